@@ -1,0 +1,103 @@
+#include "core/array.h"
+#include "core/zstring.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+
+TEST(ArrayAccess, TouchingPastTheEndGrowsToTheIndex) {
+    Array<n_stream, unsigned int> a;
+    EXPECT_EQ(a.count(), 0u);
+    a[0] = "zero";
+    EXPECT_EQ(a.count(), 1u);
+    a[5] = "five";
+    EXPECT_EQ(a.count(), 6u);
+    EXPECT_STREQ(a[4], "");
+    EXPECT_STREQ(a[0], "zero");
+    EXPECT_STREQ(a[5], "five");
+
+    Array<n_stream, unsigned int> empty;
+    Array<n_stream, unsigned int> copy(empty);
+    copy[0] = "x";
+    EXPECT_EQ(copy.count(), 1u);
+    EXPECT_STREQ(copy[0], "x");
+}
+
+TEST(ArrayAccess, CopiesAndAssignmentAreDeep) {
+    Array<n_stream, unsigned int> a;
+    a[0] = "a";
+    a[1] = "b";
+    Array<n_stream, unsigned int> b(a);
+    b[0] = "changed";
+    EXPECT_STREQ(a[0], "a");
+    Array<n_stream, unsigned int> c;
+    c = a;
+    c = c;
+    EXPECT_EQ(c.count(), 2u);
+    EXPECT_STREQ(c[1], "b");
+    c = Array<n_stream, unsigned int>();
+    EXPECT_EQ(c.count(), 0u);
+    EXPECT_NE(a.serial(), b.serial());
+}
+
+TEST(ArrayRemove, ShiftsDownAndReusesTheSlot) {
+    Array<n_stream, unsigned int> a;
+    a[0] = "0";
+    a[1] = "1";
+    a[2] = "2";
+    const unsigned spare = a.spare();
+    a.remove(0);
+    EXPECT_EQ(a.count(), 2u);
+    EXPECT_STREQ(a[0], "1");
+    EXPECT_STREQ(a[1], "2");
+    EXPECT_EQ(a.spare(), spare + 1);
+    a.remove(2);
+    EXPECT_EQ(a.count(), 2u);
+    const n_stream* before = &a[0];
+    a[2] = "new";
+    EXPECT_EQ(&a[0], before); // the spare slot, no reallocation
+    EXPECT_EQ(a.count(), 3u);
+}
+
+TEST(ArrayStream, CountedTextsRoundTrip) {
+    Array<n_stream, unsigned int> a;
+    a[0] = "one";
+    a[1] = "two";
+    std::ostringstream out;
+    a.write(out);
+    EXPECT_EQ(out.str(), "2 3 one3 two");
+
+    a[2] = " blank\nline\r\n";
+    a[3] = "";
+    std::stringstream io;
+    a.write(io);
+    Array<n_stream, unsigned int> b;
+    b[0] = "stale";
+    b.read(io);
+    ASSERT_EQ(b.count(), 4u);
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_STREQ(b[i], a[i]);
+
+    std::istringstream at_end("");
+    b.read(at_end);
+    EXPECT_EQ(b.count(), 0u);
+}
+
+TEST(ArrayStream, HugeCountOnAShortStreamEndsFailed) {
+    std::istringstream in("4294967295 3 abc");
+    Array<n_stream, unsigned int> a;
+    const auto start = std::chrono::steady_clock::now();
+    a.read(in);
+    EXPECT_TRUE(in.fail());
+    EXPECT_LE(a.count(), 2u); // what was read, plus the element that failed
+    EXPECT_STREQ(a[0], "abc");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(ArrayAccess, AppendsAreAmortised) {
+    Array<n_stream, unsigned int> a;
+    for (unsigned i = 0; i < 200000; ++i)
+        a[a.count()] = "x";
+    EXPECT_EQ(a.count(), 200000u);
+}
