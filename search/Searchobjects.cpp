@@ -1,5 +1,7 @@
 #include "search/Searchobjects.h"
 
+#include "search/RawBytes.h"
+
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -40,22 +42,6 @@ bool same_folder(const zstring& folder, const zstring& location) {
     for (unsigned i = 0; i < n; ++i)
         if (fold(a[i]) != fold(b[i]))
             return false;
-    return true;
-}
-
-void put_raw32(std::ostream& out, int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
-    out.write(bytes, 4);
-}
-
-bool get_raw32(std::istream& in, int32_t& value) {
-    unsigned char bytes[4];
-    if (!in.read(reinterpret_cast<char*>(bytes), 4))
-        return false;
-    value = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                                 static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
     return true;
 }
 
@@ -125,14 +111,14 @@ int PathData::is_valid(zstring& message) const {
 }
 
 std::ostream& PathData::write(std::ostream& out) const {
-    put_raw32(out, status_);
+    write_raw32(out, status_);
     path_.write_stream(out);
     return out;
 }
 
 std::istream& PathData::read(std::istream& in) {
     int32_t status;
-    if (get_raw32(in, status))
+    if (read_raw32(in, status))
         status_ = status;
     path_.read_stream(in);
     return in;
