@@ -306,7 +306,12 @@ public:
 
 private:
     struct Frame;
-    bool push(FolderReport& report, UniqueFd fd, const FindData& info);
+    struct Identity {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const Identity& other) const { return device == other.device && inode == other.inode; }
+    };
+    bool push(FolderReport& report, UniqueFd fd, const Identity& id);
     void pop(FolderReport& report);
     bool next_entry(Frame& frame, const char*& name, unsigned char& type);
     void read_ahead_and_close(Frame& frame);
@@ -327,11 +332,6 @@ private:
     std::string path_;
     zstring folder_text_;
     bool folder_text_dirty_ = true;
-    struct Identity {
-        dev_t device;
-        ino_t inode;
-        bool operator==(const Identity& other) const { return device == other.device && inode == other.inode; }
-    };
     struct IdentityHash {
         std::size_t operator()(const Identity& id) const {
             return std::hash<uint64_t>()(static_cast<uint64_t>(id.inode) * 1000003u ^ static_cast<uint64_t>(id.device));

@@ -1,18 +1,11 @@
 #include "engine/RunLog.h"
 
+#include "core/StdLog.h"
+
 #include <cstdio>
 #include <cstring>
 
-RunLog::RunLog(const zstring& file_name) {
-    if (file_name[0] == '/') {
-        file_name_ = file_name;
-        return;
-    }
-    const char* bare = std::strrchr(file_name.c_str(), '/');
-    zstring folder;
-    temp_folder(folder);
-    file_name_ = join_path(folder, bare ? bare + 1 : file_name.c_str());
-}
+RunLog::RunLog(const zstring& file_name) : file_name_(StdLog(file_name).file_name()) {}
 
 RunLog::~RunLog() { close(); }
 
