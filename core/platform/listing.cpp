@@ -75,7 +75,7 @@ unsigned attributes_of(const char* name, const struct stat& info, const UserIden
     else if (S_ISREG(mode))
         bits |= attribute::archive;
     else if (!S_ISLNK(mode))
-        bits |= attribute::system;
+        bits |= attribute::system_file;
     if (name && name[0] == '.')
         bits |= attribute::hidden;
     mode_t write_bit;

@@ -23,7 +23,7 @@
 namespace attribute {
 constexpr unsigned read_only = 0x01; // no write permission for the current user by the mode bits
 constexpr unsigned hidden = 0x02;    // the name begins with "."
-constexpr unsigned system = 0x04;    // device, FIFO or socket
+constexpr unsigned system_file = 0x04; // device, FIFO or socket
 constexpr unsigned folder = 0x10;
 constexpr unsigned archive = 0x20;   // a regular file
 constexpr unsigned offline = 0x1000; // never set here
@@ -83,6 +83,6 @@ struct FolderInfo {
 };
 int folder_info(int folder_fd, FolderInfo& out, int* error = nullptr);
 
-// 1 for the kernel's pseudo file systems (proc, sysfs, devtmpfs, ...), which a
+// 1 for the kernel's pseudo file systems (proc, sysfs, cgroup, ...), which a
 // walk does not descend into below its root.
 int is_pseudo_file_system(long file_system_type);
