@@ -1,10 +1,198 @@
-// TKVM01: the main window. Lives on the window thread for the whole program.
+// TKVM01: the main window. The user builds a search here: the filter page
+// (which filter kinds apply), the locations page (which folders are walked)
+// and the results page (what a search found). Toolbar and menus share one set
+// of actions. The window moves a search definition between the screen, the
+// filter dialogs and the shared definition, and opens and saves search files.
+//
+// Window thread only, except AddResult (the run's consumer thread).
+//
+// The results page and its actions (aSr*, Timer1, ClearResults,
+// ShowResultsPage, AddResult, MakeSearchFilter, ShowDetails) are implemented
+// in uKVMResults.cpp; BuildResultsPage fills the third page there.
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+
+#include "core/zstring.h"
+
+class QAction;
+class QActionGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class MaskData;
+class NodeResult;
+class PathData;
+class ProgramSetupInfo;
+class SavedSearchFile;
+class VovirUdir;
 
 class TKVM01 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TKVM01(QWidget* parent = nullptr);
+    ~TKVM01() override;
+
+    // The search robot window, created after this one. Quick search calls its
+    // slots btnResetResultsClick and btnSearchNowClick by name.
+    void SetRobotLog(QWidget* robot) { robot_log_ = robot; }
+    QWidget* RobotLog() const { return robot_log_; }
+
+    void OfferToSave();
+    void ApplySetup(const ProgramSetupInfo& setup);
+    void GatherDefinition(SavedSearchFile& definition);
+    void ShowDefinition(const SavedSearchFile& definition);
+    // Paths are the file system's bytes.
+    void OpenSearchFile(const zstring& path);
+    void SaveSearchFile(const zstring& path);
+    void EditFilter(const zstring& entry);
+    void ShowFilterHelp(const zstring& entry);
+    void AddLocation(const PathData& location);
+
+    // Results page.
+    void ClearResults();
+    void ShowResultsPage();
+    void AddResult(const NodeResult& record);
+    VovirUdir* MakeSearchFilter(zstring& message);
+    void ShowDetails(bool visible);
+
+    // The entry texts of the filter lists, in list order.
+    QList<zstring> UsedFilters() const;
+
+    // Actions.
+    QAction* aSrOmit = nullptr;
+    QAction* aSrOpen = nullptr;
+    QAction* aSrEmpty = nullptr;
+    QAction* aSrProperties = nullptr;
+    QAction* aSrSaveResults = nullptr;
+    QAction* aSrBatchMaker = nullptr;
+    QAction* aRoboLog = nullptr;
+    QAction* aFileOpen = nullptr;
+    QAction* aFileNew = nullptr;
+    QAction* aFileSave = nullptr;
+    QAction* aFileDelete = nullptr;
+    QAction* aProgramClose = nullptr;
+    QAction* aProgramHelp = nullptr;
+    QAction* aProgramAbout = nullptr;
+    QAction* aProgramWebSite = nullptr;
+    QAction* aProgramQuickSearch = nullptr;
+    QAction* aPageHelp = nullptr;
+
+    QToolBar* ToolBar1 = nullptr;
+    QTabWidget* TabbedNotebook1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // Filter page.
+    QGroupBox* gbConstraints = nullptr;
+    QLabel* Label4 = nullptr;
+    QListWidget* lbConstraintsUsed = nullptr;
+    QPushButton* btnEditAttributes = nullptr;
+    QPushButton* btnAddConstraint = nullptr;
+    QPushButton* btnDeleteConstraint = nullptr;
+    QLabel* Label1 = nullptr;
+    QListWidget* lbConstraintsAvailable = nullptr;
+    QPushButton* btnHelpOnSelectedFilter = nullptr;
+
+    // Locations page.
+    QLabel* StaticText1 = nullptr;
+    QLineEdit* edLocation2 = nullptr;
+    QPushButton* btnBrowseDirs = nullptr;
+    QPushButton* btnInclude = nullptr;
+    QPushButton* btnDeletePath = nullptr;
+    QPushButton* btnEmptyPaths = nullptr;
+    QTreeWidget* lvSearchPaths = nullptr;
+    QGroupBox* gbCommand = nullptr;
+    QRadioButton* ckPathInclude = nullptr;
+    QRadioButton* ckPathExclude = nullptr;
+
+    // Results page (built by BuildResultsPage).
+    QLabel* Label2 = nullptr;
+    QLineEdit* ebFileName = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* ebFileDate = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* ebFileDir = nullptr;
+    QListView* lbLocalFiles = nullptr;
+    QMenu* popSearchResults = nullptr;
+
+    // The last file opened or saved; "Default.sea" at first.
+    const QString& OpenDialogFileName() const { return open_file_name_; }
+
+public slots:
+    void aRoboLogExecute();
+    void aFileOpenExecute();
+    void aFileNewExecute();
+    void aFileSaveExecute();
+    void aProgramCloseExecute();
+    void aProgramHelpExecute();
+    void aProgramAboutExecute();
+    void aProgramWebSiteExecute();
+    void aProgramQuickSearchExecute();
+    void aPageHelpExecute();
+
+    void aSrOpenExecute();
+    void aSrEmptyExecute();
+    void aSrPropertiesExecute();
+    void aSrSaveResultsExecute();
+    void aSrBatchMakerExecute();
+    void Timer1Timer();
+
+    void btnAddConstraintClick();
+    void btnDeleteConstraintClick();
+    void lbConstraintsUsedClick();
+    void btnEditAttributesClick();
+    void lbConstraintsAvailableClick();
+    void btnHelpOnSelectedFilterClick();
+
+    void btnIncludeClick();
+    void btnBrowseDirsClick();
+    void btnDeletePathClick();
+    void btnEmptyPathsClick();
+    void lvSearchPathsClick();
+    void lvSearchPathsDblClick();
+    void ckPathIncludeClick();
+    void ckPathExcludeClick();
+
+    // Program end: stops a run and writes the setup. Runs once.
+    void FormDestroy();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormPaint();
+    void CreateActions();
+    void CreateMenusAndToolbar();
+    QWidget* CreateFilterPage();
+    QWidget* CreateLocationsPage();
+    void BuildResultsPage(QWidget* page);
+    void SetLocationStatus(int status);
+    void SetRowStatus(QTreeWidgetItem* row, int status);
+    int SelectedLocationRow() const;
+    void AppendUsed(const zstring& entry);
+
+    QPointer<QWidget> robot_log_;
+    QString open_file_name_;
+    unsigned painted_ = 0;
+    bool destroyed_ = false;
+    bool flash_on_ = false;
 };
+
+extern TKVM01* KVM01;

@@ -1,8 +1,13 @@
 // RunReceiver: the one way out of a search run. The GUI's robot window and
 // results page implement it, quindle-run implements it for the terminal, tests
-// implement it to record. Called on the run's consumer thread only, except
-// where a method says otherwise; implementations hand data to their own
-// thread themselves (pending lists, queued calls).
+// implement it to record. The engine never shows anything itself: it hands
+// lines, results and message texts to the receiver, and the receiver moves
+// them to its own thread (pending lists, queued calls).
+//
+// Thread rules: AddMessage, AddResult and RunEnded are called on the run's
+// consumer thread only, in that order of events; ShowRunMessage is called on
+// the thread that called start_search for a refused start, and on the
+// consumer thread for an error found while the run starts up.
 #pragma once
 
 class zstring;
@@ -10,11 +15,20 @@ class NodeResult;
 
 class RunReceiver {
 public:
+    enum class MessageIcon { information, error };
+
     virtual ~RunReceiver() = default;
-    // One stamped activity line, as it was written to the run log.
+    // One stamped activity line, after it has reached the run log.
     virtual void AddMessage(const zstring& line) = 0;
-    // One qualified file, in walk order.
+    // One qualified file, in walk order (its full path is the record's
+    // full_path('/')). Only valid during the call.
     virtual void AddResult(const NodeResult& record) = 0;
-    // The run is over; its threads are about to end.
+    // The run is over: the walker has ended and the count line is written.
+    // stopped_by_user is true after a Stop (the robot window stays open with
+    // Search enabled), false when the run ended by itself (it hides). The last
+    // call a run makes.
     virtual void RunEnded(bool stopped_by_user) = 0;
+    // A message box for the user, owned by the main window: the text, its
+    // caption ("NOTICE", "Error") and icon.
+    virtual void ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) = 0;
 };

@@ -1,0 +1,59 @@
+// GLOBAL: the captions, file filters, formats and icons that several windows
+// share, so one text is written once. Window thread only.
+#pragma once
+
+#include <QFile>
+#include <QIcon>
+#include <QString>
+#include <QStyle>
+
+#include "core/zstring.h"
+
+namespace global {
+
+inline constexpr const char* app_title = "Quindle";
+inline constexpr const char* version_text = "Version 3.1";
+// The maker's web site: opened by "Web Site ..." and the About window.
+inline constexpr const char* web_site_url = "https://quindle.sourceforge.io/";
+
+// Message box captions.
+inline constexpr const char* caption_error = "Error";
+inline constexpr const char* caption_notice = "Notice";
+inline constexpr const char* caption_warning = "Warning";
+inline constexpr const char* caption_help = "Help";
+inline constexpr const char* caption_save_completed = "Save Completed";
+
+// Search files.
+inline constexpr const char* search_file_filter = "Search files (*.sea)";
+inline constexpr const char* search_file_suffix = "sea";
+inline constexpr const char* search_file_default = "Default.sea";
+
+// Result lists and scripts.
+inline constexpr const char* results_file_filter = "Text Files (*.TXT);;ASCII Files (*.ASC)";
+inline constexpr const char* results_file_suffix = "TXT";
+inline constexpr const char* script_file_filter = "Shell scripts (*.sh)";
+
+// Dates and times as the properties window and the results page print them.
+inline constexpr const char* date_format = "%02d/%02d/%02d";
+inline constexpr const char* time_format = "%02d:%02d.%02d";
+
+// Dialog results of the program's own dialogs.
+inline constexpr int modal_ok = 1;
+inline constexpr int modal_cancel = 9;
+inline constexpr int modal_cancel_word_list = 2;
+
+// The file system's bytes as the windows show them, and back.
+inline QString to_display(const zstring& bytes) { return QFile::decodeName(QByteArray(bytes.c_str())); }
+inline zstring to_bytes(const QString& text) { return zstring(QFile::encodeName(text).constData()); }
+
+// A theme icon when the desktop has one, else the program's own picture, else
+// the style's standard one: a button never stays blank.
+QIcon icon(const char* theme_name, const char* resource);
+QIcon icon(const char* theme_name, QStyle::StandardPixmap fallback);
+QIcon program_icon();
+
+// Registers the pictures and help topics compiled into the program; the
+// program and every window test call it once before the first window.
+void init_resources();
+
+} // namespace global
