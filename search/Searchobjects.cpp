@@ -29,6 +29,34 @@ unsigned char_length(const char* s) {
     return n;
 }
 
+// One character of the mask against one of the name: equal bytes, A-Z folded.
+bool same_character(const char* p, unsigned p_length, const char* s, unsigned s_length) {
+    if (p_length != s_length)
+        return false;
+    if (p_length == 1)
+        return fold(*p) == fold(*s);
+    return std::memcmp(p, s, p_length) == 0;
+}
+
+// The usual masks end in a star and a plain ASCII text (*.TXT, PRE*.DOC): then
+// the name's end is compared directly instead of trying every place for the
+// star. An ASCII byte is a character of its own, so the comparison stays
+// character by character. -1 when the tail is not of that kind.
+int match_literal_tail(const char* tail, const char* s) {
+    std::size_t n = 0;
+    for (; tail[n]; ++n)
+        if (tail[n] == '*' || tail[n] == '?' || static_cast<unsigned char>(tail[n]) >= 0x80)
+            return -1;
+    const std::size_t left = std::strlen(s);
+    if (left < n)
+        return 0;
+    const char* end = s + (left - n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (fold(tail[i]) != fold(end[i]))
+            return 0;
+    return 1;
+}
+
 // Folded comparison of a folder with a location; the location's trailing "/"
 // is ignored, except that the root "/" stays itself.
 bool same_folder(const zstring& folder, const zstring& location) {
@@ -56,7 +84,9 @@ bool has_wildcard(const char* text) { return text && std::strpbrk(text, "?*") !=
 // Iterative glob with one backtrack point: on a mismatch the most recent star
 // takes one more character and the rest is tried again. Earlier stars never
 // need to be revisited, so the cost stays at mask length times name length in
-// the worst case and linear for the usual masks.
+// the worst case and linear for the usual masks. Both texts are walked in
+// whole characters, so every position lies on a character boundary; that is
+// what makes the one backtrack point enough.
 int mask_matches(const char* mask, const char* name) {
     if (!mask || !name)
         return 0;
@@ -70,6 +100,8 @@ int mask_matches(const char* mask, const char* name) {
                 ++p;
             if (!*p)
                 return 1;
+            if (const int tail = match_literal_tail(p, s); tail >= 0)
+                return tail;
             star_p = p;
             star_s = s;
             continue;
@@ -79,14 +111,20 @@ int mask_matches(const char* mask, const char* name) {
             s += char_length(s);
             continue;
         }
-        if (*p && fold(*p) == fold(*s)) {
-            ++p;
-            ++s;
+        const unsigned p_length = char_length(p);
+        const unsigned s_length = char_length(s);
+        if (*p && same_character(p, p_length, s, s_length)) {
+            p += p_length;
+            s += s_length;
             continue;
         }
         if (!star_p)
             return 0;
         star_s += char_length(star_s);
+        // The star can only end where the text after it can begin.
+        if (static_cast<unsigned char>(*star_p) < 0x80 && *star_p != '?')
+            while (*star_s && fold(*star_s) != fold(*star_p))
+                star_s += char_length(star_s);
         s = star_s;
         p = star_p;
     }

@@ -26,8 +26,10 @@ Node stamped(int year, int month, int day, int hour, int minute, int second) {
     return node;
 }
 
-// The reference glob: full backtracking over a token list, with its own notion
-// of a character (a lead byte and its continuation bytes, else one byte).
+// The reference glob: full backtracking, character by character, with its own
+// notion of a character (a lead byte and its continuation bytes, else one
+// byte). A stray byte of the mask is a character of its own and never matches
+// part of a longer one.
 std::size_t reference_char(const std::string& s, std::size_t i) {
     const auto c = static_cast<unsigned char>(s[i]);
     std::size_t want = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 1;
@@ -50,7 +52,11 @@ bool reference_glob(const std::string& p, std::size_t pi, const std::string& s, 
     if (p[pi] == '?')
         return reference_glob(p, pi + 1, s, si + reference_char(s, si));
     const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    return up(p[pi]) == up(s[si]) && reference_glob(p, pi + 1, s, si + 1);
+    const std::size_t pn = reference_char(p, pi);
+    const std::size_t sn = reference_char(s, si);
+    if (pn == 1 && sn == 1)
+        return up(p[pi]) == up(s[si]) && reference_glob(p, pi + 1, s, si + 1);
+    return p.compare(pi, pn, s, si, sn) == 0 && reference_glob(p, pi + pn, s, si + sn);
 }
 
 void all_words(const std::vector<std::string>& symbols, std::size_t max_symbols, std::vector<std::string>& out) {
@@ -174,7 +180,7 @@ TEST(MaskMatch, WholeNameCaseFoldedGlob) {
 // wildcards, case, a two-byte character and stray bytes included.
 TEST(MaskMatch, AgreesWithAReferenceGlob) {
     std::vector<std::string> masks, names;
-    all_words({"a", "B", ".", "?", "*", "\xc3\xa9", "\xc3"}, 4, masks);
+    all_words({"a", "B", ".", "?", "*", "\xc3\xa9", "\xc3", "\xa9"}, 4, masks);
     all_words({"A", "b", ".", "\xc3\xa9", "\xa9"}, 4, names);
     int disagreements = 0;
     for (const auto& mask : masks) {
