@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -430,7 +429,7 @@ void TKVM01::aProgramCloseExecute() { close(); }
 void TKVM01::aProgramHelpExecute() { ShowHelp(0); }
 void TKVM01::aProgramAboutExecute() {}
 
-void TKVM01::aProgramWebSiteExecute() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(global::web_site_url))); }
+void TKVM01::aProgramWebSiteExecute() { DialogSeam::current().open_url(QUrl(QString::fromLatin1(global::web_site_url))); }
 
 void TKVM01::aProgramQuickSearchExecute() {}
 

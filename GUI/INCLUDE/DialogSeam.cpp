@@ -1,7 +1,9 @@
 #include "GUI/INCLUDE/DialogSeam.h"
 
 #include <QDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QUrl>
 
 namespace {
 
@@ -27,6 +29,8 @@ QtSeam real_seam;
 DialogSeam* installed = nullptr;
 
 } // namespace
+
+bool DialogSeam::open_url(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 DialogSeam& DialogSeam::current() { return installed ? *installed : real_seam; }
 
