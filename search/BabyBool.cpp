@@ -102,3 +102,8 @@ int terms_verdict(const TermList& terms) {
     }
     return (has_must || can_found) ? 1 : 0;
 }
+
+bool operator==(const BabyBool& a, const BabyBool& b) {
+    return a.qualifier() == b.qualifier() && a.found() == b.found() &&
+           static_cast<const zstring&>(a) == static_cast<const zstring&>(b);
+}

@@ -64,3 +64,6 @@ int terms_verdict(const TermList& terms);
 // True once a must-not term has been found: the verdict is fail whatever the
 // rest of the file holds, so the scan may stop.
 bool terms_decided_early(const TermList& terms);
+
+// Text, qualifier and found mark all equal.
+bool operator==(const BabyBool& a, const BabyBool& b);

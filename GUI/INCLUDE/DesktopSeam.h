@@ -1,0 +1,38 @@
+// DesktopSeam: the one way the windows hand a file to the desktop (open it
+// with its associated program) or start another program. The program uses the
+// real Qt implementation; tests install their own to record what would be
+// started. Programs are always started detached with an argument list, never
+// through a shell. Window thread only.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class DesktopSeam {
+public:
+    virtual ~DesktopSeam() = default;
+    // Opens the address with the desktop's associated program; false when
+    // the desktop reports failure.
+    virtual bool open_url(const QUrl& url) = 0;
+    // Starts the program detached with these arguments; false when it could
+    // not be started.
+    virtual bool start_detached(const QString& program, const QStringList& arguments) = 0;
+    // The full path of an executable found on PATH, or an empty text.
+    virtual QString find_program(const QString& name) = 0;
+
+    // The seam in force; never null.
+    static DesktopSeam& current();
+    // Installs a replacement (tests); nullptr restores the real one.
+    static void install(DesktopSeam* seam);
+};
+
+// The file: address of a byte path; every byte survives, also those that are
+// not UTF-8.
+QUrl FileUrl(const QByteArray& path);
+// Opens the file with the program associated with its type; false on failure.
+bool OpenWithAssociatedProgram(const QByteArray& path);
+// Opens the file in the desktop's text editor: the first found on PATH of a
+// short list, else xdg-open. False when nothing could be started.
+bool StartTextEditor(const QByteArray& path);

@@ -1,0 +1,205 @@
+#include "core/platform/files.h"
+
+#include "core/platform/os.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void set_error(int* error, int value) {
+    if (error)
+        *error = value;
+}
+
+// Closes `fd` and reports `why`; for the refusals after a successful open.
+UniqueFd refuse(int fd, int why, int* error) {
+    os().close(fd);
+    set_error(error, why);
+    return UniqueFd();
+}
+
+} // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other)
+        reset(other.release());
+    return *this;
+}
+
+int UniqueFd::release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+void UniqueFd::reset(int fd) {
+    if (fd_ >= 0)
+        os().close(fd_);
+    fd_ = fd;
+}
+
+UniqueFd open_for_append(const char* path, int* error) {
+    const int fd = os().open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                             0600);
+    if (fd < 0) {
+        set_error(error, errno);
+        return UniqueFd();
+    }
+    struct stat info;
+    if (os().fstat(fd, &info) != 0)
+        return refuse(fd, errno, error);
+    if (!S_ISREG(info.st_mode) || info.st_uid != os().geteuid())
+        return refuse(fd, EPERM, error);
+    return UniqueFd(fd);
+}
+
+UniqueFd open_regular_file(int dir_fd, const char* name, int* error) {
+    const int fd = os().openat(dir_fd, name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) {
+        set_error(error, errno);
+        return UniqueFd();
+    }
+    struct stat info;
+    if (os().fstat(fd, &info) != 0)
+        return refuse(fd, errno, error);
+    if (!S_ISREG(info.st_mode))
+        return refuse(fd, EINVAL, error);
+    return UniqueFd(fd);
+}
+
+long read_bytes(int fd, void* buffer, unsigned long size) {
+    for (;;) {
+        const ssize_t got = os().read(fd, buffer, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        return static_cast<long>(got);
+    }
+}
+
+int write_all(int fd, const void* data, unsigned long size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = os().write(fd, p, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return 0;
+        p += put;
+        size -= static_cast<unsigned long>(put);
+    }
+    return 1;
+}
+
+int current_folder(zstring& out) {
+    // getcwd reports ERANGE while the buffer is too small; folders deeper than
+    // PATH_MAX are legal, so the buffer grows.
+    constexpr std::size_t limit = std::size_t(1) << 24;
+    for (std::size_t size = 4096; size <= limit; size *= 4) {
+        std::string buffer(size, '\0');
+        if (os().getcwd(buffer.data(), size)) {
+            out = buffer.c_str();
+            return 1;
+        }
+        if (errno != ERANGE)
+            return 0;
+    }
+    return 0;
+}
+
+void temp_folder(zstring& out) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string folder = dir && dir[0] == '/' ? dir : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    out = folder.c_str();
+}
+
+int executable_path(zstring& out) {
+    std::string buffer(4096, '\0');
+    for (;;) {
+        const ssize_t n = os().readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0)
+            return 0;
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(n));
+            out = buffer.c_str();
+            return 1;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+int home_folder(zstring& out) {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') {
+        out = home;
+        return 1;
+    }
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    std::string buffer(16384, '\0');
+    if (getpwuid_r(os().geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/') {
+        out = found->pw_dir;
+        return 1;
+    }
+    return 0;
+}
+
+int make_folder(const char* path, mode_t mode, int* error) {
+    if (os().mkdir(path, mode) == 0)
+        return 1;
+    set_error(error, errno);
+    return 0;
+}
+
+int is_folder(const char* path) {
+    struct stat info;
+    return os().fstatat(AT_FDCWD, path, &info, 0) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
+}
+
+int is_own_real_folder(const char* path) {
+    struct stat info;
+    if (os().fstatat(AT_FDCWD, path, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return 0;
+    return S_ISDIR(info.st_mode) && info.st_uid == os().geteuid() ? 1 : 0;
+}
+
+zstring join_path(const zstring& folder, const char* name) {
+    zstring joined(folder);
+    const unsigned n = folder.length();
+    if (n == 0 || folder[n - 1] != '/')
+        joined += '/';
+    joined += name;
+    return joined;
+}
+
+bool UserIdentity::in_group(gid_t group) const {
+    return group == gid || std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+UserIdentity current_user() {
+    UserIdentity user;
+    user.uid = os().geteuid();
+    user.gid = os().getegid();
+    const int n = os().getgroups(0, nullptr);
+    if (n > 0) {
+        user.groups.resize(static_cast<std::size_t>(n));
+        const int got = os().getgroups(n, user.groups.data());
+        user.groups.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    return user;
+}
+
+std::time_t now() { return os().now(); }
+
+int to_local_time(std::time_t when, std::tm& out) { return localtime_r(&when, &out) ? 1 : 0; }

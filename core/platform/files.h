@@ -1,0 +1,92 @@
+// File, folder, process and time services on POSIX, all through the table of
+// core/platform/os.h. Results follow the program's convention: 1 success,
+// 0 failure; where the cause matters the errno value goes to `error` when the
+// caller passes one.
+//
+// Threads: every function may be called from any thread; none keeps state.
+#pragma once
+
+#include "core/zstring.h"
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <vector>
+
+// An owned descriptor, closed through the table when it goes.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd() { reset(); }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release();
+    void reset(int fd = -1);
+
+private:
+    int fd_ = -1;
+};
+
+// Opens a log-like file for appending, created with mode 0600 when missing. It
+// may live in a shared folder such as /tmp, so the last component is never
+// followed when it is a link, and a file that is not a regular file or belongs
+// to another user is refused (EPERM): nobody can plant a file or a link where
+// we write. Never blocks on a planted FIFO.
+UniqueFd open_for_append(const char* path, int* error = nullptr);
+
+// Opens a file for reading its bytes: follows a link (a link to a regular file
+// is read through it) but confirms on the open descriptor that it is a regular
+// file, so a device, FIFO or socket is never read and never blocks. `dir_fd`
+// may be AT_FDCWD for a path.
+UniqueFd open_regular_file(int dir_fd, const char* name, int* error = nullptr);
+
+// One read(2) through the table; -1 on error.
+long read_bytes(int fd, void* buffer, unsigned long size);
+// Writes everything, retrying short writes and EINTR; 1 or 0.
+int write_all(int fd, const void* data, unsigned long size);
+
+// The process's current folder as a full path (no length limit of its own).
+int current_folder(zstring& out);
+
+// The user's temporary folder: $TMPDIR when it names an absolute path, else
+// "/tmp"; no trailing "/" except for the root itself.
+void temp_folder(zstring& out);
+
+// The full path of the running executable ("/proc/self/exe").
+int executable_path(zstring& out);
+
+// The user's home folder: $HOME, else the password database; 0 when neither.
+int home_folder(zstring& out);
+
+// Creates one folder. 0 when it exists already or its parent is missing.
+int make_folder(const char* path, mode_t mode, int* error = nullptr);
+
+// 1 when the path names a folder (a link to one counts).
+int is_folder(const char* path);
+
+// 1 when the path is a folder itself (not a link) owned by the current user:
+// the test for a private folder in a shared place.
+int is_own_real_folder(const char* path);
+
+// Joins a folder and a name with exactly one "/" between them.
+zstring join_path(const zstring& folder, const char* name);
+
+// The identity the mode bits are checked against.
+struct UserIdentity {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<gid_t> groups;
+    bool in_group(gid_t group) const;
+};
+UserIdentity current_user();
+
+// Calendar seconds now (the table's clock).
+std::time_t now();
+// Calendar seconds to local broken-down time; 0 when it cannot be converted.
+int to_local_time(std::time_t when, std::tm& out);

@@ -1,0 +1,47 @@
+#include "core/platform/os.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+OsCalls& current() {
+    static OsCalls table = real_os_calls();
+    return table;
+}
+
+} // namespace
+
+OsCalls real_os_calls() {
+    OsCalls c{};
+    c.open = [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); };
+    c.openat = [](int dir_fd, const char* path, int flags, mode_t mode) {
+        return ::openat(dir_fd, path, flags, mode);
+    };
+    c.close = ::close;
+    c.read = ::read;
+    c.write = ::write;
+    c.lseek = ::lseek;
+    c.fstat = [](int fd, struct stat* info) { return ::fstat(fd, info); };
+    c.fstatat = [](int dir_fd, const char* path, struct stat* info, int flags) {
+        return ::fstatat(dir_fd, path, info, flags);
+    };
+    c.fstatfs = [](int fd, struct statfs* info) { return ::fstatfs(fd, info); };
+    c.fdopendir = ::fdopendir;
+    c.readdir = ::readdir;
+    c.closedir = ::closedir;
+    c.getcwd = ::getcwd;
+    c.mkdir = ::mkdir;
+    c.readlink = ::readlink;
+    c.geteuid = ::geteuid;
+    c.getegid = ::getegid;
+    c.getgroups = ::getgroups;
+    c.now = [] { return std::time(nullptr); };
+    return c;
+}
+
+const OsCalls& os() { return current(); }
+
+ScopedOsCalls::ScopedOsCalls(const OsCalls& calls) : saved_(current()) { current() = calls; }
+
+ScopedOsCalls::~ScopedOsCalls() { current() = saved_; }

@@ -1,0 +1,57 @@
+// The one door to the operating system. Every system call that core and the
+// engine make goes through this table, so a test can make any single call fail
+// or answer what it wants (running as root, chmod 000 does not deny anything;
+// a replaced call does). The clock is here too, so no test depends on the time
+// of day.
+//
+// Threads: the table is read from every thread and written only by
+// ScopedOsCalls, which tests use while no other thread of the program runs.
+#pragma once
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <ctime>
+
+struct OsCalls {
+    int (*open)(const char* path, int flags, mode_t mode);
+    int (*openat)(int dir_fd, const char* path, int flags, mode_t mode);
+    int (*close)(int fd);
+    ssize_t (*read)(int fd, void* buffer, std::size_t size);
+    ssize_t (*write)(int fd, const void* buffer, std::size_t size);
+    off_t (*lseek)(int fd, off_t offset, int whence);
+    int (*fstat)(int fd, struct stat* info);
+    int (*fstatat)(int dir_fd, const char* path, struct stat* info, int flags);
+    int (*fstatfs)(int fd, struct statfs* info);
+    DIR* (*fdopendir)(int fd);
+    struct dirent* (*readdir)(DIR* dir);
+    int (*closedir)(DIR* dir);
+    char* (*getcwd)(char* buffer, std::size_t size);
+    int (*mkdir)(const char* path, mode_t mode);
+    ssize_t (*readlink)(const char* path, char* buffer, std::size_t size);
+    uid_t (*geteuid)();
+    gid_t (*getegid)();
+    int (*getgroups)(int size, gid_t* list);
+    // Calendar seconds now; 64-bit.
+    std::time_t (*now)();
+};
+
+// The table in force.
+const OsCalls& os();
+// The table of the real system calls.
+OsCalls real_os_calls();
+
+// Puts a table in force for its lifetime and restores the previous one.
+class ScopedOsCalls {
+public:
+    explicit ScopedOsCalls(const OsCalls& calls);
+    ~ScopedOsCalls();
+    ScopedOsCalls(const ScopedOsCalls&) = delete;
+    ScopedOsCalls& operator=(const ScopedOsCalls&) = delete;
+
+private:
+    OsCalls saved_;
+};

@@ -1,0 +1,101 @@
+// SavedSearchFile: one complete search definition (filters in use, date rule
+// and moment, content-scan switch, attribute criterion, content terms,
+// locations, name masks) and its file.
+//
+// The file is the header (signature, label, creator "Quindle", version 1.0)
+// followed by the body:
+//   filters        list of counted entries
+//   date rule      4 raw bytes, least significant first
+//                  one blank
+//   moment         month day year hour minute second, each decimal + blank
+//   scan switch    counted
+//   attributes     selected, mode: counted
+//   terms, locations, masks: lists of their records
+// Lists are "<count> " and the elements back to back; nothing stands between
+// items and nothing follows the last one.
+//
+// Reading is all or nothing: a definition that fails to read (wrong header,
+// damaged or cut short anywhere) keeps every field it had. A file from
+// anywhere cannot make the reader allocate for lengths it does not hold.
+//
+// The window thread owns the current definition; a search works on a copy.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "core/FileVersion.h"
+#include "core/zstring.h"
+#include "search/BabyBool.h"
+#include "search/FilterCatalogue.h"
+#include "search/Searchobjects.h"
+
+inline constexpr const char search_file_label[] = "Morlin";
+inline constexpr const char search_file_creator[] = "Quindle";
+constexpr double search_file_version = 1.0;
+// No real search file comes near this; a larger one is refused unread.
+constexpr unsigned long search_file_limit = 64ul << 20;
+
+class SavedSearchFile {
+public:
+    explicit SavedSearchFile(const char* label = search_file_label, double format_version = search_file_version);
+    SavedSearchFile(const SavedSearchFile&) = default;
+    SavedSearchFile& operator=(const SavedSearchFile&) = default;
+    virtual ~SavedSearchFile() = default;
+
+    // A name without "/" goes into the current folder. The old file survives a
+    // save that fails, and no partial file is left.
+    int save(const zstring& file_name) const;
+    // 1 and the file's definition, or 0 and this one unchanged.
+    int load(const zstring& file_name);
+
+    // Header and body, as save writes them and load reads them.
+    int write_file(std::ostream& out) const;
+    int read_file(std::istream& in);
+    int write_body(std::ostream& out) const;
+    // The body into a fresh definition, taken over only when all of it read.
+    int read_body(std::istream& in);
+
+    void get_filters(FilterList& out) const { out = filters_; }
+    void set_filters(const FilterList& filters) { filters_ = filters; }
+    void get_date(PortTime& moment, int32_t& rule) const;
+    void set_date(const PortTime& moment, int32_t rule);
+    bool has_date_rule() const { return date_rule_ != date_none; }
+    bool scan_enabled() const { return scan_switch_[0] == '+'; }
+    void set_scan(bool on);
+    void get_terms(TermList& out) const { out = terms_; }
+    void set_terms(const TermList& terms) { terms_ = terms; }
+    void get_attributes(FileAttributes& out) const { out = attributes_; }
+    void set_attributes(const FileAttributes& attributes);
+    void get_locations(LocationList& out) const { out = locations_; }
+    void set_locations(const LocationList& locations) { locations_ = locations; }
+    void get_masks(MaskList& out) const { out = masks_; }
+    void set_masks(const MaskList& masks) { masks_ = masks; }
+    bool has_filter_kind(int kind) const { return ::has_filter_kind(filters_, kind); }
+    int single_filter_kind() const { return ::single_filter_kind(filters_); }
+
+    // Read-only views for the engine, which reads every file's criteria.
+    const FilterList& filters() const { return filters_; }
+    int32_t date_rule() const { return date_rule_; }
+    const PortTime& moment() const { return moment_; }
+    const zstring& scan_switch() const { return scan_switch_; }
+    const FileAttributes& attributes() const { return attributes_; }
+    const TermList& terms() const { return terms_; }
+    const LocationList& locations() const { return locations_; }
+    const MaskList& masks() const { return masks_; }
+    const FileVersion& version() const { return version_; }
+
+private:
+    int32_t date_rule_ = date_none;
+    PortTime moment_;
+    zstring scan_switch_ = "++++++++++";
+    FilterList filters_;
+    FileVersion version_;
+    FileAttributes attributes_;
+    TermList terms_;
+    LocationList locations_;
+    MaskList masks_;
+};
+
+// Every field equal (the header's label, creator and version included).
+bool operator==(const SavedSearchFile& a, const SavedSearchFile& b);

@@ -1,0 +1,82 @@
+// SeamRecorder: stands in for the dialog and desktop seams in window tests.
+// It records every message box, file dialog, modal run and started program,
+// and answers them from queues the test fills (a message box without a queued
+// answer gets its first button of OK, Yes; a file dialog without one is
+// cancelled). Installed for its lifetime.
+#pragma once
+
+#include <QFileDialog>
+#include <QList>
+#include <QMessageBox>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+#include "GUI/INCLUDE/DesktopSeam.h"
+#include "GUI/INCLUDE/DialogSeam.h"
+
+struct ShownMessage {
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+struct StartedProgram {
+    QString program;
+    QStringList arguments;
+};
+
+class SeamRecorder final : public DialogSeam, public DesktopSeam {
+public:
+    SeamRecorder() {
+        DialogSeam::install(this);
+        DesktopSeam::install(this);
+    }
+    ~SeamRecorder() override {
+        DialogSeam::install(nullptr);
+        DesktopSeam::install(nullptr);
+    }
+
+    QMessageBox::StandardButton message(QWidget*, const QString& text, const QString& caption,
+                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton) override {
+        messages.append({text, caption, icon, buttons});
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Yes})
+            if (buttons & b)
+                return b;
+        return QMessageBox::NoButton;
+    }
+    int exec(QDialog* dialog) override {
+        modal_runs.append(dialog);
+        return on_exec ? on_exec(dialog) : 9;
+    }
+    QString choose_file(QFileDialog* dialog) override {
+        file_dialogs.append(dialog);
+        return files.isEmpty() ? QString() : files.takeFirst();
+    }
+
+    bool open_url(const QUrl& url) override {
+        opened.append(url);
+        return open_succeeds;
+    }
+    bool start_detached(const QString& program, const QStringList& arguments) override {
+        started.append({program, arguments});
+        return true;
+    }
+    QString find_program(const QString& name) override { return programs_on_path.contains(name) ? "/usr/bin/" + name : QString(); }
+
+    QList<ShownMessage> messages;
+    QList<QMessageBox::StandardButton> answers;
+    QStringList files;
+    QList<QFileDialog*> file_dialogs;
+    QList<QDialog*> modal_runs;
+    std::function<int(QDialog*)> on_exec;
+    QList<QUrl> opened;
+    bool open_succeeds = true;
+    QList<StartedProgram> started;
+    QStringList programs_on_path{"gedit", "xdg-open"};
+};
