@@ -1,6 +1,6 @@
 #include "GUI/uAbout.h"
 
-#include "GUI/INCLUDE/DialogSeam.h"
+#include "GUI/INCLUDE/DesktopSeam.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -92,7 +92,7 @@ QString TAboutForm::BuildDate() { return QStringLiteral(__DATE__); }
 void TAboutForm::btnOkClick() { hide(); }
 
 void TAboutForm::lblWebSiteURLClick() {
-    DialogSeam::current().open_url(QUrl(QString::fromLatin1(global::web_site_url)));
+    DesktopSeam::current().open_url(QUrl(QString::fromLatin1(global::web_site_url)));
 }
 
 void TAboutForm::lblProgramNameMouseDown() {

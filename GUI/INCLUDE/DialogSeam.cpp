@@ -1,9 +1,7 @@
 #include "GUI/INCLUDE/DialogSeam.h"
 
 #include <QDialog>
-#include <QDesktopServices>
 #include <QFileDialog>
-#include <QUrl>
 
 namespace {
 
@@ -29,8 +27,6 @@ QtSeam real_seam;
 DialogSeam* installed = nullptr;
 
 } // namespace
-
-bool DialogSeam::open_url(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 DialogSeam& DialogSeam::current() { return installed ? *installed : real_seam; }
 

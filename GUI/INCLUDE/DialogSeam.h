@@ -10,7 +10,6 @@
 
 class QDialog;
 class QFileDialog;
-class QUrl;
 class QWidget;
 
 class DialogSeam {
@@ -26,9 +25,6 @@ public:
     virtual int exec(QDialog* dialog) = 0;
     // Runs a file dialog; returns the chosen path, or an empty text on cancel.
     virtual QString choose_file(QFileDialog* dialog) = 0;
-    // Hands an address (a web page, a local file) to the desktop; false when
-    // nothing could open it.
-    virtual bool open_url(const QUrl& url);
 
     // The seam in force; never null.
     static DialogSeam& current();

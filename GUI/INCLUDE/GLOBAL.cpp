@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QListWidget>
 
+#include "search/Share.h"
+
 // The resources live in a static library, whose registration the linker
 // would drop unless something refers to it.
 static void register_resources() {
@@ -47,6 +49,10 @@ void set_line(QListWidgetItem* item, const zstring& bytes) {
     item->setData(Qt::UserRole, QByteArray(bytes.c_str()));
     item->setText(shown_text(bytes));
 }
+
+int changed() { return shared_transient_data().changed(); }
+
+void set_changed(int value) { shared_transient_data().set_changed(value); }
 
 QIcon icon(const char* theme_name, const char* resource) {
     return QIcon::fromTheme(QString::fromLatin1(theme_name), QIcon(QString::fromLatin1(resource)));
