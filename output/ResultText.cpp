@@ -1,29 +1,22 @@
 #include "output/ResultText.h"
 
-std::string result_line(const zstring& entry) {
-    std::string line(entry.c_str(), entry.length());
-    line += '\n';
-    return line;
+#include "search/ReplaceFile.h"
+
+void append_result_line(std::string& text, const zstring& entry) {
+    text.append(entry.c_str(), entry.length());
+    text += '\n';
 }
 
-SaveResults::SaveResults(const zstring& name, mode_t mode) : name_(name), file_(mode) {}
+SaveResults::SaveResults(const zstring& name) : name_(name) {}
 
 int SaveResults::enum_begin(int) {
-    file_.open(name_);
+    text_.clear();
     return 1;
 }
 
 int SaveResults::enum_item(const zstring& entry) {
-    if (!file_.is_open() && !file_.failed())
-        file_.open(name_);
-    if (file_.failed())
-        return 0;
-    file_.write(line_for(entry));
-    return file_.failed() ? 0 : 1;
+    append_line(text_, entry);
+    return 1;
 }
 
-int SaveResults::finish() {
-    if (!file_.is_open() && !file_.failed())
-        file_.open(name_);
-    return file_.commit();
-}
+int SaveResults::finish() { return replace_file(name_, text_); }

@@ -1,32 +1,26 @@
 #include "output/ScriptText.h"
 
-std::string shell_quote(const zstring& name) {
-    std::string quoted = "'";
+void append_shell_quoted(std::string& text, const zstring& name) {
+    text += '\'';
     for (unsigned i = 0, n = name.length(); i < n; ++i) {
         if (name[i] == '\'')
-            quoted += "'\\''";
+            text += "'\\''";
         else
-            quoted += name[i];
+            text += name[i];
     }
-    quoted += '\'';
-    return quoted;
+    text += '\'';
 }
 
-std::string script_line(const ScriptStrings& strings, const zstring& entry) {
-    std::string line(strings.command.c_str());
-    line += ' ';
-    line += strings.prefix.c_str();
-    line += '\t';
-    line += shell_quote(entry);
-    line += " \t";
-    line += strings.suffix.c_str();
-    line += '\n';
-    return line;
+void append_script_line(std::string& text, const ScriptStrings& strings, const zstring& entry) {
+    text += strings.command.c_str();
+    text += ' ';
+    text += strings.prefix.c_str();
+    text += '\t';
+    append_shell_quoted(text, entry);
+    text += " \t";
+    text += strings.suffix.c_str();
+    text += '\n';
 }
 
 SaveBatchResults::SaveBatchResults(const zstring& name, const ScriptStrings& strings)
-    : SaveResults(name, 0777), strings_(strings) {}
-
-std::string SaveBatchResults::line_for(const zstring& entry) const {
-    return script_line(strings_, entry);
-}
+    : SaveResults(name), strings_(strings) {}

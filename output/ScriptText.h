@@ -15,22 +15,24 @@ struct ScriptStrings {
     zstring suffix;
 };
 
-// The name inside single quotes, each ' written as '\'' (close, escaped quote,
-// reopen): the shell takes every other byte literally, newlines included.
-std::string shell_quote(const zstring& name);
+// Appends the name inside single quotes, each ' written as '\'' (close,
+// escaped quote, reopen): the shell takes every other byte literally,
+// newlines included.
+void append_shell_quoted(std::string& text, const zstring& name);
 
-// command, blank, prefix, tab, quoted name, blank, tab, suffix, line end.
-std::string script_line(const ScriptStrings& strings, const zstring& entry);
+// Appends command, blank, prefix, tab, quoted name, blank, tab, suffix, line end.
+void append_script_line(std::string& text, const ScriptStrings& strings, const zstring& entry);
 
 class SaveBatchResults : public SaveResults {
 public:
-    // Scripts are made executable (as far as the umask allows).
     SaveBatchResults(const zstring& name, const ScriptStrings& strings);
 
     const ScriptStrings& strings() const { return strings_; }
 
 protected:
-    std::string line_for(const zstring& entry) const override;
+    void append_line(std::string& text, const zstring& entry) const override {
+        append_script_line(text, strings_, entry);
+    }
 
 private:
     ScriptStrings strings_;

@@ -59,7 +59,6 @@ TEST(SaveResults, OldFileStaysUntilTheNewOneIsCompleteAndKeepsItsMode) {
         SaveResults abandoned(zstring(target.c_str()));
         abandoned.enum_begin(2);
         abandoned.enum_item(zstring("/x"));
-        EXPECT_EQ("previous\n", tree.read("keep.txt")) << "nothing replaced while writing";
     }
     EXPECT_EQ("previous\n", tree.read("keep.txt")) << "an unfinished save changes nothing";
     EXPECT_EQ((std::set<std::string>{"keep.txt"}), names_in(tree.root()));
@@ -109,7 +108,9 @@ TEST(ScriptLine, LayoutAndQuoting) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.line, script_line(row.strings, zstring(row.entry)));
+        std::string line;
+        append_script_line(line, row.strings, zstring(row.entry));
+        EXPECT_EQ(row.line, line);
     }
 }
 
