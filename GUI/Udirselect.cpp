@@ -62,6 +62,7 @@ TDirSelect::TDirSelect(QWidget* parent) : QDialog(parent) {
         DirectoryListBox1->hideColumn(column);
     DirectoryListBox1->header()->hide();
     DirectoryListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DirectoryListBox1->setMinimumSize(320, DirectoryListBox1->fontMetrics().height() * 14);
 
     ebDirDisplay = new QLineEdit(this);
     ebDirDisplay->setObjectName("ebDirDisplay");

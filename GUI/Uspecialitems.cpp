@@ -46,6 +46,8 @@ TSpecialItemsForm::TSpecialItemsForm(QWidget* parent) : QDialog(parent) {
     lvSearchMasks->setSelectionMode(QAbstractItemView::SingleSelection);
     lvSearchMasks->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvSearchMasks->setIconSize(QSize(16, 16));
+    // Room for the ten built-in masks and a few of the user's own.
+    lvSearchMasks->setMinimumHeight(lvSearchMasks->fontMetrics().height() * 14);
 
     GroupBox1 = new QGroupBox(" Status ", gbFiles);
     GroupBox1->setObjectName("GroupBox1");
