@@ -1,0 +1,637 @@
+#include "engine/HyperTextSearch01.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QUINDLE_MATCHER_AVX2 1
+#endif
+
+// How the matcher works.
+//
+// Every key is folded and its blank runs made single; what is left is a string
+// over "classes": one class per folded value that occurs in some key, plus two
+// classes for all other bytes (non-word and word bytes; zero, 0xFF and bytes
+// no key holds fall there, so nothing ever matches across them). A whole-word
+// key becomes several strings, one per non-word class before and after it.
+// These strings make an Aho-Corasick automaton with a full transition table,
+// over the text with its blank runs made single. Reading raw bytes, a blank
+// that follows a blank must leave the state as it is: a state reached by a
+// blank loops on further blanks (to a silent twin when the state reports hits,
+// so a key ending in a blank is reported once per run).
+//
+// States are numbered resting states first (the start of the automaton and the
+// states that only record "a non-word byte came before"), then the others,
+// then those that report hits; a state's number is premultiplied by the row
+// width. So the inner loop is one table load per byte and one compare. In a
+// resting state the scan jumps ahead with a vector test over the next four
+// bytes of each place (nibble tables per byte offset, keys spread over eight
+// buckets) to the next place where a key may begin; the state there follows
+// from the byte before it alone. Where such places come too densely for the
+// jumps to pay, the chunk is finished byte by byte.
+
+namespace {
+
+bool is_word_byte(unsigned char b) {
+    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_' ||
+           b >= 0x80;
+}
+
+constexpr unsigned skip_span = 4;       // bytes the skip test looks at
+constexpr unsigned nonword_other = 0;  // class of non-word bytes no key holds
+constexpr unsigned word_other = 1;     // class of word bytes no key holds
+
+struct Output {
+    unsigned key;
+    unsigned char trailing;  // 1: the hit ended one byte before the reporting byte
+};
+
+#ifdef QUINDLE_MATCHER_AVX2
+bool cpu_has_avx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#else
+bool cpu_has_avx2() {
+    return false;
+}
+#endif
+
+}  // namespace
+
+struct HyperTextSearch01::Automaton {
+    unsigned width = 0;  // classes per row
+    unsigned char cls[256] = {};
+    std::vector<uint32_t> next;  // [state + class] -> state, both premultiplied
+    uint32_t start = 0;
+    uint32_t rest_limit = 0;   // states below rest
+    uint32_t output_from = 0;  // states from here report hits
+    std::vector<uint32_t> out_begin;  // per state number, into outs
+    std::vector<Output> outs;
+    uint32_t restart[256] = {};  // per class: the resting state after a byte of it
+    // The skip test: bit b of low[j][x & 15] & high[j][x >> 4] is set when
+    // byte x may stand j bytes after the start of a hit of a key of bucket b
+    // (keys share 8 buckets; a shared bucket only lets more places through).
+    bool can_skip = false;
+    alignas(32) unsigned char low[skip_span][16] = {};
+    alignas(32) unsigned char high[skip_span][16] = {};
+
+    bool may_start_at(const unsigned char* p, std::size_t i, std::size_t n) const {
+        unsigned buckets = 0xff;
+        for (unsigned j = 0; j < skip_span && i + j < n; ++j)
+            buckets &= low[j][p[i + j] & 15] & high[j][p[i + j] >> 4];
+        return buckets != 0;
+    }
+    bool any_body = false;
+    std::vector<unsigned> empty_keys;
+    std::vector<std::vector<bool>> body_blanks;  // per key: which tokens are blanks
+
+    const Output* outputs_of(uint32_t state, const Output** end) const {
+        const uint32_t n = state / width;
+        *end = outs.data() + out_begin[n + 1];
+        return outs.data() + out_begin[n];
+    }
+};
+
+HyperTextKey01::HyperTextKey01(const zstring& text, int id, bool whole_word)
+    : text_(text), id_(id), whole_word_(whole_word) {}
+
+int HyperTextKey01::fold(char c) const {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 9 || b == 10 || b == 11 || b == 13)
+        return 32;
+    if (b >= 'a' && b <= 'z')
+        return b - 'a' + 'A';
+    return static_cast<signed char>(c);
+}
+
+bool HyperTextKey01::matches_at(const char* at, const char* end) const {
+    auto ended = [&](const char* p) { return p >= end || *p == 0; };
+    if (ended(at))
+        return false;
+    const char* q = text_.c_str();
+    while (!ended(at) && *q != 0) {
+        int x = fold(*at);
+        if (x == 32) {
+            while (at + 1 < end && fold(at[1]) == 32)
+                ++at;
+        }
+        int y = fold(*q);
+        if (y == 32) {
+            while (fold(q[1]) == 32)
+                ++q;
+        }
+        if (x == -1 || y == -1 || x != y)
+            return false;
+        ++at;
+        ++q;
+    }
+    return *q == 0;
+}
+
+HyperTextSearch01::HyperTextSearch01() = default;
+HyperTextSearch01::~HyperTextSearch01() = default;
+
+int HyperTextSearch01::add_key(const zstring& text, int id, bool whole_word) {
+    if (id == -1)
+        return 0;
+    keys_[keys_.count()] = HyperTextKey01(text, id, whole_word);
+    automaton_.reset();
+    return 1;
+}
+
+void HyperTextSearch01::build() {
+    auto a = std::make_unique<Automaton>();
+    const HyperTextKey01 folder;
+    const unsigned nkeys = keys_.count();
+
+    // Keys as folded values with blank runs made single; a key holding 0xFF
+    // can never match and gets no strings.
+    std::vector<std::vector<unsigned char>> bodies(nkeys);
+    std::vector<bool> dead(nkeys, false);
+    int class_of[256];
+    std::fill(std::begin(class_of), std::end(class_of), -1);
+    std::vector<unsigned char> class_value = {0, 0};
+    std::vector<bool> class_word = {false, true};
+    a->body_blanks.resize(nkeys);
+    for (unsigned k = 0; k < nkeys; ++k) {
+        const zstring& text = keys_[k].text();
+        for (unsigned i = 0; i < text.length(); ++i) {
+            const int f = folder.fold(text[i]);
+            if (f == -1) {
+                dead[k] = true;
+                break;
+            }
+            if (f == 32 && !bodies[k].empty() && bodies[k].back() == 32)
+                continue;
+            bodies[k].push_back(static_cast<unsigned char>(f));
+        }
+        if (dead[k]) {
+            bodies[k].clear();
+            continue;
+        }
+        if (bodies[k].empty()) {
+            a->empty_keys.push_back(k);
+            continue;
+        }
+        for (unsigned char v : bodies[k]) {
+            a->body_blanks[k].push_back(v == 32);
+            if (class_of[v] < 0) {
+                class_of[v] = static_cast<int>(class_value.size());
+                class_value.push_back(v);
+                class_word.push_back(is_word_byte(v));
+            }
+        }
+        a->any_body = true;
+    }
+    const unsigned width = static_cast<unsigned>(class_value.size());
+    a->width = width;
+    for (unsigned b = 0; b < 256; ++b) {
+        const int f = folder.fold(static_cast<char>(b));
+        const int c = f == -1 ? -1 : class_of[static_cast<unsigned char>(f)];
+        a->cls[b] = static_cast<unsigned char>(c >= 0 ? c : (is_word_byte(static_cast<unsigned char>(b)) ? word_other : nonword_other));
+    }
+    const int blank_class = class_of[32];
+    std::vector<unsigned> nonword_classes;
+    for (unsigned c = 0; c < width; ++c)
+        if (!class_word[c])
+            nonword_classes.push_back(c);
+
+    // The trie of all strings; go[node * width + class] is a child, -1 none.
+    struct Node {
+        int symbol = -1;
+        unsigned depth = 0;
+        int fail = 0;
+        std::vector<Output> out;
+    };
+    std::vector<Node> nodes(1);
+    std::vector<int> go(width, -1);
+    std::vector<bool> first_symbol(width, false);
+    auto insert = [&](const std::vector<unsigned>& symbols, Output out) {
+        int n = 0;
+        for (unsigned s : symbols) {
+            if (go[n * width + s] < 0) {
+                go[n * width + s] = static_cast<int>(nodes.size());
+                Node fresh;
+                fresh.symbol = static_cast<int>(s);
+                fresh.depth = nodes[n].depth + 1;
+                nodes.push_back(std::move(fresh));
+                go.resize(go.size() + width, -1);
+            }
+            n = go[n * width + s];
+        }
+        nodes[n].out.push_back(out);
+    };
+    for (unsigned k = 0; k < nkeys; ++k) {
+        if (bodies[k].empty())
+            continue;
+        std::vector<unsigned> body;
+        for (unsigned char v : bodies[k])
+            body.push_back(static_cast<unsigned>(class_of[v]));
+        first_symbol[body.front()] = true;
+        const bool ww = keys_[k].whole_word();
+        const bool lead = ww && class_word[body.front()];
+        const bool trail = ww && class_word[body.back()];
+        const std::vector<unsigned> none = {~0u};
+        for (unsigned l : lead ? nonword_classes : none) {
+            for (unsigned t : trail ? nonword_classes : none) {
+                std::vector<unsigned> symbols;
+                if (l != ~0u)
+                    symbols.push_back(l);
+                symbols.insert(symbols.end(), body.begin(), body.end());
+                if (t != ~0u)
+                    symbols.push_back(t);
+                insert(symbols, Output{k, static_cast<unsigned char>(t != ~0u)});
+            }
+        }
+    }
+
+    // Failure links, and the missing transitions filled in, breadth first: a
+    // node's row is complete before any deeper node needs it.
+    const std::size_t trie_size = nodes.size();
+    std::deque<int> queue = {0};
+    while (!queue.empty()) {
+        const int u = queue.front();
+        queue.pop_front();
+        const int f = nodes[u].fail;
+        if (u != 0)
+            nodes[u].out.insert(nodes[u].out.end(), nodes[f].out.begin(), nodes[f].out.end());
+        for (unsigned c = 0; c < width; ++c) {
+            int& v = go[u * width + c];
+            const int via_fail = u == 0 ? 0 : go[f * width + c];
+            if (v >= 0) {
+                nodes[v].fail = via_fail;
+                queue.push_back(v);
+            } else {
+                v = via_fail;
+            }
+        }
+    }
+
+    // Raw blanks: a state reached by a blank stays on further blanks; one
+    // that reports hits moves to a silent twin instead.
+    std::vector<int>& rows = go;
+    std::vector<bool> reports(trie_size, false);
+    for (std::size_t n = 0; n < trie_size; ++n)
+        reports[n] = !nodes[n].out.empty();
+    if (blank_class >= 0) {
+        const auto blank = static_cast<unsigned>(blank_class);
+        for (std::size_t n = 1; n < trie_size; ++n) {
+            if (nodes[n].symbol != blank_class)
+                continue;
+            if (!reports[n]) {
+                rows[n * width + blank] = static_cast<int>(n);
+                continue;
+            }
+            const int twin = static_cast<int>(reports.size());
+            rows[n * width + blank] = twin;
+            for (unsigned c = 0; c < width; ++c) {
+                const int to = rows[n * width + c];
+                rows.push_back(to);
+            }
+            reports.push_back(false);
+        }
+    }
+    const std::size_t total = reports.size();
+
+    // Resting states: the start and the states that only hold a non-word
+    // byte that no key begins with.
+    std::vector<int> rank(total, 1);
+    for (std::size_t n = 0; n < total; ++n) {
+        if (reports[n])
+            rank[n] = 2;
+        else if (n == 0 ||
+                 (n < trie_size && nodes[n].depth == 1 && !first_symbol[static_cast<unsigned>(nodes[n].symbol)]))
+            rank[n] = 0;
+    }
+    std::vector<int> by_rank(total);
+    for (std::size_t n = 0; n < total; ++n)
+        by_rank[n] = static_cast<int>(n);
+    std::stable_sort(by_rank.begin(), by_rank.end(), [&](int x, int y) { return rank[x] < rank[y]; });
+    std::vector<uint32_t> number(total);
+    for (std::size_t i = 0; i < total; ++i)
+        number[by_rank[i]] = static_cast<uint32_t>(i * width);
+
+    a->next.assign(total * width, 0);
+    a->out_begin.assign(total + 1, 0);
+    for (std::size_t i = 0; i < total; ++i) {
+        const int n = by_rank[i];
+        for (unsigned c = 0; c < width; ++c)
+            a->next[i * width + c] = number[rows[n * width + c]];
+        if (rank[n] == 0)
+            a->rest_limit = static_cast<uint32_t>((i + 1) * width);
+        if (rank[n] == 2 && a->output_from == 0)
+            a->output_from = static_cast<uint32_t>(i * width);
+        if (reports[n] && static_cast<std::size_t>(n) < trie_size) {
+            std::vector<Output> out = nodes[n].out;
+            // Hits ending before the reporting byte first, so offsets rise.
+            std::sort(out.begin(), out.end(), [](const Output& x, const Output& y) {
+                return x.trailing != y.trailing ? x.trailing > y.trailing : x.key < y.key;
+            });
+            a->outs.insert(a->outs.end(), out.begin(), out.end());
+        }
+        a->out_begin[i + 1] = static_cast<uint32_t>(a->outs.size());
+    }
+    if (a->output_from == 0)
+        a->output_from = static_cast<uint32_t>(total * width);
+    a->start = number[rows[nonword_other]];
+    for (unsigned c = 0; c < width; ++c)
+        a->restart[c] = number[rows[c]];
+
+    // The skip tables. A raw byte stands for one key token until the first
+    // blank token: a blank run may be longer than one byte, so from there on
+    // (and past the key's end) any byte may follow.
+    std::vector<std::vector<unsigned>> bytes_of(width);
+    for (unsigned b = 0; b < 256; ++b)
+        bytes_of[a->cls[b]].push_back(b);
+    unsigned live = 0;
+    for (unsigned k = 0; k < nkeys; ++k) {
+        if (bodies[k].empty())
+            continue;
+        const auto bucket = static_cast<unsigned char>(1u << (live++ % 8));
+        bool exact = true;
+        for (unsigned j = 0; j < skip_span; ++j) {
+            exact = exact && j < bodies[k].size();
+            if (!exact) {
+                for (unsigned x = 0; x < 16; ++x) {
+                    a->low[j][x] |= bucket;
+                    a->high[j][x] |= bucket;
+                }
+                continue;
+            }
+            for (unsigned b : bytes_of[static_cast<unsigned>(class_of[bodies[k][j]])]) {
+                a->low[j][b & 15] |= bucket;
+                a->high[j][b >> 4] |= bucket;
+            }
+            exact = bodies[k][j] != 32;
+        }
+        a->can_skip = true;
+    }
+    automaton_ = std::move(a);
+}
+
+void HyperTextSearch01::begin_stream() {
+    if (!automaton_)
+        build();
+    stream_.state = automaton_->start;
+    stream_.offset = 0;
+    stream_.dropped.assign(keys_.count(), 0);
+}
+
+namespace {
+
+#ifdef QUINDLE_MATCHER_AVX2
+// The first index from i on where a hit may start, or n.
+__attribute__((target("avx2"))) std::size_t next_start_avx2(const HyperTextSearch01::Automaton& a,
+                                                            const unsigned char* p, std::size_t i,
+                                                            std::size_t n) {
+    __m256i low[skip_span];
+    __m256i high[skip_span];
+    for (unsigned j = 0; j < skip_span; ++j) {
+        low[j] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(a.low[j])));
+        high[j] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(a.high[j])));
+    }
+    const __m256i nibble = _mm256_set1_epi8(0x0f);
+    const __m256i zero = _mm256_setzero_si256();
+    while (i + 32 + skip_span - 1 <= n) {
+        __m256i buckets = _mm256_set1_epi8(-1);
+        for (unsigned j = 0; j < skip_span; ++j) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + j));
+            const __m256i lo = _mm256_shuffle_epi8(low[j], _mm256_and_si256(v, nibble));
+            const __m256i hi = _mm256_shuffle_epi8(high[j], _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+            buckets = _mm256_and_si256(buckets, _mm256_and_si256(lo, hi));
+        }
+        const auto none = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(buckets, zero)));
+        if (none != 0xffffffffu)
+            return i + static_cast<unsigned>(__builtin_ctz(~none));
+        i += 32;
+    }
+    while (i < n && !a.may_start_at(p, i, n))
+        ++i;
+    return i;
+}
+#endif
+
+// Collects the hits of one block.
+class BlockCollector : public HyperTextSink {
+public:
+    std::vector<std::pair<uint64_t, unsigned>> ends;  // (end, key)
+    int on_hit(const HyperTextHit& hit) override {
+        ends.emplace_back(hit.end, hit.key);
+        return keep_going;
+    }
+};
+
+}  // namespace
+
+int HyperTextSearch01::report(Stream& stream, uint32_t state, uint64_t at, HyperTextSink& sink) {
+    const Output* end = nullptr;
+    for (const Output* o = automaton_->outputs_of(state, &end); o != end; ++o) {
+        if (stream.dropped[o->key])
+            continue;
+        HyperTextHit hit;
+        hit.key = o->key;
+        hit.id = keys_[o->key].id();
+        hit.end = at + 1 - o->trailing;
+        const int answer = sink.on_hit(hit);
+        if (answer == HyperTextSink::stop)
+            return 0;
+        if (answer == HyperTextSink::drop_key)
+            stream.dropped[o->key] = 1;
+    }
+    return 1;
+}
+
+int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n, HyperTextSink& sink) {
+    const Automaton& a = *automaton_;
+    const uint32_t* next = a.next.data();
+    const unsigned char* cls = a.cls;
+    const uint32_t output_from = a.output_from;
+    const uint64_t base = stream.offset;
+    uint32_t s = stream.state;
+    std::size_t i = 0;
+
+    auto finish = [&](int result) {
+        stream.state = s;
+        stream.offset = base + i;
+        return result;
+    };
+
+    // The empty key hits at every non-zero byte: byte by byte while one is
+    // still wanted.
+    auto empty_wanted = [&] {
+        for (unsigned k : a.empty_keys)
+            if (!stream.dropped[k])
+                return true;
+        return false;
+    };
+    while (i < n && !a.empty_keys.empty() && empty_wanted()) {
+        const uint32_t t = next[s + cls[p[i]]];
+        s = t;
+        if (t >= output_from && !report(stream, t, base + i, sink)) {
+            ++i;
+            return finish(0);
+        }
+        if (p[i] != 0) {
+            for (unsigned k : a.empty_keys) {
+                if (stream.dropped[k])
+                    continue;
+                HyperTextHit hit;
+                hit.key = k;
+                hit.id = keys_[k].id();
+                hit.end = base + i + 1;
+                const int answer = sink.on_hit(hit);
+                if (answer == HyperTextSink::stop) {
+                    ++i;
+                    return finish(0);
+                }
+                if (answer == HyperTextSink::drop_key)
+                    stream.dropped[k] = 1;
+            }
+        }
+        ++i;
+    }
+    if (!a.any_body) {
+        i = n;
+        return finish(1);
+    }
+
+    bool skip = skipping_ && a.can_skip && cpu_has_avx2();
+#ifdef QUINDLE_MATCHER_AVX2
+    if (skip) {
+        // Give skipping up for this chunk when candidates come too densely
+        // for the jumps to pay.
+        constexpr std::size_t trial_stops = 64;
+        constexpr std::size_t least_mean_jump = 12;
+        std::size_t stops = 0;
+        std::size_t jumped = 0;
+        const uint32_t rest_limit = a.rest_limit;
+        while (i < n) {
+            if (s < rest_limit) {
+                const std::size_t j = next_start_avx2(a, p, i, n);
+                if (j > i) {
+                    s = a.restart[cls[p[j - 1]]];
+                    jumped += j - i;
+                    i = j;
+                }
+                if (i == n)
+                    break;
+                if (++stops == trial_stops) {
+                    if (jumped < trial_stops * least_mean_jump)
+                        break;
+                    stops = 0;
+                    jumped = 0;
+                }
+            }
+            do {
+                const uint32_t t = next[s + cls[p[i]]];
+                s = t;
+                if (t >= output_from && !report(stream, t, base + i, sink)) {
+                    ++i;
+                    return finish(0);
+                }
+                ++i;
+            } while (i < n && s >= rest_limit);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t t = next[s + cls[p[i]]];
+        s = t;
+        if (t >= output_from && !report(stream, t, base + i, sink)) {
+            ++i;
+            return finish(0);
+        }
+    }
+    return finish(1);
+}
+
+int HyperTextSearch01::feed(const char* chunk, std::size_t n, HyperTextSink& sink) {
+    if (!automaton_ || stream_.dropped.size() != keys_.count())
+        begin_stream();
+    if (chunk == nullptr || n == 0)
+        return 1;
+    return run(stream_, reinterpret_cast<const unsigned char*>(chunk), n, sink);
+}
+
+int HyperTextSearch01::end_stream(HyperTextSink& sink) {
+    if (!automaton_ || stream_.dropped.size() != keys_.count())
+        begin_stream();
+    // The end of the data acts as one non-word byte: it completes the
+    // whole-word hits that wait for what follows them.
+    const uint32_t t = automaton_->next[stream_.state + nonword_other];
+    stream_.state = automaton_->start;
+    if (t >= automaton_->output_from && !report(stream_, t, stream_.offset, sink))
+        return 0;
+    return 1;
+}
+
+void HyperTextSearch01::collect_block_hits() {
+    block_hits_.clear();
+    next_block_hit_ = 0;
+    Stream local;
+    local.state = automaton_->start;
+    local.offset = 0;
+    local.dropped.assign(keys_.count(), 0);
+    BlockCollector collector;
+    const auto* p = reinterpret_cast<const unsigned char*>(data_);
+    run(local, p, length_, collector);
+    const uint32_t t = automaton_->next[local.state + nonword_other];
+    if (t >= automaton_->output_from)
+        report(local, t, local.offset, collector);
+
+    const HyperTextKey01 folder;
+    auto blank = [&](std::size_t i) { return folder.fold(static_cast<char>(p[i])) == 32; };
+    for (const auto& [end, key] : collector.ends) {
+        const std::vector<bool>& tokens = automaton_->body_blanks[key];
+        if (tokens.empty()) {
+            block_hits_.emplace_back(static_cast<unsigned>(end - 1), key);
+            continue;
+        }
+        // Back over the tokens to the first byte of the hit; the run of
+        // blanks a key begins with is walked back to its first byte.
+        std::size_t i = static_cast<std::size_t>(end);
+        for (std::size_t k = tokens.size(); k-- > 0;) {
+            --i;
+            if (tokens[k])
+                while (i > 0 && blank(i - 1))
+                    --i;
+        }
+        if (!tokens.front()) {
+            block_hits_.emplace_back(static_cast<unsigned>(i), key);
+            continue;
+        }
+        for (std::size_t j = i; j < length_ && blank(j); ++j)
+            block_hits_.emplace_back(static_cast<unsigned>(j), key);
+    }
+    std::sort(block_hits_.begin(), block_hits_.end());
+}
+
+int HyperTextSearch01::search(const char* block, unsigned length) {
+    if (block == nullptr || keys_.count() == 0)
+        return -1;
+    if (!automaton_)
+        build();
+    length_ = length;
+    data_ = block;
+    start_ = block;
+    position_ = 0;
+    key_index_ = 0;
+    collect_block_hits();
+    return next_hit();
+}
+
+int HyperTextSearch01::next_hit() {
+    if (data_ == nullptr || keys_.count() == 0)
+        return -1;
+    if (next_block_hit_ >= block_hits_.size()) {
+        position_ = length_;
+        return -1;
+    }
+    position_ = block_hits_[next_block_hit_].first;
+    key_index_ = block_hits_[next_block_hit_].second;
+    ++next_block_hit_;
+    return keys_[key_index_].id();
+}
