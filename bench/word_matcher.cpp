@@ -1,7 +1,7 @@
 // Throughput of the word matcher: MB/s over 4 MiB fed in 64 KiB chunks, for
 // 1, 4 and 32 keys that occur rarely, on text-like and binary-like bytes;
 // with the vector skip, without it, and the plain comparison at every byte
-// against every key for scale.
+// against every key for scale; and the cost of building the automaton.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -118,6 +118,19 @@ void BM_PlainComparison(benchmark::State& state) {
     state.SetLabel(state.range(1) == 0 ? "text" : "binary");
 }
 
+// Building the automaton for whole-word keys (the costliest kind), as a
+// content test does once per filter copy.
+void BM_Build(benchmark::State& state) {
+    const std::vector<std::string> keys = keys_for(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        HyperTextSearch01 m;
+        for (int id = 0; id < static_cast<int>(keys.size()); ++id)
+            m.add_key((keys[id] + (id % 2 ? "-x" : "")).c_str(), id, true);
+        m.begin_stream();
+        benchmark::DoNotOptimize(m.stream_offset());
+    }
+}
+
 void key_and_data_args(benchmark::internal::Benchmark* b) {
     for (int kind : {0, 1})
         for (int keys : {1, 4, 32})
@@ -127,6 +140,7 @@ void key_and_data_args(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Skipping)->Apply(key_and_data_args);
 BENCHMARK(BM_EveryByte)->Apply(key_and_data_args);
 BENCHMARK(BM_PlainComparison)->Apply(key_and_data_args);
+BENCHMARK(BM_Build)->Arg(1)->Arg(4)->Arg(32);
 
 }  // namespace
 

@@ -199,29 +199,28 @@ void HyperTextSearch01::build() {
         if (!class_word[c])
             nonword_classes.push_back(c);
 
-    // The trie of all strings.
+    // The trie of all strings; go[node * width + class] is a child, -1 none.
     struct Node {
-        std::vector<int> child;
         int symbol = -1;
         unsigned depth = 0;
         int fail = 0;
         std::vector<Output> out;
     };
     std::vector<Node> nodes(1);
-    nodes[0].child.assign(width, -1);
+    std::vector<int> go(width, -1);
     std::vector<bool> first_symbol(width, false);
     auto insert = [&](const std::vector<unsigned>& symbols, Output out) {
         int n = 0;
         for (unsigned s : symbols) {
-            if (nodes[n].child[s] < 0) {
-                nodes[n].child[s] = static_cast<int>(nodes.size());
+            if (go[n * width + s] < 0) {
+                go[n * width + s] = static_cast<int>(nodes.size());
                 Node fresh;
-                fresh.child.assign(width, -1);
                 fresh.symbol = static_cast<int>(s);
                 fresh.depth = nodes[n].depth + 1;
                 nodes.push_back(std::move(fresh));
+                go.resize(go.size() + width, -1);
             }
-            n = nodes[n].child[s];
+            n = go[n * width + s];
         }
         nodes[n].out.push_back(out);
     };
@@ -249,62 +248,53 @@ void HyperTextSearch01::build() {
         }
     }
 
-    // Failure links and the full table, breadth first.
+    // Failure links, and the missing transitions filled in, breadth first: a
+    // node's row is complete before any deeper node needs it.
     const std::size_t trie_size = nodes.size();
-    std::vector<std::vector<int>> delta(trie_size, std::vector<int>(width, 0));
-    std::deque<int> queue;
-    for (unsigned c = 0; c < width; ++c) {
-        const int v = nodes[0].child[c];
-        if (v >= 0) {
-            nodes[v].fail = 0;
-            delta[0][c] = v;
-            queue.push_back(v);
-        }
-    }
-    std::vector<int> order = {0};
+    std::deque<int> queue = {0};
     while (!queue.empty()) {
         const int u = queue.front();
         queue.pop_front();
-        order.push_back(u);
-        nodes[u].out.insert(nodes[u].out.end(), nodes[nodes[u].fail].out.begin(),
-                            nodes[nodes[u].fail].out.end());
+        const int f = nodes[u].fail;
+        if (u != 0)
+            nodes[u].out.insert(nodes[u].out.end(), nodes[f].out.begin(), nodes[f].out.end());
         for (unsigned c = 0; c < width; ++c) {
-            const int v = nodes[u].child[c];
+            int& v = go[u * width + c];
+            const int via_fail = u == 0 ? 0 : go[f * width + c];
             if (v >= 0) {
-                nodes[v].fail = delta[nodes[u].fail][c];
-                delta[u][c] = v;
+                nodes[v].fail = via_fail;
                 queue.push_back(v);
             } else {
-                delta[u][c] = delta[nodes[u].fail][c];
+                v = via_fail;
             }
         }
     }
 
     // Raw blanks: a state reached by a blank stays on further blanks; one
     // that reports hits moves to a silent twin instead.
-    std::vector<int> twin_of(trie_size, -1);
-    std::vector<std::vector<int>> rows = delta;
+    std::vector<int>& rows = go;
     std::vector<bool> reports(trie_size, false);
     for (std::size_t n = 0; n < trie_size; ++n)
         reports[n] = !nodes[n].out.empty();
     if (blank_class >= 0) {
+        const auto blank = static_cast<unsigned>(blank_class);
         for (std::size_t n = 1; n < trie_size; ++n) {
             if (nodes[n].symbol != blank_class)
                 continue;
             if (!reports[n]) {
-                rows[n][blank_class] = static_cast<int>(n);
+                rows[n * width + blank] = static_cast<int>(n);
                 continue;
             }
-            const int twin = static_cast<int>(rows.size());
-            twin_of[n] = twin;
-            rows[n][blank_class] = twin;
-            std::vector<int> row = rows[n];
-            row[blank_class] = twin;
-            rows.push_back(row);
+            const int twin = static_cast<int>(reports.size());
+            rows[n * width + blank] = twin;
+            for (unsigned c = 0; c < width; ++c) {
+                const int to = rows[n * width + c];
+                rows.push_back(to);
+            }
             reports.push_back(false);
         }
     }
-    const std::size_t total = rows.size();
+    const std::size_t total = reports.size();
 
     // Resting states: the start and the states that only hold a non-word
     // byte that no key begins with.
@@ -329,7 +319,7 @@ void HyperTextSearch01::build() {
     for (std::size_t i = 0; i < total; ++i) {
         const int n = by_rank[i];
         for (unsigned c = 0; c < width; ++c)
-            a->next[i * width + c] = number[rows[n][c]];
+            a->next[i * width + c] = number[rows[n * width + c]];
         if (rank[n] == 0)
             a->rest_limit = static_cast<uint32_t>((i + 1) * width);
         if (rank[n] == 2 && a->output_from == 0)
@@ -346,18 +336,17 @@ void HyperTextSearch01::build() {
     }
     if (a->output_from == 0)
         a->output_from = static_cast<uint32_t>(total * width);
-    a->start = number[rows[0][nonword_other]];
+    a->start = number[rows[nonword_other]];
     for (unsigned c = 0; c < width; ++c)
-        a->restart[c] = number[rows[0][c]];
+        a->restart[c] = number[rows[c]];
 
     // The skip tables. A raw byte stands for one key token until the first
     // blank token: a blank run may be longer than one byte, so from there on
     // (and past the key's end) any byte may follow.
+    std::vector<std::vector<unsigned>> bytes_of(width);
+    for (unsigned b = 0; b < 256; ++b)
+        bytes_of[a->cls[b]].push_back(b);
     unsigned live = 0;
-    auto allow = [&](unsigned j, unsigned b, unsigned char bucket) {
-        a->low[j][b & 15] |= bucket;
-        a->high[j][b >> 4] |= bucket;
-    };
     for (unsigned k = 0; k < nkeys; ++k) {
         if (bodies[k].empty())
             continue;
@@ -365,10 +354,18 @@ void HyperTextSearch01::build() {
         bool exact = true;
         for (unsigned j = 0; j < skip_span; ++j) {
             exact = exact && j < bodies[k].size();
-            for (unsigned b = 0; b < 256; ++b)
-                if (!exact || a->cls[b] == static_cast<unsigned>(class_of[bodies[k][j]]))
-                    allow(j, b, bucket);
-            exact = exact && bodies[k][j] != 32;
+            if (!exact) {
+                for (unsigned x = 0; x < 16; ++x) {
+                    a->low[j][x] |= bucket;
+                    a->high[j][x] |= bucket;
+                }
+                continue;
+            }
+            for (unsigned b : bytes_of[static_cast<unsigned>(class_of[bodies[k][j]])]) {
+                a->low[j][b & 15] |= bucket;
+                a->high[j][b >> 4] |= bucket;
+            }
+            exact = bodies[k][j] != 32;
         }
         a->can_skip = true;
     }
