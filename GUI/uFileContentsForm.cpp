@@ -128,9 +128,6 @@ TFileContentsForm::TFileContentsForm(QWidget* parent) : QDialog(parent) {
     connect(btnOk, &QPushButton::clicked, this, [this] { done(global::modal_ok); });
     connect(btnCancel, &QPushButton::clicked, this, &TFileContentsForm::reject);
     connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(1219); });
-    // What the user types replaces the bytes the word box held.
-    connect(edContains3, &QLineEdit::textEdited, this,
-            [this](const QString& text) { word_bytes_ = global::to_bytes(text); });
 
     rbMustContain->setChecked(true);
     rbMustContainClick();
@@ -138,7 +135,13 @@ TFileContentsForm::TFileContentsForm(QWidget* parent) : QDialog(parent) {
 
 void TFileContentsForm::reject() { done(global::modal_cancel); }
 
-zstring TFileContentsForm::WordBox() const { return word_bytes_; }
+zstring TFileContentsForm::WordBox() const {
+    // The bytes put into the box stand while the box still shows them; once
+    // the text differs, it is what the user typed.
+    if (global::shown_text(word_bytes_) == edContains3->text())
+        return word_bytes_;
+    return global::to_bytes(edContains3->text());
+}
 
 void TFileContentsForm::SetWordBox(const zstring& bytes) {
     word_bytes_ = bytes;
