@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <string>
+#include <thread>
 
 #include "GUI/uRobotLog.h"
 #include "engine/FoundMessageString.h"
