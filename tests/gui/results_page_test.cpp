@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <ctime>
+#include <memory>
 #include <thread>
 
 #include "GUI/uKVM.h"
@@ -50,6 +51,7 @@ class ResultsPageTest : public QObject {
 private:
     QTemporaryDir dir_;
     TKVM01* window_ = nullptr;
+    std::unique_ptr<SeamRecorder> seam_;
     QAbstractItemModel* model() const { return window_->lbLocalFiles->model(); }
     QStringList rows() const {
         QStringList all;
@@ -63,12 +65,14 @@ private:
 private slots:
     void init() {
         search_flags.running = 0;
+        seam_ = std::make_unique<SeamRecorder>();
         window_ = new TKVM01;
         window_->Timer1->stop();
     }
     void cleanup() {
         delete window_;
         window_ = nullptr;
+        seam_.reset();
     }
 
     // Paths from the consumer thread arrive at the next tick, all and in order.
@@ -94,7 +98,7 @@ private slots:
     }
 
     void selectingALineShowsItsDetails() {
-        SeamRecorder seam;
+        SeamRecorder& seam = *seam_;
         const std::time_t when = 988441507; // some moment of April 2001
         const QByteArray path = make_file(dir_, "A.TXT", when);
         add(path);
@@ -125,7 +129,7 @@ private slots:
     // Open hands the file's own bytes to the desktop; the text editor takes
     // over when no program is associated.
     void openUsesTheDesktopThenTheTextEditor() {
-        SeamRecorder seam;
+        SeamRecorder& seam = *seam_;
         add("/data/caf\xff file.txt");
         window_->Timer1Timer();
         window_->aSrOpenExecute();
@@ -162,7 +166,7 @@ private slots:
     }
 
     void saveResultsWritesTheListAndOffersToView() {
-        SeamRecorder seam;
+        SeamRecorder& seam = *seam_;
         for (const char* p : {"/data/one", "/data/two words", "/data/it's"})
             add(p);
         window_->Timer1Timer();
@@ -194,7 +198,7 @@ private slots:
     }
 
     void batchMakerNeedsAListAndShowsTheCreator() {
-        SeamRecorder seam;
+        SeamRecorder& seam = *seam_;
         window_->aSrBatchMakerExecute();
         QCOMPARE(seam.messages.size(), 1);
         QCOMPARE(seam.messages[0].text,
@@ -218,7 +222,7 @@ private slots:
     void commandsAreRefusedDuringARun() {
         QFETCH(QString, command);
         QFETCH(QString, text);
-        SeamRecorder seam;
+        SeamRecorder& seam = *seam_;
         add("/data/one");
         window_->Timer1Timer();
         select(0);
