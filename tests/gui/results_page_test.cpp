@@ -175,6 +175,7 @@ private slots:
         window_->aSrSaveResultsExecute();
         QVERIFY(seam.file_dialogs.isEmpty()); // no line selected: nothing happens
         select(1);
+        seam.messages.clear(); // the file of the line does not exist
         seam.answers << QMessageBox::Yes;
         window_->aSrSaveResultsExecute();
         QCOMPARE(seam.file_dialogs.size(), 1);
@@ -226,6 +227,7 @@ private slots:
         add("/data/one");
         window_->Timer1Timer();
         select(0);
+        seam.messages.clear(); // the file of the line does not exist
         search_flags.running = 1;
         QMetaObject::invokeMethod(window_, command.toLatin1().constData());
         search_flags.running = 0;
