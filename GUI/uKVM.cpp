@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,9 +24,25 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/Udatetime.h"
+#include "GUI/Udirselect.h"
+#include "GUI/Uspecialitems.h"
+#include "GUI/uAbout.h"
+#include "GUI/uFileAttributes.h"
+#include "GUI/uFileContentsForm.h"
 #include "GUI/uHelp.h"
+#include "core/platform/files.h"
+#include "engine/ThreadFlags.h"
+#include "search/FilterCatalogue.h"
+#include "search/ProgramSetupInfo.h"
+#include "search/SavedSearchFile.h"
+#include "search/Share.h"
 
 TKVM01* KVM01 = nullptr;
 
@@ -36,6 +51,23 @@ namespace {
 constexpr int page_filters = 0;
 constexpr int page_locations = 1;
 constexpr int page_results = 2;
+
+SavedSearchFile& current() { return shared_transient_data().current(); }
+
+bool search_running() { return search_flags.running.load() != 0; }
+void stop_running_search() {
+    if (search_running())
+        search_flags.request_stop();
+}
+void halt_running_search() { stop_running_search(); }
+
+// The user's home folder, the default search location.
+zstring default_location() {
+    zstring home;
+    if (!home_folder(home))
+        home = "/";
+    return home;
+}
 
 QAction* make_action(QObject* owner, const char* name, const char* category, const char* caption,
                      const char* hint, const QIcon& icon) {
@@ -370,7 +402,22 @@ QWidget* TKVM01::CreateLocationsPage() {
     return page;
 }
 
-void TKVM01::FormCreate() {}
+void TKVM01::FormCreate() {
+    lbConstraintsAvailable->clear();
+    const FilterList catalogue = filter_catalogue();
+    for (unsigned i = 0; i < catalogue.count(); ++i)
+        global::add_line(lbConstraintsAvailable, catalogue[i]);
+    // The program's icon is compiled in; the window took it above.
+    global::set_changed(0);
+    painted_ = 0;
+}
+
+void TKVM01::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The setup is read at the first paint; a window hidden behind others
+    // may get its first paint late, so the first show asks for one as well.
+    QTimer::singleShot(0, this, &TKVM01::FormPaint);
+}
 
 void TKVM01::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
@@ -380,10 +427,32 @@ void TKVM01::paintEvent(QPaintEvent* event) {
 void TKVM01::FormPaint() {
     if (painted_ != 0)
         return;
+    ProgramSetupInfo setup(global::setup_label, 1.0);
+    setup.load_setup();
+    ApplySetup(setup);
     painted_ = 1;
+    global::set_changed(0);
+}
+
+void TKVM01::ApplySetup(const ProgramSetupInfo& setup) {
+    const int page = setup.page_index();
+    TabbedNotebook1->setCurrentIndex(page >= 0 && page < TabbedNotebook1->count() ? page : page_filters);
+    if (SpecialItemsForm)
+        SpecialItemsForm->ShowBuiltInMasks();
+    // The setup's folder is the program's own; the user's home folder is
+    // where a search on this system starts.
+    edLocation2->setText(global::to_display(default_location()));
 }
 
 void TKVM01::closeEvent(QCloseEvent* event) {
+    if (search_running() &&
+        ShowMessage(this, "A search operation is running: Are you sure that you want to quit?",
+                    global::caption_warning, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::No) == QMessageBox::No) {
+        event->ignore();
+        return;
+    }
+    OfferToSave();
     event->accept();
 }
 
@@ -391,6 +460,12 @@ void TKVM01::FormDestroy() {
     if (destroyed_)
         return;
     destroyed_ = true;
+    stop_running_search();
+    ProgramSetupInfo setup(global::setup_label, 1.0);
+    setup.set_page_index(TabbedNotebook1->currentIndex());
+    setup.save_setup();
+    halt_running_search();
+    OfferToSave();
 }
 
 bool TKVM01::eventFilter(QObject* watched, QEvent* event) {
@@ -404,16 +479,107 @@ bool TKVM01::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TKVM01::OfferToSave() {}
-void TKVM01::ApplySetup(const ProgramSetupInfo&) {}
-void TKVM01::GatherDefinition(SavedSearchFile&) {}
-void TKVM01::ShowDefinition(const SavedSearchFile&) {}
-void TKVM01::OpenSearchFile(const zstring&) {}
-void TKVM01::SaveSearchFile(const zstring&) {}
-void TKVM01::EditFilter(const zstring&) {}
-void TKVM01::ShowFilterHelp(const zstring&) {}
-void TKVM01::AddLocation(const PathData&) {}
-QList<zstring> TKVM01::UsedFilters() const { return {}; }
+void TKVM01::OfferToSave() {
+    if (global::changed() == 1 &&
+        ShowMessage(this, "Do you want to save your search changes?", global::caption_notice,
+                    QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::Yes) == QMessageBox::Yes)
+        aFileSaveExecute();
+    global::set_changed(0);
+}
+
+QList<zstring> TKVM01::UsedFilters() const {
+    QList<zstring> entries;
+    for (int i = 0; i < lbConstraintsUsed->count(); ++i)
+        entries << global::line_bytes(lbConstraintsUsed->item(i));
+    return entries;
+}
+
+void TKVM01::GatherDefinition(SavedSearchFile& definition) {
+    definition = current();
+    FileContentsForm->Collect(definition);
+    FileAttributes attributes;
+    FileAttributesForm->Collect(attributes);
+    definition.set_attributes(attributes);
+    FilterList filters;
+    for (int i = 0; i < lbConstraintsUsed->count(); ++i)
+        filters[static_cast<unsigned>(i)] = global::line_bytes(lbConstraintsUsed->item(i));
+    definition.set_filters(filters);
+    DateTimeForm->Collect(definition);
+    SpecialItemsForm->Collect(definition);
+}
+
+void TKVM01::ShowDefinition(const SavedSearchFile& shown) {
+    const SavedSearchFile definition = shown;
+    current() = definition;
+    FileContentsForm->Apply(definition);
+    current().set_attributes(definition.attributes());
+    FileAttributesForm->Apply(definition.attributes());
+    lbConstraintsUsed->clear();
+    for (unsigned i = 0; i < definition.filters().count(); ++i)
+        global::add_line(lbConstraintsUsed, definition.filters()[i]);
+    current().set_locations(LocationList());
+    lvSearchPaths->clear();
+    for (unsigned i = 0; i < definition.locations().count(); ++i)
+        AddLocation(definition.locations()[i]);
+    if (definition.has_date_rule())
+        DateTimeForm->Apply(definition);
+    SpecialItemsForm->Apply(definition);
+}
+
+void TKVM01::OpenSearchFile(const zstring& path) {
+    SavedSearchFile definition;
+    if (!definition.load(path)) {
+        ShowMessage(this, global::to_display(path), "Unable to read this file.", QMessageBox::Critical);
+        return;
+    }
+    ShowDefinition(definition);
+    global::set_changed(0);
+}
+
+void TKVM01::SaveSearchFile(const zstring& path) {
+    GatherDefinition(current());
+    if (!current().save(path)) {
+        ShowMessage(this, global::to_display(path), "Unable to save file.", QMessageBox::Critical);
+        return;
+    }
+    global::set_changed(0);
+}
+
+QString TKVM01::ChooseSearchFile(bool for_saving) {
+    QFileDialog dialog(this, for_saving ? QStringLiteral("Save Search") : QStringLiteral("Open Search"));
+    dialog.setObjectName(for_saving ? "SaveDialog1" : "OpenDialog1");
+    dialog.setNameFilter(global::search_file_filter);
+    dialog.setDefaultSuffix(global::search_file_suffix);
+    dialog.setAcceptMode(for_saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(for_saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.selectFile(open_file_name_);
+    return DialogSeam::current().choose_file(&dialog);
+}
+
+void TKVM01::aFileOpenExecute() {
+    const QString chosen = ChooseSearchFile(false);
+    if (chosen.isEmpty())
+        return;
+    open_file_name_ = chosen;
+    OpenSearchFile(global::to_bytes(chosen));
+}
+
+void TKVM01::aFileSaveExecute() {
+    const QString chosen = ChooseSearchFile(true);
+    if (chosen.isEmpty())
+        return;
+    open_file_name_ = chosen;
+    SaveSearchFile(global::to_bytes(chosen));
+}
+
+void TKVM01::aFileNewExecute() {
+    OfferToSave();
+    ShowDefinition(SavedSearchFile());
+    ApplySetup(ProgramSetupInfo(global::setup_label, 1.0));
+    global::add_line(lbConstraintsUsed, filter_entry(filter_all_files));
+    global::set_changed(0);
+}
 
 void TKVM01::aRoboLogExecute() {
     if (robot_log_) {
@@ -423,16 +589,33 @@ void TKVM01::aRoboLogExecute() {
     }
 }
 
-void TKVM01::aFileOpenExecute() {}
-void TKVM01::aFileNewExecute() {}
-void TKVM01::aFileSaveExecute() {}
+void TKVM01::aProgramQuickSearchExecute() {
+    if (search_running()) {
+        ShowMessage(this, "Search is already running.", global::app_title, QMessageBox::NoIcon);
+        return;
+    }
+    aRoboLogExecute();
+    if (robot_log_) {
+        QMetaObject::invokeMethod(robot_log_, "btnResetResultsClick", Qt::DirectConnection);
+        QMetaObject::invokeMethod(robot_log_, "btnSearchNowClick", Qt::DirectConnection);
+    }
+}
+
 void TKVM01::aProgramCloseExecute() { close(); }
+
 void TKVM01::aProgramHelpExecute() { ShowHelp(0); }
-void TKVM01::aProgramAboutExecute() {}
 
-void TKVM01::aProgramWebSiteExecute() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(global::web_site_url))); }
+void TKVM01::aProgramAboutExecute() {
+    if (AboutForm) {
+        AboutForm->show();
+        AboutForm->raise();
+        AboutForm->activateWindow();
+    }
+}
 
-void TKVM01::aProgramQuickSearchExecute() {}
+void TKVM01::aProgramWebSiteExecute() {
+    DesktopSeam::current().open_url(QUrl(QString::fromLatin1(global::web_site_url)));
+}
 
 void TKVM01::aPageHelpExecute() {
     switch (TabbedNotebook1->currentIndex()) {
@@ -451,17 +634,237 @@ void TKVM01::aPageHelpExecute() {
     }
 }
 
-void TKVM01::btnAddConstraintClick() {}
-void TKVM01::btnDeleteConstraintClick() {}
-void TKVM01::lbConstraintsUsedClick() {}
-void TKVM01::btnEditAttributesClick() {}
-void TKVM01::lbConstraintsAvailableClick() {}
-void TKVM01::btnHelpOnSelectedFilterClick() {}
-void TKVM01::btnIncludeClick() {}
-void TKVM01::btnBrowseDirsClick() {}
-void TKVM01::btnDeletePathClick() {}
-void TKVM01::btnEmptyPathsClick() {}
-void TKVM01::lvSearchPathsClick() {}
-void TKVM01::lvSearchPathsDblClick() {}
-void TKVM01::ckPathIncludeClick() {}
-void TKVM01::ckPathExcludeClick() {}
+// ---- Filter page ----
+
+void TKVM01::btnAddConstraintClick() {
+    QListWidgetItem* selected = lbConstraintsAvailable->currentItem();
+    if (!selected || !selected->isSelected())
+        return;
+    const zstring entry = global::line_bytes(selected);
+    if (filter_kind(entry) == filter_no_kind)
+        return;
+    FilterList used;
+    for (int i = 0; i < lbConstraintsUsed->count(); ++i)
+        used[static_cast<unsigned>(i)] = global::line_bytes(lbConstraintsUsed->item(i));
+    const UsedFilterChange change = add_used_filter(used, entry);
+    if (change.scan >= 0)
+        current().set_scan(change.scan == 1);
+    // The list box follows the list entry by entry, so a swap or an in-place
+    // replacement keeps every other line where it was.
+    for (unsigned i = 0; i < used.count(); ++i) {
+        QListWidgetItem* line = lbConstraintsUsed->item(static_cast<int>(i));
+        if (!line)
+            global::add_line(lbConstraintsUsed, used[i]);
+        else if (!(global::line_bytes(line) == used[i]))
+            global::set_line(line, used[i]);
+    }
+    if (change.select >= 0)
+        lbConstraintsUsed->setCurrentRow(change.select);
+    if (change.changed)
+        global::set_changed(1);
+}
+
+void TKVM01::btnDeleteConstraintClick() {
+    global::set_changed(1);
+    QListWidgetItem* selected = lbConstraintsUsed->currentItem();
+    if (selected && selected->isSelected())
+        delete selected;
+    if (lbConstraintsUsed->count() == 0)
+        btnEditAttributes->setEnabled(false);
+    else
+        lbConstraintsUsedClick();
+}
+
+void TKVM01::lbConstraintsUsedClick() {
+    QListWidgetItem* selected = lbConstraintsUsed->currentItem();
+    if (!selected || !selected->isSelected())
+        return;
+    btnEditAttributes->setEnabled(global::line_bytes(selected).find("...", 0) >= 0);
+}
+
+void TKVM01::btnEditAttributesClick() {
+    QListWidgetItem* selected = lbConstraintsUsed->currentItem();
+    if (!btnEditAttributes->isEnabled() || !selected || !selected->isSelected())
+        return;
+    EditFilter(global::line_bytes(selected));
+}
+
+void TKVM01::EditFilter(const zstring& entry) {
+    switch (filter_kind(entry)) {
+    case filter_attributes:
+        RunModal(FileAttributesForm);
+        break;
+    case filter_date:
+        RunModal(DateTimeForm);
+        break;
+    case filter_contents:
+        RunModal(FileContentsForm);
+        break;
+    case filter_name_pattern:
+        // Cancel here throws away every edit made in the dialog.
+        if (RunModal(SpecialItemsForm) == global::modal_cancel)
+            SpecialItemsForm->ShowBuiltInMasks();
+        break;
+    default:
+        break;
+    }
+}
+
+void TKVM01::lbConstraintsAvailableClick() {
+    QListWidgetItem* selected = lbConstraintsAvailable->currentItem();
+    if (selected && selected->isSelected())
+        btnHelpOnSelectedFilter->setVisible(true);
+}
+
+void TKVM01::btnHelpOnSelectedFilterClick() {
+    QListWidgetItem* selected = lbConstraintsAvailable->currentItem();
+    if (selected && selected->isSelected())
+        ShowFilterHelp(global::line_bytes(selected));
+}
+
+void TKVM01::ShowFilterHelp(const zstring& entry) {
+    const FilterHelp help = filter_help(filter_kind(entry));
+    if (help.message)
+        ShowMessage(this, help.message, filter_help_caption, QMessageBox::NoIcon);
+    else
+        ShowHelp(help.topic);
+}
+
+// ---- Locations page ----
+
+int TKVM01::SelectedLocationRow() const {
+    QTreeWidgetItem* row = lvSearchPaths->currentItem();
+    if (!row || !row->isSelected())
+        return -1;
+    const int index = lvSearchPaths->indexOfTopLevelItem(row);
+    return index < static_cast<int>(current().locations().count()) ? index : -1;
+}
+
+void TKVM01::SetRowStatus(QTreeWidgetItem* row, int status) {
+    const bool exclude = status == status_exclude;
+    row->setIcon(0, QIcon(exclude ? QStringLiteral(":/icons/exclude.png") : QStringLiteral(":/icons/include.png")));
+    row->setToolTip(0, exclude ? QStringLiteral("Exclude: files directly in this folder are left out")
+                               : QStringLiteral("Include: this folder and its sub-folders are searched"));
+}
+
+void TKVM01::AddLocation(const PathData& location) {
+    LocationList locations = current().locations();
+    locations[locations.count()] = location;
+    current().set_locations(locations);
+    auto* row = new QTreeWidgetItem(lvSearchPaths);
+    row->setText(0, global::to_display(location.path()));
+    SetRowStatus(row, location.status());
+    global::set_changed(1);
+}
+
+void TKVM01::btnIncludeClick() {
+    const zstring text = global::to_bytes(edLocation2->text());
+    if (text.empty()) {
+        ShowMessage(this, "Please type-in or select a search location (folder).", global::caption_error,
+                    QMessageBox::Critical);
+        return;
+    }
+    zstring upper = text;
+    upper.to_upper();
+    const LocationList& locations = current().locations();
+    for (unsigned i = 0; i < locations.count(); ++i) {
+        zstring listed = locations[i].path();
+        listed.to_upper();
+        if (upper.ci_strcmp(upper, listed, 0) == 0) {
+            edLocation2->clear();
+            return;
+        }
+    }
+    const PathData location(status_include, text);
+    zstring message;
+    if (!location.is_valid(message)) {
+        ShowMessage(this, global::to_display(message), global::caption_error, QMessageBox::Critical);
+        return;
+    }
+    // Only a regular file is ever opened, so a FIFO or device named here
+    // cannot block the window.
+    if (open_regular_file(AT_FDCWD, text.c_str()).valid()) {
+        const QString shown = global::to_display(text);
+        if (ShowMessage(this,
+                        QStringLiteral("`") + shown + QStringLiteral("`") +
+                            " is a file. It will be included in the list-box on the `Files` page.",
+                        global::caption_notice, QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel,
+                        QMessageBox::Ok) == QMessageBox::Ok)
+            SpecialItemsForm->AddMask(MaskData(status_include, text));
+        return;
+    }
+    // Asks the file system about the folder itself; the process's current
+    // folder is never changed.
+    if (!is_folder(text.c_str()) || ::access(text.c_str(), X_OK) != 0) {
+        ShowMessage(this,
+                    QStringLiteral("Unable to locate directory `") + global::to_display(text) +
+                        QStringLiteral("`") + ". Please try again, or use the `browse` feature.",
+                    global::caption_error, QMessageBox::Critical);
+        return;
+    }
+    AddLocation(location);
+    edLocation2->clear();
+}
+
+void TKVM01::btnBrowseDirsClick() {
+    if (RunModal(DirSelect) == global::modal_ok)
+        edLocation2->setText(DirSelect->ebDirDisplay->text());
+}
+
+void TKVM01::SetLocationStatus(int status) {
+    const int index = SelectedLocationRow();
+    if (index < 0)
+        return;
+    LocationList locations = current().locations();
+    locations[static_cast<unsigned>(index)].set_status(status);
+    current().set_locations(locations);
+    SetRowStatus(lvSearchPaths->topLevelItem(index), status);
+    global::set_changed(1);
+}
+
+void TKVM01::lvSearchPathsClick() {
+    const int index = SelectedLocationRow();
+    if (index < 0)
+        return;
+    // As a click on the radio would, a change of its mark writes the status
+    // back and marks the search changed.
+    const bool exclude = current().locations()[static_cast<unsigned>(index)].status() == status_exclude;
+    QRadioButton* radio = exclude ? ckPathExclude : ckPathInclude;
+    if (!radio->isChecked()) {
+        radio->setChecked(true);
+        SetLocationStatus(exclude ? status_exclude : status_include);
+    }
+}
+
+void TKVM01::lvSearchPathsDblClick() {
+    const int index = SelectedLocationRow();
+    if (index < 0)
+        return;
+    if (current().locations()[static_cast<unsigned>(index)].status() == status_exclude) {
+        ckPathIncludeClick();
+        ckPathInclude->setChecked(true);
+    } else {
+        ckPathExcludeClick();
+        ckPathExclude->setChecked(true);
+    }
+}
+
+void TKVM01::ckPathIncludeClick() { SetLocationStatus(status_include); }
+
+void TKVM01::ckPathExcludeClick() { SetLocationStatus(status_exclude); }
+
+void TKVM01::btnDeletePathClick() {
+    const int index = SelectedLocationRow();
+    if (index < 0)
+        return;
+    LocationList locations = current().locations();
+    locations.remove(static_cast<unsigned>(index));
+    current().set_locations(locations);
+    delete lvSearchPaths->takeTopLevelItem(index);
+    global::set_changed(1);
+}
+
+void TKVM01::btnEmptyPathsClick() {
+    lvSearchPaths->clear();
+    current().set_locations(LocationList());
+}

@@ -173,6 +173,7 @@ public slots:
     void FormDestroy();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -188,7 +189,7 @@ private:
     void SetLocationStatus(int status);
     void SetRowStatus(QTreeWidgetItem* row, int status);
     int SelectedLocationRow() const;
-    void AppendUsed(const zstring& entry);
+    QString ChooseSearchFile(bool for_saving);
 
     QPointer<QWidget> robot_log_;
     QString open_file_name_;

@@ -1,25 +1,42 @@
 // Start-up: the shared search state, the application object, then every
-// window in its fixed order. Each window is created once and kept until the
-// program ends (only the properties windows come and go).
+// window in its fixed order. Each window is created once, owned by the main
+// window and kept until the program ends (only the properties windows come
+// and go).
 #include <QApplication>
 
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/Udatetime.h"
+#include "GUI/Udirselect.h"
+#include "GUI/Uprogress.h"
+#include "GUI/Uspecialitems.h"
+#include "GUI/uAbout.h"
+#include "GUI/uExtendedSearch.h"
+#include "GUI/uFileAttributes.h"
+#include "GUI/uFileContentsForm.h"
 #include "GUI/uKVM.h"
+#include "GUI/uScriptCreator.h"
+#include "search/Share.h"
 
 int main(int argc, char** argv) {
+    shared_transient_data();
     QApplication app(argc, argv);
     QApplication::setApplicationName("quindle");
     QApplication::setApplicationDisplayName(global::app_title);
     QApplication::setDesktopFileName("quindle");
-    QApplication::setWindowIcon(global::program_icon());
     global::init_resources();
+    QApplication::setWindowIcon(global::program_icon());
 
     TKVM01 main_window;
-    // The windows that follow the main window, in this order: the search
-    // robot window, the About window, the word-list dialog, the directory
-    // selection dialog, the attribute dialog, the date/time dialog, the
-    // special-items dialog, the contents dialog, the script creator and the
-    // progress window. Each is owned by the main window.
+    // The search robot window follows here: main_window.SetRobotLog(...).
+    AboutForm = new TAboutForm(&main_window);
+    uEnhancedSearch = new TuEnhancedSearch(&main_window);
+    DirSelect = new TDirSelect(&main_window);
+    FileAttributesForm = new TFileAttributesForm(&main_window);
+    DateTimeForm = new TDateTimeForm(&main_window);
+    SpecialItemsForm = new TSpecialItemsForm(&main_window);
+    FileContentsForm = new TFileContentsForm(&main_window);
+    frmScriptCreator = new TfrmScriptCreator(&main_window);
+    frmProgress = new TfrmProgress(&main_window);
 
     main_window.show();
     const int result = QApplication::exec();

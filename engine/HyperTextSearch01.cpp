@@ -25,8 +25,12 @@
 // States are numbered resting states first (the start of the automaton and the
 // states that only record "a non-word byte came before"), then the others,
 // then those that report hits; a state's number is premultiplied by the row
-// width. So the inner loop is one table load per byte and one compare, and in
-// a resting state the scan may jump to the next byte that can begin a key.
+// width. So the inner loop is one table load per byte and one compare. In a
+// resting state the scan jumps ahead with a vector test over the next four
+// bytes of each place (nibble tables per byte offset, keys spread over eight
+// buckets) to the next place where a key may begin; the state there follows
+// from the byte before it alone. Where such places come too densely for the
+// jumps to pay, the chunk is finished byte by byte.
 
 namespace {
 
@@ -35,6 +39,7 @@ bool is_word_byte(unsigned char b) {
            b >= 0x80;
 }
 
+constexpr unsigned skip_span = 4;       // bytes the skip test looks at
 constexpr unsigned nonword_other = 0;  // class of non-word bytes no key holds
 constexpr unsigned word_other = 1;     // class of word bytes no key holds
 
@@ -66,10 +71,19 @@ struct HyperTextSearch01::Automaton {
     std::vector<uint32_t> out_begin;  // per state number, into outs
     std::vector<Output> outs;
     uint32_t restart[256] = {};  // per class: the resting state after a byte of it
+    // The skip test: bit b of low[j][x & 15] & high[j][x >> 4] is set when
+    // byte x may stand j bytes after the start of a hit of a key of bucket b
+    // (keys share 8 buckets; a shared bucket only lets more places through).
     bool can_skip = false;
-    alignas(32) unsigned char low_half[16] = {};   // per low nibble: bits of high nibbles 0-7
-    alignas(32) unsigned char high_half[16] = {};  // per low nibble: bits of high nibbles 8-15
-    bool candidate[256] = {};
+    alignas(32) unsigned char low[skip_span][16] = {};
+    alignas(32) unsigned char high[skip_span][16] = {};
+
+    bool may_start_at(const unsigned char* p, std::size_t i, std::size_t n) const {
+        unsigned buckets = 0xff;
+        for (unsigned j = 0; j < skip_span && i + j < n; ++j)
+            buckets &= low[j][p[i + j] & 15] & high[j][p[i + j] >> 4];
+        return buckets != 0;
+    }
     bool any_body = false;
     std::vector<unsigned> empty_keys;
     std::vector<std::vector<bool>> body_blanks;  // per key: which tokens are blanks
@@ -185,29 +199,28 @@ void HyperTextSearch01::build() {
         if (!class_word[c])
             nonword_classes.push_back(c);
 
-    // The trie of all strings.
+    // The trie of all strings; go[node * width + class] is a child, -1 none.
     struct Node {
-        std::vector<int> child;
         int symbol = -1;
         unsigned depth = 0;
         int fail = 0;
         std::vector<Output> out;
     };
     std::vector<Node> nodes(1);
-    nodes[0].child.assign(width, -1);
+    std::vector<int> go(width, -1);
     std::vector<bool> first_symbol(width, false);
     auto insert = [&](const std::vector<unsigned>& symbols, Output out) {
         int n = 0;
         for (unsigned s : symbols) {
-            if (nodes[n].child[s] < 0) {
-                nodes[n].child[s] = static_cast<int>(nodes.size());
+            if (go[n * width + s] < 0) {
+                go[n * width + s] = static_cast<int>(nodes.size());
                 Node fresh;
-                fresh.child.assign(width, -1);
                 fresh.symbol = static_cast<int>(s);
                 fresh.depth = nodes[n].depth + 1;
                 nodes.push_back(std::move(fresh));
+                go.resize(go.size() + width, -1);
             }
-            n = nodes[n].child[s];
+            n = go[n * width + s];
         }
         nodes[n].out.push_back(out);
     };
@@ -235,62 +248,53 @@ void HyperTextSearch01::build() {
         }
     }
 
-    // Failure links and the full table, breadth first.
+    // Failure links, and the missing transitions filled in, breadth first: a
+    // node's row is complete before any deeper node needs it.
     const std::size_t trie_size = nodes.size();
-    std::vector<std::vector<int>> delta(trie_size, std::vector<int>(width, 0));
-    std::deque<int> queue;
-    for (unsigned c = 0; c < width; ++c) {
-        const int v = nodes[0].child[c];
-        if (v >= 0) {
-            nodes[v].fail = 0;
-            delta[0][c] = v;
-            queue.push_back(v);
-        }
-    }
-    std::vector<int> order = {0};
+    std::deque<int> queue = {0};
     while (!queue.empty()) {
         const int u = queue.front();
         queue.pop_front();
-        order.push_back(u);
-        nodes[u].out.insert(nodes[u].out.end(), nodes[nodes[u].fail].out.begin(),
-                            nodes[nodes[u].fail].out.end());
+        const int f = nodes[u].fail;
+        if (u != 0)
+            nodes[u].out.insert(nodes[u].out.end(), nodes[f].out.begin(), nodes[f].out.end());
         for (unsigned c = 0; c < width; ++c) {
-            const int v = nodes[u].child[c];
+            int& v = go[u * width + c];
+            const int via_fail = u == 0 ? 0 : go[f * width + c];
             if (v >= 0) {
-                nodes[v].fail = delta[nodes[u].fail][c];
-                delta[u][c] = v;
+                nodes[v].fail = via_fail;
                 queue.push_back(v);
             } else {
-                delta[u][c] = delta[nodes[u].fail][c];
+                v = via_fail;
             }
         }
     }
 
     // Raw blanks: a state reached by a blank stays on further blanks; one
     // that reports hits moves to a silent twin instead.
-    std::vector<int> twin_of(trie_size, -1);
-    std::vector<std::vector<int>> rows = delta;
+    std::vector<int>& rows = go;
     std::vector<bool> reports(trie_size, false);
     for (std::size_t n = 0; n < trie_size; ++n)
         reports[n] = !nodes[n].out.empty();
     if (blank_class >= 0) {
+        const auto blank = static_cast<unsigned>(blank_class);
         for (std::size_t n = 1; n < trie_size; ++n) {
             if (nodes[n].symbol != blank_class)
                 continue;
             if (!reports[n]) {
-                rows[n][blank_class] = static_cast<int>(n);
+                rows[n * width + blank] = static_cast<int>(n);
                 continue;
             }
-            const int twin = static_cast<int>(rows.size());
-            twin_of[n] = twin;
-            rows[n][blank_class] = twin;
-            std::vector<int> row = rows[n];
-            row[blank_class] = twin;
-            rows.push_back(row);
+            const int twin = static_cast<int>(reports.size());
+            rows[n * width + blank] = twin;
+            for (unsigned c = 0; c < width; ++c) {
+                const int to = rows[n * width + c];
+                rows.push_back(to);
+            }
             reports.push_back(false);
         }
     }
-    const std::size_t total = rows.size();
+    const std::size_t total = reports.size();
 
     // Resting states: the start and the states that only hold a non-word
     // byte that no key begins with.
@@ -315,7 +319,7 @@ void HyperTextSearch01::build() {
     for (std::size_t i = 0; i < total; ++i) {
         const int n = by_rank[i];
         for (unsigned c = 0; c < width; ++c)
-            a->next[i * width + c] = number[rows[n][c]];
+            a->next[i * width + c] = number[rows[n * width + c]];
         if (rank[n] == 0)
             a->rest_limit = static_cast<uint32_t>((i + 1) * width);
         if (rank[n] == 2 && a->output_from == 0)
@@ -332,20 +336,38 @@ void HyperTextSearch01::build() {
     }
     if (a->output_from == 0)
         a->output_from = static_cast<uint32_t>(total * width);
-    a->start = number[rows[0][nonword_other]];
+    a->start = number[rows[nonword_other]];
     for (unsigned c = 0; c < width; ++c)
-        a->restart[c] = number[rows[0][c]];
+        a->restart[c] = number[rows[c]];
 
-    // Bytes that can leave a resting state.
-    for (unsigned b = 0; b < 256; ++b) {
-        if (!first_symbol[a->cls[b]])
+    // The skip tables. A raw byte stands for one key token until the first
+    // blank token: a blank run may be longer than one byte, so from there on
+    // (and past the key's end) any byte may follow.
+    std::vector<std::vector<unsigned>> bytes_of(width);
+    for (unsigned b = 0; b < 256; ++b)
+        bytes_of[a->cls[b]].push_back(b);
+    unsigned live = 0;
+    for (unsigned k = 0; k < nkeys; ++k) {
+        if (bodies[k].empty())
             continue;
-        a->candidate[b] = true;
+        const auto bucket = static_cast<unsigned char>(1u << (live++ % 8));
+        bool exact = true;
+        for (unsigned j = 0; j < skip_span; ++j) {
+            exact = exact && j < bodies[k].size();
+            if (!exact) {
+                for (unsigned x = 0; x < 16; ++x) {
+                    a->low[j][x] |= bucket;
+                    a->high[j][x] |= bucket;
+                }
+                continue;
+            }
+            for (unsigned b : bytes_of[static_cast<unsigned>(class_of[bodies[k][j]])]) {
+                a->low[j][b & 15] |= bucket;
+                a->high[j][b >> 4] |= bucket;
+            }
+            exact = bodies[k][j] != 32;
+        }
         a->can_skip = true;
-        if (b < 128)
-            a->low_half[b & 15] |= static_cast<unsigned char>(1u << (b >> 4));
-        else
-            a->high_half[b & 15] |= static_cast<unsigned char>(1u << ((b >> 4) - 8));
     }
     automaton_ = std::move(a);
 }
@@ -361,34 +383,32 @@ void HyperTextSearch01::begin_stream() {
 namespace {
 
 #ifdef QUINDLE_MATCHER_AVX2
-// The first index from i on whose byte is a candidate, or n.
-__attribute__((target("avx2"))) std::size_t next_candidate_avx2(const unsigned char* p, std::size_t i,
-                                                                std::size_t n,
-                                                                const unsigned char* low_half,
-                                                                const unsigned char* high_half,
-                                                                const bool* candidate) {
-    const __m256i low_table =
-        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(low_half)));
-    const __m256i high_table =
-        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(high_half)));
-    const __m256i bit_table = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2,
-                                               4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+// The first index from i on where a hit may start, or n.
+__attribute__((target("avx2"))) std::size_t next_start_avx2(const HyperTextSearch01::Automaton& a,
+                                                            const unsigned char* p, std::size_t i,
+                                                            std::size_t n) {
+    __m256i low[skip_span];
+    __m256i high[skip_span];
+    for (unsigned j = 0; j < skip_span; ++j) {
+        low[j] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(a.low[j])));
+        high[j] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(a.high[j])));
+    }
     const __m256i nibble = _mm256_set1_epi8(0x0f);
     const __m256i zero = _mm256_setzero_si256();
-    while (i + 32 <= n) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-        const __m256i low = _mm256_and_si256(v, nibble);
-        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
-        // The top bit of a byte picks the table for high nibbles 8-15.
-        const __m256i rows = _mm256_blendv_epi8(_mm256_shuffle_epi8(low_table, low),
-                                                _mm256_shuffle_epi8(high_table, low), v);
-        const __m256i hit = _mm256_and_si256(rows, _mm256_shuffle_epi8(bit_table, high));
-        const unsigned miss = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
-        if (miss != 0xffffffffu)
-            return i + static_cast<unsigned>(__builtin_ctz(~miss));
+    while (i + 32 + skip_span - 1 <= n) {
+        __m256i buckets = _mm256_set1_epi8(-1);
+        for (unsigned j = 0; j < skip_span; ++j) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + j));
+            const __m256i lo = _mm256_shuffle_epi8(low[j], _mm256_and_si256(v, nibble));
+            const __m256i hi = _mm256_shuffle_epi8(high[j], _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+            buckets = _mm256_and_si256(buckets, _mm256_and_si256(lo, hi));
+        }
+        const auto none = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(buckets, zero)));
+        if (none != 0xffffffffu)
+            return i + static_cast<unsigned>(__builtin_ctz(~none));
         i += 32;
     }
-    while (i < n && !candidate[p[i]])
+    while (i < n && !a.may_start_at(p, i, n))
         ++i;
     return i;
 }
@@ -490,7 +510,7 @@ int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n
         const uint32_t rest_limit = a.rest_limit;
         while (i < n) {
             if (s < rest_limit) {
-                const std::size_t j = next_candidate_avx2(p, i, n, a.low_half, a.high_half, a.candidate);
+                const std::size_t j = next_start_avx2(a, p, i, n);
                 if (j > i) {
                     s = a.restart[cls[p[j - 1]]];
                     jumped += j - i;

@@ -166,6 +166,15 @@ public:
         space_.notify_all();
     }
 
+    // True when take would answer at once for this position.
+    bool would_answer(int position) const {
+        const unsigned index =
+            (position < 0 || position == drained_position) ? 0u : static_cast<unsigned>(position) + 1;
+        if (stopping())
+            return true;
+        return started_.load() && (index < count_.load() || state_.load() == finished);
+    }
+
     unsigned count() const { return count_.load(); }
     State state() const { return static_cast<State>(state_.load()); }
     bool started() const { return started_.load() != 0; }
@@ -199,3 +208,191 @@ private:
     std::condition_variable data_;  // the reader waits for a record or the end
     std::condition_variable space_; // the walker waits for a drained batch
 };
+
+// ---------------------------------------------------------------------------
+// The folder walker.
+//
+// FolderFinder walks a folder tree depth first and reports every entry to a
+// FolderReport: the entries of each folder in the order the file system
+// returns them, each sub-folder walked completely the moment it is met. It
+// works through directory handles and never changes the process's current
+// folder. The walk is a loop over an explicit stack, so the depth of a tree
+// costs no stack; folders beyond a budget of open handles are read ahead and
+// closed, and opened again (through "..", checked by device and inode) when
+// the walk comes back to them, so any depth fits in a fixed number of
+// descriptors. Paths are kept as text of any length; the file system is only
+// ever given one name at a time.
+//
+// Below its root the walk does not enter pseudo file systems (proc, sysfs,
+// ...), folder links, or a folder that is one of its own ancestors.
+// ---------------------------------------------------------------------------
+
+#include "engine/FindData.h"
+#include "engine/NodeResult.h"
+#include "engine/NodeSearchFilter.h"
+
+#include <dirent.h>
+
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+class Warning {
+public:
+    explicit Warning(const zstring& message) : message_(message) {}
+    virtual ~Warning() = default;
+    const zstring& message() const { return message_; }
+
+private:
+    zstring message_;
+};
+
+// A folder that could not be entered or listed.
+class WarnNoFolder : public Warning {
+public:
+    explicit WarnNoFolder(const zstring& folder);
+};
+
+// A folder whose listing was cut short by a stop.
+class WarnFindStopped : public Warning {
+public:
+    WarnFindStopped();
+};
+
+// The walk's callbacks. The defaults write a plain listing to standard output.
+class FolderReport {
+public:
+    virtual ~FolderReport() = default;
+    // Called when a walk starts; 0 cancels it. The default remembers the
+    // current folder in saved_folder (the walk itself never changes it).
+    virtual int begin();
+    virtual void end(int count);
+    virtual void warning(const Warning& warning);
+    // A file (anything that is not a folder) in `folder`; 0 stops the
+    // listing of that folder (a stop request).
+    virtual int file(const zstring& folder, const FindData& entry);
+    // A sub-folder about to be entered; 1 descends into it.
+    virtual int folder(const zstring& path, const FindData& entry);
+
+    const zstring& saved_folder() const { return saved_folder_; }
+
+protected:
+    zstring saved_folder_;
+};
+
+class FolderFinder {
+public:
+    // Folder handles kept open at most (the root's included); deeper levels
+    // are closed and reopened as the walk needs them.
+    static constexpr unsigned default_open_folders = 128;
+
+    explicit FolderFinder(unsigned open_folders = default_open_folders);
+    virtual ~FolderFinder();
+    FolderFinder(const FolderFinder&) = delete;
+    FolderFinder& operator=(const FolderFinder&) = delete;
+
+    // Walks the folder `root` (a full path) and everything below it; the
+    // number of files the report took. A root that cannot be listed gives
+    // WarnNoFolder and 0.
+    int walk(FolderReport& report, const zstring& root);
+    // The same on a root already open as `root_fd` (taken over).
+    int walk(FolderReport& report, const zstring& root, UniqueFd root_fd);
+
+    int depth() const { return depth_; }
+    int last_count() const { return last_count_; }
+    // Most descriptors the last walk held at once for its folders.
+    unsigned peak_open_folders() const { return peak_open_; }
+
+private:
+    struct Frame;
+    struct Identity {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const Identity& other) const { return device == other.device && inode == other.inode; }
+    };
+    bool push(FolderReport& report, UniqueFd fd, const Identity& id);
+    void pop(FolderReport& report);
+    bool next_entry(Frame& frame, const char*& name, unsigned char& type);
+    void read_ahead_and_close(Frame& frame);
+    bool reopen_parent(int child_fd);
+    void visit_folder(FolderReport& report, Frame& frame, const char* name);
+    bool visit_file(FolderReport& report, Frame& frame, const char* name);
+    const zstring& folder_text();
+    void close_frame(Frame& frame);
+
+    unsigned open_limit_;
+    int depth_ = 0;
+    int last_count_ = 0;
+    unsigned open_now_ = 0;
+    unsigned peak_open_ = 0;
+    std::vector<Frame*> frames_;
+    std::vector<Frame*> spare_frames_;
+    std::size_t lowest_open_ = 1; // frames 1 .. lowest_open_-1 are closed
+    std::string path_;
+    zstring folder_text_;
+    bool folder_text_dirty_ = true;
+    struct IdentityHash {
+        std::size_t operator()(const Identity& id) const {
+            return std::hash<uint64_t>()(static_cast<uint64_t>(id.inode) * 1000003u ^ static_cast<uint64_t>(id.device));
+        }
+    };
+    std::unordered_set<Identity, IdentityHash> ancestors_;
+    bool root_on_pseudo_ = false;
+    UserIdentity user_;
+    LocalTimeCache times_;
+    FindData entry_;
+};
+
+// The search's report: each file becomes a NodeResult, qualified by the
+// walker's own copy of the filter and appended to the queue. Warnings are
+// dropped: a search never shows them.
+class _locator_report : public FolderReport {
+public:
+    // Keeps a clone of `filter`; the flags are not owned.
+    _locator_report(const NodeSearchFilter& filter, ThreadFlags* flags);
+    ~_locator_report() override;
+    _locator_report(const _locator_report&) = delete;
+    _locator_report& operator=(const _locator_report&) = delete;
+
+    int begin() override;
+    void end(int count) override;
+    void warning(const Warning& warning) override;
+    int file(const zstring& folder, const FindData& entry) override;
+    int folder(const zstring& path, const FindData& entry) override;
+
+    iFinito<NodeResult>& queue() { return queue_; }
+    NodeSearchFilter& filter() { return *filter_; }
+
+private:
+    ThreadFlags* flags_;
+    NodeSearchFilter* filter_; // owned
+    iFinito<NodeResult> queue_;
+};
+
+// The walker thread: walks each include location of the report's filter in
+// order, then marks the queue finished. Sets `running` when built and clears
+// it when its body ends. Joined by its owner; never detached.
+class _locator_thread {
+public:
+    _locator_thread(_locator_report* report, ThreadFlags* flags);
+    ~_locator_thread(); // joins
+    _locator_thread(const _locator_thread&) = delete;
+    _locator_thread& operator=(const _locator_thread&) = delete;
+
+    void terminate() { terminated_.store(true); }
+    void join();
+
+private:
+    void body();
+
+    _locator_report* report_; // not owned
+    ThreadFlags* flags_;
+    std::atomic<bool> terminated_{false};
+    std::thread thread_;
+};
+
+// A location's folder text as a walk root: made absolute against the current
+// folder, trailing "/" removed ("/" stays the root). 0 when the current
+// folder is needed and cannot be read.
+int walk_root_of(const zstring& location, zstring& out);

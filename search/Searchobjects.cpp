@@ -121,6 +121,10 @@ int mask_matches(const char* mask, const char* name) {
         if (!star_p)
             return 0;
         star_s += char_length(star_s);
+        // The star can only end where the text after it can begin.
+        if (static_cast<unsigned char>(*star_p) < 0x80 && *star_p != '?')
+            while (*star_s && fold(*star_s) != fold(*star_p))
+                star_s += char_length(star_s);
         s = star_s;
         p = star_p;
     }

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStyle>
 
+class QListWidget;
+class QListWidgetItem;
+
 #include "core/zstring.h"
 
 namespace global {
@@ -14,7 +17,10 @@ namespace global {
 inline constexpr const char* app_title = "Quindle";
 inline constexpr const char* version_text = "Version 3.1";
 // The maker's web site: opened by "Web Site ..." and the About window.
-inline constexpr const char* web_site_url = "https://quindle.sourceforge.io/";
+inline constexpr const char* web_site_url = "https://quindle.example.org/";
+
+// The label of the program setup record.
+inline constexpr const char* setup_label = "Search Result";
 
 // Message box captions.
 inline constexpr const char* caption_error = "Error";
@@ -45,6 +51,18 @@ inline constexpr int modal_cancel_word_list = 2;
 // The file system's bytes as the windows show them, and back.
 inline QString to_display(const zstring& bytes) { return QFile::decodeName(QByteArray(bytes.c_str())); }
 inline zstring to_bytes(const QString& text) { return zstring(QFile::encodeName(text).constData()); }
+
+// List lines that keep their bytes: the item shows the decoded text and holds
+// the original bytes, which every action uses.
+// The visible part of a line: up to its first tab, without the blanks before it.
+QString shown_text(const zstring& bytes);
+QListWidgetItem* add_line(QListWidget* list, const zstring& bytes, int row = -1);
+zstring line_bytes(const QListWidgetItem* item);
+void set_line(QListWidgetItem* item, const zstring& bytes);
+
+// The changed flag of the shared search state, and the shared definition.
+int changed();
+void set_changed(int value);
 
 // A theme icon when the desktop has one, else the program's own picture, else
 // the style's standard one: a button never stays blank.

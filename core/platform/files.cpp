@@ -85,6 +85,13 @@ long read_bytes(int fd, void* buffer, unsigned long size) {
     }
 }
 
+long long next_data(int fd, long long from) {
+    const off_t at = os().lseek(fd, static_cast<off_t>(from), SEEK_DATA);
+    if (at >= 0)
+        return static_cast<long long>(at);
+    return errno == ENXIO ? -1 : from;
+}
+
 int write_all(int fd, const void* data, unsigned long size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {

@@ -48,6 +48,10 @@ UniqueFd open_regular_file(int dir_fd, const char* name, int* error = nullptr);
 
 // One read(2) through the table; -1 on error.
 long read_bytes(int fd, void* buffer, unsigned long size);
+// The first offset at or after `from` that holds data, skipping the holes of
+// a sparse file; -1 when no data follows. A file system that cannot tell
+// answers `from` itself.
+long long next_data(int fd, long long from);
 // Writes everything, retrying short writes and EINTR; 1 or 0.
 int write_all(int fd, const void* data, unsigned long size);
 

@@ -62,7 +62,8 @@ UniqueFd open_child_folder(int parent_fd, const char* name, int* error = nullptr
 
 // Opens the folder at `relative` below `base_fd` one component at a time, never
 // following a link and holding at most two descriptors at once. An empty
-// relative path reopens the base itself.
+// relative path reopens the base itself; a path starting with "/" starts at
+// the root instead of the base.
 UniqueFd open_folder_below(int base_fd, const char* relative, int* error = nullptr);
 
 // Called once per entry ("." and ".." are left out), in the order the file

@@ -284,6 +284,8 @@ TEST(OpenFiles, ReadingOpensOnlyRegularFiles) {
         if (row.opens) {
             char buffer[8];
             EXPECT_EQ(read_bytes(fd.get(), buffer, sizeof buffer), 3);
+            EXPECT_EQ(next_data(fd.get(), 1), 1);
+            EXPECT_EQ(next_data(fd.get(), 3), -1);
         } else {
             EXPECT_NE(error, 0);
         }

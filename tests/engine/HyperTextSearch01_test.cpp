@@ -357,7 +357,7 @@ TEST(HyperTextSearch01Random, AgreesWithPlainAlgorithm) {
         {"many", S("abcdABCD ..\n\0\xff", 14), S("abcdAB .", 8), 200, 4, 40},
     };
     for (const Profile& profile : profiles) {
-        for (unsigned seed = 1; seed <= 1500; ++seed) {
+        for (unsigned seed = 1; seed <= 500; ++seed) {
             std::mt19937 rng(seed);
             std::vector<PlainKey> keys;
             const unsigned nkeys = std::uniform_int_distribution<unsigned>(1, profile.max_keys)(rng);

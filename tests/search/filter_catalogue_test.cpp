@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,5 +115,21 @@ TEST(UsedFilters, AddingFollowsTheListRules) {
         EXPECT_EQ(change.changed, row.changed);
         EXPECT_EQ(change.scan, row.scan);
         EXPECT_EQ(change.select, row.select);
+    }
+}
+
+// Whatever the user adds in whatever order, no kind is ever in use twice and
+// "all files" never stands beside "text files only".
+TEST(UsedFilters, AnySequenceKeepsTheListSound) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        FilterList used;
+        for (int step = 0; step < 30; ++step) {
+            add_used_filter(used, filter_entry(static_cast<int>(random() % filter_kind_count)));
+            const std::vector<int> kinds = kinds_of(used);
+            const std::set<int> distinct(kinds.begin(), kinds.end());
+            ASSERT_EQ(distinct.size(), kinds.size());
+            ASSERT_FALSE(distinct.count(filter_all_files) && distinct.count(filter_text_only));
+        }
     }
 }

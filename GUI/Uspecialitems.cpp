@@ -1,0 +1,286 @@
+#include "GUI/Uspecialitems.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "GUI/INCLUDE/DialogSeam.h"
+#include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/uHelp.h"
+#include "search/ProgramSetupInfo.h"
+#include "search/SavedSearchFile.h"
+
+TSpecialItemsForm* SpecialItemsForm = nullptr;
+
+namespace {
+
+constexpr int id_role = Qt::UserRole;
+
+} // namespace
+
+TSpecialItemsForm::TSpecialItemsForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("SpecialItemsForm");
+    setWindowTitle("Include / exclude files names and types");
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    gbFiles = new QGroupBox(" Names and masks", this);
+    gbFiles->setObjectName("gbFiles");
+    Label4 = new QLabel("&Item:", gbFiles);
+    Label4->setObjectName("Label4");
+    edMask = new QLineEdit("*.TXT", gbFiles);
+    edMask->setObjectName("edMask");
+    Label4->setBuddy(edMask);
+    btnAddMask = new QPushButton("&Add Item", gbFiles);
+    btnAddMask->setObjectName("btnAddMask");
+    lvSearchMasks = new QTreeWidget(gbFiles);
+    lvSearchMasks->setObjectName("lvSearchMasks");
+    lvSearchMasks->setHeaderLabels({"Files / masks"});
+    lvSearchMasks->setRootIsDecorated(false);
+    lvSearchMasks->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvSearchMasks->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvSearchMasks->setIconSize(QSize(16, 16));
+    // Room for the ten built-in masks and a few of the user's own.
+    lvSearchMasks->setMinimumHeight(lvSearchMasks->fontMetrics().height() * 14);
+
+    GroupBox1 = new QGroupBox(" Status ", gbFiles);
+    GroupBox1->setObjectName("GroupBox1");
+    ckIncludeMask = new QRadioButton("&Include", GroupBox1);
+    ckIncludeMask->setObjectName("ckIncludeMask");
+    ckExcludeMask = new QRadioButton("E&xclude", GroupBox1);
+    ckExcludeMask->setObjectName("ckExcludeMask");
+    auto* status = new QVBoxLayout(GroupBox1);
+    status->addWidget(ckIncludeMask);
+    status->addWidget(ckExcludeMask);
+    btnDeleteMask = new QPushButton("&Delete", gbFiles);
+    btnDeleteMask->setObjectName("btnDeleteMask");
+    btnOriginal = new QPushButton("Restore &Original", gbFiles);
+    btnOriginal->setObjectName("btnOriginal");
+    btnRestoreDefaults = new QPushButton("Restore &Last Used", gbFiles);
+    btnRestoreDefaults->setObjectName("btnRestoreDefaults");
+
+    btnHelp = new QPushButton(global::icon("help-contents", QStyle::SP_DialogHelpButton), "&Help", this);
+    btnHelp->setObjectName("btnHelp");
+    btnCancel = new QPushButton(global::icon("dialog-cancel", QStyle::SP_DialogCancelButton), "&Cancel", this);
+    btnCancel->setObjectName("btnCancel");
+    btnOk = new QPushButton(global::icon("dialog-ok", QStyle::SP_DialogOkButton), "&OK", this);
+    btnOk->setObjectName("btnOk");
+    for (QPushButton* b : {btnAddMask, btnDeleteMask, btnOriginal, btnRestoreDefaults, btnHelp, btnCancel, btnOk})
+        b->setAutoDefault(false);
+
+    auto* grid = new QGridLayout(gbFiles);
+    grid->addWidget(Label4, 0, 0);
+    grid->addWidget(edMask, 0, 1);
+    grid->addWidget(btnAddMask, 0, 2);
+    grid->addWidget(lvSearchMasks, 1, 0, 5, 2);
+    grid->addWidget(GroupBox1, 1, 2);
+    grid->addWidget(btnDeleteMask, 2, 2);
+    grid->addWidget(btnOriginal, 3, 2);
+    grid->addWidget(btnRestoreDefaults, 4, 2);
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnHelp);
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(gbFiles, 1);
+    layout->addLayout(buttons);
+    resize(460, 380);
+
+    setTabOrder(edMask, btnAddMask);
+    setTabOrder(btnAddMask, lvSearchMasks);
+    setTabOrder(lvSearchMasks, ckIncludeMask);
+    setTabOrder(ckIncludeMask, ckExcludeMask);
+    setTabOrder(ckExcludeMask, btnDeleteMask);
+    setTabOrder(btnDeleteMask, btnOriginal);
+    setTabOrder(btnOriginal, btnRestoreDefaults);
+    setTabOrder(btnRestoreDefaults, btnHelp);
+    setTabOrder(btnHelp, btnOk);
+    setTabOrder(btnOk, btnCancel);
+
+    connect(btnAddMask, &QPushButton::clicked, this, &TSpecialItemsForm::btnAddMaskClick);
+    connect(edMask, &QLineEdit::returnPressed, this, &TSpecialItemsForm::btnAddMaskClick);
+    connect(lvSearchMasks, &QTreeWidget::itemClicked, this, &TSpecialItemsForm::lvSearchMasksClick);
+    connect(lvSearchMasks, &QTreeWidget::currentItemChanged, this, &TSpecialItemsForm::lvSearchMasksClick);
+    connect(lvSearchMasks, &QTreeWidget::itemDoubleClicked, this, &TSpecialItemsForm::lvSearchMasksDblClick);
+    connect(ckIncludeMask, &QRadioButton::clicked, this, &TSpecialItemsForm::ckIncludeMaskClick);
+    connect(ckExcludeMask, &QRadioButton::clicked, this, &TSpecialItemsForm::ckExcludeMaskClick);
+    connect(btnDeleteMask, &QPushButton::clicked, this, &TSpecialItemsForm::btnDeleteMaskClick);
+    connect(btnOriginal, &QPushButton::clicked, this, &TSpecialItemsForm::btnOriginalClick);
+    connect(btnRestoreDefaults, &QPushButton::clicked, this, &TSpecialItemsForm::btnRestoreDefaultsClick);
+    connect(btnOk, &QPushButton::clicked, this, &TSpecialItemsForm::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TSpecialItemsForm::reject);
+    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(1216); });
+}
+
+void TSpecialItemsForm::reject() { done(global::modal_cancel); }
+
+void TSpecialItemsForm::Clear() {
+    lvSearchMasks->clear();
+    mask_list_.clear();
+    ids_.clear();
+}
+
+void TSpecialItemsForm::AppendRow(const MaskData& mask, bool first) {
+    const quint64 id = next_id_++;
+    mask_list_[mask_list_.count()] = mask;
+    ids_.push_back(id);
+    auto* row = new QTreeWidgetItem;
+    row->setText(0, global::to_display(mask.path()));
+    row->setData(0, id_role, id);
+    SetStatus(row, mask.status());
+    if (first)
+        lvSearchMasks->insertTopLevelItem(0, row);
+    else
+        lvSearchMasks->addTopLevelItem(row);
+}
+
+void TSpecialItemsForm::SetStatus(QTreeWidgetItem* row, int32_t status) {
+    const int index = IndexOfItem(row);
+    if (index >= 0)
+        mask_list_[static_cast<unsigned>(index)].set_status(status);
+    const bool exclude = status == status_exclude;
+    row->setIcon(0, QIcon(exclude ? QStringLiteral(":/icons/exclude.png") : QStringLiteral(":/icons/include.png")));
+    row->setToolTip(0, exclude ? QStringLiteral("Exclude") : QStringLiteral("Include"));
+}
+
+int TSpecialItemsForm::IndexOfItem(const QTreeWidgetItem* item) const {
+    if (!item)
+        return -1;
+    const quint64 id = item->data(0, id_role).toULongLong();
+    for (size_t i = 0; i < ids_.size(); ++i)
+        if (ids_[i] == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+const MaskData* TSpecialItemsForm::MaskOfRow(int row) const {
+    const int index = IndexOfItem(lvSearchMasks->topLevelItem(row));
+    return index < 0 ? nullptr : &mask_list_[static_cast<unsigned>(index)];
+}
+
+QTreeWidgetItem* TSpecialItemsForm::SelectedRow() const {
+    QTreeWidgetItem* row = lvSearchMasks->currentItem();
+    return row && row->isSelected() ? row : nullptr;
+}
+
+void TSpecialItemsForm::AddMask(const MaskData& mask) {
+    AppendRow(mask, true);
+    global::set_changed(1);
+}
+
+void TSpecialItemsForm::ShowBuiltInMasks() {
+    Clear();
+    MaskList built_in;
+    ProgramSetupInfo setup(global::setup_label, 1.0);
+    setup.default_special_items(built_in);
+    for (unsigned i = 0; i < built_in.count(); ++i)
+        AppendRow(built_in[i], false);
+}
+
+void TSpecialItemsForm::Collect(SavedSearchFile& definition) const { definition.set_masks(mask_list_); }
+
+void TSpecialItemsForm::Apply(const SavedSearchFile& definition) {
+    Clear();
+    const MaskList& masks = definition.masks();
+    for (unsigned i = 0; i < masks.count(); ++i)
+        AppendRow(masks[i], false);
+}
+
+void TSpecialItemsForm::btnAddMaskClick() {
+    const zstring text = global::to_bytes(edMask->text());
+    if (text.empty()) {
+        ShowMessage(this, "Please type-in or select a search location (folder).", global::caption_error,
+                    QMessageBox::Critical);
+        return;
+    }
+    const MaskData mask(status_include, text);
+    zstring message;
+    if (!mask.is_valid(message)) {
+        ShowMessage(this, global::to_display(message), global::caption_error, QMessageBox::Critical);
+        return;
+    }
+    AddMask(mask);
+    edMask->clear();
+}
+
+void TSpecialItemsForm::lvSearchMasksClick() {
+    const int index = IndexOfItem(SelectedRow());
+    if (index < 0)
+        return;
+    if (mask_list_[static_cast<unsigned>(index)].status() == status_exclude)
+        ckExcludeMask->setChecked(true);
+    else
+        ckIncludeMask->setChecked(true);
+}
+
+void TSpecialItemsForm::lvSearchMasksDblClick() {
+    QTreeWidgetItem* row = SelectedRow();
+    const int index = IndexOfItem(row);
+    if (index < 0)
+        return;
+    if (mask_list_[static_cast<unsigned>(index)].status() == status_exclude) {
+        SetStatus(row, status_include);
+        ckIncludeMask->setChecked(true);
+    } else {
+        SetStatus(row, status_exclude);
+        ckExcludeMask->setChecked(true);
+    }
+    global::set_changed(1);
+}
+
+void TSpecialItemsForm::ckIncludeMaskClick() {
+    if (QTreeWidgetItem* row = SelectedRow()) {
+        SetStatus(row, status_include);
+        global::set_changed(1);
+    }
+}
+
+void TSpecialItemsForm::ckExcludeMaskClick() {
+    if (QTreeWidgetItem* row = SelectedRow()) {
+        SetStatus(row, status_exclude);
+        global::set_changed(1);
+    }
+}
+
+void TSpecialItemsForm::btnDeleteMaskClick() {
+    QTreeWidgetItem* row = SelectedRow();
+    const int index = IndexOfItem(row);
+    if (index < 0)
+        return;
+    mask_list_.remove(static_cast<unsigned>(index));
+    ids_.erase(ids_.begin() + index);
+    delete row;
+    global::set_changed(1);
+}
+
+void TSpecialItemsForm::btnOriginalClick() { ShowBuiltInMasks(); }
+
+void TSpecialItemsForm::btnRestoreDefaultsClick() {
+    Clear();
+    MaskList last_used;
+    ProgramSetupInfo setup(global::setup_label, 1.0);
+    setup.load_special_items(last_used);
+    if (last_used.count() > 0) {
+        for (unsigned i = 0; i < last_used.count(); ++i)
+            AppendRow(last_used[i], false);
+        return;
+    }
+    ShowBuiltInMasks();
+}
+
+void TSpecialItemsForm::btnOkClick() {
+    ProgramSetupInfo setup(global::setup_label, 1.0);
+    setup.save_special_items(mask_list_);
+    ProgramSetupInfo fresh(global::setup_label, 1.0);
+    fresh.save_setup();
+    done(global::modal_ok);
+}

@@ -1,0 +1,82 @@
+// TSpecialItemsForm: the dialog of "SELECT by name pattern ...": an ordered
+// list of file names and masks, each include or exclude, tested in list
+// order. Its mask list is the working copy of the definition's masks between
+// openings. It also offers the built-in masks and the list last confirmed
+// with OK. Created once and kept. OK closes with 1, Cancel with 9.
+// Window thread only.
+#pragma once
+
+#include <QDialog>
+
+#include <vector>
+
+#include "search/Searchobjects.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class SavedSearchFile;
+
+class TSpecialItemsForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSpecialItemsForm(QWidget* parent = nullptr);
+
+    QGroupBox* gbFiles;
+    QLabel* Label4;
+    QLineEdit* edMask;
+    QPushButton* btnAddMask;
+    QTreeWidget* lvSearchMasks;
+    QGroupBox* GroupBox1;
+    QRadioButton* ckIncludeMask;
+    QRadioButton* ckExcludeMask;
+    QPushButton* btnDeleteMask;
+    QPushButton* btnOriginal;
+    QPushButton* btnRestoreDefaults;
+    QPushButton* btnHelp;
+    QPushButton* btnCancel;
+    QPushButton* btnOk;
+
+    // The definition's masks become a copy of the list.
+    void Collect(SavedSearchFile& definition) const;
+    // The list and the view become the definition's masks, in order.
+    void Apply(const SavedSearchFile& definition);
+    // Appends the mask to the list and shows it as the first row.
+    void AddMask(const MaskData& mask);
+    // The ten built-in masks, replacing what the list held.
+    void ShowBuiltInMasks();
+
+    const MaskList& mask_list() const { return mask_list_; }
+    // The mask a row of the view stands for.
+    const MaskData* MaskOfRow(int row) const;
+
+public slots:
+    void btnAddMaskClick();
+    void lvSearchMasksClick();
+    void lvSearchMasksDblClick();
+    void ckIncludeMaskClick();
+    void ckExcludeMaskClick();
+    void btnDeleteMaskClick();
+    void btnOriginalClick();
+    void btnRestoreDefaultsClick();
+    void btnOkClick();
+    void reject() override;
+
+private:
+    void Clear();
+    void AppendRow(const MaskData& mask, bool first);
+    int IndexOfItem(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* SelectedRow() const;
+    void SetStatus(QTreeWidgetItem* row, int32_t status);
+
+    MaskList mask_list_;
+    // ids_[i] links mask_list_[i] to the row whose data holds the same id.
+    std::vector<quint64> ids_;
+    quint64 next_id_ = 1;
+};
+
+extern TSpecialItemsForm* SpecialItemsForm;

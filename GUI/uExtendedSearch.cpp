@@ -1,0 +1,149 @@
+#include "GUI/uExtendedSearch.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/uHelp.h"
+
+TuEnhancedSearch* uEnhancedSearch = nullptr;
+
+TuEnhancedSearch::TuEnhancedSearch(QWidget* parent) : QDialog(parent) {
+    setObjectName("uEnhancedSearch");
+    setWindowTitle("Enhanced Search");
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+
+    Label1 = new QLabel("&word or phrase:", this);
+    Label1->setObjectName("Label1");
+    ebWord = new QLineEdit(this);
+    ebWord->setObjectName("ebWord");
+    Label1->setBuddy(ebWord);
+    btnButton1 = new QPushButton(">>", this);
+    btnButton1->setObjectName("btnButton1");
+    btnButton1->setToolTip("Put the word into the list");
+    btnButton2 = new QPushButton("<<", this);
+    btnButton2->setObjectName("btnButton2");
+    btnButton2->setToolTip("Take the selected word back to edit it");
+    btnButton3 = new QPushButton("&empty", this);
+    btnButton3->setObjectName("btnButton3");
+    btnButton3->setToolTip("Remove every word from the list");
+    lbWordList = new QListWidget(this);
+    lbWordList->setObjectName("lbWordList");
+
+    RadioGroup1 = new QGroupBox(" apply to articles that use ", this);
+    RadioGroup1->setObjectName("RadioGroup1");
+    ckAllWords = new QRadioButton("&all of these words.", RadioGroup1);
+    ckAllWords->setObjectName("ckAllWords");
+    ckOneOrMore = new QRadioButton("o&ne or more of these words.", RadioGroup1);
+    ckOneOrMore->setObjectName("ckOneOrMore");
+    ckOneOrMore->setChecked(true);
+    ckWholeWords = new QCheckBox("Match words in words", RadioGroup1);
+    ckWholeWords->setObjectName("ckWholeWords");
+    ckWholeWords->setVisible(false);
+    auto* group = new QVBoxLayout(RadioGroup1);
+    group->addWidget(ckAllWords);
+    group->addWidget(ckOneOrMore);
+    group->addWidget(ckWholeWords);
+
+    btnHelp = new QPushButton(global::icon("help-contents", QStyle::SP_DialogHelpButton), "&Help", this);
+    btnHelp->setObjectName("btnHelp");
+    btnCancel = new QPushButton(global::icon("dialog-cancel", QStyle::SP_DialogCancelButton), "&Cancel", this);
+    btnCancel->setObjectName("btnCancel");
+    btnOk = new QPushButton(global::icon("dialog-ok", QStyle::SP_DialogOkButton), "&OK", this);
+    btnOk->setObjectName("btnOk");
+    btnOk->setAutoDefault(false);
+    btnButton1->setAutoDefault(false);
+
+    auto* arrows = new QVBoxLayout;
+    arrows->addWidget(btnButton1);
+    arrows->addWidget(btnButton2);
+    arrows->addWidget(btnButton3);
+    arrows->addStretch();
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(ebWord, 1, 0, Qt::AlignTop);
+    grid->addLayout(arrows, 1, 1);
+    grid->addWidget(lbWordList, 0, 2, 2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnHelp);
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid, 1);
+    layout->addWidget(RadioGroup1);
+    layout->addLayout(buttons);
+    resize(460, 300);
+
+    // Enter in the word box puts the word into the list.
+    connect(ebWord, &QLineEdit::returnPressed, this, &TuEnhancedSearch::btnButton1Click);
+    connect(btnButton1, &QPushButton::clicked, this, &TuEnhancedSearch::btnButton1Click);
+    connect(btnButton2, &QPushButton::clicked, this, &TuEnhancedSearch::btnButton2Click);
+    connect(lbWordList, &QListWidget::itemDoubleClicked, this, &TuEnhancedSearch::btnButton2Click);
+    connect(btnButton3, &QPushButton::clicked, this, &TuEnhancedSearch::btnButton3Click);
+    connect(btnOk, &QPushButton::clicked, this, [this] { done(global::modal_ok); });
+    connect(btnCancel, &QPushButton::clicked, this, &TuEnhancedSearch::reject);
+    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(1208); });
+}
+
+void TuEnhancedSearch::reject() { done(global::modal_cancel_word_list); }
+
+void TuEnhancedSearch::btnButton1Click() {
+    if (ebWord->text().isEmpty())
+        return;
+    global::add_line(lbWordList, global::to_bytes(ebWord->text()));
+    ebWord->clear();
+}
+
+void TuEnhancedSearch::btnButton2Click() {
+    QListWidgetItem* item = lbWordList->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    ebWord->setText(item->text());
+    delete item;
+}
+
+void TuEnhancedSearch::btnButton3Click() { lbWordList->clear(); }
+
+void TuEnhancedSearch::Fill(const zstring& text) {
+    lbWordList->clear();
+    ebWord->clear();
+    if (text.empty())
+        return;
+    EnhancedSearchData data;
+    data.set_text(text);
+    if (data.any_word() == 1)
+        ckOneOrMore->setChecked(true);
+    else
+        ckAllWords->setChecked(true);
+    ckWholeWords->setChecked(data.inner_words() != 0);
+    WordList words;
+    data.words(words);
+    for (unsigned i = 0; i < words.count(); ++i)
+        global::add_line(lbWordList, words[i]);
+}
+
+zstring TuEnhancedSearch::WordListText() const {
+    if (lbWordList->count() == 0)
+        return zstring();
+    WordList words;
+    for (int i = 0; i < lbWordList->count(); ++i)
+        words[static_cast<unsigned>(i)] = global::line_bytes(lbWordList->item(i));
+    EnhancedSearchData data;
+    data.set_any_word(ckOneOrMore->isChecked() ? 1 : 0);
+    data.set_inner_words(ckWholeWords->isChecked() ? 1 : 0);
+    if (!data.set_words(words))
+        return zstring("ERROR!");
+    return data.text();
+}

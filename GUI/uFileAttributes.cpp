@@ -1,0 +1,160 @@
+#include "GUI/uFileAttributes.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/uHelp.h"
+#include "search/Searchobjects.h"
+
+TFileAttributesForm* FileAttributesForm = nullptr;
+
+namespace {
+
+// Positions of the attributes in the criterion's text.
+constexpr unsigned mark_read_only = 0;
+constexpr unsigned mark_normal = 1;
+constexpr unsigned mark_system = 2;
+constexpr unsigned mark_hidden = 3;
+constexpr unsigned mark_archive = 4;
+
+} // namespace
+
+TFileAttributesForm::TFileAttributesForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("FileAttributesForm");
+    setWindowTitle("File Attributes");
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    Label1 = new QLabel("Include files with the following attributes;", this);
+    Label1->setObjectName("Label1");
+    auto box = [this](const char* name, const char* caption) {
+        auto* b = new QCheckBox(caption, this);
+        b->setObjectName(name);
+        b->setChecked(true);
+        return b;
+    };
+    ckIncludeReadOnlyFiles = box("ckIncludeReadOnlyFiles", "&Read-only");
+    ckIncludeArchiveFiles = box("ckIncludeArchiveFiles", "&Archive");
+    ckIncludeHiddenFiles = box("ckIncludeHiddenFiles", "H&idden");
+    ckIncludeSystemFiles = box("ckIncludeSystemFiles", "S&ystem");
+    ckIncludeNormalFiles = box("ckIncludeNormalFiles", "&Normal files");
+    ckIncludeReadOnlyFiles->setToolTip("Files you may not write to");
+    ckIncludeArchiveFiles->setToolTip("Regular files");
+    ckIncludeHiddenFiles->setToolTip("Files whose name begins with a point");
+    ckIncludeSystemFiles->setToolTip("Devices, pipes and sockets");
+    ckIncludeNormalFiles->setToolTip("Files with none of the other chosen attributes");
+
+    btnDefaults = new QPushButton("&Defaults", this);
+    btnDefaults->setObjectName("btnDefaults");
+    btnExcludeAll = new QPushButton("E&xclude All", this);
+    btnExcludeAll->setObjectName("btnExcludeAll");
+    btnIncludeAll = new QPushButton("In&clude All", this);
+    btnIncludeAll->setObjectName("btnIncludeAll");
+
+    GroupBox1 = new QGroupBox("Files must have ", this);
+    GroupBox1->setObjectName("GroupBox1");
+    btnAND = new QRadioButton("A&ll of these attributes.", GroupBox1);
+    btnAND->setObjectName("btnAND");
+    btnOR = new QRadioButton("At &least one of these attributes.", GroupBox1);
+    btnOR->setObjectName("btnOR");
+    btnOR->setChecked(true);
+    auto* group = new QVBoxLayout(GroupBox1);
+    group->addWidget(btnAND);
+    group->addWidget(btnOR);
+
+    btnHelp = new QPushButton(global::icon("help-contents", QStyle::SP_DialogHelpButton), "&Help", this);
+    btnHelp->setObjectName("btnHelp");
+    btnCancel = new QPushButton(global::icon("dialog-cancel", QStyle::SP_DialogCancelButton), "&Cancel", this);
+    btnCancel->setObjectName("btnCancel");
+    btnOk = new QPushButton(global::icon("dialog-ok", QStyle::SP_DialogOkButton), "&OK", this);
+    btnOk->setObjectName("btnOk");
+    btnOk->setDefault(true);
+
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(ckIncludeReadOnlyFiles, 0, 0);
+    boxes->addWidget(ckIncludeArchiveFiles, 1, 0);
+    boxes->addWidget(ckIncludeHiddenFiles, 2, 0);
+    boxes->addWidget(ckIncludeSystemFiles, 0, 1);
+    boxes->addWidget(ckIncludeNormalFiles, 1, 1);
+    auto* side = new QVBoxLayout;
+    side->addWidget(btnDefaults);
+    side->addWidget(btnExcludeAll);
+    side->addWidget(btnIncludeAll);
+    side->addStretch();
+    auto* upper = new QHBoxLayout;
+    upper->addLayout(boxes, 1);
+    upper->addLayout(side);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnHelp);
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addLayout(upper);
+    layout->addWidget(GroupBox1);
+    layout->addLayout(buttons);
+
+    connect(btnIncludeAll, &QPushButton::clicked, this, &TFileAttributesForm::btnIncludeAllClick);
+    connect(btnExcludeAll, &QPushButton::clicked, this, &TFileAttributesForm::btnExcludeAllClick);
+    connect(btnDefaults, &QPushButton::clicked, this, &TFileAttributesForm::btnDefaultsClick);
+    connect(btnOk, &QPushButton::clicked, this, [this] { done(global::modal_ok); });
+    connect(btnCancel, &QPushButton::clicked, this, &TFileAttributesForm::reject);
+    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(1212); });
+}
+
+void TFileAttributesForm::reject() { done(global::modal_cancel); }
+
+void TFileAttributesForm::btnIncludeAllClick() {
+    for (QCheckBox* b : {ckIncludeReadOnlyFiles, ckIncludeArchiveFiles, ckIncludeHiddenFiles, ckIncludeSystemFiles,
+                         ckIncludeNormalFiles})
+        b->setChecked(true);
+}
+
+void TFileAttributesForm::btnExcludeAllClick() {
+    for (QCheckBox* b : {ckIncludeReadOnlyFiles, ckIncludeArchiveFiles, ckIncludeHiddenFiles, ckIncludeSystemFiles,
+                         ckIncludeNormalFiles})
+        b->setChecked(false);
+}
+
+void TFileAttributesForm::btnDefaultsClick() {
+    btnIncludeAllClick();
+    btnOR->setChecked(true);
+}
+
+void TFileAttributesForm::Collect(FileAttributes& attributes) const {
+    zstring selected = "..........";
+    zstring mode = "..........";
+    auto mark = [](const QCheckBox* b) { return b->isChecked() ? FileAttributes::chosen : FileAttributes::unchosen; };
+    selected[mark_read_only] = mark(ckIncludeReadOnlyFiles);
+    selected[mark_normal] = mark(ckIncludeNormalFiles);
+    selected[mark_system] = mark(ckIncludeSystemFiles);
+    selected[mark_hidden] = mark(ckIncludeHiddenFiles);
+    selected[mark_archive] = mark(ckIncludeArchiveFiles);
+    mode[0] = btnAND->isChecked() ? FileAttributes::chosen : FileAttributes::unchosen;
+    attributes.set_selected(selected);
+    attributes.set_mode(mode);
+}
+
+void TFileAttributesForm::Apply(const FileAttributes& attributes) {
+    const zstring& selected = attributes.selected();
+    auto chosen = [&selected](unsigned position) {
+        return position < selected.length() && selected[position] == FileAttributes::chosen;
+    };
+    ckIncludeReadOnlyFiles->setChecked(chosen(mark_read_only));
+    ckIncludeNormalFiles->setChecked(chosen(mark_normal));
+    ckIncludeSystemFiles->setChecked(chosen(mark_system));
+    ckIncludeHiddenFiles->setChecked(chosen(mark_hidden));
+    ckIncludeArchiveFiles->setChecked(chosen(mark_archive));
+    const zstring& mode = attributes.mode();
+    if (mode.length() > 0 && mode[0] == FileAttributes::chosen)
+        btnAND->setChecked(true);
+    else
+        btnOR->setChecked(true);
+}

@@ -1,0 +1,71 @@
+#include "engine/NodeResult.h"
+
+#include "core/platform/files.h"
+
+WINNode::~WINNode() = default;
+
+void WINNode::fill(const zstring& folder, const FindData& entry) {
+    set_attributes(entry.attributes);
+    set_online((entry.attributes & attribute::offline) ? 0 : 1);
+    win_size_low_ = static_cast<uint32_t>(entry.size);
+    const std::tm& t = entry.local_write_time;
+    set_time(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    set_size(entry.size);
+    // The folder is already a full path without a drive: folder and name go
+    // in as they are, which is what splitting folder + "/" + name gives.
+    set_path(folder);
+    set_name(zstring(entry.name));
+    if (!drive().empty())
+        set_drive(zstring());
+}
+
+int WINNode::load(const zstring& file_path) {
+    zstring folder;
+    const char* text = file_path.c_str();
+    const char* last_slash = nullptr;
+    for (const char* p = text; *p; ++p)
+        if (*p == '/')
+            last_slash = p;
+    zstring name;
+    if (!last_slash) {
+        if (!current_folder(folder))
+            return 0;
+        name = file_path;
+    } else {
+        const unsigned cut = static_cast<unsigned>(last_slash - text);
+        folder = cut == 0 ? zstring("/") : file_path.substr(0, cut);
+        name = last_slash + 1;
+        if (folder[0] != '/') {
+            zstring here;
+            if (!current_folder(here))
+                return 0;
+            folder = join_path(here, folder);
+        }
+    }
+    UniqueFd dir = open_folder(folder);
+    if (!dir.valid() || name.empty())
+        return 0;
+    static thread_local LocalTimeCache times;
+    FindData entry;
+    if (!describe_entry(dir.get(), name, current_user(), times, entry))
+        return 0;
+    if (entry.kind == EntryKind::passed_over)
+        return 0;
+    fill(folder, entry);
+    return 1;
+}
+
+NodeResult::NodeResult(const NodeResult& other) : WINNode(other), verdict_(other.verdict_) {}
+
+NodeResult& NodeResult::operator=(const NodeResult& other) {
+    WINNode::operator=(other);
+    verdict_ = other.verdict_;
+    return *this;
+}
+
+NodeResult::~NodeResult() = default;
+
+void NodeResult::fill(const zstring& folder, const FindData& entry) {
+    WINNode::fill(folder, entry);
+    folder_fd_ = entry.folder_fd;
+}

@@ -1,0 +1,62 @@
+// The result records of a search run. WINNode is a Node that fills itself
+// from the file system; NodeResult adds the verdict of the qualification.
+// Built on the walker thread, qualified there, handed to the consumer through
+// the queue; plain values otherwise (one thread at a time).
+#pragma once
+
+#include "engine/FindData.h"
+#include "search/Node.h"
+
+#include <cstdint>
+
+class WINNode : public Node {
+public:
+    WINNode() = default;
+    WINNode(const WINNode&) = default;
+    WINNode& operator=(const WINNode&) = default;
+    ~WINNode() override;
+
+    // Fills the record from the file at the path: 1, or 0 (record unchanged)
+    // when there is no such file. A path without "/" lies in the current
+    // folder. A link is described as the walker describes it.
+    int load(const zstring& file_path) override;
+
+    // Fills the record from a directory entry found in `folder` (a full path,
+    // "/" for the root).
+    void fill(const zstring& folder, const FindData& entry);
+
+    uint32_t win_reserved() const { return win_reserved_; }
+    uint32_t win_size_low() const { return win_size_low_; }
+
+private:
+    uint32_t win_reserved_ = 0;
+    uint32_t win_size_low_ = 0;
+};
+
+constexpr uint8_t verdict_none = 0;
+constexpr uint8_t verdict_qualified = 1;
+constexpr uint8_t verdict_rejected = 2;
+
+class NodeResult : public WINNode {
+public:
+    NodeResult() = default;
+    NodeResult(const NodeResult& other);
+    // Copies the verdict and every Node field; the entry's folder handle is
+    // not carried over (it is valid only while the walker reports the entry).
+    NodeResult& operator=(const NodeResult& other);
+    ~NodeResult() override;
+
+    void fill(const zstring& folder, const FindData& entry);
+
+    uint8_t verdict() const { return verdict_; }
+    void set_verdict(uint8_t verdict) { verdict_ = verdict; }
+
+    // The folder handle and name the record was found with, for reading the
+    // file relative to its folder; -1 when the record did not come from a walk.
+    int folder_fd() const { return folder_fd_; }
+    void set_folder_fd(int fd) { folder_fd_ = fd; }
+
+private:
+    uint8_t verdict_ = verdict_none;
+    int folder_fd_ = -1;
+};

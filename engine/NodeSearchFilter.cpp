@@ -1,0 +1,14 @@
+#include "engine/NodeSearchFilter.h"
+
+NodeSearchFilter* NodeSearchFilter::clone() const {
+    auto* copy = new NodeSearchFilter;
+    copy->locations_ = locations_;
+    return copy;
+}
+
+int NodeSearchFilter::qualify(NodeResult&) { return 1; }
+
+unsigned NodeSearchFilter::get_locations(LocationList& out) const {
+    out = locations_;
+    return out.count();
+}

@@ -1,0 +1,39 @@
+// NodeSearchFilter: the search filter as the walker and the run control see
+// it. The base filter walks its own location list and qualifies every file;
+// VovirUdir applies a whole search definition.
+//
+// A filter is used by one thread at a time: the window thread builds it, the
+// run owns it, and the walker works on its own clone.
+#pragma once
+
+#include "engine/ThreadFlags.h"
+#include "search/Searchobjects.h"
+
+class NodeResult;
+
+class NodeSearchFilter {
+public:
+    NodeSearchFilter() = default;
+    NodeSearchFilter(const NodeSearchFilter&) = delete;
+    NodeSearchFilter& operator=(const NodeSearchFilter&) = delete;
+
+    // A copy of the filter's own location list.
+    virtual LocationList locations() const { return locations_; }
+    virtual ~NodeSearchFilter() = default;
+    // A new filter of the same kind; the base filter's clone has a copy of the
+    // locations and no flags.
+    virtual NodeSearchFilter* clone() const;
+    // 1 qualifies the file, anything else rejects it. The base filter takes
+    // every file.
+    virtual int qualify(NodeResult& record);
+    // The roots to walk, in their stored order; the count.
+    virtual unsigned get_locations(LocationList& out) const;
+
+    LocationList& location_list() { return locations_; }
+    ThreadFlags* flags() const { return flags_; }
+    void set_flags(ThreadFlags* flags) { flags_ = flags; }
+
+protected:
+    LocationList locations_;
+    ThreadFlags* flags_ = nullptr; // not owned
+};

@@ -1,0 +1,136 @@
+// Run control: one search run at a time, carried by the consumer thread
+// (RoboThread) and the walker thread it starts through NodeSearch.
+//
+// The consumer takes the walker's records in walk order, writes one activity
+// line per record to the run log and hands it to the receiver, and passes
+// qualified records on as results. Lines are written to the log in blocks;
+// a line reaches the receiver only after its block is in the file, and a
+// block is written whenever the consumer would otherwise wait, so the window
+// never lags behind the walk by more than one block.
+//
+// Thread rules: start_search, stop_search, halt_search and is_running are
+// called on the window thread (quindle-run: its main thread). The run's flags
+// are atomic; the queue waits wake on a stop.
+#pragma once
+
+#include "core/zstring.h"
+#include "engine/Ifinito.h"
+#include "engine/NodeSearchFilter.h"
+#include "engine/RunLog.h"
+#include "engine/RunReceiver.h"
+#include "engine/ThreadFlags.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+constexpr uint8_t operation_search = 1;
+
+// The consumer's driver: starts the walker, hands out its records, stops it.
+class NodeSearch {
+public:
+    NodeSearch() = default;
+    virtual ~NodeSearch();
+    NodeSearch(const NodeSearch&) = delete;
+    NodeSearch& operator=(const NodeSearch&) = delete;
+
+    // Builds the walker's report on a clone of the filter, resets the flags
+    // and starts the walker thread. 1.
+    int setup(const NodeSearchFilter& filter, ThreadFlags* flags);
+    // The next record: 1 and the record copied out, or 0 when no more come.
+    int next(NodeResult& out);
+    // The same without the copy: the record stays valid until the next call.
+    int next(const NodeResult*& record);
+    // True when next would answer without waiting for the walker.
+    bool record_waiting() const;
+    // Raises the stop request and waits until the walker thread has ended.
+    void finish();
+
+    unsigned count() const { return count_; }
+    int position() const { return position_; }
+
+private:
+    int position_ = -1;
+    unsigned count_ = 0;
+    ThreadFlags* flags_ = nullptr;
+    std::unique_ptr<_locator_report> report_;
+    std::unique_ptr<_locator_thread> walker_;
+    // Folders the run was started from, each after a ";". The walk never
+    // changes the current folder, so popping one only keeps the books.
+    zstring folder_stack_;
+};
+
+class RoboThread {
+public:
+    // The thread is built suspended; request starts it.
+    RoboThread(ThreadFlags* flags, RunReceiver* receiver, const zstring& log_file = "SearchLog.TXT");
+    virtual ~RoboThread(); // waits for the thread; deletes the filter
+    RoboThread(const RoboThread&) = delete;
+    RoboThread& operator=(const RoboThread&) = delete;
+
+    // Hands the run its work (operation 1, a search with this filter, owned
+    // from now on) and starts the thread. 0 and the message otherwise.
+    int request(uint8_t operation, NodeSearchFilter* filter, zstring& error);
+    // Marks the thread as stopped by the user while a search runs; 1 when no
+    // search is running afterwards.
+    int terminate();
+    bool terminated() const { return terminate_.load(); }
+    // Writes one plain line to the run log and hands it on.
+    void post(const zstring& text);
+    int delete_log() { return run_log_.delete_log(); }
+    zstring log_file_name() const { return run_log_.file_name(); }
+
+    // Waits up to `limit` for the thread body to end; true when it has.
+    bool wait_for_end(std::chrono::milliseconds limit);
+    void join();
+    ThreadFlags* flags() const { return flags_; }
+
+private:
+    struct Pending {
+        std::size_t line_start;
+        std::size_t line_end;
+        const NodeResult* result; // for a qualified record, else null
+    };
+
+    void Execute();
+    void run();
+    void add_line(const Node& node, int32_t kind, const NodeResult* result);
+    void add_plain_line(const char* text);
+    void deliver();
+
+    ThreadFlags* flags_;
+    RunReceiver* receiver_;
+    NodeSearchFilter* filter_ = nullptr; // owned
+    RunLog run_log_;
+    uint8_t operation_ = 0;
+    std::atomic<bool> terminate_{false};
+    std::vector<Pending> pending_;
+    std::thread thread_;
+    std::mutex end_mutex_;
+    std::condition_variable end_cv_;
+    bool ended_ = false; // guarded by end_mutex_
+};
+
+// True while a walker thread of the current run exists.
+bool is_running();
+// Starts a run of `filter` (owned by the run from now on, deleted also when
+// the start is refused) reporting to `receiver`. A start while a search runs
+// is refused with a "NOTICE" message; a start while the previous run's
+// consumer is still ending waits for it first. 1 started, 0 not.
+int start_search(uint8_t operation, NodeSearchFilter* filter, ThreadFlags* flags, RunReceiver* receiver,
+                 const zstring& log_file = "SearchLog.TXT");
+// Requests a stop; with no run in progress it does nothing.
+void stop_search();
+// At program end: stops the run and waits for its threads up to `limit`. If
+// they have not ended, the process ends at once without destroying what they
+// still use (no thread is killed).
+void halt_search(std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
+// Waits until the current run's consumer has ended and releases it; for
+// callers that run a search to its end (quindle-run, tests).
+void wait_search();

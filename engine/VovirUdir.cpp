@@ -1,0 +1,360 @@
+#include "engine/VovirUdir.h"
+
+#include "core/paths.h"
+#include "core/platform/files.h"
+#include "core/platform/os.h"
+#include "engine/HyperTextSearch01.h"
+#include "engine/NodeResult.h"
+#include "search/BabyBool.h"
+#include "search/FilterCatalogue.h"
+#include "search/SearchData.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// Bytes a text file may hold: printable ASCII, tab to carriage return, and
+// the end-of-file mark 26.
+struct TextBytes {
+    bool allowed[256] = {};
+    TextBytes() {
+        for (int b = 32; b <= 126; ++b)
+            allowed[b] = true;
+        for (int b = 9; b <= 13; ++b)
+            allowed[b] = true;
+        allowed[26] = true;
+    }
+};
+const TextBytes text_bytes;
+
+bool all_text(const char* data, std::size_t n) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!text_bytes.allowed[p[i]])
+            return false;
+    return true;
+}
+
+// Opens the record's file for reading: by name in its folder when the walk
+// still holds the folder, else by its full path. Only regular files open.
+UniqueFd open_record(const NodeResult& record, int* error) {
+    if (record.folder_fd() >= 0)
+        return open_regular_file(record.folder_fd(), record.name(), error);
+    zstring full = record.full_path('/');
+    if (record.name().empty()) {
+        *error = ENOENT;
+        return UniqueFd();
+    }
+    qualify_file_name(full);
+    return open_regular_file(AT_FDCWD, full, error);
+}
+
+} // namespace
+
+// What the definition asks, worked out once per filter.
+struct VovirUdir::Plan {
+    bool has[filter_kind_count] = {};
+    int single = filter_no_kind;
+    bool scan_on = true;
+    TermList terms;
+    bool has_must_not = false;
+    // Key k of the matcher stands for word key_word[k] of term key_term[k];
+    // a plain term has one word.
+    std::vector<unsigned> key_term;
+    std::vector<unsigned> key_word;
+    std::vector<unsigned> term_words; // words per term
+    std::vector<bool> term_any;       // a word list satisfied by one word
+};
+
+// The matcher and the marks of one file's scan.
+struct VovirUdir::Scan : HyperTextSink {
+    const Plan* plan = nullptr;
+    HyperTextSearch01 matcher;
+    std::vector<std::vector<bool>> word_found;
+    std::vector<bool> term_found;
+    unsigned terms_left = 0;
+    bool must_not_hit = false;
+
+    void start() {
+        for (unsigned t = 0; t < term_found.size(); ++t) {
+            term_found[t] = false;
+            std::fill(word_found[t].begin(), word_found[t].end(), false);
+        }
+        terms_left = static_cast<unsigned>(term_found.size());
+        must_not_hit = false;
+        matcher.begin_stream();
+    }
+
+    int on_hit(const HyperTextHit& hit) override {
+        const unsigned t = plan->key_term[hit.key];
+        if (!term_found[t]) {
+            std::vector<bool>& words = word_found[t];
+            words[plan->key_word[hit.key]] = true;
+            const bool found = plan->term_any[t] || std::all_of(words.begin(), words.end(), [](bool w) { return w; });
+            if (found) {
+                term_found[t] = true;
+                --terms_left;
+                if (plan->terms[t].qualifier() == qualifier_must_not) {
+                    must_not_hit = true;
+                    return stop;
+                }
+                // Every term found and none can fail the file: settled.
+                if (terms_left == 0 && !plan->has_must_not)
+                    return stop;
+            }
+        }
+        return drop_key;
+    }
+};
+
+VovirUdir::VovirUdir() { flags_ = &search_flags; }
+
+VovirUdir::~VovirUdir() = default;
+
+NodeSearchFilter* VovirUdir::clone() const {
+    auto* copy = new VovirUdir;
+    copy->flags_ = flags_;
+    copy->definition_ = definition_;
+    copy->chunk_size_ = chunk_size_;
+    return copy;
+}
+
+unsigned VovirUdir::get_locations(LocationList& out) const {
+    definition_.get_locations(out);
+    return out.count();
+}
+
+void VovirUdir::set_definition(const SavedSearchFile& definition) {
+    definition_ = definition;
+    plan_.reset();
+    scan_.reset();
+}
+
+void VovirUdir::set_chunk_size(std::size_t bytes) { chunk_size_ = bytes == 0 ? 1 : bytes; }
+
+int VovirUdir::prepare(const SavedSearchFile& d, zstring& message) {
+    if (d.has_filter_kind(filter_attributes) && !d.attributes().is_valid(message))
+        return 0;
+    const LocationList& locations = d.locations();
+    if (locations.count() == 0) {
+        message = "No search directories selected.";
+        return 0;
+    }
+    bool any_include = false;
+    for (unsigned i = 0; i < locations.count(); ++i)
+        any_include = any_include || locations[i].status() == status_include;
+    if (!any_include) {
+        message = "No INCLUDE directories selected.";
+        return 0;
+    }
+    if (d.has_filter_kind(filter_name_pattern)) {
+        const MaskList& masks = d.masks();
+        for (unsigned i = 0; i < masks.count(); ++i)
+            if (!masks[i].is_valid(message))
+                return 0;
+    }
+    if (d.has_filter_kind(filter_all_files) || !d.scan_enabled() || d.has_filter_kind(filter_text_only))
+        return 1;
+    if (d.terms().count() > 0)
+        return 1;
+    message = "Please specify a search scope to DETECT.";
+    return 0;
+}
+
+int prepare_filter(VovirUdir& filter, const SavedSearchFile& definition, zstring& message) {
+    if (!filter.prepare(definition, message))
+        return 0;
+    filter.set_definition(definition);
+    message = "";
+    return 1;
+}
+
+const VovirUdir::Plan& VovirUdir::plan() {
+    if (plan_)
+        return *plan_;
+    plan_ = std::make_unique<Plan>();
+    Plan& p = *plan_;
+    for (int k = 0; k < filter_kind_count; ++k)
+        p.has[k] = definition_.has_filter_kind(k);
+    p.single = definition_.single_filter_kind();
+    p.scan_on = definition_.scan_enabled();
+    p.terms = definition_.terms();
+    scan_ = std::make_unique<Scan>();
+    scan_->plan = plan_.get();
+    for (unsigned t = 0; t < p.terms.count(); ++t) {
+        const BabyBool& term = p.terms[t];
+        p.has_must_not = p.has_must_not || term.qualifier() == qualifier_must_not;
+        WordList words;
+        bool any = true;
+        bool whole = false;
+        if (is_word_list_text(term)) {
+            // A word list: each word is a key; all of them or one is enough,
+            // inside words or as whole words, as the term says.
+            EnhancedSearchData list;
+            list.set_text(term);
+            list.words(words);
+            any = list.any_word() != 0;
+            whole = list.inner_words() == 0;
+        }
+        if (words.count() == 0)
+            words[0] = term;
+        for (unsigned w = 0; w < words.count(); ++w) {
+            scan_->matcher.add_key(words[w], static_cast<int>(t), whole);
+            p.key_term.push_back(t);
+            p.key_word.push_back(w);
+        }
+        p.term_words.push_back(words.count());
+        p.term_any.push_back(any);
+        scan_->word_found.emplace_back(words.count(), false);
+        scan_->term_found.push_back(false);
+    }
+    return p;
+}
+
+int VovirUdir::qualify(NodeResult& record) {
+    const Plan& p = plan();
+    // Only files lying directly in an exclude location are rejected; the
+    // folders below it are still walked and their files tested.
+    if (is_excluded(definition_.locations(), record))
+        return 0;
+    int result = 0;
+    if (p.has[filter_date]) {
+        result = 1;
+        if (!date_passes(definition_.date_rule(), definition_.moment(), record))
+            return 0;
+    }
+    if (p.has[filter_all_files]) {
+        result = 1;
+        if (p.single != filter_several)
+            return 1;
+    }
+    if (p.has[filter_name_pattern]) {
+        result = 1;
+        if (!masks_pass(record))
+            return 0;
+    }
+    if (p.has[filter_attributes]) {
+        result = 1;
+        if (definition_.attributes().match(record) != match_include)
+            return 0;
+    }
+    if (p.has[filter_text_only]) {
+        result = 1;
+        if (!is_text_file(record))
+            return 0;
+    }
+    if (p.has[filter_contents])
+        return contents_pass(record);
+    return result;
+}
+
+int VovirUdir::masks_pass(const NodeResult& record) {
+    switch (match_masks(definition_.masks(), record)) {
+    case match_include:
+        return 1;
+    case match_exclude:
+        return 0;
+    default:
+        // No mask decides: the name test falls through to the contents.
+        return contents_pass(record);
+    }
+}
+
+int VovirUdir::is_text_file(const NodeResult& record) {
+    // A device, FIFO or socket is never opened, and is not text.
+    if (record.attributes() & attribute::system_file)
+        return 0;
+    int error = 0;
+    UniqueFd fd = open_record(record, &error);
+    if (!fd.valid())
+        return error == EINVAL ? 0 : 1; // not a regular file / cannot be opened (counts as text)
+    if (buffer_.size() < chunk_size_)
+        buffer_.resize(chunk_size_);
+    uint64_t seen = 0;
+    for (;;) {
+        if (flags_ && flags_->stop_requested())
+            return 0;
+        const long n = read_bytes(fd.get(), buffer_.data(), chunk_size_);
+        if (n <= 0)
+            break; // the end, or a read error: what was read decides
+        if (!all_text(buffer_.data(), static_cast<std::size_t>(n)))
+            return 0;
+        seen += static_cast<uint64_t>(n);
+    }
+    return seen > 0 ? 1 : 0; // an empty file is not text
+}
+
+int VovirUdir::contents_pass(const NodeResult& record) {
+    const Plan& p = plan();
+    if (!p.scan_on)
+        return 1;
+    if (record.attributes() & attribute::system_file)
+        return 0;
+    int error = 0;
+    UniqueFd fd = open_record(record, &error);
+    if (!fd.valid())
+        return 0;
+    if (buffer_.size() < chunk_size_)
+        buffer_.resize(chunk_size_);
+    Scan& scan = *scan_;
+    scan.start();
+    bool settled = false;
+    // Large files may be sparse: their holes are skipped. A hole reads as
+    // zero bytes, which end the data for the matcher as a single one does.
+    const bool seek_holes = record.size() > chunk_size_;
+    const off_t no_hole = std::numeric_limits<off_t>::max();
+    off_t position = 0;
+    off_t next_hole = seek_holes ? 0 : no_hole;
+    for (;;) {
+        if (flags_ && flags_->stop_requested())
+            return 0;
+        if (position >= next_hole) {
+            const off_t data = os().lseek(fd.get(), position, SEEK_DATA);
+            if (data < 0) {
+                if (errno == ENXIO)
+                    break; // nothing but a hole up to the end
+                next_hole = no_hole; // no hole support: read straight on
+                os().lseek(fd.get(), position, SEEK_SET);
+            } else {
+                if (data > position && !scan.matcher.feed("", 1, scan)) {
+                    settled = true;
+                    break;
+                }
+                position = data;
+                next_hole = os().lseek(fd.get(), data, SEEK_HOLE);
+                if (next_hole <= data)
+                    next_hole = no_hole;
+                os().lseek(fd.get(), position, SEEK_SET);
+            }
+        }
+        std::size_t want = chunk_size_;
+        if (next_hole != no_hole && static_cast<uint64_t>(next_hole - position) < want)
+            want = static_cast<std::size_t>(next_hole - position);
+        const long n = read_bytes(fd.get(), buffer_.data(), want);
+        if (n <= 0)
+            break;
+        position += n;
+        if (!scan.matcher.feed(buffer_.data(), static_cast<std::size_t>(n), scan)) {
+            settled = true;
+            break;
+        }
+        // A short read at the known size is the end; no need to ask again.
+        if (static_cast<std::size_t>(n) < want && static_cast<uint64_t>(position) >= record.size() &&
+            next_hole == no_hole)
+            break;
+    }
+    if (!settled)
+        scan.matcher.end_stream(scan);
+    if (scan.must_not_hit)
+        return 0;
+    TermList& terms = plan_->terms;
+    for (unsigned t = 0; t < terms.count(); ++t)
+        terms[t].set_found(scan.term_found[t] ? 1 : 0);
+    return terms_verdict(terms);
+}

@@ -1,0 +1,68 @@
+// VovirUdir: the search filter that applies a whole search definition.
+//
+// prepare checks a definition before a run and refuses an incomplete one with
+// the user's message. qualify tests one file, cheapest criteria first, and
+// stops at the first failure: exclude locations, date, "DETECT all files",
+// name masks, attributes, then the two tests that read the file (text
+// detection, contents). A file failing an earlier test is never opened.
+//
+// Only regular files are read; a special file (device, FIFO, socket) is not
+// text and fails the content test. Contents are read in chunks, holes of
+// sparse files skipped, and the word matcher carries its state from chunk to
+// chunk, so a term that straddles two chunks is found. Reading stops as soon
+// as the outcome is settled, and between chunks when a stop is requested.
+//
+// Thread rules: qualify runs on the walker thread, on the walker's own clone;
+// everything it caches (the matcher built from the terms, the read buffer)
+// belongs to that clone.
+#pragma once
+
+#include "engine/NodeSearchFilter.h"
+#include "search/SavedSearchFile.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class NodeResult;
+class HyperTextSearch01;
+
+class VovirUdir : public NodeSearchFilter {
+public:
+    // Chunks of content reading; a stop is seen between two of them.
+    static constexpr std::size_t default_chunk_size = 256 * 1024;
+
+    VovirUdir();
+    ~VovirUdir() override;
+
+    NodeSearchFilter* clone() const override;
+    int qualify(NodeResult& record) override;
+    unsigned get_locations(LocationList& out) const override;
+    // 1 when the definition can run; else 0 and the message for the user.
+    virtual int prepare(const SavedSearchFile& definition, zstring& message);
+
+    const SavedSearchFile& definition() const { return definition_; }
+    void set_definition(const SavedSearchFile& definition);
+    // For tests that need every chunk boundary: the size of one read.
+    void set_chunk_size(std::size_t bytes);
+
+    // The two reading tests on their own (1 yes, 0 no).
+    int is_text_file(const NodeResult& record);
+    int contents_pass(const NodeResult& record);
+
+private:
+    struct Plan;
+    struct Scan;
+    const Plan& plan();
+    int masks_pass(const NodeResult& record);
+
+    SavedSearchFile definition_;
+    std::size_t chunk_size_ = default_chunk_size;
+    std::unique_ptr<Plan> plan_;
+    std::unique_ptr<Scan> scan_;
+    std::vector<char> buffer_;
+};
+
+// Prepares the filter for the definition: on success the filter holds the
+// definition and the message is empty (1); otherwise 0 with the message.
+int prepare_filter(VovirUdir& filter, const SavedSearchFile& definition, zstring& message);

@@ -1,0 +1,36 @@
+// Shared checks of the fuzz targets. Beyond "no crash, no leak, no sanitizer
+// report", a reader that accepts some bytes must accept what the writer makes
+// of the result, and writing that again must give the same bytes: anything
+// else loses or changes data on the next save.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+inline std::string as_text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+[[noreturn]] inline void fuzz_failure(const char* what) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+// read(T&, std::istream&) -> bool accepted; write(const T&, std::ostream&).
+template <class T, class Read, class Write>
+void check_round_trip(const T& accepted, Read read, Write write) {
+    std::ostringstream first;
+    write(accepted, first);
+    T again = accepted;
+    std::istringstream in(first.str());
+    if (!read(again, in))
+        fuzz_failure("the reader refuses what the writer wrote");
+    std::ostringstream second;
+    write(again, second);
+    if (second.str() != first.str())
+        fuzz_failure("writing what was read back gives other bytes");
+}

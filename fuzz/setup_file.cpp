@@ -1,0 +1,42 @@
+// The program setup file reader.
+#include <stdlib.h>
+
+#include "fuzz/FuzzSupport.h"
+#include "search/ProgramSetupInfo.h"
+
+namespace {
+
+bool read_one(ProgramSetupInfo& s, std::istream& in) { return s.read_setup(in) == 1; }
+void write_one(const ProgramSetupInfo& s, std::ostream& out) { s.write_setup(out); }
+
+std::string setup_bytes(const ProgramSetupInfo& s) {
+    std::ostringstream out;
+    write_one(s, out);
+    return out.str();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Building a setup record makes its folders: keep them out of the user's.
+    static char folder[] = "/tmp/quindle-fuzz-XXXXXX";
+    if (mkdtemp(folder)) {
+        setenv("XDG_CONFIG_HOME", folder, 1);
+        setenv("TMPDIR", folder, 1);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const ProgramSetupInfo untouched;
+    static const std::string untouched_bytes = setup_bytes(untouched);
+    ProgramSetupInfo s = untouched;
+    std::istringstream in(as_text(data, size));
+    if (!read_one(s, in)) {
+        if (setup_bytes(s) != untouched_bytes || s.schedule().next_time() != untouched.schedule().next_time())
+            fuzz_failure("a refused file changed the setup");
+        return 0;
+    }
+    check_round_trip(s, read_one, write_one);
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "search/Share.h"
+
+SharedTransientData& shared_transient_data() {
+    static SharedTransientData instance;
+    return instance;
+}

@@ -1,0 +1,167 @@
+#include "engine/FoundMessageString.h"
+#include "engine/NodeResult.h"
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+#include <string>
+
+namespace {
+
+Node sample_node() {
+    Node node;
+    node.set_full_path("/DATA/A.TXT");
+    node.set_time(2001, 4, 21, 9, 5, 7);
+    node.set_attributes(0x20);
+    node.set_size(1500);
+    return node;
+}
+
+} // namespace
+
+TEST(FoundMessageText, QualifiedFileLine) {
+    FoundMessageString message;
+    message.set_node(sample_node());
+    message.set_kind(message_qualified);
+    zstring text;
+    EXPECT_EQ(to_text(message, text), 1);
+    EXPECT_EQ(std::string(text.c_str()), "\v11 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 ");
+}
+
+TEST(FoundMessageText, FastFormEqualsTheRecordFormOfTheNode) {
+    struct Row {
+        const char* name;
+        Node node;
+    };
+    Node big = sample_node();
+    big.set_size(0x1'2345'6789ULL);
+    big.set_attributes(0x37);
+    big.set_time(-5, 12, 31, 23, 59, 59);
+    Node root_file;
+    root_file.set_full_path("/x");
+    Node odd;
+    odd.set_full_path("/a b/\xff\\\n/name with blanks");
+    const Row rows[] = {{"sample", sample_node()}, {"large and odd numbers", big}, {"empty", Node()},
+                        {"file in the root", root_file}, {"odd bytes", odd}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::ostringstream expected;
+        expected << "tag\v";
+        row.node.write(expected);
+        expected << ' ' << 3 << ' ';
+        std::string fast;
+        append_message_text(fast, "tag", row.node, 3);
+        EXPECT_EQ(fast, expected.str());
+    }
+}
+
+TEST(FoundMessageText, ParsesBothForms) {
+    struct Row {
+        const char* name;
+        std::string line;
+        int result;
+        int kind;
+    };
+    const Row rows[] = {
+        {"well formed", "01/02/03  04:05:06    \v11 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 ", 1, 2},
+        {"kind missing", "stamp\v11 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0 ", 0, -1},
+        {"count line", "01/02/03  04:05:06    Found 3 files.", 0, message_unclassified},
+        {"reject searched first", "x * MATCHED and > Reject", 1, message_rejected},
+        {"matched", "x * MATCHED", 1, message_qualified},
+        {"error", "a ! ERROR b", 1, message_other},
+        {"skipped", "(SIKPPED)", 1, message_other},
+        {"aborted", "Aborted.", 1, message_aborted},
+        {"terminated", "Terminated.", 1, message_terminated},
+        {"deactivated", "Deactivated.", 1, message_deactivated},
+        {"activated", "Varn Robot Activated", 1, message_activated},
+        {"searching", "x = Searching [", 1, message_other},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FoundMessageString message;
+        EXPECT_EQ(from_text(message, row.line.c_str()), row.result);
+        if (row.kind >= 0) {
+            EXPECT_EQ(message.kind(), row.kind);
+        }
+    }
+    FoundMessageString parsed;
+    ASSERT_EQ(from_text(parsed, rows[0].line.c_str()), 1);
+    EXPECT_EQ(std::string(parsed.tag().c_str()), "01/02/03  04:05:06    ");
+    EXPECT_TRUE(parsed.node() == sample_node());
+}
+
+TEST(FoundMessageText, NewMessageRoundTrips) {
+    FoundMessageString fresh;
+    zstring text;
+    to_text(fresh, text);
+    FoundMessageString back;
+    ASSERT_EQ(from_text(back, text), 1);
+    EXPECT_EQ(back.kind(), 0);
+    EXPECT_STREQ(back.node().name(), "");
+}
+
+TEST(NodeResultRecord, FilledFromTheFileSystem) {
+    TempTree tree;
+    tree.file("dir/file.txt", "hello");
+    tree.set_mtime("dir/file.txt", 1000000000);
+    NodeResult record;
+    ASSERT_EQ(record.load(tree.path("dir/file.txt").c_str()), 1);
+    EXPECT_STREQ(record.name(), "file.txt");
+    EXPECT_EQ(std::string(record.path().c_str()), tree.path("dir"));
+    EXPECT_STREQ(record.drive(), "");
+    EXPECT_EQ(record.size(), 5u);
+    EXPECT_EQ(record.win_size_low(), 5u);
+    EXPECT_EQ(record.online(), 1);
+    EXPECT_EQ(record.attributes() & 0x20, 0x20);
+    std::tm local{};
+    const std::time_t when = 1000000000;
+    localtime_r(&when, &local);
+    EXPECT_EQ(record.year(), local.tm_year + 1900);
+    EXPECT_EQ(record.hour(), local.tm_hour);
+    EXPECT_EQ(record.second(), local.tm_sec);
+
+    NodeResult untouched = record;
+    EXPECT_EQ(untouched.load(tree.path("dir/none").c_str()), 0);
+    EXPECT_TRUE(static_cast<const Node&>(untouched) == static_cast<const Node&>(record));
+    untouched.set_verdict(verdict_rejected);
+    NodeResult copy;
+    copy = untouched;
+    EXPECT_EQ(copy.verdict(), verdict_rejected);
+}
+
+TEST(LocalTimeCacheConvert, AgreesWithTheTimeZoneCode) {
+    // Zones given as rules, so no zone file of the machine is needed: summer
+    // time both sides of the equator, a quarter-hour offset, none at all.
+    const char* zones[] = {"CET-1CEST,M3.5.0,M10.5.0/3", "AEST-10AEDT,M10.1.0,M4.1.0/3", "NPT-5:45", "UTC0"};
+    const char* saved = std::getenv("TZ");
+    const std::string saved_value = saved ? saved : "";
+    for (const char* zone : zones) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        LocalTimeCache cache;
+        for (std::time_t t = -2000000000; t < 4000000000; t += 777777) {
+            for (std::time_t step : {0, 1, 899, 3599}) {
+                const std::time_t when = t + step;
+                std::tm expected{};
+                localtime_r(&when, &expected);
+                std::tm got{};
+                ASSERT_EQ(cache.convert(when, got), 1);
+                ASSERT_EQ(got.tm_year, expected.tm_year) << when;
+                ASSERT_EQ(got.tm_mon, expected.tm_mon) << when;
+                ASSERT_EQ(got.tm_mday, expected.tm_mday) << when;
+                ASSERT_EQ(got.tm_hour, expected.tm_hour) << when;
+                ASSERT_EQ(got.tm_min, expected.tm_min) << when;
+                ASSERT_EQ(got.tm_sec, expected.tm_sec) << when;
+            }
+        }
+    }
+    if (saved)
+        setenv("TZ", saved_value.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}

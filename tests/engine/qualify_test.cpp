@@ -1,0 +1,385 @@
+#include "core/platform/os.h"
+#include "engine/NodeResult.h"
+#include "engine/VovirUdir.h"
+#include "search/BabyBool.h"
+#include "search/FilterCatalogue.h"
+#include "search/SearchData.h"
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A definition built from the parts a test names.
+struct Definition {
+    std::vector<int> kinds;
+    std::vector<std::pair<std::string, int>> locations;
+    std::vector<std::pair<std::string, int>> masks;
+    std::vector<std::pair<int, std::string>> terms;
+    bool scan = true;
+    std::string selected = "..........";
+    std::string mode = "..........";
+
+    SavedSearchFile build() const {
+        SavedSearchFile d;
+        FilterList filters;
+        for (unsigned i = 0; i < kinds.size(); ++i)
+            filters[i] = filter_entry(kinds[i]);
+        d.set_filters(filters);
+        LocationList l;
+        for (unsigned i = 0; i < locations.size(); ++i) {
+            l[i].set_path(locations[i].first.c_str());
+            l[i].set_status(locations[i].second);
+        }
+        d.set_locations(l);
+        MaskList m;
+        for (unsigned i = 0; i < masks.size(); ++i) {
+            m[i].set_path(masks[i].first.c_str());
+            m[i].set_status(masks[i].second);
+        }
+        d.set_masks(m);
+        TermList t;
+        for (unsigned i = 0; i < terms.size(); ++i)
+            t[i].set(terms[i].first, terms[i].second.c_str(), 0);
+        d.set_terms(t);
+        d.set_scan(scan);
+        FileAttributes a;
+        a.set_selected(selected.c_str());
+        a.set_mode(mode.c_str());
+        d.set_attributes(a);
+        return d;
+    }
+};
+
+int qualify_path(VovirUdir& filter, const std::string& path) {
+    NodeResult record;
+    if (!record.load(path.c_str()))
+        record.set_full_path(path.c_str());
+    return filter.qualify(record);
+}
+
+// Counts the reads and opens the filter makes while it lives.
+struct CountingCalls {
+    static inline int reads = 0;
+    static inline long bytes = 0;
+    static inline int opens = 0;
+    static inline OsCalls real{};
+    CountingCalls() : scoped_(make()) {}
+    static OsCalls make() {
+        reads = 0;
+        bytes = 0;
+        opens = 0;
+        real = os();
+        OsCalls c = real;
+        c.read = [](int fd, void* b, std::size_t n) {
+            ++reads;
+            const ssize_t got = real.read(fd, b, n);
+            if (got > 0)
+                bytes += got;
+            return got;
+        };
+        c.openat = [](int fd, const char* p, int f, mode_t m) {
+            ++opens;
+            return real.openat(fd, p, f, m);
+        };
+        return c;
+    }
+    ScopedOsCalls scoped_;
+};
+
+} // namespace
+
+TEST(VovirUdirPrepare, RefusesAnIncompleteDefinition) {
+    struct Row {
+        const char* name;
+        Definition d;
+        int result;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"no location", {{0}, {}, {}, {}, false}, 0, "No search directories selected."},
+        {"only exclude locations", {{0}, {{"/a", 1}}, {}, {}, false}, 0, "No INCLUDE directories selected."},
+        {"attributes chosen none", {{2}, {{"/a", 0}}, {}, {}, false}, 0, "File attributes are not valid."},
+        {"invalid mask", {{5}, {{"/a", 0}}, {{"", 0}}, {}, false}, 0,
+         "Invalid entry: A valid file-name or file-mask is required."},
+        {"nothing to detect", {{2}, {{"/a", 0}}, {}, {}, true, "+........."}, 0,
+         "Please specify a search scope to DETECT."},
+        {"all files", {{0}, {{"/a", 0}}, {}, {}}, 1, ""},
+        {"text only with scan on", {{1}, {{"/a", 0}}, {}, {}}, 1, ""},
+        {"terms", {{4}, {{"/a", 0}}, {}, {{1, "x"}}}, 1, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VovirUdir filter;
+        zstring message("untouched");
+        EXPECT_EQ(prepare_filter(filter, row.d.build(), message), row.result);
+        EXPECT_EQ(std::string(message.c_str()), row.message);
+        if (row.result) {
+            EXPECT_EQ(filter.definition().locations().count(), row.d.locations.size());
+        }
+    }
+}
+
+TEST(VovirUdirQualify, CriteriaInTheirOrder) {
+    TempTree tree;
+    const std::string txt = tree.file("A.TXT", "alpha beta\n");
+    const std::string exe = tree.file("A.EXE", "alpha");
+    const std::string excluded = tree.file("skip/A.TXT", "alpha");
+    const std::string below = tree.file("skip/sub/A.TXT", "alpha");
+    const std::string gone = tree.path("gone.txt");
+    struct Row {
+        const char* name;
+        Definition d;
+        std::vector<std::pair<std::string, int>> files;
+    };
+    const std::string root = tree.root();
+    const Row rows[] = {
+        {"all files, only directly inside an exclude location is rejected",
+         {{0}, {{root, 0}, {tree.path("skip"), 1}}, {}, {}, false},
+         {{txt, 1}, {excluded, 0}, {below, 1}}},
+        {"no used filter rejects everything", {{}, {{root, 0}}, {}, {}}, {{txt, 0}}},
+        {"exclude mask, scan off: undecided names pass",
+         {{5}, {{root, 0}}, {{"*.EXE", 1}}, {}, false},
+         {{exe, 0}, {txt, 1}}},
+        {"exclude mask, scan on, no terms: readable undecided names pass",
+         {{5}, {{root, 0}}, {{"*.EXE", 1}}, {}, true},
+         {{exe, 0}, {txt, 1}, {gone, 0}}},
+        {"only *.h: a name no mask decides falls through",
+         {{5}, {{root, 0}}, {{"*.TXT", 0}, {"*", 1}}, {}, false},
+         {{txt, 1}, {exe, 0}}},
+        {"contents must and must not", {{4}, {{root, 0}}, {}, {{1, "ALPHA"}, {3, "beta"}}}, {{txt, 0}, {exe, 1}}},
+        {"text and contents", {{1, 4}, {{root, 0}}, {}, {{2, "beta"}}}, {{txt, 1}, {exe, 0}}},
+        {"attributes: hidden only", {{2}, {{root, 0}}, {}, {}, false, "...+......"}, {{txt, 0}}},
+        {"attributes: archive, then all files adds nothing",
+         {{2, 0}, {{root, 0}}, {}, {}, false, "....+....."},
+         {{txt, 1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VovirUdir filter;
+        filter.set_definition(row.d.build());
+        for (const auto& [path, expected] : row.files) {
+            SCOPED_TRACE(path);
+            EXPECT_EQ(qualify_path(filter, path), expected);
+        }
+    }
+}
+
+TEST(VovirUdirQualify, FailingAnEarlierTestNeverOpensTheFile) {
+    TempTree tree;
+    const std::string exe = tree.file("A.EXE", "alpha");
+    Definition d{{5, 4}, {{tree.root(), 0}}, {{"*.EXE", 1}}, {{1, "alpha"}}};
+    VovirUdir filter;
+    filter.set_definition(d.build());
+    NodeResult record;
+    ASSERT_TRUE(record.load(exe.c_str()));
+    CountingCalls counting;
+    EXPECT_EQ(filter.qualify(record), 0);
+    EXPECT_EQ(CountingCalls::opens, 0);
+}
+
+TEST(VovirUdirText, Detection) {
+    TempTree tree;
+    ASSERT_EQ(mkfifo(tree.path("fifo").c_str(), 0600), 0);
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool create;
+        int expected;
+    };
+    const Row rows[] = {
+        {"letters and a line end", "abc\r\n\t\x0b\x0c\x1a", true, 1},
+        {"latin-1 letter", "\xe9", true, 0},
+        {"zero byte", std::string(1, '\0'), true, 0},
+        {"del", "a\x7f", true, 0},
+        {"empty", "", true, 0},
+        {"cannot be opened", "", false, 1},
+    };
+    VovirUdir filter;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = row.create ? tree.file(row.name, row.bytes) : tree.path(row.name);
+        NodeResult record;
+        if (!record.load(path.c_str()))
+            record.set_full_path(path.c_str());
+        EXPECT_EQ(filter.is_text_file(record), row.expected);
+    }
+    NodeResult fifo;
+    ASSERT_TRUE(fifo.load(tree.path("fifo").c_str()));
+    CountingCalls counting;
+    EXPECT_EQ(filter.is_text_file(fifo), 0);
+    EXPECT_EQ(filter.contents_pass(fifo), 0);
+    EXPECT_EQ(CountingCalls::opens, 0);
+}
+
+TEST(VovirUdirText, ChunkedDetectionEqualsByteByByte) {
+    TempTree tree;
+    std::mt19937 random(7);
+    const char alphabet[] = "ab \n\t\r\x1a\x7f\xe9\x01";
+    for (int i = 0; i < 60; ++i) {
+        std::string bytes(random() % 40, 'x');
+        for (char& c : bytes)
+            c = random() % 8 ? 'a' : alphabet[random() % (sizeof alphabet - 1)];
+        const std::string path = tree.file("f" + std::to_string(i), bytes);
+        // The byte-wise rule: every byte allowed, and at least one byte.
+        int expected = bytes.empty() ? 0 : 1;
+        for (unsigned char c : bytes)
+            if (!((c >= 32 && c <= 126) || (c >= 9 && c <= 13) || c == 26))
+                expected = 0;
+        for (std::size_t chunk : {1u, 3u, 16u, 4096u}) {
+            SCOPED_TRACE(std::to_string(i) + " chunk " + std::to_string(chunk));
+            VovirUdir filter;
+            filter.set_chunk_size(chunk);
+            NodeResult record;
+            ASSERT_TRUE(record.load(path.c_str()));
+            EXPECT_EQ(filter.is_text_file(record), expected);
+        }
+    }
+}
+
+TEST(VovirUdirContents, TermsAcrossChunks) {
+    TempTree tree;
+    const std::string late = tree.file("late", std::string(20000, 'x') + " ALPHA ");
+    const std::string straddle = tree.file("straddle", std::string(10238, 'x') + "alpha");
+    const std::string spaced = tree.file("spaced", "new\n   york");
+    const std::string none = tree.file("none", "nothing here");
+    struct Row {
+        const char* name;
+        std::vector<std::pair<int, std::string>> terms;
+        std::string file;
+        int expected;
+    };
+    const Row rows[] = {
+        {"after the first chunk", {{1, "alpha"}}, late, 1},
+        {"straddling a chunk boundary", {{1, "alpha"}}, straddle, 1},
+        {"a blank run matches one blank", {{1, "new  york"}}, spaced, 1},
+        {"must not only, absent", {{3, "gamma"}}, none, 1},
+        {"can and must not, neither found", {{2, "alpha"}, {3, "gamma"}}, none, 0},
+        {"must, not found", {{1, "alpha"}}, none, 0},
+    };
+    for (const Row& row : rows) {
+        for (std::size_t chunk : {std::size_t(4), std::size_t(10240), VovirUdir::default_chunk_size}) {
+            SCOPED_TRACE(std::string(row.name) + " chunk " + std::to_string(chunk));
+            Definition d{{4}, {{tree.root(), 0}}, {}, row.terms};
+            VovirUdir filter;
+            filter.set_definition(d.build());
+            filter.set_chunk_size(chunk);
+            EXPECT_EQ(qualify_path(filter, row.file), row.expected);
+        }
+    }
+}
+
+TEST(VovirUdirContents, WordListTerms) {
+    TempTree tree;
+    const std::string both = tree.file("both", "the cat and the dog");
+    const std::string one = tree.file("one", "a concatenated dog");
+    struct Row {
+        const char* name;
+        bool any_word;
+        bool inner_words;
+        std::string file;
+        int expected;
+    };
+    const Row rows[] = {
+        {"all words, whole", false, false, both, 1},
+        {"all words, whole, one missing", false, false, one, 0},
+        {"all words, inside words", false, true, one, 1},
+        {"one or more", true, false, one, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EnhancedSearchData list;
+        WordList words;
+        words[0] = "cat";
+        words[1] = "dog";
+        list.set_any_word(row.any_word ? 1 : 0);
+        list.set_inner_words(row.inner_words ? 1 : 0);
+        list.set_words(words);
+        zstring text;
+        list.get_text(text);
+        Definition d{{4}, {{tree.root(), 0}}, {}, {{1, text.c_str()}}};
+        VovirUdir filter;
+        filter.set_definition(d.build());
+        EXPECT_EQ(qualify_path(filter, row.file), row.expected);
+    }
+}
+
+TEST(VovirUdirContents, ReadingStopsOnceTheOutcomeIsSettled) {
+    TempTree tree;
+    const std::string path = tree.file("big", "gamma alpha " + std::string(100000, 'x'));
+    struct Row {
+        const char* name;
+        std::vector<std::pair<int, std::string>> terms;
+        int expected;
+        int reads;
+    };
+    const Row rows[] = {
+        {"must not hit", {{3, "gamma"}, {1, "alpha"}}, 0, 1},
+        {"every term found, no must not", {{1, "alpha"}, {2, "gamma"}}, 1, 1},
+        {"a must not term could still come", {{1, "alpha"}, {3, "zeta"}}, 1, 100012 / 1000 + 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Definition d{{4}, {{tree.root(), 0}}, {}, row.terms};
+        VovirUdir filter;
+        filter.set_definition(d.build());
+        filter.set_chunk_size(1000);
+        NodeResult record;
+        ASSERT_TRUE(record.load(path.c_str()));
+        CountingCalls counting;
+        EXPECT_EQ(filter.qualify(record), row.expected);
+        EXPECT_LE(CountingCalls::reads, row.reads);
+    }
+}
+
+TEST(VovirUdirContents, HolesOfASparseFileAreSkipped) {
+    TempTree tree;
+    const std::string path = tree.file("sparse", "");
+    const int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const off_t gap = off_t(8) << 30; // 8 GiB of hole
+    ASSERT_EQ(pwrite(fd, "alp", 3, 0), 3);
+    ASSERT_EQ(pwrite(fd, "needle", 6, gap), 6);
+    close(fd);
+    struct Row {
+        const char* name;
+        const char* term;
+        int expected;
+    };
+    // "alp" + hole + "ha..." never makes "alpha": the hole ends the data.
+    const Row rows[] = {{"data after the hole", "needle", 1}, {"no match across a hole", "alpneedle", 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Definition d{{4}, {{tree.root(), 0}}, {}, {{1, row.term}}};
+        VovirUdir filter;
+        filter.set_definition(d.build());
+        NodeResult record;
+        ASSERT_TRUE(record.load(path.c_str()));
+        CountingCalls counting;
+        EXPECT_EQ(filter.qualify(record), row.expected);
+        EXPECT_LT(CountingCalls::bytes, 1 << 20);
+    }
+}
+
+TEST(VovirUdirStop, AStopRejectsTheFileBeingRead) {
+    TempTree tree;
+    const std::string path = tree.file("long", std::string(50000, 'a'));
+    ThreadFlags flags;
+    flags.request_stop();
+    Definition d{{1, 4}, {{tree.root(), 0}}, {}, {{1, "zzz"}}};
+    VovirUdir filter;
+    filter.set_definition(d.build());
+    filter.set_flags(&flags);
+    NodeResult record;
+    ASSERT_TRUE(record.load(path.c_str()));
+    EXPECT_EQ(filter.is_text_file(record), 0);
+    EXPECT_EQ(filter.contents_pass(record), 0);
+}

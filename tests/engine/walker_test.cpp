@@ -1,0 +1,311 @@
+#include "core/platform/os.h"
+#include "engine/Ifinito.h"
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what a walk reports: "F <folder>/<name>" per file and "D <path>"
+// per folder, in order.
+class ListingReport : public FolderReport {
+public:
+    int begin() override { return 1; }
+    void warning(const Warning& w) override { warnings.emplace_back(w.message().c_str()); }
+    int file(const zstring& folder, const FindData& entry) override {
+        const std::string f = folder.c_str();
+        events.push_back("F " + f + (f == "/" ? "" : "/") + entry.name);
+        kinds.push_back(entry.kind);
+        attributes.push_back(entry.attributes);
+        sizes.push_back(entry.size);
+        if (files_left == 0)
+            return 0;
+        if (files_left > 0)
+            --files_left;
+        return 1;
+    }
+    int folder(const zstring& path, const FindData&) override {
+        events.push_back(std::string("D ") + path.c_str());
+        return 1;
+    }
+    std::vector<std::string> events;
+    std::vector<std::string> warnings;
+    std::vector<EntryKind> kinds;
+    std::vector<unsigned> attributes;
+    std::vector<uint64_t> sizes;
+    int files_left = -1;
+};
+
+// The order a plain recursive listing sees: each folder in readdir order, a
+// sub-folder listed where it is met. Links are left to the walker's rules.
+void reference_walk(const std::string& folder, std::vector<std::string>& out) {
+    DIR* dir = opendir(folder.c_str());
+    ASSERT_NE(dir, nullptr);
+    while (const dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string full = folder + "/" + name;
+        struct stat own;
+        ASSERT_EQ(lstat(full.c_str(), &own), 0);
+        if (S_ISDIR(own.st_mode)) {
+            out.push_back("D " + full);
+            reference_walk(full, out);
+        } else {
+            out.push_back("F " + full);
+        }
+    }
+    closedir(dir);
+}
+
+} // namespace
+
+TEST(FolderFinderWalk, ReportsEntriesInListingOrderWithSubFoldersWhereMet) {
+    TempTree tree;
+    tree.file("F1", "1");
+    tree.file("S/F2", "22");
+    tree.file("S/T/deep", "");
+    tree.file("F3", "333");
+    // Names with any bytes: blanks, a backslash, a line end, bytes that are not UTF-8.
+    tree.file("odd name\\with\nline", "x");
+    tree.file(std::string("S/\xff\xfe latin1 \xe9"), "y");
+    tree.folder("empty");
+    std::vector<std::string> expected;
+    reference_walk(tree.root(), expected);
+
+    ListingReport report;
+    FolderFinder finder;
+    EXPECT_EQ(finder.walk(report, tree.root().c_str()), 6);
+    EXPECT_EQ(report.events, expected);
+    EXPECT_TRUE(report.warnings.empty());
+    EXPECT_EQ(finder.last_count(), 6);
+    EXPECT_EQ(finder.depth(), 0);
+}
+
+TEST(FolderFinderWalk, HostileEntries) {
+    TempTree tree;
+    tree.file("target.txt", "12345");
+    ASSERT_EQ(mkfifo(tree.path("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("target.txt", tree.path("link-to-file").c_str()), 0);
+    ASSERT_EQ(symlink(".", tree.path("loop").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", tree.path("dangling").c_str()), 0);
+    ASSERT_EQ(symlink("fifo", tree.path("link-to-fifo").c_str()), 0);
+    tree.file(".hidden", "");
+
+    ListingReport report;
+    FolderFinder finder;
+    finder.walk(report, tree.root().c_str());
+    struct Row {
+        const char* name;
+        bool reported;
+        EntryKind kind;
+        unsigned attributes_set;
+        uint64_t size;
+    };
+    const Row rows[] = {
+        {"target.txt", true, EntryKind::file, attribute::archive, 5},
+        {"fifo", true, EntryKind::special, attribute::system_file, 0},
+        {"link-to-file", true, EntryKind::file, attribute::archive, 5},
+        {".hidden", true, EntryKind::file, attribute::hidden | attribute::archive, 0},
+        {"loop", false, EntryKind::passed_over, 0, 0},
+        {"dangling", false, EntryKind::passed_over, 0, 0},
+        {"link-to-fifo", false, EntryKind::passed_over, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string event = "F " + tree.path(row.name);
+        std::size_t at = report.events.size();
+        for (std::size_t i = 0; i < report.events.size(); ++i)
+            if (report.events[i] == event)
+                at = i;
+        ASSERT_EQ(at < report.events.size(), row.reported);
+        if (!row.reported)
+            continue;
+        EXPECT_EQ(report.kinds[at], row.kind);
+        EXPECT_EQ(report.attributes[at] & row.attributes_set, row.attributes_set);
+        EXPECT_EQ(report.sizes[at], row.size);
+    }
+    EXPECT_EQ(report.events.size(), 4u);
+}
+
+TEST(FolderFinderWalk, UnreadableFolderWarnsAndTheWalkGoesOn) {
+    TempTree tree;
+    tree.file("a/before", "");
+    tree.file("a/locked/secret", "");
+    tree.file("a/open/visible", "");
+    // Running as root, modes deny nothing: the folder is refused at the door.
+    static std::function<int(int, const char*, int, mode_t)> real_openat;
+    const OsCalls saved = os();
+    real_openat = saved.openat;
+    OsCalls calls = saved;
+    calls.openat = [](int fd, const char* name, int flags, mode_t mode) {
+        if (std::strcmp(name, "locked") == 0) {
+            errno = EACCES;
+            return -1;
+        }
+        return real_openat(fd, name, flags, mode);
+    };
+    ScopedOsCalls scoped(calls);
+
+    ListingReport report;
+    FolderFinder finder;
+    EXPECT_EQ(finder.walk(report, tree.root().c_str()), 2);
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_EQ(report.warnings[0], "WARNING: Folder " + tree.path("a/locked") + " not found!");
+    EXPECT_EQ(std::count(report.events.begin(), report.events.end(), "F " + tree.path("a/open/visible")), 1);
+}
+
+TEST(FolderFinderWalk, RootThatCannotBeListedGivesAWarningAndNothingElse) {
+    ListingReport report;
+    FolderFinder finder;
+    EXPECT_EQ(finder.walk(report, "/nonexistent/quindle/root"), 0);
+    EXPECT_TRUE(report.events.empty());
+    EXPECT_EQ(report.warnings.size(), 1u);
+}
+
+TEST(FolderFinderWalk, AStoppedFileUnwindsEveryLevel) {
+    TempTree tree;
+    tree.file("a/b/c/one", "");
+    tree.file("a/b/c/two", "");
+    tree.file("a/b/three", "");
+    tree.file("a/four", "");
+    ListingReport report;
+    report.files_left = 1;
+    FolderFinder finder;
+    EXPECT_EQ(finder.walk(report, tree.root().c_str()), 1);
+    EXPECT_FALSE(report.warnings.empty());
+    for (const std::string& w : report.warnings)
+        EXPECT_EQ(w, "WARNING: Folder recusrion stopped.");
+    EXPECT_EQ(finder.depth(), 0);
+}
+
+namespace {
+
+// Builds `levels` nested folders "d" below root, with a file "f" every
+// `file_every` levels and "leaf" at the bottom, through handles (the paths
+// pass PATH_MAX). Removed the same way by the destructor.
+class DeepChain {
+public:
+    DeepChain(const std::string& root, int levels, int file_every) : root_(root), levels_(levels) {
+        int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < levels; ++i) {
+            if (i % file_every == 0)
+                close(openat(fd, "f", O_CREAT | O_WRONLY, 0600));
+            mkdirat(fd, "d", 0700);
+            const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+            close(fd);
+            fd = next;
+        }
+        close(openat(fd, "leaf", O_CREAT | O_WRONLY, 0600));
+        close(fd);
+    }
+    ~DeepChain() {
+        int fd = open(root_.c_str(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < levels_; ++i) {
+            const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+            close(fd);
+            fd = next;
+        }
+        unlinkat(fd, "leaf", 0);
+        for (int i = 0; i < levels_; ++i) {
+            const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY);
+            close(fd);
+            fd = up;
+            unlinkat(fd, "d", AT_REMOVEDIR);
+            unlinkat(fd, "f", 0);
+        }
+        close(fd);
+    }
+
+private:
+    std::string root_;
+    int levels_;
+};
+
+int open_descriptors() {
+    int n = 0;
+    DIR* d = opendir("/proc/self/fd");
+    while (readdir(d))
+        ++n;
+    closedir(d);
+    return n - 3; // ".", "..", and the listing's own
+}
+
+} // namespace
+
+TEST(FolderFinderWalk, TwentyThousandLevelsWithinAFixedNumberOfDescriptors) {
+    struct Row {
+        const char* name;
+        unsigned open_folders;
+    };
+    const Row rows[] = {{"default budget", FolderFinder::default_open_folders}, {"tiny budget", 3}};
+    TempTree tree;
+    const int levels = 20000;
+    DeepChain chain(tree.root(), levels, 1000);
+    const int before = open_descriptors();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        class Counting : public FolderReport {
+        public:
+            int begin() override { return 1; }
+            void warning(const Warning&) override { ++warnings; }
+            int file(const zstring& folder, const FindData& entry) override {
+                ++files;
+                if (std::strcmp(entry.name, "leaf") == 0)
+                    leaf_folder_length = folder.length();
+                const int now = open_descriptors();
+                if (now > most_open)
+                    most_open = now;
+                return 1;
+            }
+            int folder(const zstring&, const FindData&) override { return 1; }
+            int files = 0;
+            int warnings = 0;
+            unsigned leaf_folder_length = 0;
+            int most_open = 0;
+        } report;
+        FolderFinder finder(row.open_folders);
+        EXPECT_EQ(finder.walk(report, tree.root().c_str()), levels / 1000 + 1);
+        EXPECT_EQ(report.warnings, 0);
+        EXPECT_EQ(report.leaf_folder_length, tree.root().size() + 2u * levels);
+        EXPECT_GT(report.leaf_folder_length, static_cast<unsigned>(PATH_MAX));
+        EXPECT_LE(finder.peak_open_folders(), row.open_folders);
+        EXPECT_LE(report.most_open - before, static_cast<int>(row.open_folders) + 2);
+        EXPECT_EQ(open_descriptors(), before);
+    }
+}
+
+TEST(WalkRoot, LocationTextBecomesAnAbsoluteFolderWithoutTrailingSlash) {
+    zstring here;
+    ASSERT_TRUE(current_folder(here));
+    struct Row {
+        const char* location;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"/usr/", "/usr"},
+        {"/", "/"},
+        {"///", "/"},
+        {"/a//b//", "/a//b"},
+        {"rel/x/", std::string(here.c_str()) + (std::string(here.c_str()) == "/" ? "" : "/") + "rel/x"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.location);
+        zstring out;
+        ASSERT_TRUE(walk_root_of(row.location, out));
+        EXPECT_EQ(std::string(out.c_str()), row.expected);
+    }
+}

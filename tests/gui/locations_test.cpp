@@ -1,0 +1,191 @@
+// The locations page: the checks of Add with their messages, rows and the
+// shared location list in step, include / exclude, browse.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QtTest>
+
+#include <fstream>
+
+#include "SeamRecorder.h"
+#include "Windows.h"
+
+namespace {
+
+// The shared list as "path:status" texts, to compare with the rows.
+QStringList shared_list() {
+    QStringList out;
+    const LocationList& list = Windows::current().locations();
+    for (unsigned i = 0; i < list.count(); ++i)
+        out << QString::fromUtf8(list[i].path().c_str()) + ":" + QString::number(list[i].status());
+    return out;
+}
+
+} // namespace
+
+class LocationsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void refusals_data();
+    void refusals();
+    void sameFolderInOtherCaseIsNotAddedTwice();
+    void fileGoesToTheNamePatternsOnOk();
+    void deleteAndStatusKeepRowsAndListInStep();
+    void doubleClickTurnsTheStatusOver();
+    void emptyDoesNotMarkTheSearchChanged();
+    void browseFillsTheLocationOnOkOnly();
+
+private:
+    void add(const QString& text) {
+        w->edLocation2->setText(text);
+        w->btnInclude->click();
+    }
+
+    std::unique_ptr<Windows> windows;
+    std::unique_ptr<SeamRecorder> seam;
+    TKVM01* w = nullptr;
+    QString root;
+};
+
+void LocationsTest::init() {
+    windows = std::make_unique<Windows>();
+    seam = std::make_unique<SeamRecorder>();
+    windows->show();
+    w = windows->main.get();
+    w->TabbedNotebook1->setCurrentIndex(1);
+    root = windows->config.filePath("tree");
+    for (const char* sub : {"A", "B", "C", "Temp"})
+        QVERIFY(QDir().mkpath(root + "/" + sub));
+    std::ofstream(QString(root + "/notes.txt").toStdString()) << "x";
+}
+
+void LocationsTest::cleanup() {
+    seam.reset();
+    windows.reset();
+}
+
+void LocationsTest::refusals_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "" << "Please type-in or select a search location (folder).";
+    QTest::newRow("wildcard star") << "/tmp/*" << "Invalid directory name.";
+    QTest::newRow("wildcard query") << "/tmp/a?" << "Invalid directory name.";
+    QTest::newRow("missing folder") << "@/NoSuchFolder"
+                                    << "Unable to locate directory `@/NoSuchFolder`. Please try again, or use the "
+                                       "`browse` feature.";
+}
+
+void LocationsTest::refusals() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    text.replace("@", root);
+    message.replace("@", root);
+    add(text);
+    QCOMPARE(seam->messages.size(), 1);
+    QCOMPARE(seam->messages[0].text, message);
+    QCOMPARE(seam->messages[0].caption, QString("Error"));
+    QCOMPARE(seam->messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(w->edLocation2->text(), text);
+    QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
+    QVERIFY(shared_list().isEmpty());
+}
+
+void LocationsTest::sameFolderInOtherCaseIsNotAddedTwice() {
+    add(root + "/Temp");
+    QCOMPARE(w->edLocation2->text(), QString());
+    add(root.toUpper() + "/TEMP");
+    QVERIFY(seam->messages.isEmpty());
+    QCOMPARE(w->edLocation2->text(), QString());
+    QCOMPARE(rows(w->lvSearchPaths), QStringList({root + "/Temp"}));
+    QCOMPARE(shared_list(), QStringList({root + "/Temp:0"}));
+}
+
+void LocationsTest::fileGoesToTheNamePatternsOnOk() {
+    const QString file = root + "/notes.txt";
+    seam->answers = {QMessageBox::Cancel, QMessageBox::Ok};
+    for (int round = 0; round < 2; ++round) {
+        add(file);
+        QCOMPARE(seam->messages.size(), round + 1);
+        QCOMPARE(seam->messages[round].text,
+                 "`" + file + "` is a file. It will be included in the list-box on the `Files` page.");
+        QCOMPARE(seam->messages[round].caption, QString("Notice"));
+        QCOMPARE(seam->messages[round].icon, QMessageBox::Information);
+        QCOMPARE(seam->messages[round].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(w->edLocation2->text(), file);
+        QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
+        QCOMPARE(SpecialItemsForm->mask_list().count(), round == 0 ? 10u : 11u);
+    }
+    QCOMPARE(SpecialItemsForm->lvSearchMasks->topLevelItem(0)->text(0), file);
+    QCOMPARE(SpecialItemsForm->mask_list()[10].status(), status_include);
+}
+
+void LocationsTest::deleteAndStatusKeepRowsAndListInStep() {
+    for (const char* sub : {"/A", "/B", "/C"})
+        add(root + sub);
+    QCOMPARE(Windows::changed(), 1);
+    click_row(w->lvSearchPaths, 1);
+    w->btnDeletePath->click();
+    click_row(w->lvSearchPaths, 1);
+    w->ckPathExclude->click();
+    QCOMPARE(rows(w->lvSearchPaths), QStringList({root + "/A", root + "/C"}));
+    QCOMPARE(shared_list(), QStringList({root + "/A:0", root + "/C:1"}));
+    click_row(w->lvSearchPaths, 0);
+    QVERIFY(w->ckPathInclude->isChecked());
+    click_row(w->lvSearchPaths, 1);
+    QVERIFY(w->ckPathExclude->isChecked());
+    // With no row selected the radios act on nothing.
+    w->lvSearchPaths->clearSelection();
+    w->ckPathInclude->click();
+    QCOMPARE(shared_list(), QStringList({root + "/A:0", root + "/C:1"}));
+}
+
+void LocationsTest::doubleClickTurnsTheStatusOver() {
+    add(root + "/A");
+    double_click_row(w->lvSearchPaths, 0);
+    QCOMPARE(shared_list(), QStringList({root + "/A:1"}));
+    QVERIFY(w->ckPathExclude->isChecked());
+    double_click_row(w->lvSearchPaths, 0);
+    QCOMPARE(shared_list(), QStringList({root + "/A:0"}));
+    QVERIFY(w->ckPathInclude->isChecked());
+}
+
+void LocationsTest::emptyDoesNotMarkTheSearchChanged() {
+    add(root + "/A");
+    add(root + "/B");
+    shared_transient_data().set_changed(0);
+    w->btnEmptyPaths->click();
+    QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
+    QVERIFY(shared_list().isEmpty());
+    QCOMPARE(Windows::changed(), 0);
+    QVERIFY(w->close());
+    QVERIFY(seam->messages.isEmpty());
+}
+
+void LocationsTest::browseFillsTheLocationOnOkOnly() {
+    w->edLocation2->setText("typed");
+    DirSelect->SetCurrentFolder(root + "/B");
+    seam->on_exec = [](QDialog*) {
+        DirSelect->btnCancel->click();
+        return DirSelect->result();
+    };
+    w->btnBrowseDirs->click();
+    QCOMPARE(w->edLocation2->text(), QString("typed"));
+    QCOMPARE(Windows::changed(), 0);
+
+    seam->on_exec = [](QDialog*) {
+        DirSelect->btnOk->click();
+        return DirSelect->result();
+    };
+    w->btnBrowseDirs->click();
+    QCOMPARE(w->edLocation2->text(), root + "/B");
+    // Confirming the dialog marks the search changed, even before "Add".
+    QCOMPARE(Windows::changed(), 1);
+    QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
+}
+
+QTEST_MAIN(LocationsTest)
+#include "locations_test.moc"

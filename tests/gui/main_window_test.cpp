@@ -1,0 +1,470 @@
+// The main window: the filter page's rules, search files and their messages,
+// the offer to save, page help, closing, and a whole search built on screen,
+// saved, cleared and opened again.
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QtTest>
+
+#include <fstream>
+
+#include "GUI/uHelp.h"
+#include "SeamRecorder.h"
+#include "Windows.h"
+#include "engine/ThreadFlags.h"
+#include "search/FilterCatalogue.h"
+
+namespace {
+
+constexpr const char* all_files = "DETECT all files";
+constexpr const char* text_only = "DETECT text files only";
+constexpr const char* by_attribute = "SELECT by attribute ...";
+constexpr const char* by_date = "SELECT by date/time ...";
+constexpr const char* by_contents = "SELECT by contents ...";
+constexpr const char* by_name = "SELECT by name pattern ...";
+
+// Puts the entries into the used list through the "<<" button.
+void add_filters(TKVM01* w, const QList<int>& kinds) {
+    for (int kind : kinds) {
+        click_row(w->lbConstraintsAvailable, kind);
+        w->btnAddConstraint->click();
+    }
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void freshStartAsksNothing();
+    void newSearchLeavesOneFilter();
+    void addingFiltersFollowsTheUsedListRules_data();
+    void addingFiltersFollowsTheUsedListRules();
+    void onlySelectFiltersCanBeModified();
+    void deletingTheLastFilterDisablesModify();
+    void modifyOpensTheDialogOfTheKind();
+    void cancellingNamePatternsRestoresTheBuiltInMasks();
+    void filterHelp_data();
+    void filterHelp();
+    void yesThenCancelGoesOnWithoutSaving();
+    void unreadableFileLeavesTheScreenAsItWas();
+    void failedSaveKeepsTheChangedMark();
+    void pageHelpFollowsThePage();
+    void closingWhileASearchRuns();
+    void quickSearchWhileASearchRuns();
+    void pageIsKeptFromOneRunToTheNext();
+    void searchSurvivesSaveNewAndOpen();
+};
+
+void MainWindowTest::freshStartAsksNothing() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    QCOMPARE(w->TabbedNotebook1->currentIndex(), 0);
+    QCOMPARE(w->edLocation2->text(), QDir::homePath());
+    QCOMPARE(w->lbConstraintsUsed->count(), 0);
+    QCOMPARE(lines(w->lbConstraintsAvailable),
+             QStringList({all_files, text_only, by_attribute, by_date, by_contents, by_name}));
+    QCOMPARE(Windows::changed(), 0);
+    QVERIFY(w->close());
+    QVERIFY(seam.messages.isEmpty());
+}
+
+void MainWindowTest::newSearchLeavesOneFilter() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    w->TabbedNotebook1->setCurrentIndex(2);
+    w->aFileNew->trigger();
+    QVERIFY(seam.messages.isEmpty());
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
+    QCOMPARE(global::line_bytes(w->lbConstraintsUsed->item(0)), filter_entry(filter_all_files));
+    QCOMPARE(w->TabbedNotebook1->currentIndex(), 0);
+    QCOMPARE(Windows::changed(), 0);
+}
+
+void MainWindowTest::addingFiltersFollowsTheUsedListRules_data() {
+    QTest::addColumn<QList<int>>("before");
+    QTest::addColumn<bool>("scan_before");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("scan_after");
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("text only into an empty list keeps the scan switch")
+        << QList<int>{} << false << 1 << QStringList{text_only} << false << 1 << -2;
+    QTest::newRow("text only replaces all files in place and scans")
+        << QList<int>{2, 0} << false << 1 << QStringList{by_attribute, text_only} << true << 1 << -2;
+    QTest::newRow("all files replaces text only in place and stops scanning")
+        << QList<int>{1, 3} << true << 0 << QStringList{all_files, by_date} << false << 1 << -2;
+    QTest::newRow("a kind used at position 2 swaps with the first")
+        << QList<int>{2, 3, 4} << true << 4 << QStringList{by_contents, by_date, by_attribute} << true << 0 << 2;
+    QTest::newRow("a kind used first changes nothing")
+        << QList<int>{2, 0} << false << 2 << QStringList{by_attribute, all_files} << false << 0 << -2;
+    QTest::newRow("another kind is appended")
+        << QList<int>{0} << false << 5 << QStringList{all_files, by_name} << false << 1 << -2;
+}
+
+void MainWindowTest::addingFiltersFollowsTheUsedListRules() {
+    QFETCH(QList<int>, before);
+    QFETCH(bool, scan_before);
+    QFETCH(int, added);
+    QFETCH(QStringList, after);
+    QFETCH(bool, scan_after);
+    QFETCH(int, changed);
+    QFETCH(int, selected);
+
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    for (int kind : before)
+        global::add_line(w->lbConstraintsUsed, filter_entry(kind));
+    Windows::current().set_scan(scan_before);
+    Windows::current().set_locations(LocationList());
+    shared_transient_data().set_changed(0);
+
+    click_row(w->lbConstraintsAvailable, added);
+    QVERIFY(w->btnHelpOnSelectedFilter->isVisible());
+    w->btnAddConstraint->click();
+
+    QCOMPARE(lines(w->lbConstraintsUsed), after);
+    QCOMPARE(Windows::current().scan_enabled(), scan_after);
+    QCOMPARE(Windows::changed(), changed);
+    if (selected != -2)
+        QCOMPARE(w->lbConstraintsUsed->currentRow(), selected);
+}
+
+void MainWindowTest::onlySelectFiltersCanBeModified() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    add_filters(w, {0, 4});
+    click_row(w->lbConstraintsUsed, 1);
+    QVERIFY(w->btnEditAttributes->isEnabled());
+    click_row(w->lbConstraintsUsed, 0);
+    QVERIFY(!w->btnEditAttributes->isEnabled());
+    // A right-button release does nothing while the button is disabled.
+    const QRect r = w->lbConstraintsUsed->visualItemRect(w->lbConstraintsUsed->item(0));
+    QTest::mouseRelease(w->lbConstraintsUsed->viewport(), Qt::RightButton, {}, r.center());
+    QVERIFY(seam.modal_runs.isEmpty());
+}
+
+void MainWindowTest::deletingTheLastFilterDisablesModify() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    add_filters(w, {2});
+    shared_transient_data().set_changed(0);
+    click_row(w->lbConstraintsUsed, 0);
+    QVERIFY(w->btnEditAttributes->isEnabled());
+    double_click_row(w->lbConstraintsUsed, 0);
+    QCOMPARE(w->lbConstraintsUsed->count(), 0);
+    QVERIFY(!w->btnEditAttributes->isEnabled());
+    QCOMPARE(Windows::changed(), 1);
+}
+
+void MainWindowTest::modifyOpensTheDialogOfTheKind() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    add_filters(w, {2, 3, 4, 5});
+    // After the adds the list reads: attribute, date, contents, name.
+    const QList<QDialog*> by_row = {FileAttributesForm, DateTimeForm, FileContentsForm, SpecialItemsForm};
+    for (int row = 0; row < 4; ++row) {
+        click_row(w->lbConstraintsUsed, row);
+        w->btnEditAttributes->click();
+        QCOMPARE(seam.modal_runs.last(), by_row[row]);
+    }
+    // A right-button release over the list opens the dialog as well.
+    const QRect r = w->lbConstraintsUsed->visualItemRect(w->lbConstraintsUsed->item(2));
+    QTest::mouseClick(w->lbConstraintsUsed->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseRelease(w->lbConstraintsUsed->viewport(), Qt::RightButton, {}, r.center());
+    QCOMPARE(seam.modal_runs.last(), FileContentsForm);
+}
+
+void MainWindowTest::cancellingNamePatternsRestoresTheBuiltInMasks() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    add_filters(w, {5});
+    click_row(w->lbConstraintsUsed, 0);
+    seam.on_exec = [](QDialog*) {
+        SpecialItemsForm->edMask->setText("README.TXT");
+        SpecialItemsForm->btnAddMask->click();
+        SpecialItemsForm->btnCancel->click();
+        return SpecialItemsForm->result();
+    };
+    w->btnEditAttributes->click();
+    QCOMPARE(SpecialItemsForm->mask_list().count(), 10u);
+    QCOMPARE(SpecialItemsForm->lvSearchMasks->topLevelItem(0)->text(0), QString("*.EXE"));
+
+    // OK keeps the edit.
+    seam.on_exec = [](QDialog*) {
+        SpecialItemsForm->edMask->setText("README.TXT");
+        SpecialItemsForm->btnAddMask->click();
+        SpecialItemsForm->btnOk->click();
+        return SpecialItemsForm->result();
+    };
+    w->btnEditAttributes->click();
+    QCOMPARE(SpecialItemsForm->mask_list().count(), 11u);
+}
+
+void MainWindowTest::filterHelp_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("context");
+    QTest::newRow("all files") << 0 << "All files will be selected." << -1;
+    QTest::newRow("text only") << 1 << "Only files containing ASCII text will be selected." << -1;
+    QTest::newRow("attribute") << 2 << "" << 1212;
+    QTest::newRow("date") << 3 << "" << 1217;
+    QTest::newRow("contents") << 4 << "" << 1219;
+    QTest::newRow("name") << 5 << "" << 1216;
+}
+
+void MainWindowTest::filterHelp() {
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    QFETCH(int, context);
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    const QRect r = w->lbConstraintsAvailable->visualItemRect(w->lbConstraintsAvailable->item(kind));
+    QTest::mouseClick(w->lbConstraintsAvailable->viewport(), Qt::LeftButton, {}, r.center());
+    // The right button's release asks for the same help as the button.
+    QTest::mouseRelease(w->lbConstraintsAvailable->viewport(), Qt::RightButton, {}, r.center());
+    w->btnHelpOnSelectedFilter->click();
+    if (context < 0) {
+        QCOMPARE(seam.messages.size(), 2);
+        QCOMPARE(seam.messages[0].text, message);
+        QCOMPARE(seam.messages[0].caption, QString("Help"));
+        QCOMPARE(seam.messages[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    } else {
+        QVERIFY(seam.messages.isEmpty());
+        QVERIFY(HelpWindow() && HelpWindow()->isVisible());
+        QCOMPARE(HelpWindow()->CurrentContext(), context);
+        HelpWindow()->hide();
+    }
+}
+
+void MainWindowTest::yesThenCancelGoesOnWithoutSaving() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    add_filters(w, {2});
+    QCOMPARE(Windows::changed(), 1);
+    seam.answers = {QMessageBox::Yes};
+    w->aFileNew->trigger();
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text, QString("Do you want to save your search changes?"));
+    QCOMPARE(seam.messages[0].caption, QString("Notice"));
+    QCOMPARE(seam.messages[0].icon, QMessageBox::Information);
+    QCOMPARE(seam.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(seam.file_dialogs.size(), 1);
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
+    QCOMPARE(Windows::changed(), 0);
+    QVERIFY(w->close());
+    QCOMPARE(seam.messages.size(), 1);
+}
+
+void MainWindowTest::unreadableFileLeavesTheScreenAsItWas() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    add_filters(w, {2, 4});
+    const QString path = windows.config.filePath("notes.sea");
+    {
+        std::ofstream out(path.toStdString(), std::ios::binary);
+        out << "not a search file";
+    }
+    seam.files = {path};
+    w->aFileOpen->trigger();
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text, path);
+    QCOMPARE(seam.messages[0].caption, QString("Unable to read this file."));
+    QCOMPARE(seam.messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_attribute, by_contents}));
+    QCOMPARE(Windows::changed(), 1);
+}
+
+void MainWindowTest::failedSaveKeepsTheChangedMark() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    add_filters(w, {0});
+    const QString path = windows.config.filePath("no such folder/a.sea");
+    seam.files = {path};
+    w->aFileSave->trigger();
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text, path);
+    QCOMPARE(seam.messages[0].caption, QString("Unable to save file."));
+    QCOMPARE(seam.messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(Windows::changed(), 1);
+    // The dialog proposes the name last chosen.
+    QCOMPARE(w->OpenDialogFileName(), path);
+}
+
+void MainWindowTest::pageHelpFollowsThePage() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    const int contexts[] = {1213, 1206, 1200};
+    for (int page = 0; page < 3; ++page) {
+        w->TabbedNotebook1->setCurrentIndex(page);
+        QTest::keyClick(w, Qt::Key_F1);
+        QVERIFY(HelpWindow() && HelpWindow()->isVisible());
+        QCOMPARE(HelpWindow()->CurrentContext(), contexts[page]);
+        HelpWindow()->hide();
+        w->activateWindow();
+    }
+    w->aProgramHelp->trigger();
+    QCOMPARE(HelpWindow()->CurrentContext(), 0);
+    HelpWindow()->hide();
+}
+
+void MainWindowTest::closingWhileASearchRuns() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    search_flags.running = 1;
+    seam.answers = {QMessageBox::No};
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text, QString("A search operation is running: Are you sure that you want to quit?"));
+    QCOMPARE(seam.messages[0].caption, QString("Warning"));
+    QCOMPARE(seam.messages[0].icon, QMessageBox::Warning);
+    QCOMPARE(seam.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    seam.answers = {QMessageBox::Yes};
+    QVERIFY(w->close());
+    search_flags.running = 0;
+}
+
+void MainWindowTest::quickSearchWhileASearchRuns() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    search_flags.running = 1;
+    windows.main->aProgramQuickSearch->trigger();
+    search_flags.running = 0;
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text, QString("Search is already running."));
+    QCOMPARE(seam.messages[0].caption, QString("Quindle"));
+}
+
+void MainWindowTest::pageIsKeptFromOneRunToTheNext() {
+    QTemporaryDir config;
+    {
+        Windows windows(config.path());
+        SeamRecorder seam;
+        windows.show();
+        windows.main->TabbedNotebook1->setCurrentIndex(1);
+    }
+    Windows windows(config.path());
+    SeamRecorder seam;
+    windows.show();
+    QCOMPARE(windows.main->TabbedNotebook1->currentIndex(), 1);
+}
+
+void MainWindowTest::searchSurvivesSaveNewAndOpen() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    const QString folder = windows.config.filePath("data");
+    const QString skipped = windows.config.filePath("data/old");
+    QVERIFY(QDir().mkpath(skipped));
+
+    add_filters(w, {1, 2, 3, 4, 5});
+    FileAttributesForm->btnExcludeAll->click();
+    FileAttributesForm->ckIncludeHiddenFiles->setChecked(true);
+    FileAttributesForm->btnAND->setChecked(true);
+    DateTimeForm->ckAfter->setChecked(true);
+    DateTimeForm->dtDate->setDate(QDate(2001, 4, 21));
+    DateTimeForm->dtTime->setTime(QTime(10, 0, 0));
+    QTest::keyClicks(FileContentsForm->edContains3, "report");
+    FileContentsForm->btnAdd->click();
+    FileContentsForm->rbMustNotContain->click();
+    QTest::keyClicks(FileContentsForm->edContains3, "old draft");
+    FileContentsForm->btnAdd->click();
+    SpecialItemsForm->edMask->setText("README.*");
+    SpecialItemsForm->btnAddMask->click();
+    w->TabbedNotebook1->setCurrentIndex(1);
+    w->edLocation2->setText(folder);
+    w->btnInclude->click();
+    w->edLocation2->setText(skipped);
+    w->btnInclude->click();
+    click_row(w->lvSearchPaths, 1);
+    w->ckPathExclude->click();
+    QCOMPARE(Windows::current().locations()[1].status(), status_exclude);
+
+    const QStringList used = lines(w->lbConstraintsUsed);
+    const QStringList terms = lines(FileContentsForm->lbSearchFilter);
+    const MaskList masks = SpecialItemsForm->mask_list();
+    QCOMPARE(masks.count(), 11u);
+    const QString path = windows.config.filePath("round trip.sea");
+    seam.files = {path};
+    w->aFileSave->trigger();
+    QVERIFY(seam.messages.isEmpty());
+    QCOMPARE(Windows::changed(), 0);
+
+    w->aFileNew->trigger();
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
+    QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
+    QCOMPARE(FileContentsForm->lbSearchFilter->count(), 0);
+    FileAttributesForm->btnDefaultsClick();
+    DateTimeForm->ckBefore->setChecked(true);
+    DateTimeForm->dtDate->setDate(QDate(1999, 10, 19));
+
+    seam.files = {path};
+    w->aFileOpen->trigger();
+    QVERIFY(seam.messages.isEmpty());
+    QCOMPARE(Windows::changed(), 0);
+    QCOMPARE(lines(w->lbConstraintsUsed), used);
+    QCOMPARE(lines(FileContentsForm->lbSearchFilter), terms);
+    // The list keeps its order of evaluation; the view shows it in that order.
+    QCOMPARE(SpecialItemsForm->mask_list().count(), masks.count());
+    for (unsigned i = 0; i < masks.count(); ++i)
+        QVERIFY(SpecialItemsForm->mask_list()[i] == masks[i]);
+    QCOMPARE(rows(SpecialItemsForm->lvSearchMasks).last(), QString("README.*"));
+    QCOMPARE(rows(w->lvSearchPaths), QStringList({folder, skipped}));
+    QCOMPARE(Windows::current().locations()[1].status(), status_exclude);
+    QCOMPARE(Windows::current().locations()[0].status(), status_include);
+    QVERIFY(!FileAttributesForm->ckIncludeReadOnlyFiles->isChecked());
+    QVERIFY(FileAttributesForm->ckIncludeHiddenFiles->isChecked());
+    QVERIFY(!FileAttributesForm->ckIncludeNormalFiles->isChecked());
+    QVERIFY(FileAttributesForm->btnAND->isChecked());
+    QVERIFY(DateTimeForm->ckAfter->isChecked());
+    QCOMPARE(DateTimeForm->dtDate->date(), QDate(2001, 4, 21));
+    QCOMPARE(DateTimeForm->dtTime->time(), QTime(10, 0, 0));
+    QVERIFY(Windows::current().scan_enabled());
+
+    // What is on screen gathers into the definition that was saved.
+    SavedSearchFile saved;
+    QVERIFY(saved.load(global::to_bytes(path)));
+    SavedSearchFile gathered;
+    w->GatherDefinition(gathered);
+    QVERIFY(gathered == saved);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
