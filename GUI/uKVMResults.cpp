@@ -28,7 +28,9 @@
 #include "core/paths.h"
 #include "engine/NodeResult.h"
 #include "engine/RoboThread.h"
+#include "engine/VovirUdir.h"
 #include "output/ResultText.h"
+#include "search/Share.h"
 
 namespace {
 
@@ -157,6 +159,18 @@ void TKVM01::ClearResults() {
 }
 
 void TKVM01::ShowResultsPage() { TabbedNotebook1->setCurrentIndex(page_results); }
+
+VovirUdir* TKVM01::MakeSearchFilter(zstring& message) {
+    SavedSearchFile& current = shared_transient_data().current();
+    GatherDefinition(current);
+    auto* filter = new VovirUdir;
+    filter->set_flags(&search_flags);
+    if (!prepare_filter(*filter, current, message)) {
+        delete filter;
+        return nullptr;
+    }
+    return filter;
+}
 
 void TKVM01::ShowDetails(bool visible) {
     ebFileName->setVisible(visible);
