@@ -343,9 +343,12 @@ void HyperTextSearch01::build() {
     // The skip tables. A raw byte stands for one key token until the first
     // blank token: a blank run may be longer than one byte, so from there on
     // (and past the key's end) any byte may follow.
-    std::vector<std::vector<unsigned>> bytes_of(width);
-    for (unsigned b = 0; b < 256; ++b)
-        bytes_of[a->cls[b]].push_back(b);
+    std::vector<unsigned> low_nibbles(width, 0);
+    std::vector<unsigned> high_nibbles(width, 0);
+    for (unsigned b = 0; b < 256; ++b) {
+        low_nibbles[a->cls[b]] |= 1u << (b & 15);
+        high_nibbles[a->cls[b]] |= 1u << (b >> 4);
+    }
     unsigned live = 0;
     for (unsigned k = 0; k < nkeys; ++k) {
         if (bodies[k].empty())
@@ -361,9 +364,12 @@ void HyperTextSearch01::build() {
                 }
                 continue;
             }
-            for (unsigned b : bytes_of[static_cast<unsigned>(class_of[bodies[k][j]])]) {
-                a->low[j][b & 15] |= bucket;
-                a->high[j][b >> 4] |= bucket;
+            const auto want = static_cast<unsigned>(class_of[bodies[k][j]]);
+            for (unsigned x = 0; x < 16; ++x) {
+                if (low_nibbles[want] & (1u << x))
+                    a->low[j][x] |= bucket;
+                if (high_nibbles[want] & (1u << x))
+                    a->high[j][x] |= bucket;
             }
             exact = bodies[k][j] != 32;
         }
@@ -383,27 +389,34 @@ void HyperTextSearch01::begin_stream() {
 namespace {
 
 #ifdef QUINDLE_MATCHER_AVX2
+__attribute__((target("avx2"), always_inline)) inline __m256i nibble_table(const unsigned char* t) {
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)));
+}
+
+// The buckets of keys that may have the 32 bytes at `at` at one offset.
+__attribute__((target("avx2"), always_inline)) inline __m256i buckets(const unsigned char* at, __m256i low,
+                                                                       __m256i high) {
+    const __m256i nibble = _mm256_set1_epi8(0x0f);
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    return _mm256_and_si256(_mm256_shuffle_epi8(low, _mm256_and_si256(v, nibble)),
+                            _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
+}
+
 // The first index from i on where a hit may start, or n.
-__attribute__((target("avx2"))) std::size_t next_start_avx2(const HyperTextSearch01::Automaton& a,
+__attribute__((target("avx2"), always_inline)) inline std::size_t next_start_avx2(const HyperTextSearch01::Automaton& a,
                                                             const unsigned char* p, std::size_t i,
                                                             std::size_t n) {
-    __m256i low[skip_span];
-    __m256i high[skip_span];
-    for (unsigned j = 0; j < skip_span; ++j) {
-        low[j] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(a.low[j])));
-        high[j] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(a.high[j])));
-    }
-    const __m256i nibble = _mm256_set1_epi8(0x0f);
+    static_assert(skip_span == 4, "the vector loop tests four bytes");
+    const __m256i l0 = nibble_table(a.low[0]), l1 = nibble_table(a.low[1]);
+    const __m256i l2 = nibble_table(a.low[2]), l3 = nibble_table(a.low[3]);
+    const __m256i h0 = nibble_table(a.high[0]), h1 = nibble_table(a.high[1]);
+    const __m256i h2 = nibble_table(a.high[2]), h3 = nibble_table(a.high[3]);
     const __m256i zero = _mm256_setzero_si256();
     while (i + 32 + skip_span - 1 <= n) {
-        __m256i buckets = _mm256_set1_epi8(-1);
-        for (unsigned j = 0; j < skip_span; ++j) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + j));
-            const __m256i lo = _mm256_shuffle_epi8(low[j], _mm256_and_si256(v, nibble));
-            const __m256i hi = _mm256_shuffle_epi8(high[j], _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
-            buckets = _mm256_and_si256(buckets, _mm256_and_si256(lo, hi));
-        }
-        const auto none = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(buckets, zero)));
+        const unsigned char* at = p + i;
+        const __m256i all = _mm256_and_si256(_mm256_and_si256(buckets(at, l0, h0), buckets(at + 1, l1, h1)),
+                                             _mm256_and_si256(buckets(at + 2, l2, h2), buckets(at + 3, l3, h3)));
+        const auto none = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(all, zero)));
         if (none != 0xffffffffu)
             return i + static_cast<unsigned>(__builtin_ctz(~none));
         i += 32;
@@ -413,6 +426,58 @@ __attribute__((target("avx2"))) std::size_t next_start_avx2(const HyperTextSearc
     return i;
 }
 #endif
+
+// Steps the automaton through p[i, n) from state s, jumping ahead wherever it
+// rests. on_output(state, index) is called for every state that reports and
+// says whether to go on. Gives the index reached: n, one past the byte whose
+// hits said stop (stopped set), or earlier when places that may begin a key
+// come too densely for the jumps to pay; the caller goes on byte by byte.
+template <class OnOutput>
+__attribute__((target("avx2"))) std::size_t skip_through_avx2(const HyperTextSearch01::Automaton& a,
+                                                              const unsigned char* p, std::size_t i,
+                                                              std::size_t n, uint32_t& s, OnOutput& on_output,
+                                                              bool& stopped) {
+    constexpr std::size_t trial_stops = 64;
+    constexpr std::size_t least_mean_jump = 12;
+    const uint32_t* next = a.next.data();
+    const unsigned char* cls = a.cls;
+    const uint32_t rest_limit = a.rest_limit;
+    const uint32_t output_from = a.output_from;
+    uint32_t state = s;
+    std::size_t stops = 0;
+    std::size_t jumped = 0;
+    while (i < n) {
+        if (state < rest_limit) {
+            const std::size_t j = next_start_avx2(a, p, i, n);
+            if (j > i) {
+                // Nothing can begin before j, so the byte before j alone
+                // gives the state.
+                state = a.restart[cls[p[j - 1]]];
+                jumped += j - i;
+                i = j;
+            }
+            if (i == n)
+                break;
+            if (++stops == trial_stops) {
+                if (jumped < trial_stops * least_mean_jump)
+                    break;
+                stops = 0;
+                jumped = 0;
+            }
+        }
+        do {
+            state = next[state + cls[p[i]]];
+            if (state >= output_from && !on_output(state, i)) {
+                s = state;
+                stopped = true;
+                return i + 1;
+            }
+            ++i;
+        } while (i < n && state >= rest_limit);
+    }
+    s = state;
+    return i;
+}
 
 // Collects the hits of one block.
 class BlockCollector : public HyperTextSink {
@@ -467,10 +532,13 @@ int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n
                 return true;
         return false;
     };
+    auto step = [&](uint32_t t, std::size_t at) {
+        return t < output_from || report(stream, t, base + at, sink);
+    };
     while (i < n && !a.empty_keys.empty() && empty_wanted()) {
         const uint32_t t = next[s + cls[p[i]]];
         s = t;
-        if (t >= output_from && !report(stream, t, base + i, sink)) {
+        if (!step(t, i)) {
             ++i;
             return finish(0);
         }
@@ -498,49 +566,18 @@ int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n
         return finish(1);
     }
 
-    bool skip = skipping_ && a.can_skip && cpu_has_avx2();
 #ifdef QUINDLE_MATCHER_AVX2
-    if (skip) {
-        // Give skipping up for this chunk when candidates come too densely
-        // for the jumps to pay.
-        constexpr std::size_t trial_stops = 64;
-        constexpr std::size_t least_mean_jump = 12;
-        std::size_t stops = 0;
-        std::size_t jumped = 0;
-        const uint32_t rest_limit = a.rest_limit;
-        while (i < n) {
-            if (s < rest_limit) {
-                const std::size_t j = next_start_avx2(a, p, i, n);
-                if (j > i) {
-                    s = a.restart[cls[p[j - 1]]];
-                    jumped += j - i;
-                    i = j;
-                }
-                if (i == n)
-                    break;
-                if (++stops == trial_stops) {
-                    if (jumped < trial_stops * least_mean_jump)
-                        break;
-                    stops = 0;
-                    jumped = 0;
-                }
-            }
-            do {
-                const uint32_t t = next[s + cls[p[i]]];
-                s = t;
-                if (t >= output_from && !report(stream, t, base + i, sink)) {
-                    ++i;
-                    return finish(0);
-                }
-                ++i;
-            } while (i < n && s >= rest_limit);
-        }
+    if (skipping_ && a.can_skip && cpu_has_avx2()) {
+        bool stopped = false;
+        i = skip_through_avx2(a, p, i, n, s, step, stopped);
+        if (stopped)
+            return finish(0);
     }
 #endif
     for (; i < n; ++i) {
         const uint32_t t = next[s + cls[p[i]]];
         s = t;
-        if (t >= output_from && !report(stream, t, base + i, sink)) {
+        if (!step(t, i)) {
             ++i;
             return finish(0);
         }

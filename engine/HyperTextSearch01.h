@@ -35,8 +35,10 @@
 // bytes.
 //
 // Keys are turned into the automaton lazily, on the first search or
-// begin_stream after add_key. One matcher belongs to one thread; each thread
-// builds its own (building is cheap next to reading a file).
+// begin_stream after add_key; that takes microseconds for a few keys and up
+// to a millisecond for dozens of whole-word keys, so a caller that scans many
+// files with the same keys builds one matcher and calls begin_stream per
+// file. One matcher belongs to one thread; each thread builds its own.
 #pragma once
 
 #include <cstddef>
