@@ -1,3 +1,7 @@
+// The engine's headers come before Qt's, whose keyword macros ("slots")
+// would otherwise rewrite their names.
+#include "engine/RoboThread.h"
+
 #include "GUI/uKVM.h"
 
 #include <QAction>
@@ -38,7 +42,6 @@
 #include "GUI/uFileContentsForm.h"
 #include "GUI/uHelp.h"
 #include "core/platform/files.h"
-#include "engine/ThreadFlags.h"
 #include "search/FilterCatalogue.h"
 #include "search/ProgramSetupInfo.h"
 #include "search/SavedSearchFile.h"
@@ -54,12 +57,6 @@ constexpr int page_results = 2;
 
 SavedSearchFile& current() { return shared_transient_data().current(); }
 
-bool search_running() { return search_flags.running.load() != 0; }
-void stop_running_search() {
-    if (search_running())
-        search_flags.request_stop();
-}
-void halt_running_search() { stop_running_search(); }
 
 // The user's home folder, the default search location.
 zstring default_location() {
@@ -445,7 +442,7 @@ void TKVM01::ApplySetup(const ProgramSetupInfo& setup) {
 }
 
 void TKVM01::closeEvent(QCloseEvent* event) {
-    if (search_running() &&
+    if (is_running() &&
         ShowMessage(this, "A search operation is running: Are you sure that you want to quit?",
                     global::caption_warning, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
                     QMessageBox::No) == QMessageBox::No) {
@@ -460,11 +457,11 @@ void TKVM01::FormDestroy() {
     if (destroyed_)
         return;
     destroyed_ = true;
-    stop_running_search();
+    stop_search();
     ProgramSetupInfo setup(global::setup_label, 1.0);
     setup.set_page_index(TabbedNotebook1->currentIndex());
     setup.save_setup();
-    halt_running_search();
+    halt_search();
     OfferToSave();
 }
 
@@ -590,7 +587,7 @@ void TKVM01::aRoboLogExecute() {
 }
 
 void TKVM01::aProgramQuickSearchExecute() {
-    if (search_running()) {
+    if (is_running()) {
         ShowMessage(this, "Search is already running.", global::app_title, QMessageBox::NoIcon);
         return;
     }

@@ -36,13 +36,15 @@ zstring resolve_target(const zstring& target) {
     return target;
 }
 
+int last_slash(const zstring& path) {
+    for (int i = static_cast<int>(path.length()) - 1; i >= 0; --i)
+        if (path[static_cast<unsigned>(i)] == '/')
+            return i;
+    return -1;
+}
+
 zstring folder_of(const zstring& path) {
-    const int slash = [&] {
-        for (int i = static_cast<int>(path.length()) - 1; i >= 0; --i)
-            if (path[static_cast<unsigned>(i)] == '/')
-                return i;
-        return -1;
-    }();
+    const int slash = last_slash(path);
     if (slash < 0)
         return ".";
     if (slash == 0)
@@ -55,7 +57,7 @@ zstring folder_of(const zstring& path) {
 // listing does not show it in the moment it lives.
 UniqueFd create_beside(const zstring& target, zstring& temp, int* error) {
     const zstring folder = folder_of(target);
-    const zstring base = target.substr(folder.length() + (folder == "/" ? 0 : 1), ~0u);
+    const zstring base = target.substr(static_cast<unsigned>(last_slash(target) + 1), ~0u);
     std::random_device seed;
     std::mt19937_64 pick(seed() ^ (static_cast<unsigned long long>(::getpid()) << 32));
     for (int i = 0; i < temp_name_tries; ++i) {

@@ -7,7 +7,10 @@
 // The words joined by ", " are what the list box shows; the blanks push the
 // stored list (count, blank, counted words) out of sight; the two switches
 // after the vertical tab are any_word and inner_words ("+" on, "-" off).
-// Window thread only.
+// A word-list term's stored text is this form too: set_text of it, then
+// words, any_word and inner_words give what the content scan looks for.
+//
+// One thread uses a value at a time.
 #pragma once
 
 #include <cstdint>

@@ -100,11 +100,14 @@ TEST(EnhancedSearchDataWords, WordsComeBackFromTheTextAndTheDisplayLine) {
         EXPECT_EQ(built.words(got), 1);
         expect_words(got, row.words);
 
-        EnhancedSearchData shown;
-        shown.set_text(zstring(" <must contain> ") + built.text());
-        EXPECT_EQ(shown.state(), SearchData::state_word_list);
-        EXPECT_EQ(shown.words(got), 1);
-        expect_words(got, row.words);
+        // The dialog line (label first) and a term's stored text alike.
+        for (const zstring& line : {zstring(" <must contain> ") + built.text(), built.text()}) {
+            EnhancedSearchData shown;
+            shown.set_text(line);
+            EXPECT_EQ(shown.state(), SearchData::state_word_list);
+            EXPECT_EQ(shown.words(got), 1);
+            expect_words(got, row.words);
+        }
     }
 }
 

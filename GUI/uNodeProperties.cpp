@@ -1,0 +1,115 @@
+// The engine's headers come before Qt's, whose keyword macros ("slots")
+// would otherwise rewrite their names.
+#include "engine/NodeResult.h"
+
+#include "GUI/uNodeProperties.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+#include "GUI/INCLUDE/GLOBAL.h"
+
+TfrmNodeProperties::TfrmNodeProperties(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmNodeProperties");
+    setWindowTitle("Properties");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto field = [this](const char* label_name, const char* caption, const char* edit_name, const char* text,
+                        QLabel*& label, QLineEdit*& edit) {
+        label = new QLabel(caption, this);
+        label->setObjectName(label_name);
+        edit = new QLineEdit(text, this);
+        edit->setObjectName(edit_name);
+        edit->setReadOnly(true);
+        edit->setStyleSheet("background: palette(button);");
+        label->setBuddy(edit);
+    };
+    field("Label2", "&Name:", "ebName", "ebName", Label2, ebName);
+    field("Label9", "&Folder:", "ebPath", "Edit1", Label9, ebPath);
+    field("Label7", "&Date:", "ebDate", "Edit1", Label7, ebDate);
+    field("Label10", "&Time:", "ebTime", "Edit1", Label10, ebTime);
+    auto box = [this](const char* name, const char* caption) {
+        auto* b = new QCheckBox(caption, this);
+        b->setObjectName(name);
+        b->setEnabled(false);
+        return b;
+    };
+    ckArchive = box("ckArchive", "Archive");
+    ckRead = box("ckRead", "Read");
+    ckSystem = box("ckSystem", "System");
+    ckWrite = box("ckWrite", "Write");
+    ckHidden = box("ckHidden", "Hidden");
+    ckArchive->setToolTip("A regular file");
+    ckRead->setToolTip("Read-only: you may not write to it");
+    ckSystem->setToolTip("A device, pipe or socket");
+    ckWrite->setToolTip("You may write to it");
+    ckHidden->setToolTip("Its name begins with a point");
+    BitBtn1 = new QPushButton(global::icon("dialog-ok", QStyle::SP_DialogOkButton), "&OK", this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setDefault(true);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label2, 0, 0);
+    grid->addWidget(ebName, 0, 1, 1, 3);
+    grid->addWidget(Label9, 1, 0);
+    grid->addWidget(ebPath, 1, 1, 1, 3);
+    grid->addWidget(Label7, 2, 0);
+    grid->addWidget(ebDate, 2, 1);
+    grid->addWidget(Label10, 2, 2);
+    grid->addWidget(ebTime, 2, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    auto* boxes = new QHBoxLayout;
+    for (QCheckBox* b : {ckArchive, ckRead, ckSystem, ckWrite, ckHidden})
+        boxes->addWidget(b);
+    boxes->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(boxes);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    resize(430, 200);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmNodeProperties::BitBtn1Click);
+}
+
+int TfrmNodeProperties::Fill(const zstring& path) {
+    if (path.empty())
+        return 0;
+    WINNode node;
+    if (!node.load(path))
+        return 0;
+    char text[64];
+    std::snprintf(text, sizeof text, global::date_format, node.month(), node.day(), node.year());
+    ebDate->setText(QString::fromLatin1(text));
+    std::snprintf(text, sizeof text, global::time_format, node.hour(), node.minute(), node.second());
+    ebTime->setText(QString::fromLatin1(text));
+    const unsigned bits = node.attributes();
+    ckRead->setChecked((bits & attribute_read_only) != 0);
+    ckWrite->setChecked((bits & attribute_read_only) == 0);
+    ckArchive->setChecked((bits & attribute_archive) != 0);
+    ckSystem->setChecked((bits & attribute_system) != 0);
+    ckHidden->setChecked((bits & attribute_hidden) != 0);
+
+    const int slash = QByteArray(path.c_str()).lastIndexOf('/');
+    if (slash < 0)
+        return 0;
+    const unsigned cut = static_cast<unsigned>(slash);
+    ebName->setText(global::to_display(path.substr(cut + 1, path.length() - cut - 1)));
+    // The root keeps its "/" as the folder.
+    ebPath->setText(global::to_display(cut == 0 ? zstring("/") : path.substr(0, cut)));
+    return 1;
+}
+
+void TfrmNodeProperties::BitBtn1Click() { close(); }

@@ -1,0 +1,166 @@
+// The small windows: directory selection, properties, About, and the help
+// window with a topic for every context the windows open.
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTreeView>
+#include <QtTest>
+
+#include <fstream>
+#include <sys/stat.h>
+
+#include "GUI/uHelp.h"
+#include "GUI/uNodeProperties.h"
+#include "SeamRecorder.h"
+#include "Windows.h"
+
+class SmallWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void directoryOkTakesTheShownFolderAndMarksChanged();
+    void directoryCancelKeepsTheText();
+    void propertiesOfAFile_data();
+    void propertiesOfAFile();
+    void propertiesRefuseWhatIsNoFile();
+    void aboutShowsTheBuildDateWhileTheButtonIsHeld();
+    void aboutOpensTheWebSite();
+    void everyContextHasItsTopic();
+
+private:
+    std::unique_ptr<Windows> windows;
+    std::unique_ptr<SeamRecorder> seam;
+};
+
+void SmallWindowsTest::init() {
+    windows = std::make_unique<Windows>();
+    seam = std::make_unique<SeamRecorder>();
+}
+
+void SmallWindowsTest::cleanup() {
+    seam.reset();
+    windows.reset();
+}
+
+void SmallWindowsTest::directoryOkTakesTheShownFolderAndMarksChanged() {
+    const QString folder = windows->config.path();
+    DirSelect->SetCurrentFolder(folder);
+    DirSelect->ebDirDisplay->clear();
+    QCOMPARE(Windows::changed(), 0);
+    DirSelect->show();
+    DirSelect->btnOk->click();
+    QCOMPARE(DirSelect->result(), 1);
+    QCOMPARE(DirSelect->ebDirDisplay->text(), folder);
+    QCOMPARE(Windows::changed(), 1);
+    // The next use starts where this one ended.
+    QCOMPARE(DirSelect->CurrentFolder(), folder);
+}
+
+void SmallWindowsTest::directoryCancelKeepsTheText() {
+    DirSelect->show();
+    DirSelect->ebDirDisplay->setText("kept");
+    QTest::keyClick(DirSelect, Qt::Key_Escape);
+    QCOMPARE(DirSelect->result(), 9);
+    QCOMPARE(DirSelect->ebDirDisplay->text(), QString("kept"));
+    QCOMPARE(Windows::changed(), 0);
+}
+
+void SmallWindowsTest::propertiesOfAFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("read-only hidden") << ".notes" << 0444 << "Archive Read Hidden";
+    QTest::newRow("ordinary") << "A.TXT" << 0644 << "Archive Write";
+}
+
+void SmallWindowsTest::propertiesOfAFile() {
+    QFETCH(QString, name);
+    QFETCH(int, mode);
+    QFETCH(QString, checked);
+    const QString folder = windows->config.filePath("DATA");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/" + name;
+    std::ofstream(path.toStdString()) << "x";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2001, 4, 21), QTime(9, 5, 7)), QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(::chmod(path.toLocal8Bit().constData(), static_cast<mode_t>(mode)), 0);
+
+    auto* window = new TfrmNodeProperties(windows->main.get());
+    QCOMPARE(window->Fill(global::to_bytes(path)), 1);
+    QCOMPARE(window->windowTitle(), QString("Properties"));
+    QCOMPARE(window->ebName->text(), name);
+    QCOMPARE(window->ebPath->text(), folder);
+    QCOMPARE(window->ebDate->text(), QString("04/21/2001"));
+    QCOMPARE(window->ebTime->text(), QString("09:05.07"));
+    QStringList shown;
+    for (QCheckBox* box : {window->ckArchive, window->ckRead, window->ckSystem, window->ckWrite, window->ckHidden}) {
+        QVERIFY(!box->isEnabled());
+        if (box->isChecked())
+            shown << box->text();
+    }
+    QCOMPARE(shown.join(' '), checked);
+    window->show();
+    QPointer<TfrmNodeProperties> alive(window);
+    window->BitBtn1->click();
+    QTRY_VERIFY(alive.isNull());
+}
+
+void SmallWindowsTest::propertiesRefuseWhatIsNoFile() {
+    TfrmNodeProperties window(windows->main.get());
+    QCOMPARE(window.Fill(zstring()), 0);
+    QCOMPARE(window.Fill(global::to_bytes(windows->config.filePath("missing"))), 0);
+}
+
+void SmallWindowsTest::aboutShowsTheBuildDateWhileTheButtonIsHeld() {
+    windows->main->aProgramAbout->trigger();
+    QVERIFY(AboutForm->isVisible());
+    QCOMPARE(AboutForm->windowTitle(), QString("About"));
+    QTest::mousePress(AboutForm->lblProgramName, Qt::LeftButton);
+    QCOMPARE(AboutForm->windowTitle(), QString(__DATE__));
+    QTest::mouseRelease(AboutForm->lblProgramName, Qt::LeftButton);
+    QCOMPARE(AboutForm->windowTitle(), QString("About"));
+    QCOMPARE(AboutForm->Label2->text(), QString("Version 3.1"));
+    AboutForm->btnOk->click();
+    QVERIFY(!AboutForm->isVisible());
+    QVERIFY(AboutForm);
+}
+
+void SmallWindowsTest::aboutOpensTheWebSite() {
+    AboutForm->show();
+    QTest::mouseClick(AboutForm->lblWebSiteURL, Qt::LeftButton);
+    AboutForm->BitBtn1->click();
+    QCOMPARE(seam->opened.size(), 2);
+    QCOMPARE(seam->opened[0].toString(), AboutForm->lblWebSiteURL->text());
+    QCOMPARE(seam->opened[1], seam->opened[0]);
+    QCOMPARE(AboutForm->BitBtn1->text(), QString("Web Site ..."));
+}
+
+void SmallWindowsTest::everyContextHasItsTopic() {
+    const int contexts[] = {0, 1200, 1204, 1206, 1208, 1211, 1212, 1213, 1216, 1217, 1219, 2000};
+    QSet<QString> titles;
+    for (int context : contexts) {
+        ShowHelp(context);
+        QVERIFY(HelpWindow()->isVisible());
+        QCOMPARE(HelpWindow()->CurrentContext(), context);
+        const QString text = HelpWindow()->Browser()->toPlainText();
+        QVERIFY2(text.size() > 200, qPrintable(QString::number(context)));
+        titles << HelpWindow()->Browser()->documentTitle();
+    }
+    QCOMPARE(titles.size(), int(std::size(contexts)));
+    // An unknown context shows the contents.
+    ShowHelp(4242);
+    QCOMPARE(HelpWindow()->CurrentContext(), 0);
+    // The directory dialog's help button opens its topic.
+    DirSelect->btnHelp->click();
+    QCOMPARE(HelpWindow()->CurrentContext(), 1211);
+    HelpWindow()->hide();
+}
+
+QTEST_MAIN(SmallWindowsTest)
+#include "small_windows_test.moc"
