@@ -150,6 +150,8 @@ public slots:
     void aSrSaveResultsExecute();
     void aSrBatchMakerExecute();
     void Timer1Timer();
+    void lbLocalFilesClick();
+    void lbLocalFilesContextPopup(const QPoint& at);
 
     void btnAddConstraintClick();
     void btnDeleteConstraintClick();

@@ -26,7 +26,7 @@ int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 
 
 int LocalTimeCache::convert(std::time_t when, std::tm& out) {
     const std::time_t bucket = static_cast<std::time_t>(floor_div(when, bucket_seconds));
-    Slot& slot = slots_[static_cast<uint64_t>(bucket) % slots];
+    Slot& slot = slots_[static_cast<uint64_t>(bucket) % slot_count];
     if (slot.bucket != bucket) {
         slot.bucket = bucket;
         slot.valid = false;

@@ -40,13 +40,13 @@ public:
 
 private:
     static constexpr std::time_t bucket_seconds = 900;
-    static constexpr unsigned slots = 64;
+    static constexpr unsigned slot_count = 64;
     struct Slot {
         std::time_t bucket = -1;
         long offset = 0; // seconds east of universal time
         bool valid = false;
     };
-    Slot slots_[slots];
+    Slot slots_[slot_count];
 };
 
 // Describes the entry `name` of the folder `folder_fd` from its status: a

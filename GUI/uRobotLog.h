@@ -1,0 +1,127 @@
+// TRobotLog: the "Search Activity Log" window, where a search is started,
+// watched and stopped. It is the windows' receiver of a run: the run's
+// consumer thread posts activity lines (AddMessage) into a guarded pending
+// list and qualified files (AddResult) to the main window's pending results;
+// the 250 ms timer drains the lines on the window thread and updates the
+// status, counters, size totals, clock and the list of the newest lines.
+// The end of a run and the run's messages are queued to the window thread.
+//
+// A tick handles the waiting lines in slices of bounded time: when a fast run
+// leaves more than one slice's worth, the rest is handled in further slices
+// right after, with the event loop running between them, so the window stays
+// responsive while it catches up.
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "core/zstring.h"
+#include "engine/FoundMessageString.h"
+#include "engine/RunReceiver.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+class TRobotLog : public QWidget, public RunReceiver {
+    Q_OBJECT
+public:
+    explicit TRobotLog(QWidget* parent = nullptr);
+    ~TRobotLog() override;
+
+    // Receiver of a run. AddMessage and AddResult: consumer thread.
+    void AddMessage(const zstring& line) override;
+    void AddResult(const NodeResult& record) override;
+    void RunEnded(bool stopped_by_user) override;
+    void ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) override;
+
+    // Window thread.
+    void HandleMessage(const zstring& line);
+    void ResetDisplay();
+    void StopClock() { clockStopped_ = 1; }
+    void StartClock() { clockStopped_ = 0; }
+
+    uint32_t qualifiedCount() const { return qualifiedCount_; }
+    uint32_t rejectedCount() const { return rejectedCount_; }
+    uint32_t folderCount() const { return folderCount_; }
+    uint64_t qualifiedBytes() const { return qualifiedBytes_; }
+    uint64_t rejectedBytes() const { return rejectedBytes_; }
+    // Lines posted and not yet handled.
+    std::size_t pendingCount();
+
+    QTimer* RoboLogTimer;
+    QListWidget* lbRobotMessages;
+    QLineEdit* ebpwStatus;
+    QLineEdit* ebpwGroup;
+    QLabel* stQualified;
+    QLabel* stRejected;
+    QLineEdit* ebQualifiedTally;
+    QLineEdit* ebRejectedTally;
+    QLabel* stGroupsSearched;
+    QLabel* stElapsedTime;
+    QPushButton* btnSearchNow;
+    QPushButton* btnStop;
+    QToolButton* btnHideRobot;
+    QToolButton* btnResetTimer;
+    QToolButton* btnResetCounters;
+    QToolButton* btnResetResults;
+    QPushButton* btnHelp;
+
+public slots:
+    void btnSearchNowClick();
+    void btnStopClick();
+    void btnHideRobotClick();
+    void btnResetTimerClick();
+    void btnResetCountersClick();
+    void btnResetResultsClick();
+    void btnHelpClick();
+    void RoboLogTimerTimer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void handle_waiting_lines();
+    void handle_line(const zstring& line);
+    void folder_check(const Node& node);
+    void flush_display();
+    static void add_size(uint64_t& total, uint64_t size);
+
+    zstring pendingStatus_;
+    zstring pendingFolder_;
+    std::time_t startTime_;
+    uint32_t rejectedCount_ = 0;
+    uint32_t qualifiedCount_ = 0;
+    uint32_t folderCount_ = 0;
+    uint64_t rejectedBytes_ = 0;
+    uint64_t qualifiedBytes_ = 0;
+    uint32_t shownRejected_ = 0;
+    uint32_t shownQualified_ = 0;
+    uint32_t shownFolders_ = 0;
+    std::mutex messagesLock_;
+    std::vector<zstring> pendingMessages_; // guarded by messagesLock_
+    int clockStopped_ = 1;
+
+    // Everything below: window thread only.
+    // Lines taken from the pending list; those from takenPos_ on are not handled yet.
+    std::vector<zstring> taken_;
+    std::size_t takenPos_ = 0;
+    FoundMessageString message_;
+    // The folder ebpwGroup shows, as bytes, so the folder check compares bytes.
+    zstring shownFolder_;
+    bool folderShownChanged_ = false;
+    // Display lines handled since the last flush, newest last; at most 150 kept.
+    std::deque<zstring> newLines_;
+    bool catchUpQueued_ = false;
+};
+
+// The window created at start-up.
+extern TRobotLog* RobotLog;
