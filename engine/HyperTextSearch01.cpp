@@ -1,7 +1,6 @@
 #include "engine/HyperTextSearch01.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -77,16 +76,17 @@ struct HyperTextSearch01::Automaton {
     bool can_skip = false;
     alignas(32) unsigned char low[skip_span][16] = {};
     alignas(32) unsigned char high[skip_span][16] = {};
+    bool any_body = false;  // some key can be found by the automaton
+    std::vector<unsigned> empty_keys;
+    std::vector<std::vector<bool>> body_blanks;  // per key: which tokens are blanks
 
+    // The skip test at one place; bytes past n may be anything.
     bool may_start_at(const unsigned char* p, std::size_t i, std::size_t n) const {
         unsigned buckets = 0xff;
         for (unsigned j = 0; j < skip_span && i + j < n; ++j)
             buckets &= low[j][p[i + j] & 15] & high[j][p[i + j] >> 4];
         return buckets != 0;
     }
-    bool any_body = false;
-    std::vector<unsigned> empty_keys;
-    std::vector<std::vector<bool>> body_blanks;  // per key: which tokens are blanks
 
     const Output* outputs_of(uint32_t state, const Output** end) const {
         const uint32_t n = state / width;

@@ -261,6 +261,8 @@ TEST(HyperTextSearch01Stream, HitsStraddleChunks) {
         {"whole word waits for the next chunk", {"cat", 0, true}, {"a cat", "s cat", "."}, {10}},
         {"whole word at the end of the stream", {"cat", 0, true}, {"a ", "cat"}, {5}},
         {"zero byte between chunks", {"abc", 0, false}, {"ab", std::string("\0c", 2)}, {}},
+        {"leading blank run over three chunks", {" b", 0, false}, {"a ", "   ", " b"}, {7}},
+        {"trailing blank ends at the run's first blank", {"a ", 0, false}, {"xa", "  ", " "}, {3}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -370,14 +372,23 @@ TEST(HyperTextSearch01Random, AgreesWithPlainAlgorithm) {
                 keys.push_back({text, static_cast<int>(rng() % 7), rng() % 3 == 0});
             }
             const std::string data = draw(rng, profile.data_bytes, profile.max_data);
+            // Chunks of one or two bytes, of a few, of many.
+            const unsigned cut_odds = std::vector<unsigned>{2, 16, 200}[rng() % 3];
             std::vector<std::size_t> cuts;
             for (std::size_t i = 1; i < data.size(); ++i)
-                if (rng() % 16 == 0)
+                if (rng() % cut_odds == 0)
                     cuts.push_back(i);
 
             std::vector<PlainKey> single = keys;
             for (PlainKey& k : single)
                 k.text = single_blanks(k.text);
+            for (const PlainKey& k : keys) {
+                const HyperTextKey01 key(k.text.c_str(), k.id, false);
+                for (std::size_t p = 0; p < data.size(); ++p)
+                    ASSERT_EQ(key.matches_at(data.data() + p, data.data() + data.size()),
+                              plain_match(data, p, single_blanks(k.text)) >= 0)
+                        << describe(keys, data) << "\nat " << p;
+            }
             const std::vector<Hit> want_block = plain_hits(data, single, false);
             const std::vector<Hit> want_stream = plain_hits(data, single, true);
 
