@@ -18,7 +18,9 @@
 
 #include "engine/ThreadFlags.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -33,6 +35,10 @@ public:
     // take's answer after the last record of a full batch: the next read
     // starts again at index 0. No batch ever reaches this index.
     static constexpr int drained_position = 10009;
+    // A waiting reader wants this many records before it is woken, or waits
+    // at most slow_walk for fewer.
+    static constexpr unsigned wake_batch = 256;
+    static constexpr std::chrono::milliseconds slow_walk{20};
 
     enum State : uint8_t { full = 0, filling = 1, finished = 2 };
 
@@ -99,7 +105,9 @@ public:
             return;
         }
         count_.store(n);
-        if (reader_waiting_.load()) {
+        // A waiting reader is woken once a handful of records is ready, not
+        // for each one: a wake-up per record costs more than the record.
+        if (reader_waiting_.load() && n >= wake_at_.load()) {
             { std::lock_guard<std::mutex> lock(mutex_); }
             data_.notify_all();
         }
@@ -136,9 +144,14 @@ public:
             (position < 0 || position == drained_position) ? 0u : static_cast<unsigned>(position) + 1;
         if (!started_.load() || index >= count_.load()) {
             std::unique_lock<std::mutex> lock(mutex_);
+            wake_at_.store(std::min(index + wake_batch, batch_capacity));
             reader_waiting_.store(true);
-            while (!ready(index))
-                data_.wait(lock);
+            while (!ready()) {
+                // Records that come slowly are not held back for long.
+                if (data_.wait_for(lock, slow_walk) == std::cv_status::timeout && started_.load() &&
+                    index < count_.load())
+                    break;
+            }
             reader_waiting_.store(false);
             if (index >= count_.load())
                 return -1; // finished, or stopped with nothing waiting
@@ -182,13 +195,14 @@ public:
 private:
     bool stopping() const { return flags_ && flags_->stop_requested(); }
 
-    // Called with mutex_ held.
-    bool ready(unsigned index) const {
+    // Called with mutex_ held: the reader may go on (a full batch holds more
+    // than wake_at_ records).
+    bool ready() const {
         if (stopping())
             return true;
         if (!started_.load())
             return false;
-        return index < count_.load() || state_.load() == finished;
+        return count_.load() >= wake_at_.load() || state_.load() == finished;
     }
 
     void wake_for_stop() override {
@@ -203,6 +217,7 @@ private:
     std::atomic<uint32_t> started_{0};
     std::atomic<uint8_t> state_{finished};
     std::atomic<bool> reader_waiting_{false};
+    std::atomic<unsigned> wake_at_{1}; // the count a waiting reader wants
     bool drain_pending_ = false; // consumer thread only
     std::mutex mutex_;
     std::condition_variable data_;  // the reader waits for a record or the end

@@ -300,6 +300,10 @@ int VovirUdir::contents_pass(const NodeResult& record) {
     UniqueFd fd = open_record(record, &error);
     if (!fd.valid())
         return 0;
+    // Without terms the bytes cannot change the verdict: a file that opens
+    // passes, as the empty term list does.
+    if (p.terms.count() == 0)
+        return terms_verdict(plan_->terms);
     if (buffer_.size() < chunk_size_)
         buffer_.resize(chunk_size_);
     Scan& scan = *scan_;
