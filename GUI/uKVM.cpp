@@ -207,6 +207,7 @@ void TKVM01::CreateMenusAndToolbar() {
         button->setDefaultAction(b.action);
         button->setAutoRaise(true);
         button->setMinimumSize(33, 23);
+        button->setFocusPolicy(Qt::NoFocus);
         if (b.hint)
             button->setToolTip(b.hint);
         ToolBar1->addWidget(button);
@@ -340,7 +341,7 @@ QWidget* TKVM01::CreateLocationsPage() {
     StaticText1->setBuddy(edLocation2);
     btnBrowseDirs = new QPushButton("&Browse...", page);
     btnBrowseDirs->setObjectName("btnBrowseDirs");
-    btnInclude = new QPushButton("&Add", page);
+    btnInclude = new QPushButton("Add", page);
     btnInclude->setObjectName("btnInclude");
     btnDeletePath = new QPushButton("&Delete", page);
     btnDeletePath->setObjectName("btnDeletePath");

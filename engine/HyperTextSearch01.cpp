@@ -14,8 +14,10 @@
 // over "classes": one class per folded value that occurs in some key, plus two
 // classes for all other bytes (non-word and word bytes; zero, 0xFF and bytes
 // no key holds fall there, so nothing ever matches across them). A whole-word
-// key becomes several strings, one per non-word class before and after it.
-// These strings make an Aho-Corasick automaton with a full transition table,
+// key that begins with a word byte becomes several strings, one per non-word
+// class before it; where it ends in a word byte, its hit waits for the next
+// byte (in the next chunk, or the end of the data) to be no word byte. These
+// strings make an Aho-Corasick automaton with a full transition table,
 // over the text with its blank runs made single. Reading raw bytes, a blank
 // that follows a blank must leave the state as it is: a state reached by a
 // blank loops on further blanks (to a silent twin when the state reports hits,
@@ -44,7 +46,7 @@ constexpr unsigned word_other = 1;     // class of word bytes no key holds
 
 struct Output {
     unsigned key;
-    unsigned char trailing;  // 1: the hit ended one byte before the reporting byte
+    unsigned char waits;  // 1: a whole word, found once the next byte is no word byte
 };
 
 #ifdef QUINDLE_MATCHER_AVX2
@@ -233,18 +235,15 @@ void HyperTextSearch01::build() {
         first_symbol[body.front()] = true;
         const bool ww = keys_[k].whole_word();
         const bool lead = ww && class_word[body.front()];
-        const bool trail = ww && class_word[body.back()];
-        const std::vector<unsigned> none = {~0u};
-        for (unsigned l : lead ? nonword_classes : none) {
-            for (unsigned t : trail ? nonword_classes : none) {
-                std::vector<unsigned> symbols;
-                if (l != ~0u)
-                    symbols.push_back(l);
-                symbols.insert(symbols.end(), body.begin(), body.end());
-                if (t != ~0u)
-                    symbols.push_back(t);
-                insert(symbols, Output{k, static_cast<unsigned char>(t != ~0u)});
-            }
+        const Output out{k, static_cast<unsigned char>(ww && class_word[body.back()])};
+        if (!lead) {
+            insert(body, out);
+            continue;
+        }
+        for (unsigned l : nonword_classes) {
+            std::vector<unsigned> symbols = {l};
+            symbols.insert(symbols.end(), body.begin(), body.end());
+            insert(symbols, out);
         }
     }
 
@@ -326,10 +325,7 @@ void HyperTextSearch01::build() {
             a->output_from = static_cast<uint32_t>(i * width);
         if (reports[n] && static_cast<std::size_t>(n) < trie_size) {
             std::vector<Output> out = nodes[n].out;
-            // Hits ending before the reporting byte first, so offsets rise.
-            std::sort(out.begin(), out.end(), [](const Output& x, const Output& y) {
-                return x.trailing != y.trailing ? x.trailing > y.trailing : x.key < y.key;
-            });
+            std::sort(out.begin(), out.end(), [](const Output& x, const Output& y) { return x.key < y.key; });
             a->outs.insert(a->outs.end(), out.begin(), out.end());
         }
         a->out_begin[i + 1] = static_cast<uint32_t>(a->outs.size());
@@ -384,6 +380,7 @@ void HyperTextSearch01::begin_stream() {
     stream_.state = automaton_->start;
     stream_.offset = 0;
     stream_.dropped.assign(keys_.count(), 0);
+    stream_.waiting.clear();
 }
 
 namespace {
@@ -491,21 +488,43 @@ public:
 
 }  // namespace
 
-int HyperTextSearch01::report(Stream& stream, uint32_t state, uint64_t at, HyperTextSink& sink) {
+int HyperTextSearch01::deliver(Stream& stream, unsigned key, uint64_t end, HyperTextSink& sink) {
+    if (stream.dropped[key])
+        return 1;
+    HyperTextHit hit;
+    hit.key = key;
+    hit.id = keys_[key].id();
+    hit.end = end;
+    const int answer = sink.on_hit(hit);
+    if (answer == HyperTextSink::drop_key)
+        stream.dropped[key] = 1;
+    return answer != HyperTextSink::stop;
+}
+
+int HyperTextSearch01::report(Stream& stream, uint32_t state, uint64_t at, int next_byte, HyperTextSink& sink) {
     const Output* end = nullptr;
     for (const Output* o = automaton_->outputs_of(state, &end); o != end; ++o) {
-        if (stream.dropped[o->key])
+        if (o->waits && next_byte < 0) {
+            if (!stream.dropped[o->key])
+                stream.waiting.push_back(o->key);
             continue;
-        HyperTextHit hit;
-        hit.key = o->key;
-        hit.id = keys_[o->key].id();
-        hit.end = at + 1 - o->trailing;
-        const int answer = sink.on_hit(hit);
-        if (answer == HyperTextSink::stop)
+        }
+        if (o->waits && is_word_byte(static_cast<unsigned char>(next_byte)))
+            continue;
+        if (!deliver(stream, o->key, at + 1, sink))
             return 0;
-        if (answer == HyperTextSink::drop_key)
-            stream.dropped[o->key] = 1;
     }
+    return 1;
+}
+
+int HyperTextSearch01::settle_waiting(Stream& stream, int next_byte, HyperTextSink& sink) {
+    std::vector<unsigned> waiting;
+    waiting.swap(stream.waiting);
+    if (next_byte >= 0 && is_word_byte(static_cast<unsigned char>(next_byte)))
+        return 1;
+    for (unsigned key : waiting)
+        if (!deliver(stream, key, stream.offset, sink))
+            return 0;
     return 1;
 }
 
@@ -532,8 +551,11 @@ int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n
                 return true;
         return false;
     };
+    // A whole word found at the end of the last chunk waits for this byte.
+    if (!stream.waiting.empty() && n > 0 && !settle_waiting(stream, p[0], sink))
+        return 0;
     auto step = [&](uint32_t t, std::size_t at) {
-        return t < output_from || report(stream, t, base + at, sink);
+        return t < output_from || report(stream, t, base + at, at + 1 < n ? p[at + 1] : -1, sink);
     };
     while (i < n && !a.empty_keys.empty() && empty_wanted()) {
         const uint32_t t = next[s + cls[p[i]]];
@@ -544,19 +566,10 @@ int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n
         }
         if (p[i] != 0) {
             for (unsigned k : a.empty_keys) {
-                if (stream.dropped[k])
-                    continue;
-                HyperTextHit hit;
-                hit.key = k;
-                hit.id = keys_[k].id();
-                hit.end = base + i + 1;
-                const int answer = sink.on_hit(hit);
-                if (answer == HyperTextSink::stop) {
+                if (!deliver(stream, k, base + i + 1, sink)) {
                     ++i;
                     return finish(0);
                 }
-                if (answer == HyperTextSink::drop_key)
-                    stream.dropped[k] = 1;
             }
         }
         ++i;
@@ -596,13 +609,10 @@ int HyperTextSearch01::feed(const char* chunk, std::size_t n, HyperTextSink& sin
 int HyperTextSearch01::end_stream(HyperTextSink& sink) {
     if (!automaton_ || stream_.dropped.size() != keys_.count())
         begin_stream();
-    // The end of the data acts as one non-word byte: it completes the
-    // whole-word hits that wait for what follows them.
-    const uint32_t t = automaton_->next[stream_.state + nonword_other];
+    // The end of the data completes the whole words that wait for the next
+    // byte.
     stream_.state = automaton_->start;
-    if (t >= automaton_->output_from && !report(stream_, t, stream_.offset, sink))
-        return 0;
-    return 1;
+    return settle_waiting(stream_, -1, sink);
 }
 
 void HyperTextSearch01::collect_block_hits() {
@@ -615,9 +625,7 @@ void HyperTextSearch01::collect_block_hits() {
     BlockCollector collector;
     const auto* p = reinterpret_cast<const unsigned char*>(data_);
     run(local, p, length_, collector);
-    const uint32_t t = automaton_->next[local.state + nonword_other];
-    if (t >= automaton_->output_from)
-        report(local, t, local.offset, collector);
+    settle_waiting(local, -1, collector);
 
     const HyperTextKey01 folder;
     auto blank = [&](std::size_t i) { return folder.fold(static_cast<char>(p[i])) == 32; };

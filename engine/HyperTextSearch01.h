@@ -136,11 +136,14 @@ private:
         uint32_t state = 0;
         uint64_t offset = 0;
         std::vector<unsigned char> dropped;  // per key
+        std::vector<unsigned> waiting;       // whole-word hits ending at offset, until the next byte
     };
 
     void build();
     int run(Stream& stream, const unsigned char* p, std::size_t n, HyperTextSink& sink);
-    int report(Stream& stream, uint32_t state, uint64_t at, HyperTextSink& sink);
+    int deliver(Stream& stream, unsigned key, uint64_t end, HyperTextSink& sink);
+    int report(Stream& stream, uint32_t state, uint64_t at, int next_byte, HyperTextSink& sink);
+    int settle_waiting(Stream& stream, int next_byte, HyperTextSink& sink);
     void collect_block_hits();
 
     Array<HyperTextKey01, unsigned int> keys_;
