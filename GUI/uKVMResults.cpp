@@ -24,6 +24,7 @@
 #include "GUI/ResultsModel.h"
 #include "GUI/Uprogress.h"
 #include "GUI/uKVM.h"
+#include "GUI/uNodeProperties.h"
 #include "GUI/uScriptCreator.h"
 #include "core/paths.h"
 #include "engine/NodeResult.h"
@@ -218,8 +219,14 @@ void TKVM01::aSrPropertiesExecute() {
     const QByteArray path = selected_line(lbLocalFiles);
     if (path.isEmpty())
         return;
-    ShowMessage(this, "Unable to open a property viewer for this item.", global::caption_error,
-                QMessageBox::Critical);
+    auto* viewer = new TfrmNodeProperties(this);
+    if (!viewer->Fill(zstring(path.constData()))) {
+        delete viewer;
+        ShowMessage(this, "Unable to open a property viewer for this item.", global::caption_error,
+                    QMessageBox::Critical);
+        return;
+    }
+    viewer->show();
 }
 
 void TKVM01::aSrSaveResultsExecute() {

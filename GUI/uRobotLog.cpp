@@ -80,6 +80,8 @@ constexpr const char* blue_on_yellow = "QLabel { color: blue; background: yellow
 } // namespace
 
 TRobotLog::TRobotLog(QWidget* parent) : QWidget(parent, Qt::Window), startTime_(std::time(nullptr)) {
+    if (!RobotLog)
+        RobotLog = this;
     setObjectName("RobotLog");
     setWindowTitle("Search Activity Log");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

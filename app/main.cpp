@@ -14,6 +14,7 @@
 #include "GUI/uFileAttributes.h"
 #include "GUI/uFileContentsForm.h"
 #include "GUI/uKVM.h"
+#include "GUI/uRobotLog.h"
 #include "GUI/uScriptCreator.h"
 #include "search/Share.h"
 
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(global::program_icon());
 
     TKVM01 main_window;
-    // The search robot window follows here: main_window.SetRobotLog(...).
+    RobotLog = new TRobotLog(&main_window);
+    main_window.SetRobotLog(RobotLog);
     AboutForm = new TAboutForm(&main_window);
     uEnhancedSearch = new TuEnhancedSearch(&main_window);
     DirSelect = new TDirSelect(&main_window);

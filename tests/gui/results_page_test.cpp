@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "GUI/uKVM.h"
+#include "GUI/uNodeProperties.h"
 #include "GUI/uScriptCreator.h"
 #include "engine/NodeResult.h"
 #include "engine/ThreadFlags.h"
@@ -144,6 +145,26 @@ private slots:
         QCOMPARE(seam.started.size(), 1);
         QCOMPARE(seam.started[0].program, QString("/usr/bin/gedit"));
         QCOMPARE(seam.started[0].arguments.size(), 1);
+    }
+
+    void propertiesOpenAViewerPerUse() {
+        SeamRecorder& seam = *seam_;
+        const QByteArray path = make_file(dir_, "p.txt", 988441507);
+        add(path);
+        add(path + ".gone");
+        window_->Timer1Timer();
+        select(0);
+        window_->aSrPropertiesExecute();
+        window_->aSrPropertiesExecute();
+        QCOMPARE(window_->findChildren<TfrmNodeProperties*>().size(), 2);
+        QVERIFY(window_->findChildren<TfrmNodeProperties*>().first()->isVisible());
+        select(1);
+        seam.messages.clear();
+        window_->aSrPropertiesExecute();
+        QCOMPARE(window_->findChildren<TfrmNodeProperties*>().size(), 2);
+        QCOMPARE(seam.messages.size(), 1);
+        QCOMPARE(seam.messages[0].text, QString("Unable to open a property viewer for this item."));
+        QCOMPARE(seam.messages[0].caption, QString("Error"));
     }
 
     void contextMenuOnlyOverASelectedLine() {

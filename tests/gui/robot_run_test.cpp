@@ -1,0 +1,217 @@
+// The robot window and the results page against real runs on small trees.
+#include <dirent.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "GUI/uKVM.h"
+#include "GUI/uRobotLog.h"
+#include "engine/NodeSearchFilter.h"
+#include "engine/RoboThread.h"
+#include "search/FilterCatalogue.h"
+#include "search/SavedSearchFile.h"
+#include "tests/gui/SeamRecorder.h"
+#include "tests/gui/Windows.h"
+
+namespace {
+
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+// Names of a folder in the order the file system lists them.
+QStringList listing_order(const QString& folder) {
+    QStringList names;
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    while (dirent* entry = readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    closedir(dir);
+    return names;
+}
+
+// Takes every file, but holds the walk at its first file until the gate
+// opens or a stop is requested, so a test can act while the run is active.
+std::atomic<bool> gate_open{false};
+
+class HeldFilter : public NodeSearchFilter {
+public:
+    NodeSearchFilter* clone() const override {
+        auto* copy = new HeldFilter;
+        copy->locations_ = locations_;
+        return copy;
+    }
+    int qualify(NodeResult&) override {
+        while (!gate_open && !search_flags.stop_requested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+    }
+};
+
+} // namespace
+
+class RobotRunTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<SeamRecorder> seam_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<Windows> windows_;
+    TKVM01* window_ = nullptr;
+    TRobotLog* robot_ = nullptr;
+
+    QStringList results() const {
+        QStringList all;
+        auto* model = window_->lbLocalFiles->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            all << model->index(i, 0).data().toString();
+        return all;
+    }
+    void show_search(int kind) {
+        SavedSearchFile definition;
+        FilterList filters;
+        filters[0] = filter_entry(kind);
+        definition.set_filters(filters);
+        LocationList locations;
+        locations[0] = PathData(status_include, zstring(QFile::encodeName(dir_->path()).constData()));
+        definition.set_locations(locations);
+        window_->ShowDefinition(definition);
+    }
+    void wait_for_the_end() {
+        QTRY_VERIFY_WITH_TIMEOUT(!is_running(), 20000);
+        wait_search();
+        QTRY_COMPARE(robot_->pendingCount(), std::size_t(0));
+        window_->Timer1Timer();
+    }
+
+private slots:
+    void init() {
+        seam_ = std::make_unique<SeamRecorder>();
+        dir_ = std::make_unique<QTemporaryDir>();
+        windows_ = std::make_unique<Windows>();
+        window_ = windows_->main.get();
+        window_->Timer1->stop();
+        robot_ = new TRobotLog(window_);
+        window_->SetRobotLog(robot_);
+        gate_open = false;
+    }
+    void cleanup() {
+        gate_open = true;
+        stop_search();
+        wait_search();
+        windows_.reset();
+        window_ = nullptr;
+        robot_ = nullptr;
+        dir_.reset();
+        seam_.reset();
+    }
+
+    // Two text files of 1000 and 2500 bytes qualify, a binary one of 10 does not.
+    void runShowsCountersTotalsAndHides() {
+        write_file(dir_->filePath("a.txt"), QByteArray(1000, 'a'));
+        write_file(dir_->filePath("b.txt"), QByteArray(2500, 'b'));
+        write_file(dir_->filePath("c.bin"), QByteArray("\0\1\2\3\4\5\6\7\10\11", 10));
+        show_search(1);
+        robot_->show();
+        robot_->btnSearchNowClick();
+        QVERIFY(seam_->messages.isEmpty());
+        QCOMPARE(window_->TabbedNotebook1->currentIndex(), 2);
+        wait_for_the_end();
+        QTRY_VERIFY(!robot_->isVisible());
+        QCOMPARE(robot_->stQualified->text(), QString("000002"));
+        QCOMPARE(robot_->ebQualifiedTally->text(), QString("3,500 bytes"));
+        QCOMPARE(robot_->stRejected->text(), QString("000001"));
+        QCOMPARE(robot_->ebRejectedTally->text(), QString("10 bytes"));
+        QCOMPARE(robot_->ebpwStatus->text(), QString("[ DONE ]"));
+        QVERIFY(robot_->lbRobotMessages->item(0)->text().endsWith(" = STOP RUN "));
+        QVERIFY(robot_->lbRobotMessages->item(4)->text().endsWith(" = START RUN "));
+        QStringList qualified;
+        for (const QString& name : listing_order(dir_->path()))
+            if (name.endsWith(".txt"))
+                qualified << dir_->filePath(name);
+        QCOMPARE(results(), qualified);
+        QVERIFY(!window_->ebFileName->isHidden());
+    }
+
+    // Every qualified path arrives, in walk order, also for a run far larger
+    // than one tick's lines.
+    void resultsKeepWalkOrder() {
+        for (int i = 0; i < 3000; ++i)
+            write_file(dir_->filePath(QString("f%1.txt").arg(i)), "text\n");
+        show_search(0);
+        robot_->btnSearchNowClick();
+        wait_for_the_end();
+        QStringList expected;
+        for (const QString& name : listing_order(dir_->path()))
+            expected << dir_->filePath(name);
+        QCOMPARE(results(), expected);
+        QCOMPARE(robot_->stQualified->text(), QString("003000"));
+    }
+
+    void emptyDefinitionIsRefused() {
+        robot_->btnSearchNowClick();
+        QCOMPARE(seam_->messages.size(), 1);
+        QCOMPARE(seam_->messages[0].caption, QString("Error"));
+        QVERIFY(!seam_->messages[0].text.isEmpty());
+        QVERIFY(!is_running());
+        QVERIFY(robot_->btnSearchNow->isEnabled());
+    }
+
+    // While a run is active every command that would disturb it is refused;
+    // Stop then ends it and the window stays with Search enabled.
+    void refusalsDuringARunAndStop() {
+        write_file(dir_->filePath("held.txt"), "x");
+        write_file(dir_->filePath("other.txt"), "y");
+        auto* filter = new HeldFilter;
+        filter->location_list()[0] = PathData(status_include, zstring(QFile::encodeName(dir_->path()).constData()));
+        robot_->show();
+        QCOMPARE(start_search(operation_search, filter, &search_flags, robot_), 1);
+        QTRY_VERIFY(is_running());
+        robot_->RoboLogTimerTimer();
+        QVERIFY(robot_->btnStop->isEnabled());
+        QVERIFY(!robot_->btnSearchNow->isEnabled());
+
+        window_->AddResult(NodeResult()); // a line to act on
+        window_->Timer1Timer();
+        window_->lbLocalFiles->setCurrentIndex(window_->lbLocalFiles->model()->index(0, 0));
+        seam_->messages.clear();
+        robot_->btnSearchNowClick();
+        window_->aSrSaveResultsExecute();
+        window_->aSrBatchMakerExecute();
+        window_->aProgramQuickSearchExecute();
+        QStringList texts;
+        for (const ShownMessage& m : seam_->messages)
+            texts << m.text;
+        QCOMPARE(texts, (QStringList{"Please wait for present search operation to terminate.",
+                                     "Unable to save results while search is running...",
+                                     "Unable to create script while search is running...",
+                                     "Search is already running."}));
+        QVERIFY(seam_->file_dialogs.isEmpty());
+        QVERIFY(seam_->modal_runs.isEmpty());
+
+        robot_->btnStop->click();
+        QTRY_VERIFY(robot_->btnSearchNow->isEnabled());
+        wait_for_the_end();
+        QVERIFY(!robot_->btnStop->isEnabled());
+        QVERIFY(robot_->isVisible());
+        QCOMPARE(robot_->ebpwStatus->text(), QString("[ DONE ]"));
+    }
+};
+
+QTEST_MAIN(RobotRunTest)
+#include "robot_run_test.moc"
