@@ -58,18 +58,11 @@ TDateTimeForm::TDateTimeForm(QWidget* parent) : QDialog(parent) {
     grid->setColumnStretch(2, 1);
     grid->setColumnMinimumWidth(0, ckAfter->sizeHint().width() + 12);
 
-    BitBtn1 = new QPushButton(global::icon("help-contents", QStyle::SP_DialogHelpButton), "&Help", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn2 = new QPushButton(global::icon("dialog-cancel", QStyle::SP_DialogCancelButton), "&Cancel", this);
-    BitBtn2->setObjectName("BitBtn2");
-    btnOk = new QPushButton(global::icon("dialog-ok", QStyle::SP_DialogOkButton), "&OK", this);
-    btnOk->setObjectName("btnOk");
+    BitBtn1 = global::glyph_button(this, "BitBtn1", global::Glyph::help);
+    BitBtn2 = global::glyph_button(this, "BitBtn2", global::Glyph::cancel);
+    btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
     btnOk->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(BitBtn2);
+    QHBoxLayout* buttons = global::button_row(BitBtn1, btnOk, BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbDateTime);
     layout->addLayout(buttons);

@@ -70,22 +70,15 @@ TDirSelect::TDirSelect(QWidget* parent) : QDialog(parent) {
     ebDirDisplay->setFocusPolicy(Qt::ClickFocus);
     ebDirDisplay->setStyleSheet("background: #c0c0c0;");
 
-    btnOk = new QPushButton(global::icon("dialog-ok", QStyle::SP_DialogOkButton), "&OK", this);
-    btnOk->setObjectName("btnOk");
+    btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
     btnOk->setDefault(true);
-    btnCancel = new QPushButton(global::icon("dialog-cancel", QStyle::SP_DialogCancelButton), "&Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    btnHelp = new QPushButton(global::icon("help-contents", QStyle::SP_DialogHelpButton), "&Help", this);
-    btnHelp->setObjectName("btnHelp");
+    btnCancel = global::glyph_button(this, "btnCancel", global::Glyph::cancel);
+    btnHelp = global::glyph_button(this, "btnHelp", global::Glyph::help);
 
     auto* top = new QHBoxLayout;
     top->addWidget(places);
     top->addWidget(DriveComboBox1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnHelp);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = global::button_row(btnHelp, btnOk, btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(DirectoryListBox1, 1);

@@ -65,12 +65,9 @@ TSpecialItemsForm::TSpecialItemsForm(QWidget* parent) : QDialog(parent) {
     btnRestoreDefaults = new QPushButton("Restore &Last Used", gbFiles);
     btnRestoreDefaults->setObjectName("btnRestoreDefaults");
 
-    btnHelp = new QPushButton(global::icon("help-contents", QStyle::SP_DialogHelpButton), "&Help", this);
-    btnHelp->setObjectName("btnHelp");
-    btnCancel = new QPushButton(global::icon("dialog-cancel", QStyle::SP_DialogCancelButton), "&Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    btnOk = new QPushButton(global::icon("dialog-ok", QStyle::SP_DialogOkButton), "&OK", this);
-    btnOk->setObjectName("btnOk");
+    btnHelp = global::glyph_button(this, "btnHelp", global::Glyph::help);
+    btnCancel = global::glyph_button(this, "btnCancel", global::Glyph::cancel);
+    btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
     for (QPushButton* b : {btnAddMask, btnDeleteMask, btnOriginal, btnRestoreDefaults, btnHelp, btnCancel, btnOk})
         b->setAutoDefault(false);
 
@@ -85,11 +82,7 @@ TSpecialItemsForm::TSpecialItemsForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(btnRestoreDefaults, 4, 2);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnHelp);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = global::button_row(btnHelp, btnOk, btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbFiles, 1);
     layout->addLayout(buttons);

@@ -51,8 +51,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     lblWebSiteURL->setCursor(Qt::PointingHandCursor);
     lblWebSiteURL->installEventFilter(this);
 
-    btnOk = new QPushButton(global::icon("dialog-ok", QStyle::SP_DialogOkButton), "&OK", this);
-    btnOk->setObjectName("btnOk");
+    btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
     btnOk->setDefault(true);
     BitBtn1 = new QPushButton(this);
     BitBtn1->setObjectName("BitBtn1");

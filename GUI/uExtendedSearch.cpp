@@ -54,12 +54,9 @@ TuEnhancedSearch::TuEnhancedSearch(QWidget* parent) : QDialog(parent) {
     group->addWidget(ckOneOrMore);
     group->addWidget(ckWholeWords);
 
-    btnHelp = new QPushButton(global::icon("help-contents", QStyle::SP_DialogHelpButton), "&Help", this);
-    btnHelp->setObjectName("btnHelp");
-    btnCancel = new QPushButton(global::icon("dialog-cancel", QStyle::SP_DialogCancelButton), "&Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    btnOk = new QPushButton(global::icon("dialog-ok", QStyle::SP_DialogOkButton), "&OK", this);
-    btnOk->setObjectName("btnOk");
+    btnHelp = global::glyph_button(this, "btnHelp", global::Glyph::help);
+    btnCancel = global::glyph_button(this, "btnCancel", global::Glyph::cancel);
+    btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
     btnOk->setAutoDefault(false);
     btnButton1->setAutoDefault(false);
 
@@ -75,11 +72,7 @@ TuEnhancedSearch::TuEnhancedSearch(QWidget* parent) : QDialog(parent) {
     grid->addWidget(lbWordList, 0, 2, 2, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnHelp);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = global::button_row(btnHelp, btnOk, btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid, 1);
     layout->addWidget(RadioGroup1);

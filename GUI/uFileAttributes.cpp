@@ -68,12 +68,9 @@ TFileAttributesForm::TFileAttributesForm(QWidget* parent) : QDialog(parent) {
     group->addWidget(btnAND);
     group->addWidget(btnOR);
 
-    btnHelp = new QPushButton(global::icon("help-contents", QStyle::SP_DialogHelpButton), "&Help", this);
-    btnHelp->setObjectName("btnHelp");
-    btnCancel = new QPushButton(global::icon("dialog-cancel", QStyle::SP_DialogCancelButton), "&Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    btnOk = new QPushButton(global::icon("dialog-ok", QStyle::SP_DialogOkButton), "&OK", this);
-    btnOk->setObjectName("btnOk");
+    btnHelp = global::glyph_button(this, "btnHelp", global::Glyph::help);
+    btnCancel = global::glyph_button(this, "btnCancel", global::Glyph::cancel);
+    btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
     btnOk->setDefault(true);
 
     auto* boxes = new QGridLayout;
@@ -90,11 +87,7 @@ TFileAttributesForm::TFileAttributesForm(QWidget* parent) : QDialog(parent) {
     auto* upper = new QHBoxLayout;
     upper->addLayout(boxes, 1);
     upper->addLayout(side);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnHelp);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = global::button_row(btnHelp, btnOk, btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addLayout(upper);

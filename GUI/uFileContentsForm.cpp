@@ -66,12 +66,9 @@ TFileContentsForm::TFileContentsForm(QWidget* parent) : QDialog(parent) {
     edContains3->setObjectName("edContains3");
     stTheWords->setBuddy(edContains3);
 
-    btnOk = new QPushButton(global::icon("dialog-ok", QStyle::SP_DialogOkButton), "&OK", this);
-    btnOk->setObjectName("btnOk");
-    btnCancel = new QPushButton(global::icon("dialog-cancel", QStyle::SP_DialogCancelButton), "&Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    btnHelp = new QPushButton(global::icon("help-contents", QStyle::SP_DialogHelpButton), "&Help", this);
-    btnHelp->setObjectName("btnHelp");
+    btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
+    btnCancel = global::glyph_button(this, "btnCancel", global::Glyph::cancel);
+    btnHelp = global::glyph_button(this, "btnHelp", global::Glyph::help);
     for (QPushButton* b : {btnMoreWords, btnEmpty, btnDelete, btnEdit, btnAdd, btnOk, btnCancel, btnHelp})
         b->setAutoDefault(false);
 
@@ -93,11 +90,7 @@ TFileContentsForm::TFileContentsForm(QWidget* parent) : QDialog(parent) {
     auto* middle = new QHBoxLayout;
     middle->addWidget(lbSearchFilter, 1);
     middle->addLayout(side);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnHelp);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = global::button_row(btnHelp, btnOk, btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(middle, 1);
     layout->addLayout(entry);

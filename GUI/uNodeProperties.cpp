@@ -52,8 +52,7 @@ TfrmNodeProperties::TfrmNodeProperties(QWidget* owner) : QDialog(owner) {
     ckSystem->setToolTip("A device, pipe or socket");
     ckWrite->setToolTip("You may write to it");
     ckHidden->setToolTip("Its name begins with a point");
-    BitBtn1 = new QPushButton(global::icon("dialog-ok", QStyle::SP_DialogOkButton), "&OK", this);
-    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1 = global::glyph_button(this, "BitBtn1", global::Glyph::ok);
     BitBtn1->setDefault(true);
 
     auto* grid = new QGridLayout;
@@ -71,9 +70,7 @@ TfrmNodeProperties::TfrmNodeProperties(QWidget* owner) : QDialog(owner) {
     for (QCheckBox* b : {ckArchive, ckRead, ckSystem, ckWrite, ckHidden})
         boxes->addWidget(b);
     boxes->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
+    QHBoxLayout* buttons = global::button_row(nullptr, BitBtn1, nullptr);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(boxes);

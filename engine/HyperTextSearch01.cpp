@@ -14,8 +14,10 @@
 // over "classes": one class per folded value that occurs in some key, plus two
 // classes for all other bytes (non-word and word bytes; zero, 0xFF and bytes
 // no key holds fall there, so nothing ever matches across them). A whole-word
-// key becomes several strings, one per non-word class before and after it.
-// These strings make an Aho-Corasick automaton with a full transition table,
+// key that begins with a word byte becomes several strings, one per non-word
+// class before it; where it ends in a word byte, its hit waits for the next
+// byte (in the next chunk, or the end of the data) to be no word byte. These
+// strings make an Aho-Corasick automaton with a full transition table,
 // over the text with its blank runs made single. Reading raw bytes, a blank
 // that follows a blank must leave the state as it is: a state reached by a
 // blank loops on further blanks (to a silent twin when the state reports hits,
@@ -44,7 +46,7 @@ constexpr unsigned word_other = 1;     // class of word bytes no key holds
 
 struct Output {
     unsigned key;
-    unsigned char trailing;  // 1: the hit ended one byte before the reporting byte
+    unsigned char waits;  // 1: a whole word, found once the next byte is no word byte
 };
 
 #ifdef QUINDLE_MATCHER_AVX2
@@ -60,6 +62,51 @@ bool cpu_has_avx2() {
 
 }  // namespace
 
+// The skip test: bit b of low[j][x & 15] & high[j][x >> 4] is set when byte
+// x may stand j bytes after the start of a hit of a key of bucket b (keys
+// share 8 buckets; a shared bucket only lets more places through).
+struct HyperTextSearch01::SkipTables {
+    unsigned char low[skip_span][16] = {};
+    unsigned char high[skip_span][16] = {};
+
+    // The test at one place; bytes past n may be anything.
+    bool may_start_at(const unsigned char* p, std::size_t i, std::size_t n) const {
+        unsigned buckets = 0xff;
+        for (unsigned j = 0; j < skip_span && i + j < n; ++j)
+            buckets &= low[j][p[i + j] & 15] & high[j][p[i + j] >> 4];
+        return buckets != 0;
+    }
+};
+
+namespace {
+
+// One key's share of the skip tables: its bucket, and per offset the low and
+// high nibbles its bytes may have there.
+struct KeySkip {
+    unsigned char bucket = 0;
+    uint16_t low[skip_span] = {};
+    uint16_t high[skip_span] = {};
+};
+
+void fill_skip(HyperTextSearch01::SkipTables& t, const std::vector<KeySkip>& keys,
+               const std::vector<unsigned char>* dropped) {
+    t = HyperTextSearch01::SkipTables();
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (dropped && (*dropped)[k])
+            continue;
+        for (unsigned j = 0; j < skip_span; ++j) {
+            for (unsigned x = 0; x < 16; ++x) {
+                if (keys[k].low[j] & (1u << x))
+                    t.low[j][x] |= keys[k].bucket;
+                if (keys[k].high[j] & (1u << x))
+                    t.high[j][x] |= keys[k].bucket;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 struct HyperTextSearch01::Automaton {
     unsigned width = 0;  // classes per row
     unsigned char cls[256] = {};
@@ -70,23 +117,12 @@ struct HyperTextSearch01::Automaton {
     std::vector<uint32_t> out_begin;  // per state number, into outs
     std::vector<Output> outs;
     uint32_t restart[256] = {};  // per class: the resting state after a byte of it
-    // The skip test: bit b of low[j][x & 15] & high[j][x >> 4] is set when
-    // byte x may stand j bytes after the start of a hit of a key of bucket b
-    // (keys share 8 buckets; a shared bucket only lets more places through).
     bool can_skip = false;
-    alignas(32) unsigned char low[skip_span][16] = {};
-    alignas(32) unsigned char high[skip_span][16] = {};
+    SkipTables skip;                 // for all keys
+    std::vector<KeySkip> key_skip;   // per key, to leave dropped keys out
     bool any_body = false;  // some key can be found by the automaton
     std::vector<unsigned> empty_keys;
     std::vector<std::vector<bool>> body_blanks;  // per key: which tokens are blanks
-
-    // The skip test at one place; bytes past n may be anything.
-    bool may_start_at(const unsigned char* p, std::size_t i, std::size_t n) const {
-        unsigned buckets = 0xff;
-        for (unsigned j = 0; j < skip_span && i + j < n; ++j)
-            buckets &= low[j][p[i + j] & 15] & high[j][p[i + j] >> 4];
-        return buckets != 0;
-    }
 
     const Output* outputs_of(uint32_t state, const Output** end) const {
         const uint32_t n = state / width;
@@ -233,18 +269,15 @@ void HyperTextSearch01::build() {
         first_symbol[body.front()] = true;
         const bool ww = keys_[k].whole_word();
         const bool lead = ww && class_word[body.front()];
-        const bool trail = ww && class_word[body.back()];
-        const std::vector<unsigned> none = {~0u};
-        for (unsigned l : lead ? nonword_classes : none) {
-            for (unsigned t : trail ? nonword_classes : none) {
-                std::vector<unsigned> symbols;
-                if (l != ~0u)
-                    symbols.push_back(l);
-                symbols.insert(symbols.end(), body.begin(), body.end());
-                if (t != ~0u)
-                    symbols.push_back(t);
-                insert(symbols, Output{k, static_cast<unsigned char>(t != ~0u)});
-            }
+        const Output out{k, static_cast<unsigned char>(ww && class_word[body.back()])};
+        if (!lead) {
+            insert(body, out);
+            continue;
+        }
+        for (unsigned l : nonword_classes) {
+            std::vector<unsigned> symbols = {l};
+            symbols.insert(symbols.end(), body.begin(), body.end());
+            insert(symbols, out);
         }
     }
 
@@ -326,10 +359,7 @@ void HyperTextSearch01::build() {
             a->output_from = static_cast<uint32_t>(i * width);
         if (reports[n] && static_cast<std::size_t>(n) < trie_size) {
             std::vector<Output> out = nodes[n].out;
-            // Hits ending before the reporting byte first, so offsets rise.
-            std::sort(out.begin(), out.end(), [](const Output& x, const Output& y) {
-                return x.trailing != y.trailing ? x.trailing > y.trailing : x.key < y.key;
-            });
+            std::sort(out.begin(), out.end(), [](const Output& x, const Output& y) { return x.key < y.key; });
             a->outs.insert(a->outs.end(), out.begin(), out.end());
         }
         a->out_begin[i + 1] = static_cast<uint32_t>(a->outs.size());
@@ -350,31 +380,27 @@ void HyperTextSearch01::build() {
         high_nibbles[a->cls[b]] |= 1u << (b >> 4);
     }
     unsigned live = 0;
+    a->key_skip.resize(nkeys);
     for (unsigned k = 0; k < nkeys; ++k) {
         if (bodies[k].empty())
             continue;
-        const auto bucket = static_cast<unsigned char>(1u << (live++ % 8));
+        KeySkip& ks = a->key_skip[k];
+        ks.bucket = static_cast<unsigned char>(1u << (live++ % 8));
         bool exact = true;
         for (unsigned j = 0; j < skip_span; ++j) {
             exact = exact && j < bodies[k].size();
             if (!exact) {
-                for (unsigned x = 0; x < 16; ++x) {
-                    a->low[j][x] |= bucket;
-                    a->high[j][x] |= bucket;
-                }
+                ks.low[j] = ks.high[j] = 0xffff;
                 continue;
             }
             const auto want = static_cast<unsigned>(class_of[bodies[k][j]]);
-            for (unsigned x = 0; x < 16; ++x) {
-                if (low_nibbles[want] & (1u << x))
-                    a->low[j][x] |= bucket;
-                if (high_nibbles[want] & (1u << x))
-                    a->high[j][x] |= bucket;
-            }
+            ks.low[j] = static_cast<uint16_t>(low_nibbles[want]);
+            ks.high[j] = static_cast<uint16_t>(high_nibbles[want]);
             exact = bodies[k][j] != 32;
         }
         a->can_skip = true;
     }
+    fill_skip(a->skip, a->key_skip, nullptr);
     automaton_ = std::move(a);
 }
 
@@ -384,13 +410,16 @@ void HyperTextSearch01::begin_stream() {
     stream_.state = automaton_->start;
     stream_.offset = 0;
     stream_.dropped.assign(keys_.count(), 0);
+    stream_.waiting.clear();
+    stream_.skip.reset();
+    stream_.skip_stale = false;
 }
 
 namespace {
 
 #ifdef QUINDLE_MATCHER_AVX2
 __attribute__((target("avx2"), always_inline)) inline __m256i nibble_table(const unsigned char* t) {
-    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)));
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
 }
 
 // The buckets of keys that may have the 32 bytes at `at` at one offset.
@@ -403,7 +432,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i buckets(const unsi
 }
 
 // The first index from i on where a hit may start, or n.
-__attribute__((target("avx2"), always_inline)) inline std::size_t next_start_avx2(const HyperTextSearch01::Automaton& a,
+__attribute__((target("avx2"), always_inline)) inline std::size_t next_start_avx2(const HyperTextSearch01::SkipTables& a,
                                                             const unsigned char* p, std::size_t i,
                                                             std::size_t n) {
     static_assert(skip_span == 4, "the vector loop tests four bytes");
@@ -434,6 +463,7 @@ __attribute__((target("avx2"), always_inline)) inline std::size_t next_start_avx
 // come too densely for the jumps to pay; the caller goes on byte by byte.
 template <class OnOutput>
 __attribute__((target("avx2"))) std::size_t skip_through_avx2(const HyperTextSearch01::Automaton& a,
+                                                              const HyperTextSearch01::SkipTables& tables,
                                                               const unsigned char* p, std::size_t i,
                                                               std::size_t n, uint32_t& s, OnOutput& on_output,
                                                               bool& stopped) {
@@ -448,7 +478,7 @@ __attribute__((target("avx2"))) std::size_t skip_through_avx2(const HyperTextSea
     std::size_t jumped = 0;
     while (i < n) {
         if (state < rest_limit) {
-            const std::size_t j = next_start_avx2(a, p, i, n);
+            const std::size_t j = next_start_avx2(tables, p, i, n);
             if (j > i) {
                 // Nothing can begin before j, so the byte before j alone
                 // gives the state.
@@ -491,21 +521,45 @@ public:
 
 }  // namespace
 
-int HyperTextSearch01::report(Stream& stream, uint32_t state, uint64_t at, HyperTextSink& sink) {
+int HyperTextSearch01::deliver(Stream& stream, unsigned key, uint64_t end, HyperTextSink& sink) {
+    if (stream.dropped[key])
+        return 1;
+    HyperTextHit hit;
+    hit.key = key;
+    hit.id = keys_[key].id();
+    hit.end = end;
+    const int answer = sink.on_hit(hit);
+    if (answer == HyperTextSink::drop_key) {
+        stream.dropped[key] = 1;
+        stream.skip_stale = true;
+    }
+    return answer != HyperTextSink::stop;
+}
+
+int HyperTextSearch01::report(Stream& stream, uint32_t state, uint64_t at, int next_byte, HyperTextSink& sink) {
     const Output* end = nullptr;
     for (const Output* o = automaton_->outputs_of(state, &end); o != end; ++o) {
-        if (stream.dropped[o->key])
+        if (o->waits && next_byte < 0) {
+            if (!stream.dropped[o->key])
+                stream.waiting.push_back(o->key);
             continue;
-        HyperTextHit hit;
-        hit.key = o->key;
-        hit.id = keys_[o->key].id();
-        hit.end = at + 1 - o->trailing;
-        const int answer = sink.on_hit(hit);
-        if (answer == HyperTextSink::stop)
+        }
+        if (o->waits && is_word_byte(static_cast<unsigned char>(next_byte)))
+            continue;
+        if (!deliver(stream, o->key, at + 1, sink))
             return 0;
-        if (answer == HyperTextSink::drop_key)
-            stream.dropped[o->key] = 1;
     }
+    return 1;
+}
+
+int HyperTextSearch01::settle_waiting(Stream& stream, int next_byte, HyperTextSink& sink) {
+    std::vector<unsigned> waiting;
+    waiting.swap(stream.waiting);
+    if (next_byte >= 0 && is_word_byte(static_cast<unsigned char>(next_byte)))
+        return 1;
+    for (unsigned key : waiting)
+        if (!deliver(stream, key, stream.offset, sink))
+            return 0;
     return 1;
 }
 
@@ -532,8 +586,11 @@ int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n
                 return true;
         return false;
     };
+    // A whole word found at the end of the last chunk waits for this byte.
+    if (!stream.waiting.empty() && n > 0 && !settle_waiting(stream, p[0], sink))
+        return 0;
     auto step = [&](uint32_t t, std::size_t at) {
-        return t < output_from || report(stream, t, base + at, sink);
+        return t < output_from || report(stream, t, base + at, at + 1 < n ? p[at + 1] : -1, sink);
     };
     while (i < n && !a.empty_keys.empty() && empty_wanted()) {
         const uint32_t t = next[s + cls[p[i]]];
@@ -544,19 +601,10 @@ int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n
         }
         if (p[i] != 0) {
             for (unsigned k : a.empty_keys) {
-                if (stream.dropped[k])
-                    continue;
-                HyperTextHit hit;
-                hit.key = k;
-                hit.id = keys_[k].id();
-                hit.end = base + i + 1;
-                const int answer = sink.on_hit(hit);
-                if (answer == HyperTextSink::stop) {
+                if (!deliver(stream, k, base + i + 1, sink)) {
                     ++i;
                     return finish(0);
                 }
-                if (answer == HyperTextSink::drop_key)
-                    stream.dropped[k] = 1;
             }
         }
         ++i;
@@ -569,7 +617,14 @@ int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n
 #ifdef QUINDLE_MATCHER_AVX2
     if (skipping_ && a.can_skip && cpu_has_avx2()) {
         bool stopped = false;
-        i = skip_through_avx2(a, p, i, n, s, step, stopped);
+        // Keys dropped from this stream no longer stop the jumps.
+        if (stream.skip_stale) {
+            if (!stream.skip)
+                stream.skip = std::make_unique<SkipTables>();
+            fill_skip(*stream.skip, a.key_skip, &stream.dropped);
+            stream.skip_stale = false;
+        }
+        i = skip_through_avx2(a, stream.skip ? *stream.skip : a.skip, p, i, n, s, step, stopped);
         if (stopped)
             return finish(0);
     }
@@ -596,13 +651,10 @@ int HyperTextSearch01::feed(const char* chunk, std::size_t n, HyperTextSink& sin
 int HyperTextSearch01::end_stream(HyperTextSink& sink) {
     if (!automaton_ || stream_.dropped.size() != keys_.count())
         begin_stream();
-    // The end of the data acts as one non-word byte: it completes the
-    // whole-word hits that wait for what follows them.
-    const uint32_t t = automaton_->next[stream_.state + nonword_other];
+    // The end of the data completes the whole words that wait for the next
+    // byte.
     stream_.state = automaton_->start;
-    if (t >= automaton_->output_from && !report(stream_, t, stream_.offset, sink))
-        return 0;
-    return 1;
+    return settle_waiting(stream_, -1, sink);
 }
 
 void HyperTextSearch01::collect_block_hits() {
@@ -615,9 +667,7 @@ void HyperTextSearch01::collect_block_hits() {
     BlockCollector collector;
     const auto* p = reinterpret_cast<const unsigned char*>(data_);
     run(local, p, length_, collector);
-    const uint32_t t = automaton_->next[local.state + nonword_other];
-    if (t >= automaton_->output_from)
-        report(local, t, local.offset, collector);
+    settle_waiting(local, -1, collector);
 
     const HyperTextKey01 folder;
     auto blank = [&](std::size_t i) { return folder.fold(static_cast<char>(p[i])) == 32; };

@@ -130,17 +130,23 @@ public:
     void set_skipping(bool on) { skipping_ = on; }
 
     struct Automaton;
+    struct SkipTables;
 
 private:
     struct Stream {
         uint32_t state = 0;
         uint64_t offset = 0;
         std::vector<unsigned char> dropped;  // per key
+        std::vector<unsigned> waiting;       // whole-word hits ending at offset, until the next byte
+        std::unique_ptr<SkipTables> skip;    // without the dropped keys; null: the automaton's
+        bool skip_stale = false;             // a key was dropped since skip was made
     };
 
     void build();
     int run(Stream& stream, const unsigned char* p, std::size_t n, HyperTextSink& sink);
-    int report(Stream& stream, uint32_t state, uint64_t at, HyperTextSink& sink);
+    int deliver(Stream& stream, unsigned key, uint64_t end, HyperTextSink& sink);
+    int report(Stream& stream, uint32_t state, uint64_t at, int next_byte, HyperTextSink& sink);
+    int settle_waiting(Stream& stream, int next_byte, HyperTextSink& sink);
     void collect_block_hits();
 
     Array<HyperTextKey01, unsigned int> keys_;

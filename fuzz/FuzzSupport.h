@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "search/Node.h"
+
 inline std::string as_text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
@@ -33,4 +35,16 @@ void check_round_trip(const T& accepted, Read read, Write write) {
     write(again, second);
     if (second.str() != first.str())
         fuzz_failure("writing what was read back gives other bytes");
+}
+
+// A node whose folder is written the way the walker writes folders (absolute,
+// no empty component, no trailing "/" but the root): only such a node comes
+// back from its record form field for field. A bare name is split into the
+// placeholders "<NODRIVE>" and "<NOPATH>", which the joined path then carries
+// as text, and a folder ending in "/" loses one "/" each round.
+inline bool walker_shaped(const Node& node) {
+    const zstring& path = node.path();
+    if (!node.drive().empty() || path[0] != '/' || path.find("//", 0) >= 0)
+        return false;
+    return path == "/" || path[path.length() - 1] != '/';
 }

@@ -1,6 +1,8 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QListWidget>
 
 #include "search/Share.h"
@@ -60,6 +62,36 @@ QIcon icon(const char* theme_name, const char* resource) {
 
 QIcon icon(const char* theme_name, QStyle::StandardPixmap fallback) {
     return QIcon::fromTheme(QString::fromLatin1(theme_name), QApplication::style()->standardIcon(fallback));
+}
+
+QPushButton* glyph_button(QWidget* parent, const char* name, Glyph glyph) {
+    QPushButton* button = nullptr;
+    switch (glyph) {
+    case Glyph::ok:
+        button = new QPushButton(icon("dialog-ok", QStyle::SP_DialogOkButton), QStringLiteral("&OK"), parent);
+        break;
+    case Glyph::cancel:
+        button = new QPushButton(icon("dialog-cancel", QStyle::SP_DialogCancelButton), QStringLiteral("&Cancel"),
+                                 parent);
+        break;
+    case Glyph::help:
+        button = new QPushButton(icon("help-contents", QStyle::SP_DialogHelpButton), QStringLiteral("&Help"), parent);
+        break;
+    }
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QHBoxLayout* button_row(QPushButton* help, QPushButton* ok, QPushButton* cancel) {
+    auto* row = new QHBoxLayout;
+    if (help)
+        row->addWidget(help);
+    row->addStretch();
+    if (ok)
+        row->addWidget(ok);
+    if (cancel)
+        row->addWidget(cancel);
+    return row;
 }
 
 QIcon program_icon() {

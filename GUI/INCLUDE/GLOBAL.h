@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStyle>
 
+class QHBoxLayout;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 
 #include "core/zstring.h"
 
@@ -69,6 +71,12 @@ void set_changed(int value);
 QIcon icon(const char* theme_name, const char* resource);
 QIcon icon(const char* theme_name, QStyle::StandardPixmap fallback);
 QIcon program_icon();
+
+// The dialogs' OK, Cancel and Help buttons with their pictures and mnemonics,
+// and the row that holds them: Help on the left, OK and Cancel on the right.
+enum class Glyph { ok, cancel, help };
+QPushButton* glyph_button(QWidget* parent, const char* name, Glyph glyph);
+QHBoxLayout* button_row(QPushButton* help, QPushButton* ok, QPushButton* cancel);
 
 // Registers the pictures and help topics compiled into the program; the
 // program and every window test call it once before the first window.
