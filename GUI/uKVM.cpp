@@ -431,10 +431,10 @@ void TKVM01::paintEvent(QPaintEvent* event) {
 void TKVM01::FormPaint() {
     if (painted_ != 0)
         return;
+    painted_ = 1;
     ProgramSetupInfo setup(global::setup_label, 1.0);
     setup.load_setup();
     ApplySetup(setup);
-    painted_ = 1;
     global::set_changed(0);
 }
 
