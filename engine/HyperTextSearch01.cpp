@@ -454,19 +454,21 @@ __attribute__((target("avx2"), always_inline)) inline std::size_t next_start_avx
         ++i;
     return i;
 }
-#endif
+
+enum class SkipEnd { done, stopped, dropped, dense };
 
 // Steps the automaton through p[i, n) from state s, jumping ahead wherever it
 // rests. on_output(state, index) is called for every state that reports and
-// says whether to go on. Gives the index reached: n, one past the byte whose
-// hits said stop (stopped set), or earlier when places that may begin a key
-// come too densely for the jumps to pay; the caller goes on byte by byte.
+// says whether to go on. Gives the index reached and why it ended there: at n;
+// one past the byte whose hits said stop; one past the byte whose hit dropped
+// a key (the caller renews the tables); or where places that may begin a key
+// came too densely for the jumps to pay (the caller goes on byte by byte).
 template <class OnOutput>
 __attribute__((target("avx2"))) std::size_t skip_through_avx2(const HyperTextSearch01::Automaton& a,
                                                               const HyperTextSearch01::SkipTables& tables,
                                                               const unsigned char* p, std::size_t i,
                                                               std::size_t n, uint32_t& s, OnOutput& on_output,
-                                                              bool& stopped) {
+                                                              const bool& dropped, SkipEnd& why) {
     constexpr std::size_t trial_stops = 64;
     constexpr std::size_t least_mean_jump = 12;
     const uint32_t* next = a.next.data();
@@ -476,6 +478,7 @@ __attribute__((target("avx2"))) std::size_t skip_through_avx2(const HyperTextSea
     uint32_t state = s;
     std::size_t stops = 0;
     std::size_t jumped = 0;
+    why = SkipEnd::done;
     while (i < n) {
         if (state < rest_limit) {
             const std::size_t j = next_start_avx2(tables, p, i, n);
@@ -489,18 +492,27 @@ __attribute__((target("avx2"))) std::size_t skip_through_avx2(const HyperTextSea
             if (i == n)
                 break;
             if (++stops == trial_stops) {
-                if (jumped < trial_stops * least_mean_jump)
+                if (jumped < trial_stops * least_mean_jump) {
+                    why = SkipEnd::dense;
                     break;
+                }
                 stops = 0;
                 jumped = 0;
             }
         }
         do {
             state = next[state + cls[p[i]]];
-            if (state >= output_from && !on_output(state, i)) {
-                s = state;
-                stopped = true;
-                return i + 1;
+            if (state >= output_from) {
+                if (!on_output(state, i)) {
+                    s = state;
+                    why = SkipEnd::stopped;
+                    return i + 1;
+                }
+                if (dropped) {
+                    s = state;
+                    why = SkipEnd::dropped;
+                    return i + 1;
+                }
             }
             ++i;
         } while (i < n && state >= rest_limit);
@@ -508,6 +520,7 @@ __attribute__((target("avx2"))) std::size_t skip_through_avx2(const HyperTextSea
     s = state;
     return i;
 }
+#endif
 
 // Collects the hits of one block.
 class BlockCollector : public HyperTextSink {
@@ -616,17 +629,33 @@ int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n
 
 #ifdef QUINDLE_MATCHER_AVX2
     if (skipping_ && a.can_skip && cpu_has_avx2()) {
-        bool stopped = false;
-        // Keys dropped from this stream no longer stop the jumps.
-        if (stream.skip_stale) {
-            if (!stream.skip)
-                stream.skip = std::make_unique<SkipTables>();
-            fill_skip(*stream.skip, a.key_skip, &stream.dropped);
-            stream.skip_stale = false;
+        // After a dense stretch, this many bytes go byte by byte before the
+        // jumps are tried again.
+        constexpr std::size_t dense_pause = 4096;
+        while (i < n) {
+            // Keys dropped from this stream no longer stop the jumps.
+            if (stream.skip_stale) {
+                if (!stream.skip)
+                    stream.skip = std::make_unique<SkipTables>();
+                fill_skip(*stream.skip, a.key_skip, &stream.dropped);
+                stream.skip_stale = false;
+            }
+            SkipEnd why = SkipEnd::done;
+            i = skip_through_avx2(a, stream.skip ? *stream.skip : a.skip, p, i, n, s, step, stream.skip_stale,
+                                  why);
+            if (why == SkipEnd::stopped)
+                return finish(0);
+            if (why != SkipEnd::dense)
+                continue;
+            for (const std::size_t pause_end = std::min(n, i + dense_pause); i < pause_end && !stream.skip_stale; ++i) {
+                const uint32_t t = next[s + cls[p[i]]];
+                s = t;
+                if (!step(t, i)) {
+                    ++i;
+                    return finish(0);
+                }
+            }
         }
-        i = skip_through_avx2(a, stream.skip ? *stream.skip : a.skip, p, i, n, s, step, stopped);
-        if (stopped)
-            return finish(0);
     }
 #endif
     for (; i < n; ++i) {
