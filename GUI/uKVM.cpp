@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -326,6 +327,10 @@ QWidget* TKVM01::CreateFilterPage() {
     // A release of the right button opens the filter's dialog or its help.
     lbConstraintsUsed->viewport()->installEventFilter(this);
     lbConstraintsAvailable->viewport()->installEventFilter(this);
+    // Keys: Enter adds an available filter or modifies a used one, Delete
+    // stops using one.
+    lbConstraintsUsed->installEventFilter(this);
+    lbConstraintsAvailable->installEventFilter(this);
     return page;
 }
 
@@ -393,6 +398,7 @@ QWidget* TKVM01::CreateLocationsPage() {
     connect(btnBrowseDirs, &QPushButton::clicked, this, &TKVM01::btnBrowseDirsClick);
     connect(btnDeletePath, &QPushButton::clicked, this, &TKVM01::btnDeletePathClick);
     connect(btnEmptyPaths, &QPushButton::clicked, this, &TKVM01::btnEmptyPathsClick);
+    lvSearchPaths->installEventFilter(this);
     connect(lvSearchPaths, &QTreeWidget::itemClicked, this, &TKVM01::lvSearchPathsClick);
     connect(lvSearchPaths, &QTreeWidget::itemDoubleClicked, this, &TKVM01::lvSearchPathsDblClick);
     connect(ckPathInclude, &QRadioButton::clicked, this, &TKVM01::ckPathIncludeClick);
@@ -425,10 +431,10 @@ void TKVM01::paintEvent(QPaintEvent* event) {
 void TKVM01::FormPaint() {
     if (painted_ != 0)
         return;
+    painted_ = 1;
     ProgramSetupInfo setup(global::setup_label, 1.0);
     setup.load_setup();
     ApplySetup(setup);
-    painted_ = 1;
     global::set_changed(0);
 }
 
@@ -473,6 +479,26 @@ bool TKVM01::eventFilter(QObject* watched, QEvent* event) {
             btnEditAttributesClick();
         else if (watched == lbConstraintsAvailable->viewport())
             btnHelpOnSelectedFilterClick();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == lbConstraintsAvailable && enter) {
+            btnAddConstraintClick();
+            return true;
+        }
+        if (watched == lbConstraintsUsed && enter) {
+            btnEditAttributesClick();
+            return true;
+        }
+        if (watched == lbConstraintsUsed && key == Qt::Key_Delete) {
+            btnDeleteConstraintClick();
+            return true;
+        }
+        if (watched == lvSearchPaths && key == Qt::Key_Delete) {
+            btnDeletePathClick();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

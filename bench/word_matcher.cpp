@@ -61,11 +61,23 @@ std::vector<std::string> keys_for(int count) {
 class Counter : public HyperTextSink {
 public:
     long hits = 0;
+    int answer = keep_going;
     int on_hit(const HyperTextHit&) override {
         ++hits;
-        return keep_going;
+        return answer;
     }
 };
+
+void scan_all(benchmark::State& state, HyperTextSearch01& m, const std::string& data, Counter& counter) {
+    for (auto _ : state) {
+        m.begin_stream();
+        for (std::size_t at = 0; at < data.size(); at += chunk_size)
+            m.feed(data.data() + at, std::min(chunk_size, data.size() - at), counter);
+        m.end_stream(counter);
+    }
+    benchmark::DoNotOptimize(counter.hits);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
 
 const std::string& data_of(int kind) {
     static const std::string text = text_like();
@@ -81,14 +93,7 @@ void run_stream(benchmark::State& state, bool skipping) {
     for (const std::string& k : keys_for(static_cast<int>(state.range(0))))
         m.add_key(k.c_str(), id++);
     Counter counter;
-    for (auto _ : state) {
-        m.begin_stream();
-        for (std::size_t at = 0; at < data.size(); at += chunk_size)
-            m.feed(data.data() + at, std::min(chunk_size, data.size() - at), counter);
-        m.end_stream(counter);
-    }
-    benchmark::DoNotOptimize(counter.hits);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+    scan_all(state, m, data, counter);
     state.SetLabel(state.range(1) == 0 ? "text" : "binary");
 }
 
@@ -98,6 +103,21 @@ void BM_Skipping(benchmark::State& state) {
 
 void BM_EveryByte(benchmark::State& state) {
     run_stream(state, false);
+}
+
+// As a content test scans: three terms that occur at once (short words of
+// the text itself, every place a candidate) are dropped at their first hit,
+// and the scan goes on for a fourth that never occurs.
+void BM_FoundTermsDropped(benchmark::State& state) {
+    const std::string& data = data_of(0);
+    HyperTextSearch01 m;
+    m.add_key("e", 0);
+    m.add_key("t", 1);
+    m.add_key("a", 2);
+    m.add_key("quindle", 3);
+    Counter counter;
+    counter.answer = HyperTextSink::drop_key;
+    scan_all(state, m, data, counter);
 }
 
 void BM_PlainComparison(benchmark::State& state) {
@@ -140,6 +160,7 @@ void key_and_data_args(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Skipping)->Apply(key_and_data_args);
 BENCHMARK(BM_EveryByte)->Apply(key_and_data_args);
 BENCHMARK(BM_PlainComparison)->Apply(key_and_data_args);
+BENCHMARK(BM_FoundTermsDropped);
 BENCHMARK(BM_Build)->Arg(1)->Arg(4)->Arg(32);
 
 }  // namespace

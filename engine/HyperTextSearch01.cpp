@@ -62,6 +62,51 @@ bool cpu_has_avx2() {
 
 }  // namespace
 
+// The skip test: bit b of low[j][x & 15] & high[j][x >> 4] is set when byte
+// x may stand j bytes after the start of a hit of a key of bucket b (keys
+// share 8 buckets; a shared bucket only lets more places through).
+struct HyperTextSearch01::SkipTables {
+    unsigned char low[skip_span][16] = {};
+    unsigned char high[skip_span][16] = {};
+
+    // The test at one place; bytes past n may be anything.
+    bool may_start_at(const unsigned char* p, std::size_t i, std::size_t n) const {
+        unsigned buckets = 0xff;
+        for (unsigned j = 0; j < skip_span && i + j < n; ++j)
+            buckets &= low[j][p[i + j] & 15] & high[j][p[i + j] >> 4];
+        return buckets != 0;
+    }
+};
+
+namespace {
+
+// One key's share of the skip tables: its bucket, and per offset the low and
+// high nibbles its bytes may have there.
+struct KeySkip {
+    unsigned char bucket = 0;
+    uint16_t low[skip_span] = {};
+    uint16_t high[skip_span] = {};
+};
+
+void fill_skip(HyperTextSearch01::SkipTables& t, const std::vector<KeySkip>& keys,
+               const std::vector<unsigned char>* dropped) {
+    t = HyperTextSearch01::SkipTables();
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (dropped && (*dropped)[k])
+            continue;
+        for (unsigned j = 0; j < skip_span; ++j) {
+            for (unsigned x = 0; x < 16; ++x) {
+                if (keys[k].low[j] & (1u << x))
+                    t.low[j][x] |= keys[k].bucket;
+                if (keys[k].high[j] & (1u << x))
+                    t.high[j][x] |= keys[k].bucket;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 struct HyperTextSearch01::Automaton {
     unsigned width = 0;  // classes per row
     unsigned char cls[256] = {};
@@ -72,23 +117,12 @@ struct HyperTextSearch01::Automaton {
     std::vector<uint32_t> out_begin;  // per state number, into outs
     std::vector<Output> outs;
     uint32_t restart[256] = {};  // per class: the resting state after a byte of it
-    // The skip test: bit b of low[j][x & 15] & high[j][x >> 4] is set when
-    // byte x may stand j bytes after the start of a hit of a key of bucket b
-    // (keys share 8 buckets; a shared bucket only lets more places through).
     bool can_skip = false;
-    alignas(32) unsigned char low[skip_span][16] = {};
-    alignas(32) unsigned char high[skip_span][16] = {};
+    SkipTables skip;                 // for all keys
+    std::vector<KeySkip> key_skip;   // per key, to leave dropped keys out
     bool any_body = false;  // some key can be found by the automaton
     std::vector<unsigned> empty_keys;
     std::vector<std::vector<bool>> body_blanks;  // per key: which tokens are blanks
-
-    // The skip test at one place; bytes past n may be anything.
-    bool may_start_at(const unsigned char* p, std::size_t i, std::size_t n) const {
-        unsigned buckets = 0xff;
-        for (unsigned j = 0; j < skip_span && i + j < n; ++j)
-            buckets &= low[j][p[i + j] & 15] & high[j][p[i + j] >> 4];
-        return buckets != 0;
-    }
 
     const Output* outputs_of(uint32_t state, const Output** end) const {
         const uint32_t n = state / width;
@@ -346,31 +380,27 @@ void HyperTextSearch01::build() {
         high_nibbles[a->cls[b]] |= 1u << (b >> 4);
     }
     unsigned live = 0;
+    a->key_skip.resize(nkeys);
     for (unsigned k = 0; k < nkeys; ++k) {
         if (bodies[k].empty())
             continue;
-        const auto bucket = static_cast<unsigned char>(1u << (live++ % 8));
+        KeySkip& ks = a->key_skip[k];
+        ks.bucket = static_cast<unsigned char>(1u << (live++ % 8));
         bool exact = true;
         for (unsigned j = 0; j < skip_span; ++j) {
             exact = exact && j < bodies[k].size();
             if (!exact) {
-                for (unsigned x = 0; x < 16; ++x) {
-                    a->low[j][x] |= bucket;
-                    a->high[j][x] |= bucket;
-                }
+                ks.low[j] = ks.high[j] = 0xffff;
                 continue;
             }
             const auto want = static_cast<unsigned>(class_of[bodies[k][j]]);
-            for (unsigned x = 0; x < 16; ++x) {
-                if (low_nibbles[want] & (1u << x))
-                    a->low[j][x] |= bucket;
-                if (high_nibbles[want] & (1u << x))
-                    a->high[j][x] |= bucket;
-            }
+            ks.low[j] = static_cast<uint16_t>(low_nibbles[want]);
+            ks.high[j] = static_cast<uint16_t>(high_nibbles[want]);
             exact = bodies[k][j] != 32;
         }
         a->can_skip = true;
     }
+    fill_skip(a->skip, a->key_skip, nullptr);
     automaton_ = std::move(a);
 }
 
@@ -381,13 +411,15 @@ void HyperTextSearch01::begin_stream() {
     stream_.offset = 0;
     stream_.dropped.assign(keys_.count(), 0);
     stream_.waiting.clear();
+    stream_.skip.reset();
+    stream_.skip_stale = false;
 }
 
 namespace {
 
 #ifdef QUINDLE_MATCHER_AVX2
 __attribute__((target("avx2"), always_inline)) inline __m256i nibble_table(const unsigned char* t) {
-    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t)));
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
 }
 
 // The buckets of keys that may have the 32 bytes at `at` at one offset.
@@ -400,7 +432,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i buckets(const unsi
 }
 
 // The first index from i on where a hit may start, or n.
-__attribute__((target("avx2"), always_inline)) inline std::size_t next_start_avx2(const HyperTextSearch01::Automaton& a,
+__attribute__((target("avx2"), always_inline)) inline std::size_t next_start_avx2(const HyperTextSearch01::SkipTables& a,
                                                             const unsigned char* p, std::size_t i,
                                                             std::size_t n) {
     static_assert(skip_span == 4, "the vector loop tests four bytes");
@@ -422,18 +454,21 @@ __attribute__((target("avx2"), always_inline)) inline std::size_t next_start_avx
         ++i;
     return i;
 }
-#endif
+
+enum class SkipEnd { done, stopped, dropped, dense };
 
 // Steps the automaton through p[i, n) from state s, jumping ahead wherever it
 // rests. on_output(state, index) is called for every state that reports and
-// says whether to go on. Gives the index reached: n, one past the byte whose
-// hits said stop (stopped set), or earlier when places that may begin a key
-// come too densely for the jumps to pay; the caller goes on byte by byte.
+// says whether to go on. Gives the index reached and why it ended there: at n;
+// one past the byte whose hits said stop; one past the byte whose hit dropped
+// a key (the caller renews the tables); or where places that may begin a key
+// came too densely for the jumps to pay (the caller goes on byte by byte).
 template <class OnOutput>
 __attribute__((target("avx2"))) std::size_t skip_through_avx2(const HyperTextSearch01::Automaton& a,
+                                                              const HyperTextSearch01::SkipTables& tables,
                                                               const unsigned char* p, std::size_t i,
                                                               std::size_t n, uint32_t& s, OnOutput& on_output,
-                                                              bool& stopped) {
+                                                              const bool& dropped, SkipEnd& why) {
     constexpr std::size_t trial_stops = 64;
     constexpr std::size_t least_mean_jump = 12;
     const uint32_t* next = a.next.data();
@@ -443,9 +478,10 @@ __attribute__((target("avx2"))) std::size_t skip_through_avx2(const HyperTextSea
     uint32_t state = s;
     std::size_t stops = 0;
     std::size_t jumped = 0;
+    why = SkipEnd::done;
     while (i < n) {
         if (state < rest_limit) {
-            const std::size_t j = next_start_avx2(a, p, i, n);
+            const std::size_t j = next_start_avx2(tables, p, i, n);
             if (j > i) {
                 // Nothing can begin before j, so the byte before j alone
                 // gives the state.
@@ -456,18 +492,27 @@ __attribute__((target("avx2"))) std::size_t skip_through_avx2(const HyperTextSea
             if (i == n)
                 break;
             if (++stops == trial_stops) {
-                if (jumped < trial_stops * least_mean_jump)
+                if (jumped < trial_stops * least_mean_jump) {
+                    why = SkipEnd::dense;
                     break;
+                }
                 stops = 0;
                 jumped = 0;
             }
         }
         do {
             state = next[state + cls[p[i]]];
-            if (state >= output_from && !on_output(state, i)) {
-                s = state;
-                stopped = true;
-                return i + 1;
+            if (state >= output_from) {
+                if (!on_output(state, i)) {
+                    s = state;
+                    why = SkipEnd::stopped;
+                    return i + 1;
+                }
+                if (dropped) {
+                    s = state;
+                    why = SkipEnd::dropped;
+                    return i + 1;
+                }
             }
             ++i;
         } while (i < n && state >= rest_limit);
@@ -475,6 +520,7 @@ __attribute__((target("avx2"))) std::size_t skip_through_avx2(const HyperTextSea
     s = state;
     return i;
 }
+#endif
 
 // Collects the hits of one block.
 class BlockCollector : public HyperTextSink {
@@ -496,8 +542,10 @@ int HyperTextSearch01::deliver(Stream& stream, unsigned key, uint64_t end, Hyper
     hit.id = keys_[key].id();
     hit.end = end;
     const int answer = sink.on_hit(hit);
-    if (answer == HyperTextSink::drop_key)
+    if (answer == HyperTextSink::drop_key) {
         stream.dropped[key] = 1;
+        stream.skip_stale = true;
+    }
     return answer != HyperTextSink::stop;
 }
 
@@ -581,10 +629,33 @@ int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n
 
 #ifdef QUINDLE_MATCHER_AVX2
     if (skipping_ && a.can_skip && cpu_has_avx2()) {
-        bool stopped = false;
-        i = skip_through_avx2(a, p, i, n, s, step, stopped);
-        if (stopped)
-            return finish(0);
+        // After a dense stretch, this many bytes go byte by byte before the
+        // jumps are tried again.
+        constexpr std::size_t dense_pause = 4096;
+        while (i < n) {
+            // Keys dropped from this stream no longer stop the jumps.
+            if (stream.skip_stale) {
+                if (!stream.skip)
+                    stream.skip = std::make_unique<SkipTables>();
+                fill_skip(*stream.skip, a.key_skip, &stream.dropped);
+                stream.skip_stale = false;
+            }
+            SkipEnd why = SkipEnd::done;
+            i = skip_through_avx2(a, stream.skip ? *stream.skip : a.skip, p, i, n, s, step, stream.skip_stale,
+                                  why);
+            if (why == SkipEnd::stopped)
+                return finish(0);
+            if (why != SkipEnd::dense)
+                continue;
+            for (const std::size_t pause_end = std::min(n, i + dense_pause); i < pause_end && !stream.skip_stale; ++i) {
+                const uint32_t t = next[s + cls[p[i]]];
+                s = t;
+                if (!step(t, i)) {
+                    ++i;
+                    return finish(0);
+                }
+            }
+        }
     }
 #endif
     for (; i < n; ++i) {

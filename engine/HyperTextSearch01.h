@@ -130,6 +130,7 @@ public:
     void set_skipping(bool on) { skipping_ = on; }
 
     struct Automaton;
+    struct SkipTables;
 
 private:
     struct Stream {
@@ -137,6 +138,8 @@ private:
         uint64_t offset = 0;
         std::vector<unsigned char> dropped;  // per key
         std::vector<unsigned> waiting;       // whole-word hits ending at offset, until the next byte
+        std::unique_ptr<SkipTables> skip;    // without the dropped keys; null: the automaton's
+        bool skip_stale = false;             // a key was dropped since skip was made
     };
 
     void build();

@@ -146,8 +146,10 @@ public:
     }
 };
 
-std::vector<Hit> stream_hits(HyperTextSearch01& m, const std::string& data, const std::vector<std::size_t>& cuts) {
+std::vector<Hit> stream_hits(HyperTextSearch01& m, const std::string& data, const std::vector<std::size_t>& cuts,
+                             int answer = HyperTextSink::keep_going) {
     Recorder r;
+    r.answer = answer;
     m.begin_stream();
     std::size_t from = 0;
     for (std::size_t cut : cuts) {
@@ -400,6 +402,13 @@ TEST(HyperTextSearch01Random, AgreesWithPlainAlgorithm) {
                 add_keys(m, keys);
                 ASSERT_EQ(block_hits(m, data), want_block) << describe(keys, data);
                 ASSERT_EQ(stream_hits(m, data, cuts), want_stream) << describe(keys, data);
+                // Dropping each key at its first hit leaves the first hits.
+                std::vector<Hit> first;
+                for (const Hit& h : want_stream)
+                    if (std::none_of(first.begin(), first.end(), [&](const Hit& f) { return f.key == h.key; }))
+                        first.push_back(h);
+                std::sort(first.begin(), first.end());
+                ASSERT_EQ(stream_hits(m, data, cuts, HyperTextSink::drop_key), first) << describe(keys, data);
             }
         }
     }

@@ -47,6 +47,7 @@ private slots:
     void addingFiltersFollowsTheUsedListRules();
     void onlySelectFiltersCanBeModified();
     void deletingTheLastFilterDisablesModify();
+    void keysAddModifyAndRemoveFilters();
     void modifyOpensTheDialogOfTheKind();
     void cancellingNamePatternsRestoresTheBuiltInMasks();
     void filterHelp_data();
@@ -172,6 +173,25 @@ void MainWindowTest::deletingTheLastFilterDisablesModify() {
     QCOMPARE(w->lbConstraintsUsed->count(), 0);
     QVERIFY(!w->btnEditAttributes->isEnabled());
     QCOMPARE(Windows::changed(), 1);
+}
+
+void MainWindowTest::keysAddModifyAndRemoveFilters() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    w->lbConstraintsAvailable->setFocus();
+    w->lbConstraintsAvailable->setCurrentRow(2);
+    QTest::keyClick(w->lbConstraintsAvailable, Qt::Key_Return);
+    w->lbConstraintsAvailable->setCurrentRow(3);
+    QTest::keyClick(w->lbConstraintsAvailable, Qt::Key_Return);
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_attribute, by_date}));
+    w->lbConstraintsUsed->setFocus();
+    w->lbConstraintsUsed->setCurrentRow(1);
+    QTest::keyClick(w->lbConstraintsUsed, Qt::Key_Return);
+    QCOMPARE(seam.modal_runs, QList<QDialog*>({DateTimeForm}));
+    QTest::keyClick(w->lbConstraintsUsed, Qt::Key_Delete);
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_attribute}));
 }
 
 void MainWindowTest::modifyOpensTheDialogOfTheKind() {
