@@ -36,6 +36,7 @@
 namespace {
 
 constexpr int page_results = 2;
+constexpr int layout_batch = 50000;
 
 std::mutex pending_lock;
 ResultList pending_results; // guarded by pending_lock
@@ -88,6 +89,10 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     lbLocalFiles->setObjectName("lbLocalFiles");
     // Rows of one height let the view place a million rows without measuring them.
     lbLocalFiles->setUniformItemSizes(true);
+    // Laid out in batches between events: after a big tick the view places
+    // its rows over several short steps instead of one long one.
+    lbLocalFiles->setLayoutMode(QListView::Batched);
+    lbLocalFiles->setBatchSize(layout_batch);
     lbLocalFiles->setSelectionMode(QAbstractItemView::SingleSelection);
     lbLocalFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lbLocalFiles->setModel(new ResultsModel(lbLocalFiles));

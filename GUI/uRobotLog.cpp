@@ -34,7 +34,7 @@ constexpr int help_context = 1204;
 constexpr int shown_lines = 150;
 // Time one slice of line handling may take before the window thread goes
 // back to its event loop.
-constexpr qint64 slice_budget_ms = 30;
+constexpr qint64 slice_budget_ms = 25;
 constexpr unsigned lines_between_clock_checks = 256;
 constexpr uint64_t size_overflow = ~uint64_t(0);
 
@@ -186,7 +186,7 @@ TRobotLog::~TRobotLog() {
 
 void TRobotLog::AddMessage(const zstring& line) {
     std::lock_guard<std::mutex> hold(messagesLock_);
-    pendingMessages_.push_back(line);
+    pendingMessages_.append(line);
 }
 
 void TRobotLog::AddResult(const NodeResult& record) {
@@ -224,7 +224,7 @@ void TRobotLog::ShowRunMessage(const zstring& text, const zstring& caption, Mess
 
 std::size_t TRobotLog::pendingCount() {
     std::lock_guard<std::mutex> hold(messagesLock_);
-    return pendingMessages_.size() + (taken_.size() - takenPos_);
+    return pendingMessages_.count() + (taken_.count() - takenPos_);
 }
 
 void TRobotLog::btnSearchNowClick() {
@@ -322,22 +322,22 @@ void TRobotLog::handle_waiting_lines() {
     clock.start();
     bool more = false;
     for (;;) {
-        if (takenPos_ == taken_.size()) {
+        if (takenPos_ == taken_.count()) {
             taken_.clear();
             takenPos_ = 0;
             std::lock_guard<std::mutex> hold(messagesLock_);
-            taken_.swap(pendingMessages_);
+            taken_.take_all(pendingMessages_);
         }
         if (taken_.empty())
             break;
         unsigned handled = 0;
-        while (takenPos_ < taken_.size()) {
-            handle_line(taken_[takenPos_++]);
+        while (takenPos_ < taken_.count()) {
+            handle_line(zstring(taken_.c_str(takenPos_++)));
             if (++handled % lines_between_clock_checks == 0 && clock.elapsed() >= slice_budget_ms)
                 break;
         }
-        if (takenPos_ < taken_.size() || clock.elapsed() >= slice_budget_ms) {
-            more = takenPos_ < taken_.size() || pendingCount() > 0;
+        if (takenPos_ < taken_.count() || clock.elapsed() >= slice_budget_ms) {
+            more = takenPos_ < taken_.count() || pendingCount() > 0;
             break;
         }
     }

@@ -23,6 +23,7 @@
 #include "core/zstring.h"
 #include "engine/FoundMessageString.h"
 #include "engine/RunReceiver.h"
+#include "output/ResultList.h"
 
 class QLabel;
 class QLineEdit;
@@ -107,13 +108,15 @@ private:
     uint32_t shownQualified_ = 0;
     uint32_t shownFolders_ = 0;
     std::mutex messagesLock_;
-    std::vector<zstring> pendingMessages_; // guarded by messagesLock_
+    // The lines in one buffer: posting a line copies its bytes once and never
+    // moves the lines already waiting, so the lock is held only for that copy.
+    ResultList pendingMessages_; // guarded by messagesLock_
     int clockStopped_ = 1;
 
     // Everything below: window thread only.
     // Lines taken from the pending list; those from takenPos_ on are not handled yet.
-    std::vector<zstring> taken_;
-    std::size_t takenPos_ = 0;
+    ResultList taken_;
+    unsigned takenPos_ = 0;
     FoundMessageString message_;
     // The folder ebpwGroup shows, as bytes, so the folder check compares bytes.
     zstring shownFolder_;

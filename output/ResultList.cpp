@@ -1,38 +1,84 @@
 #include "output/ResultList.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/zstring.h"
 
-ResultList::ResultList() : starts_{0} {}
+namespace {
 
-void ResultList::append(std::string_view path) {
-    bytes_.insert(bytes_.end(), path.begin(), path.end());
-    bytes_.push_back('\0');
-    starts_.push_back(bytes_.size());
+constexpr std::size_t chunk_bytes = 64 * 1024;
+
+} // namespace
+
+struct ResultList::Chunk {
+    explicit Chunk(std::size_t room) : bytes(new char[room]), room(room) {}
+    std::unique_ptr<char[]> bytes;
+    std::size_t room;
+    std::size_t used = 0;
+    // Where each line of the chunk begins.
+    std::vector<uint32_t> starts;
+};
+
+ResultList::ResultList() = default;
+ResultList::~ResultList() = default;
+ResultList::ResultList(ResultList&&) noexcept = default;
+ResultList& ResultList::operator=(ResultList&&) noexcept = default;
+
+void ResultList::append(std::string_view text) {
+    const std::size_t need = text.size() + 1;
+    if (chunks_.empty() || chunks_.back()->room - chunks_.back()->used < need) {
+        chunks_.push_back(std::make_unique<Chunk>(std::max(chunk_bytes, need)));
+        firsts_.push_back(count_);
+    }
+    Chunk& chunk = *chunks_.back();
+    chunk.starts.push_back(static_cast<uint32_t>(chunk.used));
+    std::memcpy(chunk.bytes.get() + chunk.used, text.data(), text.size());
+    chunk.bytes[chunk.used + text.size()] = '\0';
+    chunk.used += need;
+    ++count_;
 }
 
-void ResultList::append(const zstring& path) { append(std::string_view(path.c_str(), path.length())); }
+void ResultList::append(const zstring& text) { append(std::string_view(text.c_str(), text.length())); }
 
 void ResultList::take_all(ResultList& more) {
-    if (empty()) {
-        bytes_.swap(more.bytes_);
-        starts_.swap(more.starts_);
-        more.clear();
-        return;
+    for (std::size_t k = 0; k < more.chunks_.size(); ++k) {
+        firsts_.push_back(count_ + more.firsts_[k]);
+        chunks_.push_back(std::move(more.chunks_[k]));
     }
-    const std::uint64_t base = bytes_.size();
-    bytes_.insert(bytes_.end(), more.bytes_.begin(), more.bytes_.end());
-    starts_.reserve(starts_.size() + more.count());
-    for (unsigned i = 1; i < more.starts_.size(); ++i)
-        starts_.push_back(base + more.starts_[i]);
+    count_ += more.count_;
     more.clear();
 }
 
 void ResultList::clear() {
-    // Release the memory too: the list of a big run should not outlive it.
-    std::vector<char>().swap(bytes_);
-    std::vector<std::uint64_t>{0}.swap(starts_);
+    chunks_.clear();
+    firsts_.clear();
+    count_ = 0;
+}
+
+const ResultList::Chunk& ResultList::chunk_of(unsigned i, unsigned& line) const {
+    const auto after = std::upper_bound(firsts_.begin(), firsts_.end(), i);
+    const std::size_t k = static_cast<std::size_t>(after - firsts_.begin()) - 1;
+    line = i - firsts_[k];
+    return *chunks_[k];
+}
+
+const char* ResultList::c_str(unsigned i) const {
+    unsigned line = 0;
+    const Chunk& chunk = chunk_of(i, line);
+    return chunk.bytes.get() + chunk.starts[line];
+}
+
+std::string_view ResultList::at(unsigned i) const {
+    unsigned line = 0;
+    const Chunk& chunk = chunk_of(i, line);
+    const std::size_t end = line + 1 < chunk.starts.size() ? chunk.starts[line + 1] : chunk.used;
+    return {chunk.bytes.get() + chunk.starts[line], end - chunk.starts[line] - 1};
 }
 
 std::size_t ResultList::memory_bytes() const {
-    return bytes_.capacity() * sizeof(char) + starts_.capacity() * sizeof(std::uint64_t);
+    std::size_t total = chunks_.capacity() * sizeof(chunks_[0]) + firsts_.capacity() * sizeof(unsigned);
+    for (const auto& chunk : chunks_)
+        total += sizeof(Chunk) + chunk->room + chunk->starts.capacity() * sizeof(uint32_t);
+    return total;
 }

@@ -1,14 +1,17 @@
-// ResultList: the found files as byte paths, in the order found. Each path is
-// kept once in one growing buffer with its NUL, plus one offset per line, so a
-// million lines cost their bytes and eight more each, not a string object per
-// line. Paths are the file system's bytes unchanged.
+// ResultList: texts (found files' paths, activity lines) in the order they
+// came, as bytes. The bytes live in fixed-size chunks, each line once with its
+// NUL, plus a 4-byte offset per line: a million lines cost their bytes and a
+// few more each, not a string object per line. Appending never moves lines
+// already stored, and moving a whole list to the end of another only moves
+// its chunks, so a producer holding a lock for one append, or a window thread
+// taking a whole batch, never copies the lines again.
 //
-// No locking: the window thread owns the shown list; paths from the search
-// threads arrive through a guarded pending list and are moved in here.
+// No locking: callers guard a list that two threads share.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -17,25 +20,32 @@ class zstring;
 class ResultList {
 public:
     ResultList();
+    ~ResultList();
+    ResultList(ResultList&&) noexcept;
+    ResultList& operator=(ResultList&&) noexcept;
+    ResultList(const ResultList&) = delete;
+    ResultList& operator=(const ResultList&) = delete;
 
-    void append(std::string_view path);
-    void append(const zstring& path);
+    void append(std::string_view text);
+    void append(const zstring& text);
     // Moves every line of `more` to the end of this list and empties `more`.
     void take_all(ResultList& more);
     void clear();
 
-    unsigned count() const { return static_cast<unsigned>(starts_.size() - 1); }
-    bool empty() const { return count() == 0; }
-    // Line i with its NUL behind it; valid until the list changes.
-    const char* c_str(unsigned i) const { return bytes_.data() + starts_[i]; }
-    std::string_view at(unsigned i) const {
-        return {bytes_.data() + starts_[i], static_cast<std::size_t>(starts_[i + 1] - starts_[i] - 1)};
-    }
-    // Heap bytes held (buffers' capacity), for measuring.
+    unsigned count() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // Line i with its NUL behind it; valid until the list is cleared.
+    const char* c_str(unsigned i) const;
+    std::string_view at(unsigned i) const;
+    // Heap bytes held, for measuring.
     std::size_t memory_bytes() const;
 
 private:
-    std::vector<char> bytes_;
-    // starts_[i] is where line i begins; the last entry is the end of the buffer.
-    std::vector<std::uint64_t> starts_;
+    struct Chunk;
+    const Chunk& chunk_of(unsigned i, unsigned& line) const;
+
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    // firsts_[k] is the number of the first line of chunks_[k].
+    std::vector<unsigned> firsts_;
+    unsigned count_ = 0;
 };

@@ -172,6 +172,20 @@ TEST(ResultList, KeepsBytesAndOrderAcrossMoves) {
     EXPECT_STREQ("/third", shown.c_str(3));
     shown.clear();
     EXPECT_EQ(0u, shown.count());
+
+    // Many lines and one longer than a chunk: every line keeps its place.
+    ResultList big;
+    const std::string long_line(200 * 1024, 'x');
+    for (unsigned i = 0; i < 30000; ++i) {
+        pending.append(i == 12345 ? long_line : "/f/" + std::to_string(i));
+        if (i % 7000 == 0)
+            big.take_all(pending);
+    }
+    big.take_all(pending);
+    ASSERT_EQ(30000u, big.count());
+    for (unsigned i = 0; i < big.count(); ++i)
+        ASSERT_EQ(i == 12345 ? long_line : "/f/" + std::to_string(i), big.at(i)) << i;
+    EXPECT_EQ(big.at(29999), big.c_str(29999));
     pending.append(std::string_view("/again"));
     EXPECT_EQ("/again", pending.at(0));
 }

@@ -1,0 +1,170 @@
+// The windows under a run that qualifies 1,000,000 files: a producer thread
+// plays the run's consumer (one activity line and one result per file, in the
+// engine's own text form, as fast as it can), while the window thread runs
+// the robot window and the results page offscreen. Every event the window
+// thread handles is timed; the worst one is the longest the window stayed
+// unresponsive. Then the results list is scrolled and painted at random rows,
+// and the memory of the list is measured.
+//
+//   QT_QPA_PLATFORM=offscreen bench_gui_windows [files]
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListView>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GUI/ResultsModel.h"
+#include "GUI/uKVM.h"
+#include "GUI/uRobotLog.h"
+#include "engine/FoundMessageString.h"
+#include "engine/NodeResult.h"
+
+namespace {
+
+struct Worst {
+    qint64 ns = 0;
+    std::string what;
+};
+
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!timing)
+            return QApplication::notify(receiver, event);
+        // Named before the event: handling it may delete the receiver.
+        const std::string name =
+            std::string(receiver->metaObject()->className()) + "/" + receiver->objectName().toStdString();
+        const int type = event->type();
+        QElapsedTimer clock;
+        clock.start();
+        const bool result = QApplication::notify(receiver, event);
+        const qint64 ns = clock.nsecsElapsed();
+        ++events;
+        qint64& mine = by_receiver[name];
+        mine = std::max(mine, ns);
+        if (ns > worst.ns) {
+            worst.ns = ns;
+            worst.what = name + " event " + std::to_string(type);
+        }
+        return result;
+    }
+    bool timing = false;
+    Worst worst;
+    long events = 0;
+    std::map<std::string, qint64> by_receiver;
+};
+
+long resident_bytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// A path like a real tree's: 1000 folders of 1000 files.
+std::string path_of(unsigned i) {
+    return "/home/user/projects/data/set" + std::to_string(i / 1000) + "/file-" + std::to_string(i) + ".txt";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const unsigned files = argc > 1 ? static_cast<unsigned>(std::stoul(argv[1])) : 1000000;
+    TimedApplication app(argc, argv);
+    TKVM01 window;
+    TRobotLog robot(&window);
+    window.SetRobotLog(&robot);
+    window.show();
+    window.ShowResultsPage();
+    robot.show();
+    auto* model = static_cast<ResultsModel*>(window.lbLocalFiles->model());
+    const long rss_before = resident_bytes();
+
+    std::atomic<bool> produced{false};
+    QElapsedTimer run_clock;
+    std::thread producer([&] {
+        const char* stamp = "12/20/26  22:30:00    ";
+        std::string text;
+        NodeResult record;
+        record.set_time(2026, 12, 20, 22, 30, 0);
+        record.set_attributes(0x20);
+        for (unsigned i = 0; i < files; ++i) {
+            record.set_full_path(zstring(path_of(i).c_str()));
+            record.set_size(1000 + i % 5000);
+            text = stamp;
+            append_message_text(text, "", record, message_qualified);
+            robot.AddMessage(zstring(text.c_str()));
+            robot.AddResult(record);
+        }
+        produced = true;
+    });
+
+    app.timing = true;
+    run_clock.start();
+    qint64 produced_ms = -1;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (produced && produced_ms < 0)
+            produced_ms = run_clock.elapsed();
+        if (produced && robot.pendingCount() == 0 && model->rowCount() == static_cast<int>(files))
+            app.quit();
+    });
+    watch.start();
+    app.exec();
+    producer.join();
+    app.timing = false;
+    const qint64 drained_ms = run_clock.elapsed();
+    const Worst run_worst = app.worst;
+    const long run_events = app.events;
+
+    const long rss_after = resident_bytes();
+    std::printf("files: %u, produced in %lld ms, all shown after %lld ms (%ld window events)\n", files,
+                static_cast<long long>(produced_ms), static_cast<long long>(drained_ms), run_events);
+    std::printf("qualified counter: %s, results rows: %d\n", robot.stQualified->text().toStdString().c_str(),
+                model->rowCount());
+    std::printf("worst window-thread event during the run: %.2f ms (%s)\n", run_worst.ns / 1e6,
+                run_worst.what.c_str());
+    std::printf("worst event per receiver (robot ticks and their catch-up slices go to RobotLog and\n"
+                "RoboLogTimer, the results page's ticks to Timer1):\n");
+    for (const auto& [name, ns] : app.by_receiver)
+        if (ns > 1000000)
+            std::printf("  %-40s %.2f ms\n", name.c_str(), ns / 1e6);
+
+    // Scrolling: jump to random rows and paint the list each time.
+    std::mt19937 pick(42);
+    window.lbLocalFiles->viewport()->repaint(); // the first paint loads fonts; not a scroll
+    qint64 worst_paint = 0;
+    for (int i = 0; i < 300; ++i) {
+        const int row = static_cast<int>(pick() % files);
+        QElapsedTimer clock;
+        clock.start();
+        window.lbLocalFiles->scrollTo(model->index(row, 0), QAbstractItemView::PositionAtTop);
+        window.lbLocalFiles->viewport()->repaint();
+        worst_paint = std::max(worst_paint, clock.nsecsElapsed());
+    }
+    std::printf("worst scroll-and-paint of the results list: %.2f ms\n", worst_paint / 1e6);
+
+    const double per_line_model = static_cast<double>(model->lines().memory_bytes()) / files;
+    const double per_line_rss = static_cast<double>(rss_after - rss_before) / files;
+    unsigned long long path_bytes = 0;
+    for (unsigned i = 0; i < files; ++i)
+        path_bytes += path_of(i).size();
+    std::printf("memory per result line: %.1f bytes in the list (paths average %.1f bytes), %.1f bytes of "
+                "process growth\n",
+                per_line_model, static_cast<double>(path_bytes) / files, per_line_rss);
+    return 0;
+}
