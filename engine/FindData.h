@@ -31,6 +31,11 @@ struct FindData {
     // the entry was not found by a walk. Lets a test open the file by name
     // relative to its folder, whatever the length of its full path.
     int folder_fd = -1;
+    // A regular file the walk has already opened for reading (O_NONBLOCK,
+    // confirmed regular by fstat on the descriptor), when the filter reads
+    // every file anyway; -1 otherwise. Owned by the walk, valid while the
+    // entry is reported.
+    int file_fd = -1;
 };
 
 class LocalTimeCache {

@@ -115,7 +115,7 @@ int FolderFinder::walk(FolderReport& report, const zstring& root, UniqueFd root_
         }
         if (type == DT_DIR) {
             visit_folder(report, frame, name);
-        } else if (!visit_file(report, frame, name)) {
+        } else if (!visit_file(report, frame, name, type)) {
             report.warning(WarnFindStopped());
             if (frames_.size() == 1)
                 total = frame.count;
@@ -325,8 +325,28 @@ void FolderFinder::visit_folder(FolderReport& report, Frame& frame, const char* 
     frames_.back()->parent_end = before;
 }
 
-bool FolderFinder::visit_file(FolderReport& report, Frame& frame, const char* name) {
-    if (!describe_entry(frame.fd, name, user_, times_, entry_))
+bool FolderFinder::open_regular(Frame& frame, const char* name) {
+    const int fd = os().openat(frame.fd, name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (os().fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        os().close(fd);
+        return false;
+    }
+    entry_.name = name;
+    entry_.kind = EntryKind::file;
+    describe_status(info, name, user_, times_, entry_);
+    entry_.file_fd = fd;
+    return true;
+}
+
+bool FolderFinder::visit_file(FolderReport& report, Frame& frame, const char* name, unsigned char type) {
+    entry_.file_fd = -1;
+    // A file that cannot be opened is described as any other entry; reading
+    // it then fails as it would have.
+    if (!(open_files_ && type == DT_REG && open_regular(frame, name)) &&
+        !describe_entry(frame.fd, name, user_, times_, entry_))
         return true; // vanished since it was listed
     switch (entry_.kind) {
     case EntryKind::folder:
@@ -340,7 +360,12 @@ bool FolderFinder::visit_file(FolderReport& report, Frame& frame, const char* na
         break;
     }
     entry_.folder_fd = frame.fd;
-    if (!report.file(folder_text(), entry_))
+    const int taken = report.file(folder_text(), entry_);
+    if (entry_.file_fd >= 0) {
+        os().close(entry_.file_fd);
+        entry_.file_fd = -1;
+    }
+    if (!taken)
         return false;
     ++frame.count;
     return true;
@@ -403,6 +428,7 @@ int _locator_report::file(const zstring& folder, const FindData& entry) {
     record.fill(folder, entry);
     record.set_verdict(filter_->qualify(record) == 1 ? verdict_qualified : verdict_rejected);
     record.set_folder_fd(-1);
+    record.set_file_fd(-1);
     queue_.commit();
     return 1;
 }
@@ -423,6 +449,7 @@ void _locator_thread::join() {
 
 void _locator_thread::body() {
     FolderFinder finder;
+    finder.set_open_files(report_->filter().reads_every_file());
     LocationList roots;
     report_->filter().get_locations(roots);
     for (unsigned i = 0; i < roots.count(); ++i) {

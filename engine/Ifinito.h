@@ -314,6 +314,10 @@ public:
     // The same on a root already open as `root_fd` (taken over).
     int walk(FolderReport& report, const zstring& root, UniqueFd root_fd);
 
+    // Regular files are opened by the walk and handed over open (see
+    // FindData::file_fd).
+    void set_open_files(bool on) { open_files_ = on; }
+
     int depth() const { return depth_; }
     int last_count() const { return last_count_; }
     // Most descriptors the last walk held at once for its folders.
@@ -332,7 +336,8 @@ private:
     void read_ahead_and_close(Frame& frame);
     bool reopen_parent(int child_fd);
     void visit_folder(FolderReport& report, Frame& frame, const char* name);
-    bool visit_file(FolderReport& report, Frame& frame, const char* name);
+    bool visit_file(FolderReport& report, Frame& frame, const char* name, unsigned char type);
+    bool open_regular(Frame& frame, const char* name);
     const zstring& folder_text();
     void close_frame(Frame& frame);
 
@@ -354,6 +359,7 @@ private:
     };
     std::unordered_set<Identity, IdentityHash> ancestors_;
     bool root_on_pseudo_ = false;
+    bool open_files_ = false;
     UserIdentity user_;
     LocalTimeCache times_;
     FindData entry_;

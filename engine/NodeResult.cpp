@@ -68,4 +68,5 @@ NodeResult::~NodeResult() = default;
 void NodeResult::fill(const zstring& folder, const FindData& entry) {
     WINNode::fill(folder, entry);
     folder_fd_ = entry.folder_fd;
+    set_file_fd(entry.file_fd);
 }

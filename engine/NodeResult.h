@@ -55,8 +55,20 @@ public:
     // file relative to its folder; -1 when the record did not come from a walk.
     int folder_fd() const { return folder_fd_; }
     void set_folder_fd(int fd) { folder_fd_ = fd; }
+    // The file itself, already open, when the walk opened it; -1 otherwise.
+    // Not owned; valid only while the walker reports the entry.
+    int file_fd() const { return file_fd_; }
+    void set_file_fd(int fd) {
+        file_fd_ = fd;
+        file_moved_ = false;
+    }
+    // Whether a test has read from file_fd (the next one starts over).
+    bool file_moved() const { return file_moved_; }
+    void mark_file_moved() const { file_moved_ = true; }
 
 private:
     uint8_t verdict_ = verdict_none;
     int folder_fd_ = -1;
+    int file_fd_ = -1;
+    mutable bool file_moved_ = false;
 };

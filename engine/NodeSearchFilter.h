@@ -28,6 +28,10 @@ public:
     virtual int qualify(NodeResult& record);
     // The roots to walk, in their stored order; the count.
     virtual unsigned get_locations(LocationList& out) const;
+    // True when qualify reads every regular file it is shown: the walk then
+    // opens each one and takes its status from the open descriptor, which
+    // saves asking for it twice.
+    virtual bool reads_every_file() const { return false; }
 
     LocationList& location_list() { return locations_; }
     ThreadFlags* flags() const { return flags_; }

@@ -254,9 +254,11 @@ int start_search(uint8_t operation, NodeSearchFilter* filter, ThreadFlags* flags
 void stop_search() {
     if (!is_running())
         return;
-    active_flags->request_stop();
-    if (is_running() && robo_thread)
+    // Marked before the stop is raised: once raised, the walker may end at
+    // any moment, and the run must still count as stopped by the user.
+    if (robo_thread)
         robo_thread->terminate();
+    active_flags->request_stop();
     std::this_thread::yield();
 }
 

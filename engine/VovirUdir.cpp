@@ -41,18 +41,34 @@ bool all_text(const char* data, std::size_t n) {
     return true;
 }
 
-// Opens the record's file for reading: by name in its folder when the walk
-// still holds the folder, else by its full path. Only regular files open.
-UniqueFd open_record(const NodeResult& record, int* error) {
-    if (record.folder_fd() >= 0)
-        return open_regular_file(record.folder_fd(), record.name(), error);
-    zstring full = record.full_path('/');
-    if (record.name().empty()) {
-        *error = ENOENT;
-        return UniqueFd();
+// The record's file open for reading from its start: the walk's own
+// descriptor when it opened the file, else opened by name in its folder while
+// the walk holds the folder, else by its full path. Only regular files open.
+struct OpenFile {
+    UniqueFd owned;
+    int fd = -1;
+    bool valid() const { return fd >= 0; }
+    int get() const { return fd; }
+};
+
+OpenFile open_record(const NodeResult& record, int* error) {
+    OpenFile file;
+    if (record.file_fd() >= 0 && (!record.file_moved() || os().lseek(record.file_fd(), 0, SEEK_SET) == 0)) {
+        file.fd = record.file_fd();
+        record.mark_file_moved();
+        return file;
     }
-    qualify_file_name(full);
-    return open_regular_file(AT_FDCWD, full, error);
+    if (record.folder_fd() >= 0) {
+        file.owned = open_regular_file(record.folder_fd(), record.name(), error);
+    } else if (record.name().empty()) {
+        *error = ENOENT;
+    } else {
+        zstring full = record.full_path('/');
+        qualify_file_name(full);
+        file.owned = open_regular_file(AT_FDCWD, full, error);
+    }
+    file.fd = file.owned.get();
+    return file;
 }
 
 } // namespace
@@ -123,6 +139,26 @@ NodeSearchFilter* VovirUdir::clone() const {
     copy->definition_ = definition_;
     copy->chunk_size_ = chunk_size_;
     return copy;
+}
+
+bool VovirUdir::reads_every_file() const {
+    const SavedSearchFile& d = definition_;
+    const FilterList& used = d.filters();
+    if (used.count() == 0)
+        return false;
+    for (unsigned i = 0; i < used.count(); ++i) {
+        const int kind = filter_kind(used[i]);
+        if (kind != filter_all_files && kind != filter_text_only && kind != filter_contents)
+            return false;
+    }
+    // An exclude location rejects its files before they are read.
+    const LocationList& locations = d.locations();
+    for (unsigned i = 0; i < locations.count(); ++i)
+        if (locations[i].is_exclude())
+            return false;
+    if (d.has_filter_kind(filter_text_only))
+        return true;
+    return d.has_filter_kind(filter_contents) && d.scan_enabled() && d.terms().count() > 0;
 }
 
 unsigned VovirUdir::get_locations(LocationList& out) const {
@@ -271,7 +307,7 @@ int VovirUdir::is_text_file(const NodeResult& record) {
     if (record.attributes() & attribute::system_file)
         return 0;
     int error = 0;
-    UniqueFd fd = open_record(record, &error);
+    const OpenFile fd = open_record(record, &error);
     if (!fd.valid())
         return error == EINVAL ? 0 : 1; // not a regular file / cannot be opened (counts as text)
     if (buffer_.size() < chunk_size_)
@@ -297,7 +333,7 @@ int VovirUdir::contents_pass(const NodeResult& record) {
     if (record.attributes() & attribute::system_file)
         return 0;
     int error = 0;
-    UniqueFd fd = open_record(record, &error);
+    const OpenFile fd = open_record(record, &error);
     if (!fd.valid())
         return 0;
     // Without terms the bytes cannot change the verdict: a file that opens

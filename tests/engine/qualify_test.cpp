@@ -383,3 +383,61 @@ TEST(VovirUdirStop, AStopRejectsTheFileBeingRead) {
     EXPECT_EQ(filter.is_text_file(record), 0);
     EXPECT_EQ(filter.contents_pass(record), 0);
 }
+
+#include "engine/RoboThread.h"
+#include "tests/support/RecordingReceiver.h"
+
+#include <algorithm>
+
+// Whether the walk opens the files itself or the filter opens them, a walked
+// file qualifies exactly as the same file looked up on its own.
+TEST(VovirUdirWalk, WalkedFilesQualifyAsFilesLookedUpAlone) {
+    TempTree tree;
+    const std::string data = tree.folder("data");
+    tree.file("data/a.txt", "some alpha text\n");
+    tree.file("data/b.bin", std::string("alpha\0bin", 9));
+    tree.file("data/c.txt", "nothing\n");
+    tree.file("data/.hidden", "ALPHA\n");
+    tree.file("data/sub/d.txt", "beta alpha\n");
+    tree.file("data/empty", "");
+    ASSERT_EQ(mkfifo(tree.path("data/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("a.txt", tree.path("data/link").c_str()), 0);
+    struct Row {
+        const char* name;
+        Definition d;
+        bool walk_opens;
+    };
+    const Row rows[] = {
+        {"contents", {{4}, {{data, 0}}, {}, {{1, "alpha"}}}, true},
+        {"all files and contents", {{0, 4}, {{data, 0}}, {}, {{1, "alpha"}}}, true},
+        {"text only", {{1}, {{data, 0}}, {}, {}}, true},
+        {"text and contents", {{1, 4}, {{data, 0}}, {}, {{2, "alpha"}, {3, "beta"}}}, true},
+        {"contents with an exclude location",
+         {{4}, {{data, 0}, {tree.path("data/sub"), 1}}, {}, {{1, "alpha"}}},
+         false},
+        {"name masks then contents", {{5, 4}, {{data, 0}}, {{"*.bin", 1}}, {{1, "alpha"}}}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* filter = new VovirUdir;
+        filter->set_definition(row.d.build());
+        EXPECT_EQ(filter->reads_every_file(), row.walk_opens);
+        std::vector<std::string> expected;
+        for (const char* f : {"a.txt", "b.bin", "c.txt", ".hidden", "sub/d.txt", "empty", "fifo", "link"}) {
+            VovirUdir alone;
+            alone.set_flags(nullptr); // not part of a run: no stop applies
+            alone.set_definition(row.d.build());
+            if (qualify_path(alone, tree.path(std::string("data/") + f)) == 1)
+                expected.push_back(tree.path(std::string("data/") + f));
+        }
+        RecordingReceiver receiver;
+        ASSERT_EQ(start_search(operation_search, filter, &search_flags, &receiver, tree.path("log").c_str()), 1);
+        receiver.wait_for_end();
+        wait_search();
+        std::vector<std::string> got = receiver.results();
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected);
+        EXPECT_FALSE(expected.empty());
+    }
+}
