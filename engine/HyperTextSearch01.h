@@ -141,7 +141,8 @@ private:
         std::vector<unsigned char> dropped;  // per key
         std::vector<unsigned> waiting;       // whole-word hits ending at offset, until the next byte
         std::unique_ptr<SkipTables> skip;    // without the dropped keys; null: the automaton's
-        bool skip_stale = false;             // a key was dropped since skip was made
+        std::vector<unsigned> newly_dropped; // keys still in skip
+        bool skip_stale = false;             // newly_dropped is not empty
     };
 
     void build();
