@@ -29,9 +29,10 @@
 // width. So the inner loop is one table load per byte and one compare. In a
 // resting state the scan jumps ahead with a vector test over the next four
 // bytes of each place (nibble tables per byte offset, keys spread over eight
-// buckets) to the next place where a key may begin; the state there follows
-// from the byte before it alone. Where such places come too densely for the
-// jumps to pay, the chunk is finished byte by byte.
+// buckets, or sixteen past eight keys) to the next place where a key that is
+// still wanted may begin; the state there follows from the byte before it
+// alone. Where such places come too densely for the jumps to pay, a stretch
+// goes byte by byte before the jumps are tried again.
 
 namespace {
 
@@ -62,19 +63,25 @@ bool cpu_has_avx2() {
 
 }  // namespace
 
-// The skip test: bit b of low[j][x & 15] & high[j][x >> 4] is set when byte
-// x may stand j bytes after the start of a hit of a key of bucket b (keys
-// share 8 buckets; a shared bucket only lets more places through).
+// The skip test: bit b of low[s][j][x & 15] & high[s][j][x >> 4] is set when
+// byte x may stand j bytes after the start of a hit of a key of bucket b of
+// set s. Keys share 8 buckets per set, and a second set is used past 8 keys;
+// a shared bucket only lets more places through.
 struct HyperTextSearch01::SkipTables {
-    unsigned char low[skip_span][16] = {};
-    unsigned char high[skip_span][16] = {};
+    unsigned sets = 1;
+    unsigned char low[2][skip_span][16] = {};
+    unsigned char high[2][skip_span][16] = {};
 
     // The test at one place; bytes past n may be anything.
     bool may_start_at(const unsigned char* p, std::size_t i, std::size_t n) const {
-        unsigned buckets = 0xff;
-        for (unsigned j = 0; j < skip_span && i + j < n; ++j)
-            buckets &= low[j][p[i + j] & 15] & high[j][p[i + j] >> 4];
-        return buckets != 0;
+        for (unsigned set = 0; set < sets; ++set) {
+            unsigned buckets = 0xff;
+            for (unsigned j = 0; j < skip_span && i + j < n; ++j)
+                buckets &= low[set][j][p[i + j] & 15] & high[set][j][p[i + j] >> 4];
+            if (buckets != 0)
+                return true;
+        }
+        return false;
     }
 };
 
@@ -83,6 +90,7 @@ namespace {
 // One key's share of the skip tables: its bucket, and per offset the low and
 // high nibbles its bytes may have there.
 struct KeySkip {
+    unsigned set = 0;
     unsigned char bucket = 0;
     uint16_t low[skip_span] = {};
     uint16_t high[skip_span] = {};
@@ -94,12 +102,15 @@ void fill_skip(HyperTextSearch01::SkipTables& t, const std::vector<KeySkip>& key
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (dropped && (*dropped)[k])
             continue;
+        const unsigned set = keys[k].set;
+        if (keys[k].bucket != 0 && set + 1 > t.sets)
+            t.sets = set + 1;
         for (unsigned j = 0; j < skip_span; ++j) {
             for (unsigned x = 0; x < 16; ++x) {
                 if (keys[k].low[j] & (1u << x))
-                    t.low[j][x] |= keys[k].bucket;
+                    t.low[set][j][x] |= keys[k].bucket;
                 if (keys[k].high[j] & (1u << x))
-                    t.high[j][x] |= keys[k].bucket;
+                    t.high[set][j][x] |= keys[k].bucket;
             }
         }
     }
@@ -385,7 +396,9 @@ void HyperTextSearch01::build() {
         if (bodies[k].empty())
             continue;
         KeySkip& ks = a->key_skip[k];
-        ks.bucket = static_cast<unsigned char>(1u << (live++ % 8));
+        ks.bucket = static_cast<unsigned char>(1u << (live % 8));
+        ks.set = (live / 8) % 2;
+        ++live;
         bool exact = true;
         for (unsigned j = 0; j < skip_span; ++j) {
             exact = exact && j < bodies[k].size();
@@ -431,26 +444,53 @@ __attribute__((target("avx2"), always_inline)) inline __m256i buckets(const unsi
                             _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
 }
 
-// The first index from i on where a hit may start, or n.
-__attribute__((target("avx2"), always_inline)) inline std::size_t next_start_avx2(const HyperTextSearch01::SkipTables& a,
-                                                            const unsigned char* p, std::size_t i,
-                                                            std::size_t n) {
+// The four offsets of one set of tables, kept in registers.
+struct SetRegisters {
+    __m256i low[skip_span];
+    __m256i high[skip_span];
+};
+
+__attribute__((target("avx2"), always_inline)) inline SetRegisters load_set(const HyperTextSearch01::SkipTables& t,
+                                                                          unsigned set) {
     static_assert(skip_span == 4, "the vector loop tests four bytes");
-    const __m256i l0 = nibble_table(a.low[0]), l1 = nibble_table(a.low[1]);
-    const __m256i l2 = nibble_table(a.low[2]), l3 = nibble_table(a.low[3]);
-    const __m256i h0 = nibble_table(a.high[0]), h1 = nibble_table(a.high[1]);
-    const __m256i h2 = nibble_table(a.high[2]), h3 = nibble_table(a.high[3]);
+    SetRegisters r;
+    r.low[0] = nibble_table(t.low[set][0]);
+    r.low[1] = nibble_table(t.low[set][1]);
+    r.low[2] = nibble_table(t.low[set][2]);
+    r.low[3] = nibble_table(t.low[set][3]);
+    r.high[0] = nibble_table(t.high[set][0]);
+    r.high[1] = nibble_table(t.high[set][1]);
+    r.high[2] = nibble_table(t.high[set][2]);
+    r.high[3] = nibble_table(t.high[set][3]);
+    return r;
+}
+
+// The buckets of the set whose keys may start at each of the 32 places at `at`.
+__attribute__((target("avx2"), always_inline)) inline __m256i set_buckets(const unsigned char* at,
+                                                                           const SetRegisters& r) {
+    return _mm256_and_si256(_mm256_and_si256(buckets(at, r.low[0], r.high[0]), buckets(at + 1, r.low[1], r.high[1])),
+                            _mm256_and_si256(buckets(at + 2, r.low[2], r.high[2]), buckets(at + 3, r.low[3], r.high[3])));
+}
+
+// The first index from i on where a hit may start, or n.
+template <bool two_sets>
+__attribute__((target("avx2"), always_inline)) inline std::size_t next_start_avx2(const HyperTextSearch01::SkipTables& t,
+                                                                                  const unsigned char* p,
+                                                                                  std::size_t i, std::size_t n) {
+    const SetRegisters first = load_set(t, 0);
+    const SetRegisters second = load_set(t, two_sets ? 1 : 0);
     const __m256i zero = _mm256_setzero_si256();
     while (i + 32 + skip_span - 1 <= n) {
         const unsigned char* at = p + i;
-        const __m256i all = _mm256_and_si256(_mm256_and_si256(buckets(at, l0, h0), buckets(at + 1, l1, h1)),
-                                             _mm256_and_si256(buckets(at + 2, l2, h2), buckets(at + 3, l3, h3)));
+        __m256i all = set_buckets(at, first);
+        if (two_sets)
+            all = _mm256_or_si256(all, set_buckets(at, second));
         const auto none = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(all, zero)));
         if (none != 0xffffffffu)
             return i + static_cast<unsigned>(__builtin_ctz(~none));
         i += 32;
     }
-    while (i < n && !a.may_start_at(p, i, n))
+    while (i < n && !t.may_start_at(p, i, n))
         ++i;
     return i;
 }
@@ -481,7 +521,8 @@ __attribute__((target("avx2"))) std::size_t skip_through_avx2(const HyperTextSea
     why = SkipEnd::done;
     while (i < n) {
         if (state < rest_limit) {
-            const std::size_t j = next_start_avx2(tables, p, i, n);
+            const std::size_t j = tables.sets > 1 ? next_start_avx2<true>(tables, p, i, n)
+                                                  : next_start_avx2<false>(tables, p, i, n);
             if (j > i) {
                 // Nothing can begin before j, so the byte before j alone
                 // gives the state.

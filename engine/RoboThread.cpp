@@ -35,7 +35,9 @@ int NodeSearch::setup(const NodeSearchFilter& filter, ThreadFlags* flags) {
     flags_ = flags;
     walker_.reset();
     report_ = std::make_unique<_locator_report>(filter, flags);
-    flags_->reset();
+    // The flags were reset when the run was started, and `running` has been
+    // raised since: clearing either here would let a second start slip in, or
+    // lose a stop pressed in the meantime.
     walker_ = std::make_unique<_locator_thread>(report_.get(), flags_);
     position_ = -1;
     return 1;
@@ -90,7 +92,7 @@ RoboThread::~RoboThread() {
 }
 
 int RoboThread::request(uint8_t operation, NodeSearchFilter* filter, zstring& error) {
-    if (flags_->running.load() != 0) {
+    if (thread_.joinable()) {
         error = "Search operation is already in progress.";
         return 0;
     }
@@ -180,6 +182,7 @@ void RoboThread::run() {
         receiver_->ShowRunMessage("THREAD: Programming error. Invalid filter.", "Error",
                                   RunReceiver::MessageIcon::error);
         terminate_.store(true);
+        flags_->running.store(0);
         return;
     }
     run_log_.open();
@@ -232,10 +235,13 @@ int start_search(uint8_t operation, NodeSearchFilter* filter, ThreadFlags* flags
     // touch the new run's walker, so the new run waits for it.
     wait_search();
     active_flags = flags;
-    flags->stop_requests.store(0);
+    // Running from now on: a second start before the walker exists is refused.
+    flags->reset();
+    flags->running.store(1);
     robo_thread = std::make_unique<RoboThread>(flags, receiver, log_file);
     zstring error;
     if (!robo_thread->request(operation, filter, error)) {
+        flags->running.store(0);
         if (operation != operation_search)
             delete filter;
         receiver->ShowRunMessage(error, "Error", RunReceiver::MessageIcon::error);

@@ -40,8 +40,8 @@ public:
     NodeSearch(const NodeSearch&) = delete;
     NodeSearch& operator=(const NodeSearch&) = delete;
 
-    // Builds the walker's report on a clone of the filter, resets the flags
-    // and starts the walker thread. 1.
+    // Builds the walker's report on a clone of the filter and starts the
+    // walker thread. The flags are the caller's to reset before. 1.
     int setup(const NodeSearchFilter& filter, ThreadFlags* flags);
     // The next record: 1 and the record copied out, or 0 when no more come.
     int next(NodeResult& out);

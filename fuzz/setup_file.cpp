@@ -1,6 +1,9 @@
 // The program setup file reader.
 #include <stdlib.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "fuzz/FuzzSupport.h"
 #include "search/ProgramSetupInfo.h"
 
@@ -23,6 +26,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (mkdtemp(folder)) {
         setenv("XDG_CONFIG_HOME", folder, 1);
         setenv("TMPDIR", folder, 1);
+        // Replays run in every test run: leave no folder behind.
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
     }
     return 0;
 }

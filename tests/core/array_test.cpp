@@ -33,7 +33,8 @@ TEST(ArrayAccess, CopiesAndAssignmentAreDeep) {
     EXPECT_STREQ(a[0], "a");
     Array<n_stream, unsigned int> c;
     c = a;
-    c = c;
+    Array<n_stream, unsigned int>& same = c;
+    c = same;
     EXPECT_EQ(c.count(), 2u);
     EXPECT_STREQ(c[1], "b");
     c = Array<n_stream, unsigned int>();

@@ -200,9 +200,14 @@ TEST_F(RunTest, StopWhileTheWalkerWaitsOnAFullBatch) {
     ASSERT_EQ(start_search(operation_search, filter_of({{tree.path("many"), 0}}), &search_flags, &held,
                            log().c_str()),
               1);
+    // A second start while this one runs is refused and changes nothing, even
+    // before its walker exists.
+    RecordingReceiver early;
+    EXPECT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, &early, log().c_str()),
+              0);
+    EXPECT_EQ(early.messages().size(), 1u);
     held.wait_until_held();
     EXPECT_TRUE(is_running());
-    // A second start while this one runs is refused and changes nothing.
     RecordingReceiver other;
     EXPECT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, &other, log().c_str()),
               0);
