@@ -37,6 +37,7 @@ constexpr int shown_lines = 150;
 constexpr qint64 slice_budget_ms = 25;
 constexpr unsigned lines_between_clock_checks = 256;
 constexpr uint64_t size_overflow = ~uint64_t(0);
+constexpr uint32_t never_shown = ~uint32_t(0);
 
 const zstring& ruler() {
     static const zstring text(std::string(78, ':').c_str());
@@ -271,6 +272,7 @@ void TRobotLog::btnResetTimerClick() {
 void TRobotLog::btnResetCountersClick() {
     folderCount_ = 0;
     stGroupsSearched->setText("000000");
+    forget_shown(shownFolders_);
 }
 
 void TRobotLog::btnResetResultsClick() { ResetDisplay(); }
@@ -292,6 +294,19 @@ void TRobotLog::ResetDisplay() {
     qualifiedBytes_ = 0;
     ebQualifiedTally->setText("0");
     ebRejectedTally->setText("0");
+    forget_shown(shownRejected_);
+    forget_shown(shownQualified_);
+    forget_shown(shownFolders_);
+}
+
+// After a reset the labels no longer show the value last written to them. A
+// value that was not 0 is forgotten, so the next tick writes the counter
+// again even when it climbs back to that same value (which would otherwise
+// leave "000000" under a count that is not 0); a 0 stays, as the label
+// already shows it.
+void TRobotLog::forget_shown(uint32_t& shown) {
+    if (shown != 0)
+        shown = never_shown;
 }
 
 void TRobotLog::showEvent(QShowEvent* event) {

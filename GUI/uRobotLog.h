@@ -95,6 +95,7 @@ private:
     void folder_check(const Node& node);
     void flush_display();
     static void add_size(uint64_t& total, uint64_t size);
+    static void forget_shown(uint32_t& shown);
 
     zstring pendingStatus_;
     zstring pendingFolder_;

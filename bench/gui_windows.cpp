@@ -6,7 +6,11 @@
 // unresponsive. Then the results list is scrolled and painted at random rows,
 // and the memory of the list is measured.
 //
-//   QT_QPA_PLATFORM=offscreen bench_gui_windows [files]
+// With --tree the files are real: a tree of that many empty files (1000 per
+// folder) is made in the temporary folder and searched by a real run of the
+// engine, which qualifies every file.
+//
+//   QT_QPA_PLATFORM=offscreen bench_gui_windows [files] [--tree]
 #include <unistd.h>
 
 #include <QApplication>
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -30,6 +35,8 @@
 #include "GUI/uRobotLog.h"
 #include "engine/FoundMessageString.h"
 #include "engine/NodeResult.h"
+#include "engine/NodeSearchFilter.h"
+#include "engine/RoboThread.h"
 
 namespace {
 
@@ -83,6 +90,23 @@ std::string path_of(unsigned i) {
 
 int main(int argc, char** argv) {
     const unsigned files = argc > 1 ? static_cast<unsigned>(std::stoul(argv[1])) : 1000000;
+    const bool real_tree = argc > 2 && std::string(argv[2]) == "--tree";
+    std::string root;
+    if (real_tree) {
+        const char* tmp = std::getenv("TMPDIR");
+        root = std::string(tmp && *tmp ? tmp : "/tmp") + "/quindle-bench-XXXXXX";
+        if (!mkdtemp(root.data()))
+            return 1;
+        QElapsedTimer making;
+        making.start();
+        for (unsigned i = 0; i < files; ++i) {
+            const std::string folder = root + "/set" + std::to_string(i / 1000);
+            if (i % 1000 == 0)
+                std::filesystem::create_directory(folder);
+            std::ofstream(folder + "/file-" + std::to_string(i) + ".txt");
+        }
+        std::printf("tree of %u files made in %lld ms\n", files, static_cast<long long>(making.elapsed()));
+    }
     TimedApplication app(argc, argv);
     TKVM01 window;
     TRobotLog robot(&window);
@@ -96,6 +120,10 @@ int main(int argc, char** argv) {
     std::atomic<bool> produced{false};
     QElapsedTimer run_clock;
     std::thread producer([&] {
+        if (real_tree) {
+            produced = true;
+            return;
+        }
         const char* stamp = "12/20/26  22:30:00    ";
         std::string text;
         NodeResult record;
@@ -114,10 +142,20 @@ int main(int argc, char** argv) {
 
     app.timing = true;
     run_clock.start();
+    if (real_tree) {
+        auto* filter = new NodeSearchFilter;
+        filter->location_list()[0] = PathData(status_include, zstring(root.c_str()));
+        if (start_search(operation_search, filter, &search_flags, &robot) != 1)
+            return 1;
+    }
     qint64 produced_ms = -1;
     QTimer watch;
     watch.setInterval(20);
+    std::size_t most_waiting = 0;
     QObject::connect(&watch, &QTimer::timeout, [&] {
+        most_waiting = std::max(most_waiting, robot.pendingCount());
+        if (real_tree && produced && is_running())
+            return;
         if (produced && produced_ms < 0)
             produced_ms = run_clock.elapsed();
         if (produced && robot.pendingCount() == 0 && model->rowCount() == static_cast<int>(files))
@@ -127,13 +165,18 @@ int main(int argc, char** argv) {
     app.exec();
     producer.join();
     app.timing = false;
+    if (real_tree) {
+        wait_search();
+        std::filesystem::remove_all(root);
+    }
     const qint64 drained_ms = run_clock.elapsed();
     const Worst run_worst = app.worst;
     const long run_events = app.events;
 
     const long rss_after = resident_bytes();
-    std::printf("files: %u, produced in %lld ms, all shown after %lld ms (%ld window events)\n", files,
+    std::printf("files: %u, all posted (walk ended, for a real run) after %lld ms, all shown after %lld ms (%ld window events)\n", files,
                 static_cast<long long>(produced_ms), static_cast<long long>(drained_ms), run_events);
+    std::printf("most lines waiting for the robot window at once: %zu\n", most_waiting);
     std::printf("qualified counter: %s, results rows: %d\n", robot.stQualified->text().toStdString().c_str(),
                 model->rowCount());
     std::printf("worst window-thread event during the run: %.2f ms (%s)\n", run_worst.ns / 1e6,
@@ -161,8 +204,8 @@ int main(int argc, char** argv) {
     const double per_line_model = static_cast<double>(model->lines().memory_bytes()) / files;
     const double per_line_rss = static_cast<double>(rss_after - rss_before) / files;
     unsigned long long path_bytes = 0;
-    for (unsigned i = 0; i < files; ++i)
-        path_bytes += path_of(i).size();
+    for (unsigned i = 0; i < model->lines().count(); ++i)
+        path_bytes += model->lines().at(i).size();
     std::printf("memory per result line: %.1f bytes in the list (paths average %.1f bytes), %.1f bytes of "
                 "process growth\n",
                 per_line_model, static_cast<double>(path_bytes) / files, per_line_rss);

@@ -96,23 +96,38 @@ struct KeySkip {
     uint16_t high[skip_span] = {};
 };
 
-void fill_skip(HyperTextSearch01::SkipTables& t, const std::vector<KeySkip>& keys,
-               const std::vector<unsigned char>* dropped) {
-    t = HyperTextSearch01::SkipTables();
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (dropped && (*dropped)[k])
-            continue;
-        const unsigned set = keys[k].set;
-        if (keys[k].bucket != 0 && set + 1 > t.sets)
-            t.sets = set + 1;
-        for (unsigned j = 0; j < skip_span; ++j) {
-            for (unsigned x = 0; x < 16; ++x) {
-                if (keys[k].low[j] & (1u << x))
-                    t.low[set][j][x] |= keys[k].bucket;
-                if (keys[k].high[j] & (1u << x))
-                    t.high[set][j][x] |= keys[k].bucket;
-            }
+void add_to_skip(HyperTextSearch01::SkipTables& t, const KeySkip& key) {
+    if (key.bucket != 0 && key.set + 1 > t.sets)
+        t.sets = key.set + 1;
+    for (unsigned j = 0; j < skip_span; ++j) {
+        for (unsigned x = 0; x < 16; ++x) {
+            if (key.low[j] & (1u << x))
+                t.low[key.set][j][x] |= key.bucket;
+            if (key.high[j] & (1u << x))
+                t.high[key.set][j][x] |= key.bucket;
         }
+    }
+}
+
+// Takes a dropped key out: its bucket is made again from the keys left in it.
+void leave_out(HyperTextSearch01::SkipTables& t, const std::vector<KeySkip>& keys,
+               const std::vector<unsigned char>& dropped, unsigned gone) {
+    const unsigned set = keys[gone].set;
+    const auto bucket = keys[gone].bucket;
+    for (unsigned j = 0; j < skip_span; ++j) {
+        for (unsigned x = 0; x < 16; ++x) {
+            t.low[set][j][x] &= static_cast<unsigned char>(~bucket);
+            t.high[set][j][x] &= static_cast<unsigned char>(~bucket);
+        }
+    }
+    t.sets = 1;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (dropped[k] || keys[k].bucket == 0)
+            continue;
+        if (keys[k].set == set && keys[k].bucket == bucket)
+            add_to_skip(t, keys[k]);
+        if (keys[k].set + 1 > t.sets)
+            t.sets = keys[k].set + 1;
     }
 }
 
@@ -413,7 +428,8 @@ void HyperTextSearch01::build() {
         }
         a->can_skip = true;
     }
-    fill_skip(a->skip, a->key_skip, nullptr);
+    for (const KeySkip& ks : a->key_skip)
+        add_to_skip(a->skip, ks);
     automaton_ = std::move(a);
 }
 
@@ -425,6 +441,7 @@ void HyperTextSearch01::begin_stream() {
     stream_.dropped.assign(keys_.count(), 0);
     stream_.waiting.clear();
     stream_.skip.reset();
+    stream_.newly_dropped.clear();
     stream_.skip_stale = false;
 }
 
@@ -585,6 +602,7 @@ int HyperTextSearch01::deliver(Stream& stream, unsigned key, uint64_t end, Hyper
     const int answer = sink.on_hit(hit);
     if (answer == HyperTextSink::drop_key) {
         stream.dropped[key] = 1;
+        stream.newly_dropped.push_back(key);
         stream.skip_stale = true;
     }
     return answer != HyperTextSink::stop;
@@ -677,8 +695,10 @@ int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n
             // Keys dropped from this stream no longer stop the jumps.
             if (stream.skip_stale) {
                 if (!stream.skip)
-                    stream.skip = std::make_unique<SkipTables>();
-                fill_skip(*stream.skip, a.key_skip, &stream.dropped);
+                    stream.skip = std::make_unique<SkipTables>(a.skip);
+                for (unsigned k : stream.newly_dropped)
+                    leave_out(*stream.skip, a.key_skip, stream.dropped, k);
+                stream.newly_dropped.clear();
                 stream.skip_stale = false;
             }
             SkipEnd why = SkipEnd::done;

@@ -25,7 +25,9 @@
 //    that begins with a blank, one hit stands for the whole run it starts in,
 //    and a key that ends in a blank ends at the first blank of its run.
 //    Chunks may have any size, including 0. Add every key before
-//    begin_stream: adding one starts the stream afresh.
+//    begin_stream: adding one starts the stream afresh. A sink that drops a
+//    key once it has what it needs also speeds up the rest of the scan: the
+//    dropped key no longer holds up the skipping.
 //
 // Whole words (add_key with whole_word set): the hit must not touch a word
 // byte (A-Z, a-z, 0-9, '_', any byte of 128 or above) on a side where the key
@@ -139,7 +141,8 @@ private:
         std::vector<unsigned char> dropped;  // per key
         std::vector<unsigned> waiting;       // whole-word hits ending at offset, until the next byte
         std::unique_ptr<SkipTables> skip;    // without the dropped keys; null: the automaton's
-        bool skip_stale = false;             // a key was dropped since skip was made
+        std::vector<unsigned> newly_dropped; // keys still in skip
+        bool skip_stale = false;             // newly_dropped is not empty
     };
 
     void build();

@@ -384,11 +384,11 @@ TEST(HyperTextSearch01Random, AgreesWithPlainAlgorithm) {
             std::vector<PlainKey> single = keys;
             for (PlainKey& k : single)
                 k.text = single_blanks(k.text);
-            for (const PlainKey& k : keys) {
-                const HyperTextKey01 key(k.text.c_str(), k.id, false);
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                const HyperTextKey01 key(keys[k].text.c_str(), keys[k].id, false);
                 for (std::size_t p = 0; p < data.size(); ++p)
                     ASSERT_EQ(key.matches_at(data.data() + p, data.data() + data.size()),
-                              plain_match(data, p, single_blanks(k.text)) >= 0)
+                              plain_match(data, p, single[k].text) >= 0)
                         << describe(keys, data) << "\nat " << p;
             }
             const std::vector<Hit> want_block = plain_hits(data, single, false);

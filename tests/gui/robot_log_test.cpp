@@ -115,6 +115,10 @@ private slots:
         robot.btnResetCountersClick();
         QCOMPARE(robot.stGroupsSearched->text(), QString("000000"));
         QCOMPARE(robot.folderCount(), 0u);
+        for (const char* path : {"/t/x/1", "/t/y/2", "/t/z/3"})
+            robot.AddMessage(line_of(message_qualified, path, 1));
+        robot.RoboLogTimerTimer();
+        QCOMPARE(robot.stGroupsSearched->text(), QString("000003"));
     }
 
     void keepsTheNewest150NewestFirst() {
@@ -153,6 +157,13 @@ private slots:
         robot.RoboLogTimerTimer();
         QCOMPARE(robot.ebQualifiedTally->text(), QString("0 bytes"));
         QCOMPARE(robot.ebRejectedTally->text(), QString("0"));
+
+        // Counting back up to the values shown before the reset shows them again.
+        for (int i = 0; i < 3; ++i)
+            robot.AddMessage(line_of(message_qualified, "/t/again", 1));
+        robot.RoboLogTimerTimer();
+        QCOMPARE(robot.stQualified->text(), QString("000003"));
+        QCOMPARE(robot.ebQualifiedTally->text(), QString("3 bytes"));
     }
 
     // A burst far larger than one slice is handled over several slices, in

@@ -163,6 +163,20 @@ private slots:
         QCOMPARE(robot_->stQualified->text(), QString("003000"));
     }
 
+    // Quick search resets the robot's display and runs the search on screen.
+    void quickSearchResetsAndRuns() {
+        write_file(dir_->filePath("a.txt"), QByteArray(7, 'a'));
+        robot_->HandleMessage(zstring("\v14 /old/left.txt 1 1 2001 0 0 0 32 + 99 0  2 "));
+        QCOMPARE(robot_->qualifiedCount(), 1u);
+        show_search(0);
+        window_->aProgramQuickSearchExecute();
+        QVERIFY(robot_->isVisible());
+        wait_for_the_end();
+        QCOMPARE(robot_->stQualified->text(), QString("000001"));
+        QCOMPARE(robot_->ebQualifiedTally->text(), QString("7 bytes"));
+        QCOMPARE(results(), QStringList{dir_->filePath("a.txt")});
+    }
+
     void emptyDefinitionIsRefused() {
         robot_->btnSearchNowClick();
         QCOMPARE(seam_->messages.size(), 1);
