@@ -106,7 +106,8 @@ jobs_on() {
   "$qr" --in "$tree" -0 >"$results/q_all" || true
   find "$tree" -type f -print0 >"$results/f_all"
   same_files "all files vs find -type f" "$results/q_all" "$results/f_all"
-  compare "$label: all files" "$qr --in $tree" "find $tree -type f"
+  # The last peer also reads each file's status, as every record needs.
+  compare "$label: all files" "$qr --in $tree" "find $tree -type f" "find $tree -type f -printf '%s %T@ %m %p\n'"
 
   "$qr" --in "$tree" --name '*.h' --not-name '*' -0 >"$results/q_mask" || true
   find "$tree" -type f -iname '*.h' -print0 >"$results/f_mask"
