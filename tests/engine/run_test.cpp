@@ -1,3 +1,4 @@
+#include "core/platform/files.h"
 #include "engine/FoundMessageString.h"
 #include "engine/NodeResult.h"
 #include "engine/RoboThread.h"
@@ -6,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -72,9 +75,14 @@ TEST_F(RunTest, LinesResultsAndLogOfAWholeRun) {
     filter->location_list()[0].set_path(tree.path("one").c_str());
     filter->location_list()[1].set_path(tree.path("missing").c_str());
     filter->location_list()[2].set_path(tree.path("two/").c_str());
+    zstring folder_before;
+    ASSERT_TRUE(current_folder(folder_before));
     ASSERT_EQ(start_search(operation_search, filter, &search_flags, &receiver, log().c_str()), 1);
     receiver.wait_for_end();
     wait_search();
+    zstring folder_after;
+    ASSERT_TRUE(current_folder(folder_after));
+    EXPECT_EQ(std::string(folder_after.c_str()), std::string(folder_before.c_str()));
 
     EXPECT_FALSE(receiver.stopped_by_user());
     EXPECT_TRUE(receiver.messages().empty());
@@ -309,4 +317,40 @@ TEST_F(RunTest, EveryLineIsInTheLogBeforeTheWindowGetsIt) {
     wait_search();
     EXPECT_EQ(checking.lines().size(), 50u + 1 /* the log */ + 3);
     EXPECT_EQ(checking.missing, 0);
+}
+
+namespace {
+
+// Never lets its run end: RunEnded blocks for good.
+class StuckReceiver : public RecordingReceiver {
+public:
+    void RunEnded(bool) override {
+        std::mutex never;
+        std::unique_lock<std::mutex> lock(never);
+        std::condition_variable cv;
+        cv.wait(lock, [] { return false; });
+    }
+};
+
+} // namespace
+
+TEST_F(RunTest, HaltEndsTheProcessWhenTheRunDoesNotEnd) {
+    tree.file("a", "");
+    EXPECT_EXIT(
+        {
+            StuckReceiver* stuck = new StuckReceiver;
+            start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, stuck, log().c_str());
+            halt_search(std::chrono::milliseconds(100));
+            std::_Exit(3); // not reached: halt ends the process itself
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RunTest, HaltWaitsForARunThatEnds) {
+    tree.file("a", "");
+    ASSERT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, &receiver, log().c_str()),
+              1);
+    halt_search();
+    EXPECT_TRUE(receiver.ended());
+    EXPECT_FALSE(is_running());
 }
