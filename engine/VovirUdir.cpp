@@ -33,6 +33,17 @@ struct TextBytes {
 };
 const TextBytes text_bytes;
 
+// The first read of a file is small and later ones grow to the chunk size:
+// most files are settled (a hit, a non-text byte) within their first bytes,
+// and the system copies every byte a read asks for that the file holds.
+constexpr std::size_t first_read = 16 * 1024;
+
+std::size_t next_read(std::size_t last, std::size_t chunk) {
+    if (last == 0)
+        return first_read < chunk ? first_read : chunk;
+    return last * 2 < chunk ? last * 2 : chunk;
+}
+
 bool all_text(const char* data, std::size_t n) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < n; ++i)
@@ -313,10 +324,12 @@ int VovirUdir::is_text_file(const NodeResult& record) {
     if (buffer_.size() < chunk_size_)
         buffer_.resize(chunk_size_);
     uint64_t seen = 0;
+    std::size_t want = 0;
     for (;;) {
         if (flags_ && flags_->stop_requested())
             return 0;
-        const long n = read_bytes(fd.get(), buffer_.data(), chunk_size_);
+        want = next_read(want, chunk_size_);
+        const long n = read_bytes(fd.get(), buffer_.data(), want);
         if (n <= 0)
             break; // the end, or a read error: what was read decides
         if (!all_text(buffer_.data(), static_cast<std::size_t>(n)))
@@ -351,6 +364,7 @@ int VovirUdir::contents_pass(const NodeResult& record) {
     const off_t no_hole = std::numeric_limits<off_t>::max();
     off_t position = 0;
     off_t next_hole = seek_holes ? 0 : no_hole;
+    std::size_t grown = 0;
     for (;;) {
         if (flags_ && flags_->stop_requested())
             return 0;
@@ -373,7 +387,8 @@ int VovirUdir::contents_pass(const NodeResult& record) {
                 os().lseek(fd.get(), position, SEEK_SET);
             }
         }
-        std::size_t want = chunk_size_;
+        grown = next_read(grown, chunk_size_);
+        std::size_t want = grown;
         if (next_hole != no_hole && static_cast<uint64_t>(next_hole - position) < want)
             want = static_cast<std::size_t>(next_hole - position);
         const long n = read_bytes(fd.get(), buffer_.data(), want);
