@@ -298,7 +298,8 @@ protected:
 
 class FolderFinder {
 public:
-    // Folder handles kept open at most (the root's included); deeper levels
+    // Folder handles kept open at most (the root's included; one more for a
+    // moment while the walk steps back into a closed folder); deeper levels
     // are closed and reopened as the walk needs them.
     static constexpr unsigned default_open_folders = 128;
 

@@ -78,6 +78,9 @@ TEST(FolderFinderWalk, ReportsEntriesInListingOrderWithSubFoldersWhereMet) {
     tree.file("F1", "1");
     tree.file("S/F2", "22");
     tree.file("S/T/deep", "");
+    tree.file("S/T/U/V/deeper", "");
+    tree.file("S/T/after", "");
+    tree.file("S/after", "");
     tree.file("F3", "333");
     // Names with any bytes: blanks, a backslash, a line end, bytes that are not UTF-8.
     tree.file("odd name\\with\nline", "x");
@@ -88,11 +91,34 @@ TEST(FolderFinderWalk, ReportsEntriesInListingOrderWithSubFoldersWhereMet) {
 
     ListingReport report;
     FolderFinder finder;
-    EXPECT_EQ(finder.walk(report, tree.root().c_str()), 6);
+    EXPECT_EQ(finder.walk(report, tree.root().c_str()), 9);
     EXPECT_EQ(report.events, expected);
     EXPECT_TRUE(report.warnings.empty());
-    EXPECT_EQ(finder.last_count(), 6);
+    EXPECT_EQ(finder.last_count(), 9);
     EXPECT_EQ(finder.depth(), 0);
+
+    // With room for two open folders, the others are read ahead and reopened:
+    // the order stays the same.
+    ListingReport tight;
+    FolderFinder tight_finder(2);
+    EXPECT_EQ(tight_finder.walk(tight, tree.root().c_str()), 9);
+    EXPECT_LE(tight_finder.peak_open_folders(), 2u + 1); // one more while stepping back
+    EXPECT_EQ(tight.events, expected);
+
+    // File systems that give no type in the listing walk the same.
+    static OsCalls real;
+    real = os();
+    OsCalls untyped = real;
+    untyped.readdir = [](DIR* dir) {
+        dirent* e = real.readdir(dir);
+        if (e)
+            e->d_type = DT_UNKNOWN;
+        return e;
+    };
+    ScopedOsCalls scoped(untyped);
+    ListingReport again;
+    EXPECT_EQ(finder.walk(again, tree.root().c_str()), 9);
+    EXPECT_EQ(again.events, expected);
 }
 
 TEST(FolderFinderWalk, HostileEntries) {
@@ -282,7 +308,7 @@ TEST(FolderFinderWalk, TwentyThousandLevelsWithinAFixedNumberOfDescriptors) {
         EXPECT_EQ(report.warnings, 0);
         EXPECT_EQ(report.leaf_folder_length, tree.root().size() + 2u * levels);
         EXPECT_GT(report.leaf_folder_length, static_cast<unsigned>(PATH_MAX));
-        EXPECT_LE(finder.peak_open_folders(), row.open_folders);
+        EXPECT_LE(finder.peak_open_folders(), row.open_folders + 1);
         EXPECT_LE(report.most_open - before, static_cast<int>(row.open_folders) + 2);
         EXPECT_EQ(open_descriptors(), before);
     }
