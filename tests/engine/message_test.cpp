@@ -1,8 +1,11 @@
+#include "core/platform/files.h"
 #include "engine/FoundMessageString.h"
 #include "engine/NodeResult.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -122,6 +125,27 @@ TEST(NodeResultRecord, FilledFromTheFileSystem) {
     EXPECT_EQ(record.year(), local.tm_year + 1900);
     EXPECT_EQ(record.hour(), local.tm_hour);
     EXPECT_EQ(record.second(), local.tm_sec);
+
+    // Past 4 GiB the high word is set and the low words agree.
+    const std::string big = tree.file("dir/big", "");
+    ASSERT_EQ(truncate(big.c_str(), (off_t(5) << 30) + 7), 0);
+    NodeResult large;
+    ASSERT_EQ(large.load(big.c_str()), 1);
+    EXPECT_EQ(large.size_high(), 1u);
+    EXPECT_EQ(large.size_low(), (1u << 30) + 7);
+    EXPECT_EQ(large.win_size_low(), large.size_low());
+
+    // A bare name lies in the current folder.
+    zstring here;
+    ASSERT_TRUE(current_folder(here));
+    ASSERT_EQ(chdir(tree.path("dir").c_str()), 0);
+    zstring there;
+    current_folder(there);
+    NodeResult bare;
+    const int found = bare.load("file.txt");
+    ASSERT_EQ(chdir(here.c_str()), 0);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(std::string(bare.path().c_str()), std::string(there.c_str()));
 
     NodeResult untouched = record;
     EXPECT_EQ(untouched.load(tree.path("dir/none").c_str()), 0);
