@@ -97,7 +97,9 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     lbLocalFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lbLocalFiles->setModel(new ResultsModel(lbLocalFiles));
     lbLocalFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lbLocalFiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    // A mouse press moves the current row before it selects it, so the
+    // details follow the selection, not the current row.
+    connect(lbLocalFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { lbLocalFilesClick(); });
     connect(lbLocalFiles, &QListView::doubleClicked, this, &TKVM01::aSrOpenExecute);
     connect(lbLocalFiles, &QListView::customContextMenuRequested, this,
