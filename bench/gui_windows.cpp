@@ -95,6 +95,7 @@ public:
     TimedReceiver(RunReceiver& to, const QElapsedTimer& clock) : to_(to), clock_(clock) {}
     void AddMessage(const zstring& line) override { to_.AddMessage(line); }
     void AddResult(const NodeResult& record) override { to_.AddResult(record); }
+    void AddMessages(const Line* lines, std::size_t count) override { to_.AddMessages(lines, count); }
     void RunEnded(bool stopped_by_user) override {
         ended_ms = clock_.elapsed();
         timespec cpu{};
