@@ -96,12 +96,23 @@ public:
         : nul_(nul), count_only_(count_only), progress_(progress), interactive_(interactive) {}
 
     void AddMessage(const zstring& line) override {
-        if (!progress_)
-            return;
+        if (progress_)
+            count_line(line.c_str(), std::strlen(line.c_str()));
+    }
+
+    void AddMessages(const Line* lines, std::size_t count) override {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (progress_)
+                count_line(lines[i].text, lines[i].length);
+            if (lines[i].result)
+                AddResult(*lines[i].result);
+        }
+    }
+
+    // Counts a record's line for the progress line.
+    void count_line(const char* text, std::size_t n) {
         // "<stamp>\v<length> <path><numbers> <kind> ": the kind is the last
         // number, the folder is the path before its last "/".
-        const char* text = line.c_str();
-        const std::size_t n = std::strlen(text);
         if (n < 3 || text[n - 1] != ' ')
             return;
         const char kind = text[n - 2];
@@ -128,13 +139,11 @@ public:
         qualified_.fetch_add(1, std::memory_order_relaxed);
         if (count_only_)
             return;
-        const zstring& path = record.path();
-        out_ += record.drive().c_str();
-        out_ += path.c_str();
-        const std::size_t n = path.length();
-        if (n == 0 || path[n - 1] != '/')
-            out_ += '/';
-        out_ += record.name().c_str();
+        const Node::PathPieces path = record.full_path_pieces();
+        out_ += path.drive;
+        out_ += path.path;
+        out_ += path.slash;
+        out_ += path.name;
         out_ += nul_ ? '\0' : '\n';
         if (interactive_ || out_.size() >= 64 * 1024)
             flush();

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "GUI/uRobotLog.h"
 #include "engine/FoundMessageString.h"
@@ -59,14 +60,34 @@ private slots:
             QVERIFY2(robot.findChild<QObject*>(name), name);
     }
 
-    // Two qualified files of 1000 and 2500 bytes and a rejected one of 10.
+    // Two qualified files of 1000 and 2500 bytes and a rejected one of 10,
+    // posted line by line, and as the run posts them: in batches.
+    void runShowsCountersTotalsAndLines_data() {
+        QTest::addColumn<int>("batch");
+        QTest::newRow("one line at a time") << 0;
+        QTest::newRow("batches of 4") << 4;
+        QTest::newRow("one batch") << 100;
+    }
     void runShowsCountersTotalsAndLines() {
+        QFETCH(int, batch);
         TRobotLog robot;
-        for (const zstring& line : {line_of(message_activated), line_of(message_qualified, "/t/a.txt", 1000),
-                                    line_of(message_qualified, "/t/b.txt", 2500),
-                                    line_of(message_rejected, "/t/c.bin", 10),
-                                    line_of(message_deactivated, "/t/c.bin", 10), zstring("Found 3 files.")})
-            robot.AddMessage(line);
+        const std::vector<zstring> lines{line_of(message_activated), line_of(message_qualified, "/t/a.txt", 1000),
+                                         line_of(message_qualified, "/t/b.txt", 2500),
+                                         line_of(message_rejected, "/t/c.bin", 10),
+                                         line_of(message_deactivated, "/t/c.bin", 10), zstring("Found 3 files.")};
+        std::vector<RunReceiver::Line> batched;
+        for (const zstring& line : lines) {
+            if (batch == 0) {
+                robot.AddMessage(line);
+                continue;
+            }
+            batched.push_back({line.c_str(), line.length(), nullptr});
+            if (batched.size() == static_cast<std::size_t>(batch)) {
+                robot.AddMessages(batched.data(), batched.size());
+                batched.clear();
+            }
+        }
+        robot.AddMessages(batched.data(), batched.size());
         robot.RoboLogTimerTimer();
         QCOMPARE(robot.stQualified->text(), QString("000002"));
         QCOMPARE(robot.ebQualifiedTally->text(), QString("3,500 bytes"));
