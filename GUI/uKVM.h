@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include "core/zstring.h"
+#include "engine/RunReceiver.h"
 
 class QAction;
 class QActionGroup;
@@ -67,6 +68,8 @@ public:
     void ClearResults();
     void ShowResultsPage();
     void AddResult(const NodeResult& record);
+    // The results of a batch of lines, under one hold of the pending list.
+    void AddResults(const RunReceiver::Line* lines, std::size_t count);
     VovirUdir* MakeSearchFilter(zstring& message);
     void ShowDetails(bool visible);
 

@@ -1,7 +1,7 @@
 // The results page of the main window: the found files, their details and
 // the commands on them (open, properties, empty, save as text, script).
 //
-// Threads: AddResult runs on the run's consumer thread and only appends to
+// Threads: AddResult(s) runs on the run's consumer thread and only appends to
 // the guarded pending list; everything else runs on the window thread. The
 // one-second timer takes the whole pending list in one swap under the lock
 // and then adds it to the list model in one insertion, so the consumer never
@@ -97,7 +97,9 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     lbLocalFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lbLocalFiles->setModel(new ResultsModel(lbLocalFiles));
     lbLocalFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lbLocalFiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    // A mouse press moves the current row before it selects it, so the
+    // details follow the selection, not the current row.
+    connect(lbLocalFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { lbLocalFilesClick(); });
     connect(lbLocalFiles, &QListView::doubleClicked, this, &TKVM01::aSrOpenExecute);
     connect(lbLocalFiles, &QListView::customContextMenuRequested, this,
@@ -132,10 +134,25 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     layout->addWidget(lbLocalFiles, 1);
 }
 
+namespace {
+
+void append_result(const NodeResult& record) {
+    const Node::PathPieces path = record.full_path_pieces();
+    pending_results.append_joined({path.drive, path.path, path.slash, path.name});
+}
+
+} // namespace
+
 void TKVM01::AddResult(const NodeResult& record) {
-    const zstring path = record.full_path('/');
     std::lock_guard<std::mutex> hold(pending_lock);
-    pending_results.append(path);
+    append_result(record);
+}
+
+void TKVM01::AddResults(const RunReceiver::Line* lines, std::size_t count) {
+    std::lock_guard<std::mutex> hold(pending_lock);
+    for (std::size_t i = 0; i < count; ++i)
+        if (lines[i].result)
+            append_result(*lines[i].result);
 }
 
 void TKVM01::Timer1Timer() {

@@ -195,6 +195,16 @@ void TRobotLog::AddResult(const NodeResult& record) {
         KVM01->AddResult(record);
 }
 
+void TRobotLog::AddMessages(const Line* lines, std::size_t count) {
+    {
+        std::lock_guard<std::mutex> hold(messagesLock_);
+        for (std::size_t i = 0; i < count; ++i)
+            pendingMessages_.append(std::string_view(lines[i].text, lines[i].length));
+    }
+    if (KVM01)
+        KVM01->AddResults(lines, count);
+}
+
 void TRobotLog::RunEnded(bool stopped_by_user) {
     QMetaObject::invokeMethod(
         this,

@@ -38,9 +38,10 @@ public:
     explicit TRobotLog(QWidget* parent = nullptr);
     ~TRobotLog() override;
 
-    // Receiver of a run. AddMessage and AddResult: consumer thread.
+    // Receiver of a run. AddMessage(s) and AddResult: consumer thread.
     void AddMessage(const zstring& line) override;
     void AddResult(const NodeResult& record) override;
+    void AddMessages(const Line* lines, std::size_t count) override;
     void RunEnded(bool stopped_by_user) override;
     void ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) override;
 

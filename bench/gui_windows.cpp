@@ -8,9 +8,11 @@
 //
 // With --tree the files are real: a tree of that many empty files (1000 per
 // folder) is made in the temporary folder and searched by a real run of the
-// engine, which qualifies every file.
+// engine, which qualifies every file. With --tree DIR the tree is made in DIR
+// and kept, and a later run with the same DIR and count searches it again.
 //
-//   QT_QPA_PLATFORM=offscreen bench_gui_windows [files] [--tree]
+//   QT_QPA_PLATFORM=offscreen bench_gui_windows [files] [--tree [DIR]]
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -86,17 +88,53 @@ std::string path_of(unsigned i) {
     return "/home/user/projects/data/set" + std::to_string(i / 1000) + "/file-" + std::to_string(i) + ".txt";
 }
 
+// Passes a real run's calls on to the robot window and notes when the run's
+// consumer made its last one.
+class TimedReceiver : public RunReceiver {
+public:
+    TimedReceiver(RunReceiver& to, const QElapsedTimer& clock) : to_(to), clock_(clock) {}
+    void AddMessage(const zstring& line) override { to_.AddMessage(line); }
+    void AddResult(const NodeResult& record) override { to_.AddResult(record); }
+    void AddMessages(const Line* lines, std::size_t count) override { to_.AddMessages(lines, count); }
+    void RunEnded(bool stopped_by_user) override {
+        ended_ms = clock_.elapsed();
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        cpu_ns = cpu.tv_sec * 1000000000LL + cpu.tv_nsec;
+        to_.RunEnded(stopped_by_user);
+    }
+    void ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) override {
+        to_.ShowRunMessage(text, caption, icon);
+    }
+    std::atomic<qint64> ended_ms{-1};
+    // The consumer thread's processor time over the whole run.
+    std::atomic<long long> cpu_ns{0};
+
+private:
+    RunReceiver& to_;
+    const QElapsedTimer& clock_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     const unsigned files = argc > 1 ? static_cast<unsigned>(std::stoul(argv[1])) : 1000000;
     const bool real_tree = argc > 2 && std::string(argv[2]) == "--tree";
     std::string root;
-    if (real_tree) {
+    const bool keep_tree = real_tree && argc > 3;
+    bool tree_made = false;
+    if (keep_tree) {
+        root = argv[3];
+        std::filesystem::create_directories(root);
+        tree_made = std::filesystem::exists(root + "/set" + std::to_string((files - 1) / 1000) + "/file-" +
+                                            std::to_string(files - 1) + ".txt");
+    } else if (real_tree) {
         const char* tmp = std::getenv("TMPDIR");
         root = std::string(tmp && *tmp ? tmp : "/tmp") + "/quindle-bench-XXXXXX";
         if (!mkdtemp(root.data()))
             return 1;
+    }
+    if (real_tree && !tree_made) {
         QElapsedTimer making;
         making.start();
         for (unsigned i = 0; i < files; ++i) {
@@ -119,6 +157,7 @@ int main(int argc, char** argv) {
 
     std::atomic<bool> produced{false};
     QElapsedTimer run_clock;
+    TimedReceiver timed(robot, run_clock);
     std::thread producer([&] {
         if (real_tree) {
             produced = true;
@@ -145,7 +184,7 @@ int main(int argc, char** argv) {
     if (real_tree) {
         auto* filter = new NodeSearchFilter;
         filter->location_list()[0] = PathData(status_include, zstring(root.c_str()));
-        if (start_search(operation_search, filter, &search_flags, &robot) != 1)
+        if (start_search(operation_search, filter, &search_flags, &timed) != 1)
             return 1;
     }
     qint64 produced_ms = -1;
@@ -163,19 +202,27 @@ int main(int argc, char** argv) {
     });
     watch.start();
     app.exec();
+    // Taken before the tree is removed: removing a million files takes far
+    // longer than the run itself.
+    const qint64 drained_ms = run_clock.elapsed();
     producer.join();
     app.timing = false;
     if (real_tree) {
         wait_search();
-        std::filesystem::remove_all(root);
+        if (!keep_tree)
+            std::filesystem::remove_all(root);
     }
-    const qint64 drained_ms = run_clock.elapsed();
     const Worst run_worst = app.worst;
     const long run_events = app.events;
 
     const long rss_after = resident_bytes();
     std::printf("files: %u, all posted (walk ended, for a real run) after %lld ms, all shown after %lld ms (%ld window events)\n", files,
                 static_cast<long long>(produced_ms), static_cast<long long>(drained_ms), run_events);
+    if (real_tree)
+        std::printf("the run's consumer made its last call after %lld ms, having used %.0f ms of processor "
+                    "time (%.0f records per processor second)\n",
+                    static_cast<long long>(timed.ended_ms.load()), timed.cpu_ns.load() / 1e6,
+                    files / (timed.cpu_ns.load() / 1e9));
     std::printf("most lines waiting for the robot window at once: %zu\n", most_waiting);
     std::printf("qualified counter: %s, results rows: %d\n", robot.stQualified->text().toStdString().c_str(),
                 model->rowCount());

@@ -6,11 +6,9 @@
 
 namespace {
 
-void append_number(std::string& out, long long value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, result.ptr);
-}
+// Writes the decimal digits of value at `at` (room for 20 is there) and
+// returns the end.
+char* put_number(char* at, long long value) { return std::to_chars(at, at + 24, value).ptr; }
 
 // Searched in this order; the first found decides.
 struct Keyword {
@@ -33,37 +31,38 @@ constexpr Keyword keywords[] = {
 } // namespace
 
 void append_message_text(std::string& out, const char* tag, const Node& node, int32_t kind) {
-    out += tag ? tag : "";
-    out += message_separator;
-    // The counted full path: drive, folder, "/" unless the folder ends in
-    // one, name.
-    const zstring& drive = node.drive();
-    const zstring& path = node.path();
-    const zstring& name = node.name();
-    const std::size_t drive_n = std::strlen(drive.c_str());
-    const std::size_t path_n = std::strlen(path.c_str());
-    const std::size_t name_n = std::strlen(name.c_str());
-    const bool slash = path_n == 0 || path.c_str()[path_n - 1] != '/';
-    append_number(out, static_cast<long long>(drive_n + path_n + (slash ? 1 : 0) + name_n));
-    out += ' ';
-    out.append(drive.c_str(), drive_n);
-    out.append(path.c_str(), path_n);
-    if (slash)
-        out += '/';
-    out.append(name.c_str(), name_n);
+    // The numbers are formatted into buffers on the stack and appended in one
+    // piece each: this runs once per walked file.
+    const Node::PathPieces pieces = node.full_path_pieces();
+    char head[32];
+    char* h = head;
+    *h++ = message_separator;
+    h = put_number(h, static_cast<long long>(pieces.length()));
+    *h++ = ' ';
+    char tail[256];
+    char* t = tail;
     const long long numbers[] = {node.month(), node.day(),    node.year(),      node.hour(),
                                  node.minute(), node.second(), node.attributes()};
     for (long long n : numbers) {
-        append_number(out, n);
-        out += ' ';
+        t = put_number(t, n);
+        *t++ = ' ';
     }
-    out += "+ ";
-    append_number(out, node.size_low());
-    out += ' ';
-    append_number(out, node.size_high());
-    out += "  ";
-    append_number(out, kind);
-    out += ' ';
+    *t++ = '+';
+    *t++ = ' ';
+    t = put_number(t, node.size_low());
+    *t++ = ' ';
+    t = put_number(t, node.size_high());
+    *t++ = ' ';
+    *t++ = ' ';
+    t = put_number(t, kind);
+    *t++ = ' ';
+    out += tag ? tag : "";
+    out.append(head, h);
+    out += pieces.drive;
+    out += pieces.path;
+    out += pieces.slash;
+    out += pieces.name;
+    out.append(tail, t);
 }
 
 int to_text(const FoundMessageString& message, zstring& out) {

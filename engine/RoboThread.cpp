@@ -162,12 +162,12 @@ void RoboThread::deliver() {
     // The lines go to the window only once they are in the file.
     run_log_.write_block();
     std::string& block = run_log_.block();
+    lines_.clear();
     for (const Pending& p : pending_) {
         block[p.line_end] = 0;
-        receiver_->AddMessage(zstring(block.c_str() + p.line_start));
-        if (p.result)
-            receiver_->AddResult(*p.result);
+        lines_.push_back(RunReceiver::Line{block.c_str() + p.line_start, p.line_end - p.line_start, p.result});
     }
+    receiver_->AddMessages(lines_.data(), lines_.size());
     block.clear();
     pending_.clear();
 }

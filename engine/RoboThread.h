@@ -111,6 +111,7 @@ private:
     uint8_t operation_ = 0;
     std::atomic<bool> terminate_{false};
     std::vector<Pending> pending_;
+    std::vector<RunReceiver::Line> lines_; // the batch handed on; kept for its room
     std::thread thread_;
     std::mutex end_mutex_;
     std::condition_variable end_cv_;

@@ -4,11 +4,13 @@
 // lines, results and message texts to the receiver, and the receiver moves
 // them to its own thread (pending lists, queued calls).
 //
-// Thread rules: AddMessage, AddResult and RunEnded are called on the run's
-// consumer thread only, in that order of events; ShowRunMessage is called on
-// the thread that called start_search for a refused start, and on the
-// consumer thread for an error found while the run starts up.
+// Thread rules: AddMessage, AddResult, AddMessages and RunEnded are called on
+// the run's consumer thread only, in that order of events; ShowRunMessage is
+// called on the thread that called start_search for a refused start, and on
+// the consumer thread for an error found while the run starts up.
 #pragma once
+
+#include <cstddef>
 
 class zstring;
 class NodeResult;
@@ -17,12 +19,24 @@ class RunReceiver {
 public:
     enum class MessageIcon { information, error };
 
+    // One line of a batch: the stamped text (NUL-terminated, `length` bytes
+    // before the NUL) and, for a qualified file, its record.
+    struct Line {
+        const char* text;
+        std::size_t length;
+        const NodeResult* result; // null unless the line is a qualified file
+    };
+
     virtual ~RunReceiver() = default;
     // One stamped activity line, after it has reached the run log.
     virtual void AddMessage(const zstring& line) = 0;
     // One qualified file, in walk order (its full path is the record's
     // full_path('/')). Only valid during the call.
     virtual void AddResult(const NodeResult& record) = 0;
+    // A batch of lines in order, each followed by its result if it has one;
+    // texts and records are only valid during the call. The run hands its
+    // lines on this way. By default: AddMessage, then AddResult, line by line.
+    virtual void AddMessages(const Line* lines, std::size_t count);
     // The run is over: the walker has ended and the count line is written.
     // stopped_by_user is true after a Stop (the robot window stays open with
     // Search enabled), false when the run ended by itself (it hides). The last

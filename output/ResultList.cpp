@@ -25,18 +25,34 @@ ResultList::~ResultList() = default;
 ResultList::ResultList(ResultList&&) noexcept = default;
 ResultList& ResultList::operator=(ResultList&&) noexcept = default;
 
-void ResultList::append(std::string_view text) {
-    const std::size_t need = text.size() + 1;
+char* ResultList::new_line(std::size_t length) {
+    const std::size_t need = length + 1;
     if (chunks_.empty() || chunks_.back()->room - chunks_.back()->used < need) {
         chunks_.push_back(std::make_unique<Chunk>(std::max(chunk_bytes, need)));
         firsts_.push_back(count_);
     }
     Chunk& chunk = *chunks_.back();
     chunk.starts.push_back(static_cast<uint32_t>(chunk.used));
-    std::memcpy(chunk.bytes.get() + chunk.used, text.data(), text.size());
-    chunk.bytes[chunk.used + text.size()] = '\0';
+    char* at = chunk.bytes.get() + chunk.used;
+    at[length] = '\0';
     chunk.used += need;
     ++count_;
+    return at;
+}
+
+void ResultList::append(std::string_view text) { append_joined({text}); }
+
+void ResultList::append_joined(std::initializer_list<std::string_view> pieces) {
+    std::size_t length = 0;
+    for (std::string_view piece : pieces)
+        length += piece.size();
+    char* at = new_line(length);
+    for (std::string_view piece : pieces) {
+        if (piece.empty())
+            continue; // an empty view may have no data at all
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    }
 }
 
 void ResultList::append(const zstring& text) { append(std::string_view(text.c_str(), text.length())); }

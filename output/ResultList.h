@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,8 @@ public:
 
     void append(std::string_view text);
     void append(const zstring& text);
+    // Appends one line made of these pieces, copied straight into the list.
+    void append_joined(std::initializer_list<std::string_view> pieces);
     // Moves every line of `more` to the end of this list and empties `more`.
     void take_all(ResultList& more);
     void clear();
@@ -43,6 +46,8 @@ public:
 private:
     struct Chunk;
     const Chunk& chunk_of(unsigned i, unsigned& line) const;
+    // Room for a new line of `length` bytes and its NUL; the caller fills it.
+    char* new_line(std::size_t length);
 
     std::vector<std::unique_ptr<Chunk>> chunks_;
     // firsts_[k] is the number of the first line of chunks_[k].

@@ -66,13 +66,20 @@ void Node::set_full_path(const zstring& full) {
 }
 
 zstring Node::full_path(char /*separator*/) const {
+    const PathPieces pieces = full_path_pieces();
     zstring full = drive_;
     full += path_;
-    const unsigned n = path_.length();
-    if (n == 0 || path_[n - 1] != '/')
+    if (!pieces.slash.empty())
         full += '/';
     full += name_;
     return full;
+}
+
+Node::PathPieces Node::full_path_pieces() const {
+    const std::string_view path(path_.c_str());
+    const bool slash = path.empty() || path.back() != '/';
+    return {std::string_view(drive_.c_str()), path, slash ? std::string_view("/") : std::string_view(),
+            std::string_view(name_.c_str())};
 }
 
 std::ostream& Node::write(std::ostream& out) const {

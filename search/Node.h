@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
 
 #include "core/zstring.h"
 
@@ -52,6 +53,13 @@ public:
     // separator "/": the separator argument of callers written for both forms
     // does not change the result.
     zstring full_path(char separator = '/') const;
+    // The bytes of full_path without building it: drive, folder, the "/"
+    // between folder and name (empty when the folder ends in one), name.
+    struct PathPieces {
+        std::string_view drive, path, slash, name;
+        std::size_t length() const { return drive.size() + path.size() + slash.size() + name.size(); }
+    };
+    PathPieces full_path_pieces() const;
 
     int32_t online() const { return online_; }
     void set_online(int32_t online) { online_ = online; }

@@ -127,6 +127,21 @@ private slots:
         QVERIFY(!window_->ebFileName->isHidden());
     }
 
+    // The user's click, not only a programmatic selection, fills the details.
+    void clickingALineShowsItsDetails() {
+        const QByteArray path = make_file(dir_, "B.TXT", 988441507);
+        add(path);
+        window_->Timer1Timer();
+        window_->ShowResultsPage();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        QListView* list = window_->lbLocalFiles;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model()->index(0, 0)).center());
+        QCOMPARE(window_->ebFileName->text(), QString("B.TXT"));
+        QCOMPARE(window_->ebFileDir->text(), dir_.path());
+        QVERIFY(seam_->messages.isEmpty());
+    }
+
     // Open hands the file's own bytes to the desktop; the text editor takes
     // over when no program is associated.
     void openUsesTheDesktopThenTheTextEditor() {
