@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -72,6 +73,8 @@ Which files:
 Output:
   -0                 end each path with a NUL byte instead of a line end
   --count            print only the number of qualified files
+  --threads N        read files on N threads (default: the cores, at most 8;
+                     1 does all of it on one thread; the results are the same)
   --save FILE.sea    write the resulting search file and exit without searching
   --help             this text
 
@@ -198,6 +201,7 @@ struct Options {
     bool nul = false;
     bool count_only = false;
     bool help = false;
+    unsigned threads = 0; // 0: the default
 };
 
 // Adds a catalogue entry to the used filters by the "<<" button's rules.
@@ -235,7 +239,7 @@ bool apply_options(int argc, char** argv, Options& o, SavedSearchFile& d, bool& 
     };
     std::vector<Pending> steps;
     const char* with_value[] = {"--in",   "--not-in", "--name",  "--not-name",   "--contains", "--may-contain",
-                                "--lacks", "--before", "--since", "--attributes", "--save"};
+                                "--lacks", "--before", "--since", "--attributes", "--save", "--threads"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         bool takes = false;
@@ -282,6 +286,14 @@ bool apply_options(int argc, char** argv, Options& o, SavedSearchFile& d, bool& 
             o.help = true;
         } else if (s.option == "--save") {
             o.save_file = s.value;
+        } else if (s.option == "--threads") {
+            char* end = nullptr;
+            const unsigned long n = std::strtoul(s.value.c_str(), &end, 10);
+            if (s.value.empty() || *end != 0 || n < 1 || n > 256) {
+                print_error("quindle-run: --threads wants a number from 1 to 256, not \"" + s.value + "\"");
+                return false;
+            }
+            o.threads = static_cast<unsigned>(n);
         } else if (s.option == "--in" || s.option == "--not-in") {
             LocationList l = d.locations();
             PathData& p = l[l.count()];
@@ -385,6 +397,7 @@ int main(int argc, char** argv) {
     const bool progress = isatty(STDERR_FILENO) == 1;
     TerminalReceiver receiver(options.nul, options.count_only, progress, isatty(STDOUT_FILENO) == 1);
     const auto started = std::chrono::steady_clock::now();
+    set_search_threads(options.threads);
     if (!start_search(operation_search, filter, &search_flags, &receiver))
         return exit_refused;
     bool interrupted = false;

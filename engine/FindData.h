@@ -31,6 +31,8 @@ struct FindData {
     // the entry was not found by a walk. Lets a test open the file by name
     // relative to its folder, whatever the length of its full path.
     int folder_fd = -1;
+    // Changes whenever the walk moves to another folder (see FolderReport).
+    unsigned folder_serial = 0;
     // A regular file the walk has already opened for reading (O_NONBLOCK,
     // confirmed regular by fstat on the descriptor), when the filter reads
     // every file anyway; -1 otherwise. Owned by the walk, valid while the

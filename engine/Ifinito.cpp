@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/statfs.h>
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <iostream>
 
 // ---- warnings ----
@@ -28,6 +30,8 @@ int FolderReport::file(const zstring& folder, const FindData& entry) {
     std::cout << "   " << folder.c_str() << (folder == "/" ? "" : "/") << entry.name << '\n';
     return 1;
 }
+
+int FolderReport::file_listed(const zstring&, int, unsigned, const char*, unsigned char) { return -1; }
 
 int FolderReport::folder(const zstring& path, const FindData&) {
     std::cout << "\n[" << path.c_str() << "]\n";
@@ -61,6 +65,32 @@ namespace {
 
 bool is_dot_or_dot_dot(const char* name) {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+// Opens the regular file `name` for reading and describes it from the open
+// descriptor (its file_fd, owned by the caller). false when it is no regular
+// file or cannot be opened.
+bool open_and_describe(int folder_fd, const char* name, const UserIdentity& user, LocalTimeCache& times,
+                       FindData& out) {
+    const int fd = os().openat(folder_fd, name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (os().fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        os().close(fd);
+        return false;
+    }
+    out.name = name;
+    out.kind = EntryKind::file;
+    describe_status(info, name, user, times, out);
+    out.file_fd = fd;
+    return true;
+}
+
+// Listed types that are files for certain: no status is needed to know that
+// the entry is no folder.
+bool is_plain_file_type(unsigned char type) {
+    return type == DT_REG || type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK;
 }
 
 } // namespace
@@ -154,6 +184,7 @@ bool FolderFinder::push(FolderReport& report, UniqueFd fd, const Identity& id) {
     frame->path_end = path_.size();
     frame->id = id;
     frames_.push_back(frame);
+    ++folder_serial_;
     ancestors_.insert(id);
     ++open_now_;
     if (open_now_ > peak_open_)
@@ -190,6 +221,7 @@ void FolderFinder::pop(FolderReport& report) {
     path_.resize(frame->parent_end);
     folder_text_dirty_ = true;
     frames_.pop_back();
+    ++folder_serial_;
     frame->clear();
     spare_frames_.push_back(frame);
     --depth_;
@@ -326,22 +358,19 @@ void FolderFinder::visit_folder(FolderReport& report, Frame& frame, const char* 
 }
 
 bool FolderFinder::open_regular(Frame& frame, const char* name) {
-    const int fd = os().openat(frame.fd, name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    if (os().fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        os().close(fd);
-        return false;
-    }
-    entry_.name = name;
-    entry_.kind = EntryKind::file;
-    describe_status(info, name, user_, times_, entry_);
-    entry_.file_fd = fd;
-    return true;
+    return open_and_describe(frame.fd, name, user_, times_, entry_);
 }
 
 bool FolderFinder::visit_file(FolderReport& report, Frame& frame, const char* name, unsigned char type) {
+    if (is_plain_file_type(type)) {
+        const int taken = report.file_listed(folder_text(), frame.fd, folder_serial_, name, type);
+        if (taken == 0)
+            return false;
+        if (taken == 1) {
+            ++frame.count;
+            return true;
+        }
+    }
     entry_.file_fd = -1;
     // A file that cannot be opened is described as any other entry; reading
     // it then fails as it would have.
@@ -360,9 +389,11 @@ bool FolderFinder::visit_file(FolderReport& report, Frame& frame, const char* na
         break;
     }
     entry_.folder_fd = frame.fd;
+    entry_.folder_serial = folder_serial_;
     const int taken = report.file(folder_text(), entry_);
     if (entry_.file_fd >= 0) {
-        os().close(entry_.file_fd);
+        if (!report.take_kept_file())
+            os().close(entry_.file_fd);
         entry_.file_fd = -1;
     }
     if (!taken)
@@ -396,10 +427,273 @@ int walk_root_of(const zstring& location, zstring& out) {
 
 // ---- the search's report ----
 
-_locator_report::_locator_report(const NodeSearchFilter& filter, ThreadFlags* flags)
-    : flags_(flags), filter_(filter.clone()), queue_(flags) {}
+namespace {
+
+std::atomic<unsigned> forced_threads{0};
+
+} // namespace
+
+void set_search_threads(unsigned threads) { forced_threads.store(threads); }
+
+unsigned search_threads() {
+    const unsigned forced = forced_threads.load();
+    if (forced != 0)
+        return forced;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : std::min(cores, 8u);
+}
+
+// The folder a record in flight was found in: a duplicate of the walk's
+// handle, closed when the last record of that folder is done with it.
+struct PinnedFolder {
+    int fd;
+    zstring path;
+    PinnedFolder(int fd_, const zstring& path_) : fd(fd_), path(path_) {}
+    ~PinnedFolder() { os().close(fd); }
+    PinnedFolder(const PinnedFolder&) = delete;
+    PinnedFolder& operator=(const PinnedFolder&) = delete;
+};
+
+// The readers of a run and its window of records in flight. Record i of the
+// walk sits in ring slot i % size until it is published; filled_ records have
+// been handed in, claimed_ taken by a reader, published_ copied to the queue.
+// Only the walker hands in and publishes, so the queue keeps its one producer
+// and its batch rule.
+class _locator_report::Readers : private StopWaiter {
+public:
+    Readers(iFinito<NodeResult>& queue, const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads)
+        : queue_(queue), flags_(flags), opens_(filter.reads_every_file()) {
+        // Each record in flight may hold a folder handle.
+        unsigned size = 1024;
+        struct rlimit limit;
+        if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            size = static_cast<unsigned>(std::min<rlim_t>(size, std::max<rlim_t>(16, limit.rlim_cur / 4)));
+        ring_ = std::vector<Job>(size);
+        if (flags_)
+            flags_->add_waiter(this);
+        for (unsigned i = 0; i < threads; ++i)
+            filters_.emplace_back(filter.clone());
+        for (unsigned i = 0; i < threads; ++i)
+            threads_.emplace_back([this, i] { read(*filters_[i]); });
+    }
+
+    ~Readers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        work_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+        if (flags_)
+            flags_->remove_waiter(this);
+    }
+
+    Readers(const Readers&) = delete;
+    Readers& operator=(const Readers&) = delete;
+
+    // Hands in a listed file (described == nullptr) or one the walker has
+    // described. 1 taken, 0 on a stop, -1 when no folder handle is left (the
+    // caller then treats the file itself, after flush).
+    int hand_in(const zstring& folder, int folder_fd, unsigned serial, const char* name, unsigned char type,
+                const FindData* described) {
+        while (filled_ - published_ >= ring_.size())
+            if (!wait_for(std::min(published_ + ring_.size() / 8, filled_ - 1)))
+                return 0;
+        if (!pinned_ || serial != pinned_serial_) {
+            const int fd = os().openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+            if (fd < 0)
+                return -1;
+            pinned_ = std::make_shared<PinnedFolder>(fd, folder);
+            pinned_serial_ = serial;
+        }
+        Job& job = ring_[filled_ % ring_.size()];
+        job.folder = pinned_;
+        job.name = name;
+        job.type = type;
+        job.described = described != nullptr;
+        job.file_fd = -1;
+        if (described) {
+            job.record.fill(folder, *described);
+            job.file_fd = described->file_fd;
+        }
+        job.state.store(pending);
+        filled_.store(filled_.load() + 1);
+        // A sleeping reader is woken only when the awake ones fall behind: a
+        // wake-up costs the walker more than a record.
+        const unsigned sleeping = sleepers_.load();
+        const uint64_t awake = threads_.size() - std::min<std::size_t>(sleeping, threads_.size());
+        if (sleeping > 0 && filled_.load() - claimed_.load() >= 16 * (awake + 1)) {
+            { std::lock_guard<std::mutex> lock(mutex_); }
+            work_.notify_one();
+        }
+        // Taken even when a stop comes now: the reader owns the record's
+        // file from here, and the next call sees the stop.
+        publish();
+        return 1;
+    }
+
+    // Publishes every record in flight, in order. false on a stop.
+    bool flush() {
+        while (published_ < filled_)
+            if (!wait_for(filled_ - 1))
+                return false;
+        pinned_.reset();
+        return true;
+    }
+
+private:
+    enum : uint8_t { pending = 0, done = 1, dropped = 2 };
+    struct Job {
+        NodeResult record;
+        std::shared_ptr<PinnedFolder> folder;
+        std::string name;
+        unsigned char type = DT_UNKNOWN;
+        bool described = false;
+        int file_fd = -1; // the walker's open file of a described record
+        std::atomic<uint8_t> state{done};
+    };
+
+    bool stopping() const { return flags_ && flags_->stop_requested(); }
+
+    // Copies the finished records at the front of the window to the queue.
+    // false on a stop.
+    bool publish() {
+        while (published_ < filled_) {
+            Job& job = ring_[published_ % ring_.size()];
+            const uint8_t state = job.state.load();
+            if (state == pending)
+                return true;
+            if (state == done) {
+                if (!queue_.wait_while_full()) {
+                    wake_readers();
+                    return false;
+                }
+                queue_.slot() = job.record;
+                queue_.commit();
+            }
+            ++published_;
+        }
+        return true;
+    }
+
+    void wake_readers() {
+        if (sleepers_.load() > 0) {
+            { std::lock_guard<std::mutex> lock(mutex_); }
+            work_.notify_all();
+        }
+    }
+
+    // Waits until record `index` is done, then publishes what is ready.
+    // false on a stop.
+    bool wait_for(uint64_t index) {
+        wake_readers();
+        if (!publish())
+            return false;
+        Job& job = ring_[index % ring_.size()];
+        if (index >= published_ && job.state.load() == pending) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wanted_.store(index);
+            walker_waiting_.store(true);
+            first_done_.wait(lock, [&] { return job.state.load() != pending || stopping(); });
+            walker_waiting_.store(false);
+        }
+        return !stopping() && publish();
+    }
+
+    void read(NodeSearchFilter& filter) {
+        const UserIdentity user = current_user();
+        LocalTimeCache times;
+        for (;;) {
+            uint64_t index = claimed_.load();
+            if (index < filled_.load()) {
+                if (claimed_.compare_exchange_weak(index, index + 1))
+                    work(ring_[index % ring_.size()], filter, user, times, index);
+                continue;
+            }
+            std::unique_lock<std::mutex> lock(mutex_);
+            sleepers_.fetch_add(1);
+            work_.wait(lock, [&] { return claimed_.load() < filled_.load() || quit_; });
+            sleepers_.fetch_sub(1);
+            if (quit_ && claimed_.load() >= filled_.load())
+                return;
+        }
+    }
+
+    void work(Job& job, NodeSearchFilter& filter, const UserIdentity& user, LocalTimeCache& times,
+              uint64_t index) {
+        uint8_t state = done;
+        NodeResult& record = job.record;
+        int file_fd = job.file_fd;
+        if (stopping()) {
+            state = dropped; // after a stop the rest is only closed
+        } else if (!job.described) {
+            FindData entry;
+            const char* name = job.name.c_str();
+            entry.file_fd = -1;
+            if (!(opens_ && job.type == DT_REG && open_and_describe(job.folder->fd, name, user, times, entry)) &&
+                !describe_entry(job.folder->fd, name, user, times, entry))
+                state = dropped; // vanished since it was listed
+            // Replaced by a folder or a link since it was listed: as if it
+            // had been gone.
+            else if (entry.kind != EntryKind::file && entry.kind != EntryKind::special)
+                state = dropped;
+            file_fd = entry.file_fd;
+            if (state == done) {
+                entry.folder_fd = job.folder->fd;
+                record.fill(job.folder->path, entry);
+            }
+        }
+        if (state == done) {
+            record.set_folder_fd(job.folder->fd);
+            record.set_file_fd(file_fd);
+            record.set_verdict(filter.qualify(record) == 1 ? verdict_qualified : verdict_rejected);
+            record.set_folder_fd(-1);
+            record.set_file_fd(-1);
+        }
+        if (file_fd >= 0)
+            os().close(file_fd);
+        job.folder.reset();
+        job.state.store(state);
+        // Both sides use sequentially consistent order: either the walker
+        // sees the mark before it sleeps, or this sees that it sleeps.
+        if (walker_waiting_.load() && wanted_.load() == index) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            first_done_.notify_one();
+        }
+    }
+
+    void wake_for_stop() override {
+        { std::lock_guard<std::mutex> lock(mutex_); }
+        first_done_.notify_all();
+        work_.notify_all();
+    }
+
+    iFinito<NodeResult>& queue_;
+    ThreadFlags* flags_;
+    const bool opens_; // the filter reads every file: readers open them
+    std::vector<Job> ring_;
+    std::atomic<uint64_t> filled_{0};  // written by the walker only
+    std::atomic<uint64_t> claimed_{0}; // the next record a reader takes
+    uint64_t published_ = 0;           // walker only
+    std::shared_ptr<PinnedFolder> pinned_; // walker only: the folder of the last record handed in
+    unsigned pinned_serial_ = 0;
+    std::vector<std::unique_ptr<NodeSearchFilter>> filters_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable work_;       // readers wait for records
+    std::condition_variable first_done_; // the walker waits for record wanted_
+    bool quit_ = false;                  // guarded by mutex_
+    std::atomic<unsigned> sleepers_{0};
+    std::atomic<uint64_t> wanted_{0};
+    std::atomic<bool> walker_waiting_{false};
+};
+
+_locator_report::_locator_report(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads)
+    : flags_(flags), filter_(filter.clone()), queue_(flags), threads_(threads) {}
 
 _locator_report::~_locator_report() {
+    readers_.reset();
     queue_.mark_finished();
     delete filter_;
 }
@@ -409,7 +703,10 @@ int _locator_report::begin() {
     return 1;
 }
 
-void _locator_report::end(int) {}
+void _locator_report::end(int) {
+    if (readers_)
+        readers_->flush();
+}
 
 void _locator_report::warning(const Warning&) {}
 
@@ -417,9 +714,46 @@ int _locator_report::folder(const zstring&, const FindData&) {
     return flags_ && flags_->stop_requested() ? 0 : 1;
 }
 
+void _locator_report::close_readers() {
+    if (readers_)
+        readers_->flush();
+    readers_.reset();
+}
+
+_locator_report::Readers* _locator_report::readers() {
+    if (!readers_ && threads_ >= 2)
+        readers_ = std::make_unique<Readers>(queue_, *filter_, flags_, threads_);
+    return readers_.get();
+}
+
+int _locator_report::file_listed(const zstring& folder, int folder_fd, unsigned serial, const char* name,
+                                 unsigned char type) {
+    if (flags_ && flags_->stop_requested())
+        return 0;
+    Readers* readers = this->readers();
+    if (!readers)
+        return -1;
+    const int taken = readers->hand_in(folder, folder_fd, serial, name, type, nullptr);
+    if (taken < 0)
+        return readers->flush() ? -1 : 0; // no handle to spare: described by the walk
+    return taken;
+}
+
 int _locator_report::file(const zstring& folder, const FindData& entry) {
     if (flags_ && flags_->stop_requested())
         return 0;
+    if (readers_) {
+        const int taken =
+            readers_->hand_in(folder, entry.folder_fd, entry.folder_serial, entry.name, DT_UNKNOWN, &entry);
+        if (taken >= 0) {
+            if (taken == 1 && entry.file_fd >= 0)
+                keep_file();
+            return taken;
+        }
+        // No handle to spare: qualified here, once all before it is out.
+        if (!readers_->flush())
+            return 0;
+    }
     if (!queue_.wait_while_full())
         return 0;
     // Filled and qualified in place: the slot is not visible to the consumer
@@ -466,6 +800,7 @@ void _locator_thread::body() {
             continue; // a root that cannot be entered is skipped silently
         finder.walk(*report_, root, std::move(fd));
     }
+    report_->close_readers();
     report_->queue().mark_finished();
     flags_->running.store(0);
 }

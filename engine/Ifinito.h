@@ -290,10 +290,30 @@ public:
     // A sub-folder about to be entered; 1 descends into it.
     virtual int folder(const zstring& path, const FindData& entry);
 
+    // A file listed with a type that is neither a folder nor a link, before
+    // the walk asks for its status: 1 when the report takes it as it is (it
+    // then describes the file itself, relative to `folder_fd`, which it may
+    // duplicate but must not keep), 0 to stop the listing, -1 to have it
+    // described and reported through file() as usual (the default). `serial`
+    // changes whenever the walk moves to another folder.
+    virtual int file_listed(const zstring& folder, int folder_fd, unsigned serial, const char* name,
+                            unsigned char type);
+
     const zstring& saved_folder() const { return saved_folder_; }
+    // Whether file() kept the entry's open file (it then closes it itself);
+    // asking clears the mark.
+    bool take_kept_file() {
+        const bool kept = kept_file_;
+        kept_file_ = false;
+        return kept;
+    }
 
 protected:
+    void keep_file() { kept_file_ = true; }
     zstring saved_folder_;
+
+private:
+    bool kept_file_ = false;
 };
 
 class FolderFinder {
@@ -343,6 +363,7 @@ private:
     void close_frame(Frame& frame);
 
     unsigned open_limit_;
+    unsigned folder_serial_ = 0; // changes with the folder the walk is in
     int depth_ = 0;
     int last_count_ = 0;
     unsigned open_now_ = 0;
@@ -366,13 +387,28 @@ private:
     FindData entry_;
 };
 
+// The threads a run reads files on: set_search_threads(n) forces n, 0 (the
+// default) means the machine's cores, at most 8. 1 keeps all of it on the
+// walker thread.
+void set_search_threads(unsigned threads);
+unsigned search_threads();
+
 // The search's report: each file becomes a NodeResult, qualified by the
 // walker's own copy of the filter and appended to the queue. Warnings are
 // dropped: a search never shows them.
+//
+// With more than one thread the walker only lists: each file goes to a pool
+// of readers, which describe it (its status, or the open file when every file
+// is read), fill its record and qualify it, each on its own clone of the
+// filter. The records come back through a window (a ring of records in walk
+// order) and the walker publishes them to the queue strictly in that order
+// as their verdicts come in, so the consumer sees exactly what one thread
+// would give. Each record in flight holds a duplicate of its folder's handle,
+// so the window is bounded by the descriptor limit too.
 class _locator_report : public FolderReport {
 public:
     // Keeps a clone of `filter`; the flags are not owned.
-    _locator_report(const NodeSearchFilter& filter, ThreadFlags* flags);
+    _locator_report(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads = search_threads());
     ~_locator_report() override;
     _locator_report(const _locator_report&) = delete;
     _locator_report& operator=(const _locator_report&) = delete;
@@ -382,14 +418,24 @@ public:
     void warning(const Warning& warning) override;
     int file(const zstring& folder, const FindData& entry) override;
     int folder(const zstring& path, const FindData& entry) override;
+    int file_listed(const zstring& folder, int folder_fd, unsigned serial, const char* name,
+                    unsigned char type) override;
 
     iFinito<NodeResult>& queue() { return queue_; }
     NodeSearchFilter& filter() { return *filter_; }
+    // The walk is over: publishes what the readers still hold (unless a stop
+    // came) and ends their threads.
+    void close_readers();
 
 private:
+    class Readers;
+    Readers* readers();
+
     ThreadFlags* flags_;
     NodeSearchFilter* filter_; // owned
     iFinito<NodeResult> queue_;
+    unsigned threads_;
+    std::unique_ptr<Readers> readers_; // from the first file on; walker thread only
 };
 
 // The walker thread: walks each include location of the report's filter in

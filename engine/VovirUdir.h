@@ -12,9 +12,9 @@
 // chunk, so a term that straddles two chunks is found. Reading stops as soon
 // as the outcome is settled, and between chunks when a stop is requested.
 //
-// Thread rules: qualify runs on the walker thread, on the walker's own clone;
-// everything it caches (the matcher built from the terms, the read buffer)
-// belongs to that clone.
+// Thread rules: each thread qualifies on its own clone (the walker, or each
+// reader of a run that qualifies on several threads); everything a clone
+// caches (the matcher built from the terms, the read buffer) is its own.
 #pragma once
 
 #include "engine/NodeSearchFilter.h"

@@ -1,0 +1,168 @@
+// A run on several threads gives the consumer exactly what a run on one
+// thread gives: the same records with the same verdicts, in the same order.
+#include "engine/Ifinito.h"
+#include "engine/RoboThread.h"
+#include "engine/VovirUdir.h"
+#include "search/FilterCatalogue.h"
+#include "tests/support/RecordingReceiver.h"
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Definition {
+    std::vector<int> kinds;
+    std::vector<std::pair<std::string, int>> locations;
+    std::vector<std::pair<std::string, int>> masks;
+    std::vector<std::pair<int, std::string>> terms;
+
+    SavedSearchFile build() const {
+        SavedSearchFile d;
+        FilterList filters;
+        for (unsigned i = 0; i < kinds.size(); ++i)
+            filters[i] = filter_entry(kinds[i]);
+        d.set_filters(filters);
+        LocationList l;
+        for (unsigned i = 0; i < locations.size(); ++i) {
+            l[i].set_path(locations[i].first.c_str());
+            l[i].set_status(locations[i].second);
+        }
+        d.set_locations(l);
+        MaskList m;
+        for (unsigned i = 0; i < masks.size(); ++i) {
+            m[i].set_path(masks[i].first.c_str());
+            m[i].set_status(masks[i].second);
+        }
+        d.set_masks(m);
+        TermList t;
+        for (unsigned i = 0; i < terms.size(); ++i)
+            t[i].set(terms[i].first, terms[i].second.c_str(), 0);
+        d.set_terms(t);
+        return d;
+    }
+};
+
+// Every line of a run without its time stamp: the records with their
+// verdicts in the order the consumer got them, and the closing lines.
+std::vector<std::string> run_lines(const SavedSearchFile& definition, unsigned threads, const std::string& log) {
+    set_search_threads(threads);
+    auto* filter = new VovirUdir;
+    filter->set_definition(definition);
+    RecordingReceiver receiver;
+    EXPECT_EQ(start_search(operation_search, filter, &search_flags, &receiver, log.c_str()), 1);
+    receiver.wait_for_end();
+    wait_search();
+    set_search_threads(0);
+    std::vector<std::string> lines;
+    for (const std::string& line : receiver.lines())
+        lines.push_back(line.size() >= 22 ? line.substr(22) : line);
+    unlink(log.c_str());
+    return lines;
+}
+
+// Folders of files of every kind the walk reports or passes over, more
+// records than one batch of the queue and many times the readers' window.
+class ParallelRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data_ = tree_.folder("data");
+        for (int f = 0; f < 105; ++f) {
+            const std::string folder = "data/f" + std::to_string(f) + "/";
+            for (int i = 0; i < 96; ++i) {
+                std::string body;
+                switch (i % 6) {
+                case 0: body = "plain words\n"; break;
+                case 1: body = "has the marker inside\n"; break;
+                case 2: body = std::string("marker\0binary", 13); break;
+                case 3: body = ""; break;
+                case 4: body = "MARKER and other\n"; break;
+                default: body = std::string(3000, 'x') + " marker"; break;
+                }
+                tree_.file(folder + "n" + std::to_string(i) + (i % 4 == 0 ? ".h" : ".txt"), body);
+            }
+        }
+        tree_.file("data/f3/deeper/still/m.txt", "marker");
+        tree_.folder("data/f4/empty");
+        ASSERT_EQ(mkfifo(tree_.path("data/f5/fifo").c_str(), 0600), 0);
+        ASSERT_EQ(symlink("n1.txt", tree_.path("data/f5/to_file").c_str()), 0);
+        ASSERT_EQ(symlink("../f6", tree_.path("data/f5/to_folder").c_str()), 0);
+        ASSERT_EQ(symlink("gone", tree_.path("data/f5/dangling").c_str()), 0);
+    }
+
+    TempTree tree_;
+    std::string data_;
+    std::string log() const { return tree_.path("SearchLog.TXT"); }
+};
+
+} // namespace
+
+TEST_F(ParallelRun, SameRecordsVerdictsAndOrderOnAnyNumberOfThreads) {
+    struct Row {
+        const char* name;
+        Definition d;
+    };
+    const Row rows[] = {
+        {"all files", {{0}, {{data_, 0}}, {}, {}}},
+        {"contents", {{4}, {{data_, 0}}, {}, {{1, "marker"}}}},
+        {"text only", {{1}, {{data_, 0}}, {}, {}}},
+        {"text and must-not", {{1, 4}, {{data_, 0}}, {}, {{1, "marker"}, {3, "inside"}}}},
+        {"name masks then contents", {{5, 4}, {{data_, 0}}, {{"*.h", 1}}, {{1, "marker"}}}},
+        {"contents with an exclude location",
+         {{4}, {{data_, 0}, {tree_.path("data/f7"), 1}}, {}, {{1, "marker"}}}},
+        {"two roots", {{4}, {{tree_.path("data/f9"), 0}, {tree_.path("data/f2"), 0}}, {}, {{1, "other"}}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SavedSearchFile d = row.d.build();
+        const std::vector<std::string> one = run_lines(d, 1, log());
+        ASSERT_GT(one.size(), 3u);
+        for (unsigned threads : {2u, 5u}) {
+            SCOPED_TRACE(threads);
+            EXPECT_EQ(run_lines(d, threads, log()), one);
+        }
+    }
+}
+
+// Few descriptors to spare: the window shrinks to what the limit allows and
+// the run still gives every record in order.
+TEST_F(ParallelRun, FewDescriptors) {
+    const SavedSearchFile d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
+    const std::vector<std::string> one = run_lines(d, 1, log());
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    struct rlimit tight = before;
+    tight.rlim_cur = 48;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const std::vector<std::string> several = run_lines(d, 4, log());
+    setrlimit(RLIMIT_NOFILE, &before);
+    EXPECT_EQ(several, one);
+}
+
+// A stop while the readers hold records ends the run at once, and a run
+// after it starts clean.
+TEST_F(ParallelRun, StopWhileReadersHoldRecords) {
+    const SavedSearchFile d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
+    set_search_threads(4);
+    auto* filter = new VovirUdir;
+    filter->set_definition(d);
+    RecordingReceiver receiver;
+    ASSERT_EQ(start_search(operation_search, filter, &search_flags, &receiver, log().c_str()), 1);
+    receiver.wait_for_results(10);
+    stop_search();
+    receiver.wait_for_end();
+    wait_search();
+    set_search_threads(0);
+    EXPECT_TRUE(receiver.stopped_by_user());
+    EXPECT_EQ(search_flags.running.load(), 0);
+    unlink(log().c_str());
+    const std::vector<std::string> one = run_lines(d, 1, log());
+    EXPECT_EQ(run_lines(d, 3, log()), one);
+}
