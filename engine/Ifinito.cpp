@@ -454,21 +454,26 @@ struct PinnedFolder {
     PinnedFolder& operator=(const PinnedFolder&) = delete;
 };
 
-// The readers of a run and its window of records in flight. Record i of the
-// walk sits in ring slot i % size until it is published; filled_ records have
-// been handed in, claimed_ taken by a reader, published_ copied to the queue.
-// Only the walker hands in and publishes, so the queue keeps its one producer
-// and its batch rule.
+// The readers of a run and its window of records in flight. Records are
+// numbered in walk order; record n is filled in place in slot n % capacity of
+// the queue's batch, which the reader cannot see before it is published.
+// filled_ records have been handed in, claimed_ taken by a reader (or settled
+// on the walker), published_ committed to the queue. Only the walker hands in
+// and publishes, so the queue keeps its one producer and its batch rule; a
+// batch is only ever filled as far as its last slot, and the next one starts
+// once the reader has drained it.
 class _locator_report::Readers : private StopWaiter {
 public:
     Readers(iFinito<NodeResult>& queue, const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads)
-        : queue_(queue), flags_(flags), opens_(filter.reads_every_file()) {
+        : queue_(queue), flags_(flags), opens_(filter.reads_every_file()), jobs_(batch_capacity) {
         // Each record in flight may hold a folder handle.
-        unsigned size = 1024;
+        window_ = 1024;
         struct rlimit limit;
         if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-            size = static_cast<unsigned>(std::min<rlim_t>(size, std::max<rlim_t>(16, limit.rlim_cur / 4)));
-        ring_ = std::vector<Job>(size);
+            window_ = static_cast<unsigned>(std::min<rlim_t>(window_, std::max<rlim_t>(16, limit.rlim_cur / 4)));
+        published_ = queue_.count();
+        filled_.store(published_);
+        claimed_.store(published_);
         if (flags_)
             flags_->add_waiter(this);
         for (unsigned i = 0; i < threads; ++i)
@@ -493,13 +498,12 @@ public:
     Readers& operator=(const Readers&) = delete;
 
     // Hands in a listed file (described == nullptr) or one the walker has
-    // described. 1 taken, 0 on a stop, -1 when no folder handle is left (the
-    // caller then treats the file itself, after flush).
+    // described (its open file, if any, is the reader's from here). 1 taken,
+    // 0 on a stop, -1 when no folder handle is left.
     int hand_in(const zstring& folder, int folder_fd, unsigned serial, const char* name, unsigned char type,
                 const FindData* described) {
-        while (filled_ - published_ >= ring_.size())
-            if (!wait_for(std::min(published_ + ring_.size() / 8, filled_ - 1)))
-                return 0;
+        if (!room())
+            return 0;
         if (!pinned_ || serial != pinned_serial_) {
             const int fd = os().openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
             if (fd < 0)
@@ -507,23 +511,25 @@ public:
             pinned_ = std::make_shared<PinnedFolder>(fd, folder);
             pinned_serial_ = serial;
         }
-        Job& job = ring_[filled_ % ring_.size()];
+        const uint64_t n = filled_.load();
+        Job& job = jobs_[n % batch_capacity];
         job.folder = pinned_;
         job.name = name;
         job.type = type;
         job.described = described != nullptr;
         job.file_fd = -1;
         if (described) {
-            job.record.fill(folder, *described);
+            queue_.slot_at(slot_of(n)).fill(folder, *described);
             job.file_fd = described->file_fd;
         }
+        job.record.store(n);
         job.state.store(pending);
-        filled_.store(filled_.load() + 1);
+        filled_.store(n + 1);
         // A sleeping reader is woken only when the awake ones fall behind: a
         // wake-up costs the walker more than a record.
         const unsigned sleeping = sleepers_.load();
         const uint64_t awake = threads_.size() - std::min<std::size_t>(sleeping, threads_.size());
-        if (sleeping > 0 && filled_.load() - claimed_.load() >= 16 * (awake + 1)) {
+        if (sleeping > 0 && n + 1 - claimed_.load() >= 16 * (awake + 1)) {
             { std::lock_guard<std::mutex> lock(mutex_); }
             work_.notify_one();
         }
@@ -533,48 +539,76 @@ public:
         return 1;
     }
 
+    // Settles a described record on the walker (no folder handle to spare
+    // for a reader), in its place in the order. 0 on a stop.
+    int settle(const zstring& folder, const FindData& entry, NodeSearchFilter& filter) {
+        if (!room())
+            return 0;
+        const uint64_t n = filled_.load();
+        Job& job = jobs_[n % batch_capacity];
+        NodeResult& record = queue_.slot_at(slot_of(n));
+        record.fill(folder, entry);
+        record.set_verdict(filter.qualify(record) == 1 ? verdict_qualified : verdict_rejected);
+        record.set_folder_fd(-1);
+        record.set_file_fd(-1);
+        job.record.store(n);
+        job.state.store(settled);
+        filled_.store(n + 1);
+        publish();
+        return 1;
+    }
+
     // Publishes every record in flight, in order. false on a stop.
     bool flush() {
-        while (published_ < filled_)
-            if (!wait_for(filled_ - 1))
+        while (published_ < filled_.load())
+            if (!wait_for(filled_.load() - 1))
                 return false;
         pinned_.reset();
         return true;
     }
 
 private:
-    enum : uint8_t { pending = 0, done = 1, dropped = 2 };
+    static constexpr unsigned batch_capacity = iFinito<NodeResult>::batch_capacity;
+    // pending: handed in; settled: given its verdict on the walker (a reader
+    // passes it by); done: read.
+    enum : uint8_t { pending = 0, done = 1, settled = 2 };
     struct Job {
-        NodeResult record;
         std::shared_ptr<PinnedFolder> folder;
         std::string name;
         unsigned char type = DT_UNKNOWN;
         bool described = false;
         int file_fd = -1; // the walker's open file of a described record
+        std::atomic<uint64_t> record{0}; // the number of the record it is for
         std::atomic<uint8_t> state{done};
     };
 
+    static unsigned slot_of(uint64_t n) { return static_cast<unsigned>(n % batch_capacity); }
     bool stopping() const { return flags_ && flags_->stop_requested(); }
 
-    // Copies the finished records at the front of the window to the queue.
-    // false on a stop.
-    bool publish() {
-        while (published_ < filled_) {
-            Job& job = ring_[published_ % ring_.size()];
-            const uint8_t state = job.state.load();
-            if (state == pending)
-                return true;
-            if (state == done) {
-                if (!queue_.wait_while_full()) {
-                    wake_readers();
-                    return false;
-                }
-                queue_.slot() = job.record;
-                queue_.commit();
-            }
+    // Waits until record filled_ may be filled: the window has room and the
+    // batch has its slot free. false on a stop.
+    bool room() {
+        const uint64_t n = filled_.load();
+        if (n > published_ && slot_of(n) == 0) {
+            // The batch is used up: all of it goes out before the next.
+            if (!flush())
+                return false;
+        }
+        if (slot_of(n) == 0 && !queue_.wait_while_full())
+            return false;
+        while (n - published_ >= window_)
+            if (!wait_for(std::min<uint64_t>(published_ + window_ / 8, n - 1)))
+                return false;
+        return !stopping();
+    }
+
+    // Publishes the finished records at the front of the window.
+    void publish() {
+        const uint64_t filled = filled_.load();
+        while (published_ < filled && jobs_[published_ % batch_capacity].state.load() != pending) {
+            queue_.commit();
             ++published_;
         }
-        return true;
     }
 
     void wake_readers() {
@@ -584,31 +618,33 @@ private:
         }
     }
 
-    // Waits until record `index` is done, then publishes what is ready.
-    // false on a stop.
-    bool wait_for(uint64_t index) {
+    // Waits until record n is done, then publishes what is ready. false on
+    // a stop.
+    bool wait_for(uint64_t n) {
         wake_readers();
-        if (!publish())
-            return false;
-        Job& job = ring_[index % ring_.size()];
-        if (index >= published_ && job.state.load() == pending) {
+        publish();
+        Job& job = jobs_[n % batch_capacity];
+        if (n >= published_ && job.state.load() == pending) {
             std::unique_lock<std::mutex> lock(mutex_);
-            wanted_.store(index);
+            wanted_.store(n);
             walker_waiting_.store(true);
             first_done_.wait(lock, [&] { return job.state.load() != pending || stopping(); });
             walker_waiting_.store(false);
         }
-        return !stopping() && publish();
+        if (stopping())
+            return false;
+        publish();
+        return true;
     }
 
     void read(NodeSearchFilter& filter) {
         const UserIdentity user = current_user();
         LocalTimeCache times;
         for (;;) {
-            uint64_t index = claimed_.load();
-            if (index < filled_.load()) {
-                if (claimed_.compare_exchange_weak(index, index + 1))
-                    work(ring_[index % ring_.size()], filter, user, times, index);
+            uint64_t n = claimed_.load();
+            if (n < filled_.load()) {
+                if (claimed_.compare_exchange_weak(n, n + 1))
+                    work(n, filter, user, times);
                 continue;
             }
             std::unique_lock<std::mutex> lock(mutex_);
@@ -620,44 +656,49 @@ private:
         }
     }
 
-    void work(Job& job, NodeSearchFilter& filter, const UserIdentity& user, LocalTimeCache& times,
-              uint64_t index) {
-        uint8_t state = done;
-        NodeResult& record = job.record;
+    void work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user, LocalTimeCache& times) {
+        Job& job = jobs_[n % batch_capacity];
+        // Settled on the walker. Read in this order, a job the walker has
+        // since given to a later record shows that record's number.
+        if (job.state.load() != pending || job.record.load() != n)
+            return;
+        NodeResult& record = queue_.slot_at(slot_of(n));
         int file_fd = job.file_fd;
+        uint8_t verdict = verdict_rejected;
         if (stopping()) {
-            state = dropped; // after a stop the rest is only closed
+            verdict = verdict_dropped; // after a stop the rest is only closed
         } else if (!job.described) {
             FindData entry;
             const char* name = job.name.c_str();
             entry.file_fd = -1;
             if (!(opens_ && job.type == DT_REG && open_and_describe(job.folder->fd, name, user, times, entry)) &&
                 !describe_entry(job.folder->fd, name, user, times, entry))
-                state = dropped; // vanished since it was listed
+                verdict = verdict_dropped; // vanished since it was listed
             // Replaced by a folder or a link since it was listed: as if it
             // had been gone.
             else if (entry.kind != EntryKind::file && entry.kind != EntryKind::special)
-                state = dropped;
+                verdict = verdict_dropped;
             file_fd = entry.file_fd;
-            if (state == done) {
+            if (verdict != verdict_dropped) {
                 entry.folder_fd = job.folder->fd;
                 record.fill(job.folder->path, entry);
             }
         }
-        if (state == done) {
+        if (verdict != verdict_dropped) {
             record.set_folder_fd(job.folder->fd);
             record.set_file_fd(file_fd);
-            record.set_verdict(filter.qualify(record) == 1 ? verdict_qualified : verdict_rejected);
-            record.set_folder_fd(-1);
-            record.set_file_fd(-1);
+            verdict = filter.qualify(record) == 1 ? verdict_qualified : verdict_rejected;
         }
+        record.set_verdict(verdict);
+        record.set_folder_fd(-1);
+        record.set_file_fd(-1);
         if (file_fd >= 0)
             os().close(file_fd);
         job.folder.reset();
-        job.state.store(state);
+        job.state.store(done);
         // Both sides use sequentially consistent order: either the walker
         // sees the mark before it sleeps, or this sees that it sleeps.
-        if (walker_waiting_.load() && wanted_.load() == index) {
+        if (walker_waiting_.load() && wanted_.load() == n) {
             std::lock_guard<std::mutex> lock(mutex_);
             first_done_.notify_one();
         }
@@ -672,7 +713,8 @@ private:
     iFinito<NodeResult>& queue_;
     ThreadFlags* flags_;
     const bool opens_; // the filter reads every file: readers open them
-    std::vector<Job> ring_;
+    std::vector<Job> jobs_; // job of record n: n % batch_capacity
+    unsigned window_ = 0;
     std::atomic<uint64_t> filled_{0};  // written by the walker only
     std::atomic<uint64_t> claimed_{0}; // the next record a reader takes
     uint64_t published_ = 0;           // walker only
@@ -734,9 +776,7 @@ int _locator_report::file_listed(const zstring& folder, int folder_fd, unsigned 
     if (!readers)
         return -1;
     const int taken = readers->hand_in(folder, folder_fd, serial, name, type, nullptr);
-    if (taken < 0)
-        return readers->flush() ? -1 : 0; // no handle to spare: described by the walk
-    return taken;
+    return taken < 0 ? -1 : taken; // no handle to spare: described by the walk
 }
 
 int _locator_report::file(const zstring& folder, const FindData& entry) {
@@ -750,9 +790,8 @@ int _locator_report::file(const zstring& folder, const FindData& entry) {
                 keep_file();
             return taken;
         }
-        // No handle to spare: qualified here, once all before it is out.
-        if (!readers_->flush())
-            return 0;
+        // No handle to spare for a reader: qualified here, in its place.
+        return readers_->settle(folder, entry, *filter_);
     }
     if (!queue_.wait_while_full())
         return 0;

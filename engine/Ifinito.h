@@ -88,6 +88,10 @@ public:
     // The slot the next append publishes; the walker may fill it in place.
     // Valid after wait_while_full said yes.
     T& slot() { return slots_[count_.load(std::memory_order_relaxed)]; }
+    // Any slot from the next one to the end of the batch: not visible to the
+    // reader until the commits pass it, so the producer may fill slots ahead
+    // and publish them in order.
+    T& slot_at(unsigned index) { return slots_[index]; }
 
     // Publishes the slot.
     void commit() {

@@ -36,6 +36,9 @@ private:
 constexpr uint8_t verdict_none = 0;
 constexpr uint8_t verdict_qualified = 1;
 constexpr uint8_t verdict_rejected = 2;
+// Gone from the folder (or no longer a file) by the time it was described:
+// holds its place in the queue, and the run passes it by.
+constexpr uint8_t verdict_dropped = 3;
 
 class NodeResult : public WINNode {
 public:

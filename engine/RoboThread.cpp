@@ -47,9 +47,11 @@ int NodeSearch::next(const NodeResult*& record) {
     record = nullptr;
     if (!report_)
         return 0;
-    position_ = report_->queue().take_ref(record, position_);
-    if (position_ == -1)
-        return 0;
+    do {
+        position_ = report_->queue().take_ref(record, position_);
+        if (position_ == -1)
+            return 0;
+    } while (record->verdict() == verdict_dropped);
     ++count_;
     return 1;
 }

@@ -1,5 +1,6 @@
 // A run on several threads gives the consumer exactly what a run on one
 // thread gives: the same records with the same verdicts, in the same order.
+#include "core/platform/os.h"
 #include "engine/Ifinito.h"
 #include "engine/RoboThread.h"
 #include "engine/VovirUdir.h"
@@ -9,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -165,4 +168,51 @@ TEST_F(ParallelRun, StopWhileReadersHoldRecords) {
     unlink(log().c_str());
     const std::vector<std::string> one = run_lines(d, 1, log());
     EXPECT_EQ(run_lines(d, 3, log()), one);
+}
+
+namespace {
+
+// Files named "n7.txt" are gone by the time anyone asks for them: listed,
+// but their status and their contents cannot be had.
+struct VanishingFiles {
+    static inline OsCalls real{};
+    static bool gone(const char* path) {
+        const char* last = std::strrchr(path, '/');
+        return std::strcmp(last ? last + 1 : path, "n7.txt") == 0;
+    }
+    static OsCalls make() {
+        real = os();
+        OsCalls c = real;
+        c.fstatat = [](int fd, const char* path, struct stat* info, int flags) {
+            if (gone(path)) {
+                errno = ENOENT;
+                return -1;
+            }
+            return real.fstatat(fd, path, info, flags);
+        };
+        c.openat = [](int fd, const char* path, int flags, mode_t mode) {
+            if (gone(path)) {
+                errno = ENOENT;
+                return -1;
+            }
+            return real.openat(fd, path, flags, mode);
+        };
+        return c;
+    }
+};
+
+} // namespace
+
+// A file that vanishes between its listing and its status is left out
+// whichever thread describes it, and the count of files agrees.
+TEST_F(ParallelRun, FilesGoneBeforeTheirStatus) {
+    const Definition rows[] = {{{0}, {{data_, 0}}, {}, {}}, {{4}, {{data_, 0}}, {}, {{1, "marker"}}}};
+    ScopedOsCalls vanishing(VanishingFiles::make());
+    for (const Definition& row : rows) {
+        const SavedSearchFile d = row.build();
+        const std::vector<std::string> one = run_lines(d, 1, log());
+        for (const std::string& line : one)
+            ASSERT_EQ(line.find("n7.txt"), std::string::npos) << line;
+        EXPECT_EQ(run_lines(d, 4, log()), one);
+    }
 }
