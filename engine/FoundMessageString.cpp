@@ -1,6 +1,9 @@
 #include "engine/FoundMessageString.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
+#include <iterator>
 #include <cstring>
 #include <sstream>
 
@@ -27,6 +30,64 @@ constexpr Keyword keywords[] = {
     {"Varn Robot Activated", message_activated},
     {" = Searching [", message_other},
 };
+
+bool take(const char*& at, const char* end, char c) {
+    if (at == end || *at != c)
+        return false;
+    ++at;
+    return true;
+}
+
+// A number as append_message_text writes it (digits, maybe a leading "-")
+// within [low, high], followed by a blank unless it is the kind.
+bool take_number(const char*& at, const char* end, long long low, long long high, long long& value) {
+    const auto read = std::from_chars(at, end, value);
+    if (read.ec != std::errc() || read.ptr == at || value < low || value > high)
+        return false;
+    at = read.ptr;
+    return true;
+}
+
+// Reads the record form exactly as append_message_text writes it, without a
+// stream: the window reads every line of a run. Anything else (extra blanks,
+// signs, numbers out of range, a short text) answers false and is left to the
+// stream reader, which gives the same result for the written form.
+bool read_written_form(FoundMessageString& message, const char* text) {
+    const char* at = text;
+    const char* end = text + std::strlen(text);
+    long long length = 0;
+    if (!take_number(at, end, 0, UINT32_MAX, length) || !take(at, end, ' ') ||
+        static_cast<unsigned long long>(end - at) < static_cast<unsigned long long>(length))
+        return false;
+    const std::string path(at, static_cast<std::size_t>(length));
+    at += length;
+    struct Field {
+        long long low, high;
+        const char* after;
+    };
+    constexpr Field fields[] = {
+        {INT8_MIN, INT8_MAX, " "},  {INT8_MIN, INT8_MAX, " "},   {INT32_MIN, INT32_MAX, " "},
+        {INT8_MIN, INT8_MAX, " "},  {INT8_MIN, INT8_MAX, " "},   {INT8_MIN, INT8_MAX, " "},
+        {0, UINT8_MAX, " + "},      {INT32_MIN, UINT32_MAX, " "}, {INT32_MIN, UINT32_MAX, "  "},
+        {INT32_MIN, INT32_MAX, ""},
+    };
+    long long values[std::size(fields)];
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        if (!take_number(at, end, fields[i].low, fields[i].high, values[i]))
+            return false;
+        for (const char* c = fields[i].after; *c; ++c)
+            if (!take(at, end, *c))
+                return false;
+    }
+    Node& node = message.node();
+    node.set_full_path(zstring(path.c_str()));
+    node.set_time(static_cast<int32_t>(values[2]), static_cast<int>(values[0]), static_cast<int>(values[1]),
+                  static_cast<int>(values[3]), static_cast<int>(values[4]), static_cast<int>(values[5]));
+    node.set_attributes(static_cast<unsigned>(values[6]));
+    node.set_size_words(static_cast<uint32_t>(values[7]), static_cast<uint32_t>(values[8]));
+    message.set_kind(static_cast<int32_t>(values[9]));
+    return true;
+}
 
 } // namespace
 
@@ -87,6 +148,8 @@ int from_text(FoundMessageString& message, const zstring& line) {
         return 0;
     }
     message.set_tag(line.substr(0, static_cast<unsigned>(separator - text)));
+    if (read_written_form(message, separator + 1))
+        return 1;
     std::istringstream in(std::string(separator + 1));
     message.node().read(in);
     char blank;

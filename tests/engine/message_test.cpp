@@ -11,6 +11,8 @@
 #include <ctime>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,6 +96,69 @@ TEST(FoundMessageText, ParsesBothForms) {
     ASSERT_EQ(from_text(parsed, rows[0].line.c_str()), 1);
     EXPECT_EQ(std::string(parsed.tag().c_str()), "01/02/03  04:05:06    ");
     EXPECT_TRUE(parsed.node() == sample_node());
+}
+
+// Lines are read back without a stream when they are in the written form;
+// every line must read as the record reader reads it.
+TEST(FoundMessageText, ReadsAsTheRecordReader) {
+    Node big = sample_node();
+    big.set_size(0x1'2345'6789ULL);
+    big.set_attributes(0x37);
+    big.set_time(-5, 12, 31, 23, 59, 59);
+    Node root_file;
+    root_file.set_full_path("/x");
+    Node odd;
+    odd.set_full_path("/a b/\xff\\\n/name with blanks 12");
+    struct Row {
+        const char* name;
+        std::string rest; // the text after the separator
+    };
+    std::vector<Row> rows;
+    for (const auto& [name, node] : {std::pair<const char*, Node>{"sample", sample_node()},
+                                     {"large and odd numbers", big},
+                                     {"empty", Node()},
+                                     {"file in the root", root_file},
+                                     {"odd bytes, digits at the end", odd}}) {
+        std::string line;
+        append_message_text(line, "", node, message_qualified);
+        rows.push_back({name, line.substr(1)});
+    }
+    const std::string good = rows[0].rest; // "11 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 "
+    rows.push_back({"two blanks between numbers", "11 /DATA/A.TXT4  21 2001 9 5 7 32 + 1500 0  2 "});
+    rows.push_back({"a plus sign", "11 /DATA/A.TXT+4 21 2001 9 5 7 32 + 1500 0  2 "});
+    rows.push_back({"month out of range", "11 /DATA/A.TXT400 21 2001 9 5 7 32 + 1500 0  2 "});
+    rows.push_back({"attributes out of range", "11 /DATA/A.TXT4 21 2001 9 5 7 300 + 1500 0  2 "});
+    rows.push_back({"negative size word", "11 /DATA/A.TXT4 21 2001 9 5 7 32 + -1 0  2 "});
+    rows.push_back({"size word too large", "11 /DATA/A.TXT4 21 2001 9 5 7 32 + 4294967296 0  2 "});
+    rows.push_back({"no size section", "11 /DATA/A.TXT4 21 2001 9 5 7 32  2 "});
+    rows.push_back({"counted path longer than the text", "90 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 "});
+    rows.push_back({"other separator after the count", "11x/DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 "});
+    rows.push_back({"blank after the path", "11 /DATA/A.TXT 4 21 2001 9 5 7 32 + 1500 0  2 "});
+    rows.push_back({"leading zeros", "011 /DATA/A.TXT04 21 2001 9 5 7 32 + 1500 0  02 "});
+    rows.push_back({"kind missing", good.substr(0, good.size() - 2)});
+    rows.push_back({"text after the kind", good + "more"});
+    rows.push_back({"cut in the numbers", good.substr(0, 20)});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FoundMessageString expected;
+        expected.set_tag("tag");
+        std::istringstream in(row.rest);
+        expected.node().read(in);
+        char blank;
+        in.get(blank);
+        int32_t kind = 0;
+        in >> kind;
+        const int expected_result = in.fail() ? 0 : 1;
+        if (expected_result)
+            expected.set_kind(kind);
+
+        FoundMessageString read;
+        ASSERT_EQ(from_text(read, zstring(("tag\v" + row.rest).c_str())), expected_result);
+        EXPECT_STREQ(read.tag().c_str(), "tag");
+        EXPECT_EQ(read.kind(), expected.kind());
+        EXPECT_TRUE(read.node() == expected.node());
+        EXPECT_EQ(read.node().size(), expected.node().size());
+    }
 }
 
 TEST(FoundMessageText, NewMessageRoundTrips) {
