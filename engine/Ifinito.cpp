@@ -505,7 +505,9 @@ public:
         if (!room())
             return 0;
         if (!pinned_ || serial != pinned_serial_) {
-            const int fd = os().openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+            // A duplicate needs no lookup of the folder again; readers only
+            // use it for calls relative to it, never its listing position.
+            const int fd = os().dup(folder_fd);
             if (fd < 0)
                 return -1;
             pinned_ = std::make_shared<PinnedFolder>(fd, folder);
@@ -529,7 +531,7 @@ public:
         // wake-up costs the walker more than a record.
         const unsigned sleeping = sleepers_.load();
         const uint64_t awake = threads_.size() - std::min<std::size_t>(sleeping, threads_.size());
-        if (sleeping > 0 && n + 1 - claimed_.load() >= 16 * (awake + 1)) {
+        if (sleeping > 0 && n + 1 - claimed_.load() >= 64 * (awake + 1)) {
             { std::lock_guard<std::mutex> lock(mutex_); }
             work_.notify_one();
         }
@@ -647,6 +649,8 @@ private:
                     work(n, filter, user, times);
                 continue;
             }
+            if (poll()) // work came while this one looked
+                continue;
             std::unique_lock<std::mutex> lock(mutex_);
             sleepers_.fetch_add(1);
             work_.wait(lock, [&] { return claimed_.load() < filled_.load() || quit_; });
@@ -654,6 +658,26 @@ private:
             if (quit_ && claimed_.load() >= filled_.load())
                 return;
         }
+    }
+
+    // One reader at a time looks for new work a little while before it
+    // sleeps: waking a sleeper costs the walker more than a record takes it,
+    // and the walker hands in a record every few microseconds. true when
+    // work came.
+    bool poll() {
+        bool expected = false;
+        if (!polling_.compare_exchange_strong(expected, true))
+            return false;
+        bool found = false;
+        for (unsigned round = 0; round < poll_rounds && !stopping(); ++round) {
+            if (claimed_.load() < filled_.load()) {
+                found = true;
+                break;
+            }
+            std::this_thread::yield();
+        }
+        polling_.store(false);
+        return found;
     }
 
     void work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user, LocalTimeCache& times) {
@@ -727,6 +751,8 @@ private:
     std::condition_variable first_done_; // the walker waits for record wanted_
     bool quit_ = false;                  // guarded by mutex_
     std::atomic<unsigned> sleepers_{0};
+    std::atomic<bool> polling_{false}; // a reader looks for work before it sleeps
+    static constexpr unsigned poll_rounds = 256;
     std::atomic<uint64_t> wanted_{0};
     std::atomic<bool> walker_waiting_{false};
 };

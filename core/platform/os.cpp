@@ -19,6 +19,7 @@ OsCalls real_os_calls() {
         return ::openat(dir_fd, path, flags, mode);
     };
     c.close = ::close;
+    c.dup = [](int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); };
     c.read = ::read;
     c.write = ::write;
     c.lseek = ::lseek;
