@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -17,7 +18,10 @@ const std::string one_le("\x00\x00\x00\x00\x00\x00\xF0\x3F", 8);
 TEST(FileVersionHeader, StartsWithBuildDateAndProgramName) {
     FileVersion v;
     zstring name;
-    EXPECT_EQ(v.label(), __DATE__);
+    // The compiler's date text of the library's build ("Dec 21 2026"), which
+    // need not be the day this test was compiled.
+    EXPECT_TRUE(std::regex_match(std::string(v.label()), std::regex("[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}")))
+        << v.label();
     EXPECT_EQ(v.creator(), program_file_name(name));
     EXPECT_EQ(v.format_version(), 0.0);
     EXPECT_FALSE(v.header_found());

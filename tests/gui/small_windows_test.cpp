@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTreeView>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <fstream>
@@ -122,7 +123,9 @@ void SmallWindowsTest::aboutShowsTheBuildDateWhileTheButtonIsHeld() {
     QVERIFY(AboutForm->isVisible());
     QCOMPARE(AboutForm->windowTitle(), QString("About"));
     QTest::mousePress(AboutForm->lblProgramName, Qt::LeftButton);
-    QCOMPARE(AboutForm->windowTitle(), QString(__DATE__));
+    // The library may have been built on another day than this test.
+    QCOMPARE(AboutForm->windowTitle(), TAboutForm::BuildDate());
+    QVERIFY(QRegularExpression("^[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}$").match(AboutForm->windowTitle()).hasMatch());
     QTest::mouseRelease(AboutForm->lblProgramName, Qt::LeftButton);
     QCOMPARE(AboutForm->windowTitle(), QString("About"));
     QCOMPARE(AboutForm->Label2->text(), QString("Version 3.1"));
