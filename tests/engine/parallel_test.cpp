@@ -5,6 +5,7 @@
 #include "engine/RoboThread.h"
 #include "engine/VovirUdir.h"
 #include "search/FilterCatalogue.h"
+#include "tests/support/Definition.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
 
@@ -20,38 +21,6 @@
 #include <vector>
 
 namespace {
-
-struct Definition {
-    std::vector<int> kinds;
-    std::vector<std::pair<std::string, int>> locations;
-    std::vector<std::pair<std::string, int>> masks;
-    std::vector<std::pair<int, std::string>> terms;
-
-    SavedSearchFile build() const {
-        SavedSearchFile d;
-        FilterList filters;
-        for (unsigned i = 0; i < kinds.size(); ++i)
-            filters[i] = filter_entry(kinds[i]);
-        d.set_filters(filters);
-        LocationList l;
-        for (unsigned i = 0; i < locations.size(); ++i) {
-            l[i].set_path(locations[i].first.c_str());
-            l[i].set_status(locations[i].second);
-        }
-        d.set_locations(l);
-        MaskList m;
-        for (unsigned i = 0; i < masks.size(); ++i) {
-            m[i].set_path(masks[i].first.c_str());
-            m[i].set_status(masks[i].second);
-        }
-        d.set_masks(m);
-        TermList t;
-        for (unsigned i = 0; i < terms.size(); ++i)
-            t[i].set(terms[i].first, terms[i].second.c_str(), 0);
-        d.set_terms(t);
-        return d;
-    }
-};
 
 // Every line of a run without its time stamp: the records with their
 // verdicts in the order the consumer got them, and the closing lines.

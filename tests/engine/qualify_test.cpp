@@ -4,6 +4,7 @@
 #include "search/BabyBool.h"
 #include "search/FilterCatalogue.h"
 #include "search/SearchData.h"
+#include "tests/support/Definition.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -18,46 +19,6 @@
 
 namespace {
 
-// A definition built from the parts a test names.
-struct Definition {
-    std::vector<int> kinds;
-    std::vector<std::pair<std::string, int>> locations;
-    std::vector<std::pair<std::string, int>> masks;
-    std::vector<std::pair<int, std::string>> terms;
-    bool scan = true;
-    std::string selected = "..........";
-    std::string mode = "..........";
-
-    SavedSearchFile build() const {
-        SavedSearchFile d;
-        FilterList filters;
-        for (unsigned i = 0; i < kinds.size(); ++i)
-            filters[i] = filter_entry(kinds[i]);
-        d.set_filters(filters);
-        LocationList l;
-        for (unsigned i = 0; i < locations.size(); ++i) {
-            l[i].set_path(locations[i].first.c_str());
-            l[i].set_status(locations[i].second);
-        }
-        d.set_locations(l);
-        MaskList m;
-        for (unsigned i = 0; i < masks.size(); ++i) {
-            m[i].set_path(masks[i].first.c_str());
-            m[i].set_status(masks[i].second);
-        }
-        d.set_masks(m);
-        TermList t;
-        for (unsigned i = 0; i < terms.size(); ++i)
-            t[i].set(terms[i].first, terms[i].second.c_str(), 0);
-        d.set_terms(t);
-        d.set_scan(scan);
-        FileAttributes a;
-        a.set_selected(selected.c_str());
-        a.set_mode(mode.c_str());
-        d.set_attributes(a);
-        return d;
-    }
-};
 
 int qualify_path(VovirUdir& filter, const std::string& path) {
     NodeResult record;
