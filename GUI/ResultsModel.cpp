@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/ResultsModel.h"
 
 #include <QFile>

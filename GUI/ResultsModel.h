@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ResultsModel: the found files behind the results list, one row per path.
 // The rows are byte paths in a ResultList (no object per row), decoded for
 // display only when a row is painted, so a million lines stay cheap; every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/Udatetime.h"
 
 #include <QDateEdit>
@@ -79,7 +80,9 @@ TDateTimeForm::TDateTimeForm(QWidget* parent) : QDialog(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, [] { ShowHelp(1217); });
 }
 
-void TDateTimeForm::reject() { done(global::modal_cancel); }
+void TDateTimeForm::reject() {
+    done(global::modal_cancel);
+}
 
 void TDateTimeForm::Collect(SavedSearchFile& definition) const {
     ScheduledEvent work;

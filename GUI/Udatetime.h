@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TDateTimeForm: the dialog of "SELECT by date/time ...": a moment and
 // whether files modified before it or on or after it pass. Its pickers and
 // radios are the working copy of the date criterion between openings: OK and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/Udatetimehelpers.h"
 
 #include <QDateTimeEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Copying a ScheduledEvent's date or time into a date or time picker and
 // back. A picker is of kind date when it shows date sections (QDateEdit),
 // else of kind time (QTimeEdit). Both report through their result (1 done,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/Udirselect.h"
 
 #include <QComboBox>
@@ -24,9 +25,10 @@ bool is_place(const QStorageInfo& volume) {
     if (!volume.isValid() || !volume.isReady())
         return false;
     const QByteArray type = volume.fileSystemType();
-    static const char* const pseudo[] = {"proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "debugfs",
-                                         "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl",
-                                         "mqueue", "hugetlbfs", "tmpfs", "overlay", "squashfs", "autofs"};
+    static const char* const pseudo[] = {
+        "proc",      "sysfs",      "devtmpfs", "devpts",   "cgroup",   "cgroup2", "debugfs",
+        "tracefs",   "securityfs", "pstore",   "bpf",      "configfs", "fusectl", "mqueue",
+        "hugetlbfs", "tmpfs",      "overlay",  "squashfs", "autofs"};
     for (const char* p : pseudo)
         if (type == p)
             return false;
@@ -42,12 +44,15 @@ TDirSelect::TDirSelect(QWidget* parent) : QDialog(parent) {
 
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setObjectName("DriveComboBox1");
-    DriveComboBox1->addItem(global::icon("user-home", QStyle::SP_DirHomeIcon), "Home folder", QDir::homePath());
-    DriveComboBox1->addItem(global::icon("drive-harddisk", QStyle::SP_DriveHDIcon), "/", QStringLiteral("/"));
+    DriveComboBox1->addItem(global::icon("user-home", QStyle::SP_DirHomeIcon), "Home folder",
+                            QDir::homePath());
+    DriveComboBox1->addItem(global::icon("drive-harddisk", QStyle::SP_DriveHDIcon), "/",
+                            QStringLiteral("/"));
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
         if (is_place(volume))
             DriveComboBox1->addItem(global::icon("drive-removable-media", QStyle::SP_DriveHDIcon),
-                                    volume.displayName() + QStringLiteral(" (") + volume.rootPath() + QLatin1Char(')'),
+                                    volume.displayName() + QStringLiteral(" (") +
+                                        volume.rootPath() + QLatin1Char(')'),
                                     volume.rootPath());
     auto* places = new QLabel("&Place:", this);
     places->setBuddy(DriveComboBox1);
@@ -86,7 +91,8 @@ TDirSelect::TDirSelect(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     resize(420, 360);
 
-    connect(DriveComboBox1, &QComboBox::currentIndexChanged, this, &TDirSelect::DriveComboBox1Change);
+    connect(DriveComboBox1, &QComboBox::currentIndexChanged, this,
+            &TDirSelect::DriveComboBox1Change);
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TDirSelect::DirectoryListBox1Change);
     connect(btnOk, &QPushButton::clicked, this, &TDirSelect::btnOkClick);
@@ -114,7 +120,8 @@ void TDirSelect::SetCurrentFolder(const QString& folder) {
 void TDirSelect::DriveComboBox1Change() {
     const QString root = DriveComboBox1->currentData().toString();
     const QModelIndex index = model_->index(root);
-    DirectoryListBox1->setRootIndex(root == QLatin1String("/") ? model_->index(QStringLiteral("/")) : index.parent());
+    DirectoryListBox1->setRootIndex(root == QLatin1String("/") ? model_->index(QStringLiteral("/"))
+                                                               : index.parent());
     SetCurrentFolder(root);
     DirectoryListBox1->expand(index);
 }
@@ -131,8 +138,14 @@ void TDirSelect::btnOkClick() {
     done(global::modal_ok);
 }
 
-void TDirSelect::btnCancelClick() { done(global::modal_cancel); }
+void TDirSelect::btnCancelClick() {
+    done(global::modal_cancel);
+}
 
-void TDirSelect::reject() { btnCancelClick(); }
+void TDirSelect::reject() {
+    btnCancelClick();
+}
 
-void TDirSelect::btnHelpClick() { ShowHelp(1211); }
+void TDirSelect::btnHelpClick() {
+    ShowHelp(1211);
+}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TDirSelect: the directory selection dialog of the locations page's
 // "Browse...": a combo of places (home folder, "/", mounted volumes) above a
 // folder tree. Created once and kept, so it remembers its place and folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/Uprogress.h"
 
 #include <QElapsedTimer>
@@ -10,8 +11,8 @@
 #include <QStyle>
 #include <QTimer>
 
-#include <functional>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "core/zstring.h"
 #include "output/ResultList.h"
@@ -30,7 +31,8 @@ constexpr int slice_ms = 25;
 TfrmProgress::TfrmProgress(QWidget* owner) : QDialog(owner) {
     setObjectName("frmProgress");
     setWindowTitle("Status");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowContextHelpButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowContextHelpButtonHint);
 
     Memo1 = new QPlainTextEdit("Memo1", this);
     Memo1->setObjectName("Memo1");
@@ -62,16 +64,21 @@ TfrmProgress::TfrmProgress(QWidget* owner) : QDialog(owner) {
     resize(360, 130);
 }
 
-void TfrmProgress::BitBtn1Click() { cancelled_ = 1; }
+void TfrmProgress::BitBtn1Click() {
+    cancelled_ = 1;
+}
 
-void TfrmProgress::reject() { BitBtn1Click(); }
+void TfrmProgress::reject() {
+    BitBtn1Click();
+}
 
 // Entries go in list order; the list's count is fixed when the run starts.
 // At i == count the run ends with enum_end(count) and the window hides; a
 // consumer that refuses entry i ends it with enum_end(i). A cancel seen when
 // entry i is due ends it without enum_end, with the result i - 1, and the
 // window stays shown until its owner releases it.
-int TfrmProgress::run(const ResultList* list, StringEnumerator* enumerator, const zstring& message) {
+int TfrmProgress::run(const ResultList* list, StringEnumerator* enumerator,
+                      const zstring& message) {
     Memo1->setPlainText(QFile::decodeName(QByteArray(message.c_str())));
     cancelled_ = 0;
     if (!list || !enumerator)

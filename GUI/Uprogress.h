@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TfrmProgress: the "Status" window shown while a list of texts is handed
 // entry by entry to a StringEnumerator (saving results, writing a script).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/Uspecialitems.h"
 
 #include <QGridLayout>
@@ -68,7 +69,8 @@ TSpecialItemsForm::TSpecialItemsForm(QWidget* parent) : QDialog(parent) {
     btnHelp = global::glyph_button(this, "btnHelp", global::Glyph::help);
     btnCancel = global::glyph_button(this, "btnCancel", global::Glyph::cancel);
     btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
-    for (QPushButton* b : {btnAddMask, btnDeleteMask, btnOriginal, btnRestoreDefaults, btnHelp, btnCancel, btnOk})
+    for (QPushButton* b :
+         {btnAddMask, btnDeleteMask, btnOriginal, btnRestoreDefaults, btnHelp, btnCancel, btnOk})
         b->setAutoDefault(false);
 
     auto* grid = new QGridLayout(gbFiles);
@@ -102,19 +104,24 @@ TSpecialItemsForm::TSpecialItemsForm(QWidget* parent) : QDialog(parent) {
     connect(btnAddMask, &QPushButton::clicked, this, &TSpecialItemsForm::btnAddMaskClick);
     connect(edMask, &QLineEdit::returnPressed, this, &TSpecialItemsForm::btnAddMaskClick);
     connect(lvSearchMasks, &QTreeWidget::itemClicked, this, &TSpecialItemsForm::lvSearchMasksClick);
-    connect(lvSearchMasks, &QTreeWidget::currentItemChanged, this, &TSpecialItemsForm::lvSearchMasksClick);
-    connect(lvSearchMasks, &QTreeWidget::itemDoubleClicked, this, &TSpecialItemsForm::lvSearchMasksDblClick);
+    connect(lvSearchMasks, &QTreeWidget::currentItemChanged, this,
+            &TSpecialItemsForm::lvSearchMasksClick);
+    connect(lvSearchMasks, &QTreeWidget::itemDoubleClicked, this,
+            &TSpecialItemsForm::lvSearchMasksDblClick);
     connect(ckIncludeMask, &QRadioButton::clicked, this, &TSpecialItemsForm::ckIncludeMaskClick);
     connect(ckExcludeMask, &QRadioButton::clicked, this, &TSpecialItemsForm::ckExcludeMaskClick);
     connect(btnDeleteMask, &QPushButton::clicked, this, &TSpecialItemsForm::btnDeleteMaskClick);
     connect(btnOriginal, &QPushButton::clicked, this, &TSpecialItemsForm::btnOriginalClick);
-    connect(btnRestoreDefaults, &QPushButton::clicked, this, &TSpecialItemsForm::btnRestoreDefaultsClick);
+    connect(btnRestoreDefaults, &QPushButton::clicked, this,
+            &TSpecialItemsForm::btnRestoreDefaultsClick);
     connect(btnOk, &QPushButton::clicked, this, &TSpecialItemsForm::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TSpecialItemsForm::reject);
     connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(1216); });
 }
 
-void TSpecialItemsForm::reject() { done(global::modal_cancel); }
+void TSpecialItemsForm::reject() {
+    done(global::modal_cancel);
+}
 
 void TSpecialItemsForm::Clear() {
     lvSearchMasks->clear();
@@ -141,7 +148,8 @@ void TSpecialItemsForm::SetStatus(QTreeWidgetItem* row, int32_t status) {
     if (index >= 0)
         mask_list_[static_cast<unsigned>(index)].set_status(status);
     const bool exclude = status == status_exclude;
-    row->setIcon(0, QIcon(exclude ? QStringLiteral(":/icons/exclude.png") : QStringLiteral(":/icons/include.png")));
+    row->setIcon(0, QIcon(exclude ? QStringLiteral(":/icons/exclude.png")
+                                  : QStringLiteral(":/icons/include.png")));
     row->setToolTip(0, exclude ? QStringLiteral("Exclude") : QStringLiteral("Include"));
 }
 
@@ -179,7 +187,9 @@ void TSpecialItemsForm::ShowBuiltInMasks() {
         AppendRow(built_in[i], false);
 }
 
-void TSpecialItemsForm::Collect(SavedSearchFile& definition) const { definition.set_masks(mask_list_); }
+void TSpecialItemsForm::Collect(SavedSearchFile& definition) const {
+    definition.set_masks(mask_list_);
+}
 
 void TSpecialItemsForm::Apply(const SavedSearchFile& definition) {
     Clear();
@@ -191,14 +201,15 @@ void TSpecialItemsForm::Apply(const SavedSearchFile& definition) {
 void TSpecialItemsForm::btnAddMaskClick() {
     const zstring text = global::to_bytes(edMask->text());
     if (text.empty()) {
-        ShowMessage(this, "Please type-in or select a search location (folder).", global::caption_error,
-                    QMessageBox::Critical);
+        ShowMessage(this, "Please type-in or select a search location (folder).",
+                    global::caption_error, QMessageBox::Critical);
         return;
     }
     const MaskData mask(status_include, text);
     zstring message;
     if (!mask.is_valid(message)) {
-        ShowMessage(this, global::to_display(message), global::caption_error, QMessageBox::Critical);
+        ShowMessage(this, global::to_display(message), global::caption_error,
+                    QMessageBox::Critical);
         return;
     }
     AddMask(mask);
@@ -255,7 +266,9 @@ void TSpecialItemsForm::btnDeleteMaskClick() {
     global::set_changed(1);
 }
 
-void TSpecialItemsForm::btnOriginalClick() { ShowBuiltInMasks(); }
+void TSpecialItemsForm::btnOriginalClick() {
+    ShowBuiltInMasks();
+}
 
 void TSpecialItemsForm::btnRestoreDefaultsClick() {
     Clear();

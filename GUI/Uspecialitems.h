@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TSpecialItemsForm: the dialog of "SELECT by name pattern ...": an ordered
 // list of file names and masks, each include or exclude, tested in list
 // order. Its mask list is the working copy of the definition's masks between

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/uAbout.h"
 
 #include "GUI/INCLUDE/DesktopSeam.h"
@@ -86,9 +87,13 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     connect(btnOk, &QPushButton::clicked, this, &TAboutForm::btnOkClick);
 }
 
-QString TAboutForm::BuildDate() { return QStringLiteral(__DATE__); }
+QString TAboutForm::BuildDate() {
+    return QStringLiteral(__DATE__);
+}
 
-void TAboutForm::btnOkClick() { hide(); }
+void TAboutForm::btnOkClick() {
+    hide();
+}
 
 void TAboutForm::lblWebSiteURLClick() {
     DesktopSeam::current().open_url(QUrl(QString::fromLatin1(global::web_site_url)));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TAboutForm: the About window, created once at start-up and kept; "About ..."
 // shows it, OK hides it. Holding the mouse button on the program name shows
 // the build date in the title bar. Window thread only.

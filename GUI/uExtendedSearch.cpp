@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/uExtendedSearch.h"
 
 #include <QCheckBox>
@@ -90,7 +91,9 @@ TuEnhancedSearch::TuEnhancedSearch(QWidget* parent) : QDialog(parent) {
     connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(1208); });
 }
 
-void TuEnhancedSearch::reject() { done(global::modal_cancel_word_list); }
+void TuEnhancedSearch::reject() {
+    done(global::modal_cancel_word_list);
+}
 
 void TuEnhancedSearch::btnButton1Click() {
     if (ebWord->text().isEmpty())
@@ -107,7 +110,9 @@ void TuEnhancedSearch::btnButton2Click() {
     delete item;
 }
 
-void TuEnhancedSearch::btnButton3Click() { lbWordList->clear(); }
+void TuEnhancedSearch::btnButton3Click() {
+    lbWordList->clear();
+}
 
 void TuEnhancedSearch::Fill(const zstring& text) {
     lbWordList->clear();

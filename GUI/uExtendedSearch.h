@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TuEnhancedSearch: the word-list dialog, opened from the contents dialog to
 // build a term that applies to files using all, or one or more, of a list of
 // words. Created once and kept. OK closes with 1, Cancel with 2.

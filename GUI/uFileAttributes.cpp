@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/uFileAttributes.h"
 
 #include <QCheckBox>
@@ -102,17 +103,19 @@ TFileAttributesForm::TFileAttributesForm(QWidget* parent) : QDialog(parent) {
     connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(1212); });
 }
 
-void TFileAttributesForm::reject() { done(global::modal_cancel); }
+void TFileAttributesForm::reject() {
+    done(global::modal_cancel);
+}
 
 void TFileAttributesForm::btnIncludeAllClick() {
-    for (QCheckBox* b : {ckIncludeReadOnlyFiles, ckIncludeArchiveFiles, ckIncludeHiddenFiles, ckIncludeSystemFiles,
-                         ckIncludeNormalFiles})
+    for (QCheckBox* b : {ckIncludeReadOnlyFiles, ckIncludeArchiveFiles, ckIncludeHiddenFiles,
+                         ckIncludeSystemFiles, ckIncludeNormalFiles})
         b->setChecked(true);
 }
 
 void TFileAttributesForm::btnExcludeAllClick() {
-    for (QCheckBox* b : {ckIncludeReadOnlyFiles, ckIncludeArchiveFiles, ckIncludeHiddenFiles, ckIncludeSystemFiles,
-                         ckIncludeNormalFiles})
+    for (QCheckBox* b : {ckIncludeReadOnlyFiles, ckIncludeArchiveFiles, ckIncludeHiddenFiles,
+                         ckIncludeSystemFiles, ckIncludeNormalFiles})
         b->setChecked(false);
 }
 
@@ -124,7 +127,9 @@ void TFileAttributesForm::btnDefaultsClick() {
 void TFileAttributesForm::Collect(FileAttributes& attributes) const {
     zstring selected = "..........";
     zstring mode = "..........";
-    auto mark = [](const QCheckBox* b) { return b->isChecked() ? FileAttributes::chosen : FileAttributes::unchosen; };
+    auto mark = [](const QCheckBox* b) {
+        return b->isChecked() ? FileAttributes::chosen : FileAttributes::unchosen;
+    };
     selected[mark_read_only] = mark(ckIncludeReadOnlyFiles);
     selected[mark_normal] = mark(ckIncludeNormalFiles);
     selected[mark_system] = mark(ckIncludeSystemFiles);

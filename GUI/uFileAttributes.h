@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TFileAttributesForm: the dialog of "SELECT by attribute ...". Its controls
 // are the working copy of the attribute criterion between openings: OK and
 // Cancel only close it (1 and 9), both keep what the user changed. Created

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/uFileContentsForm.h"
 
 #include <QGridLayout>
@@ -69,7 +70,8 @@ TFileContentsForm::TFileContentsForm(QWidget* parent) : QDialog(parent) {
     btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
     btnCancel = global::glyph_button(this, "btnCancel", global::Glyph::cancel);
     btnHelp = global::glyph_button(this, "btnHelp", global::Glyph::help);
-    for (QPushButton* b : {btnMoreWords, btnEmpty, btnDelete, btnEdit, btnAdd, btnOk, btnCancel, btnHelp})
+    for (QPushButton* b :
+         {btnMoreWords, btnEmpty, btnDelete, btnEdit, btnAdd, btnOk, btnCancel, btnHelp})
         b->setAutoDefault(false);
 
     auto* entry = new QGridLayout;
@@ -78,7 +80,8 @@ TFileContentsForm::TFileContentsForm(QWidget* parent) : QDialog(parent) {
     entry->addWidget(edContains3, 0, 2);
     entry->addWidget(btnAdd, 0, 3);
     entry->setColumnStretch(2, 1);
-    cbAndOrNotSelection->setMinimumWidth(cbAndOrNotSelection->fontMetrics().horizontalAdvance(" <must not contain> ") + 12);
+    cbAndOrNotSelection->setMinimumWidth(
+        cbAndOrNotSelection->fontMetrics().horizontalAdvance(" <must not contain> ") + 12);
 
     auto* side = new QVBoxLayout;
     side->addWidget(QualifiedArticles);
@@ -110,11 +113,13 @@ TFileContentsForm::TFileContentsForm(QWidget* parent) : QDialog(parent) {
     setTabOrder(btnOk, btnCancel);
 
     connect(rbMustContain, &QRadioButton::clicked, this, &TFileContentsForm::rbMustContainClick);
-    connect(rbMustNotContain, &QRadioButton::clicked, this, &TFileContentsForm::rbMustNotContainClick);
+    connect(rbMustNotContain, &QRadioButton::clicked, this,
+            &TFileContentsForm::rbMustNotContainClick);
     connect(btnAdd, &QPushButton::clicked, this, &TFileContentsForm::btnAddClick);
     connect(edContains3, &QLineEdit::returnPressed, this, &TFileContentsForm::btnAddClick);
     connect(btnEdit, &QPushButton::clicked, this, &TFileContentsForm::btnEditClick);
-    connect(lbSearchFilter, &QListWidget::itemDoubleClicked, this, &TFileContentsForm::btnEditClick);
+    connect(lbSearchFilter, &QListWidget::itemDoubleClicked, this,
+            &TFileContentsForm::btnEditClick);
     connect(btnDelete, &QPushButton::clicked, this, &TFileContentsForm::btnDeleteClick);
     connect(btnEmpty, &QPushButton::clicked, this, &TFileContentsForm::btnEmptyClick);
     connect(btnMoreWords, &QPushButton::clicked, this, &TFileContentsForm::btnMoreWordsClick);
@@ -126,7 +131,9 @@ TFileContentsForm::TFileContentsForm(QWidget* parent) : QDialog(parent) {
     rbMustContainClick();
 }
 
-void TFileContentsForm::reject() { done(global::modal_cancel); }
+void TFileContentsForm::reject() {
+    done(global::modal_cancel);
+}
 
 zstring TFileContentsForm::WordBox() const {
     // The bytes put into the box stand while the box still shows them; once
@@ -153,11 +160,13 @@ void TFileContentsForm::rbMustNotContainClick() {
 
 void TFileContentsForm::btnAddClick() {
     if (chosen_qualifier_ == 0 || cbAndOrNotSelection->text().isEmpty()) {
-        ShowMessage(this, "Please select a qualifier.", global::caption_error, QMessageBox::Critical);
+        ShowMessage(this, "Please select a qualifier.", global::caption_error,
+                    QMessageBox::Critical);
         return;
     }
     if (WordBox().empty()) {
-        ShowMessage(this, "Please enter in a word or phrase.", global::caption_error, QMessageBox::Critical);
+        ShowMessage(this, "Please enter in a word or phrase.", global::caption_error,
+                    QMessageBox::Critical);
         return;
     }
     global::add_line(lbSearchFilter, global::to_bytes(cbAndOrNotSelection->text()) + WordBox());
@@ -201,7 +210,9 @@ void TFileContentsForm::btnDeleteClick() {
         delete item;
 }
 
-void TFileContentsForm::btnEmptyClick() { lbSearchFilter->clear(); }
+void TFileContentsForm::btnEmptyClick() {
+    lbSearchFilter->clear();
+}
 
 void TFileContentsForm::btnMoreWordsClick() {
     uEnhancedSearch->Fill(WordBox());

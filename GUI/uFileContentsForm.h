@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TFileContentsForm: the contents dialog of "SELECT by contents ...". Its
 // list holds one display line per content term and is the working copy of
 // the terms between openings (Cancel does not restore earlier lines). Created

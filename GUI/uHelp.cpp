@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/uHelp.h"
 
 #include <QApplication>
@@ -84,4 +85,6 @@ void ShowHelp(int context) {
     help_window->activateWindow();
 }
 
-THelpWindow* HelpWindow() { return help_window; }
+THelpWindow* HelpWindow() {
+    return help_window;
+}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help window: one window of the program that shows the help topics
 // compiled into it, one topic per context number. ShowHelp is the one way
 // every window opens it. Window thread only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's headers come before Qt's, whose keyword macros ("slots")
 // would otherwise rewrite their names.
 #include "engine/RoboThread.h"
@@ -12,11 +13,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,8 +57,9 @@ constexpr int page_filters = 0;
 constexpr int page_locations = 1;
 constexpr int page_results = 2;
 
-SavedSearchFile& current() { return shared_transient_data().current(); }
-
+SavedSearchFile& current() {
+    return shared_transient_data().current();
+}
 
 // The user's home folder, the default search location.
 zstring default_location() {
@@ -119,7 +121,8 @@ void TKVM01::CreateActions() {
     using global::icon;
     aSrOmit = make_action(this, "aSrOmit", "SearchResults", "Omit", "Remove the selected item.",
                           icon("list-remove", QStyle::SP_DialogDiscardButton));
-    aSrOpen = make_action(this, "aSrOpen", "SearchResults", "Open ...", "Let Windows open the selected item.",
+    aSrOpen = make_action(this, "aSrOpen", "SearchResults", "Open ...",
+                          "Let Windows open the selected item.",
                           icon("document-open", QStyle::SP_DirOpenIcon));
     aSrEmpty = make_action(this, "aSrEmpty", "SearchResults", "Empty", "Remove all items.",
                            icon("edit-clear", QStyle::SP_DialogResetButton));
@@ -127,31 +130,38 @@ void TKVM01::CreateActions() {
                                 "View the properities for the selected item.",
                                 icon("document-properties", QStyle::SP_FileDialogDetailedView));
     aSrSaveResults = make_action(this, "aSrSaveResults", "SearchResults", "Save Results ...",
-                                 "Save the results to a text-file.", icon("document-save-as", QStyle::SP_DialogSaveButton));
-    aSrBatchMaker = make_action(this, "aSrBatchMaker", "SearchResults", "Batch Maker ...",
-                                "Create a batch, or script, file.", icon("text-x-script", ":/icons/batch.png"));
+                                 "Save the results to a text-file.",
+                                 icon("document-save-as", QStyle::SP_DialogSaveButton));
+    aSrBatchMaker =
+        make_action(this, "aSrBatchMaker", "SearchResults", "Batch Maker ...",
+                    "Create a batch, or script, file.", icon("text-x-script", ":/icons/batch.png"));
     aRoboLog = make_action(this, "aRoboLog", "Robot", "aRoboLog", "Start the Quindle Robot.",
                            icon("system-run", ":/icons/robot.png"));
     aFileOpen = make_action(this, "aFileOpen", "File", "Ope&n Search ...", "Open a saved search.",
                             icon("document-open", QStyle::SP_DialogOpenButton));
     aFileNew = make_action(this, "aFileNew", "File", "New Searc&h ...", "Start an new search.",
                            icon("document-new", QStyle::SP_FileIcon));
-    aFileSave = make_action(this, "aFileSave", "File", "&Save Search ...", "Save the active search.",
-                            icon("document-save", QStyle::SP_DialogSaveButton));
-    aFileDelete = make_action(this, "aFileDelete", "File", "Delet&e Search ...", "Delete a search file.",
-                              icon("edit-delete", QStyle::SP_TrashIcon));
+    aFileSave =
+        make_action(this, "aFileSave", "File", "&Save Search ...", "Save the active search.",
+                    icon("document-save", QStyle::SP_DialogSaveButton));
+    aFileDelete = make_action(this, "aFileDelete", "File", "Delet&e Search ...",
+                              "Delete a search file.", icon("edit-delete", QStyle::SP_TrashIcon));
     aProgramClose = make_action(this, "aProgramClose", "Program", "Close", "Close Quindle",
                                 icon("application-exit", QStyle::SP_DialogCloseButton));
-    aProgramHelp = make_action(this, "aProgramHelp", "Program", "Help File ...", "Open the help file.",
-                               icon("help-contents", QStyle::SP_DialogHelpButton));
+    aProgramHelp =
+        make_action(this, "aProgramHelp", "Program", "Help File ...", "Open the help file.",
+                    icon("help-contents", QStyle::SP_DialogHelpButton));
     aProgramAbout = make_action(this, "aProgramAbout", "Program", "About ...", "About Quindle.",
                                 icon("help-about", QStyle::SP_MessageBoxInformation));
-    aProgramWebSite = make_action(this, "aProgramWebSite", "Program", "Web Site ...", "Visit the Quindle Web-Site",
-                                  icon("applications-internet", ":/icons/web.png"));
-    aProgramQuickSearch = make_action(this, "aProgramQuickSearch", "Program", "Quick Search ...",
-                                      "Start Quick Search.", icon("system-search", ":/icons/quick.png"));
-    aPageHelp = make_action(this, "aPageHelp", "Program", "Pag&e Help...", "Help with the active page.",
-                            icon("help-contextual", QStyle::SP_MessageBoxQuestion));
+    aProgramWebSite =
+        make_action(this, "aProgramWebSite", "Program", "Web Site ...",
+                    "Visit the Quindle Web-Site", icon("applications-internet", ":/icons/web.png"));
+    aProgramQuickSearch =
+        make_action(this, "aProgramQuickSearch", "Program", "Quick Search ...",
+                    "Start Quick Search.", icon("system-search", ":/icons/quick.png"));
+    aPageHelp =
+        make_action(this, "aPageHelp", "Program", "Pag&e Help...", "Help with the active page.",
+                    icon("help-contextual", QStyle::SP_MessageBoxQuestion));
 
     aFileNew->setShortcut(QKeySequence::New);
     aFileOpen->setShortcut(QKeySequence::Open);
@@ -217,7 +227,8 @@ void TKVM01::CreateMenusAndToolbar() {
     // Each menu item is an action of its own, named as the item, that follows
     // and triggers the shared action; the shortcut shows in its text only, so
     // a key never has two owners.
-    auto item = [this](QMenu* menu, const char* name, QAction* action, const char* caption = nullptr) {
+    auto item = [this](QMenu* menu, const char* name, QAction* action,
+                       const char* caption = nullptr) {
         auto* entry = new QAction(menu);
         entry->setObjectName(QString::fromLatin1(name));
         auto follow = [entry, action, caption] {
@@ -317,13 +328,19 @@ QWidget* TKVM01::CreateFilterPage() {
     connect(btnAddConstraint, &QPushButton::clicked, this, &TKVM01::btnAddConstraintClick);
     connect(btnDeleteConstraint, &QPushButton::clicked, this, &TKVM01::btnDeleteConstraintClick);
     connect(btnEditAttributes, &QPushButton::clicked, this, &TKVM01::btnEditAttributesClick);
-    connect(btnHelpOnSelectedFilter, &QPushButton::clicked, this, &TKVM01::btnHelpOnSelectedFilterClick);
+    connect(btnHelpOnSelectedFilter, &QPushButton::clicked, this,
+            &TKVM01::btnHelpOnSelectedFilterClick);
     connect(lbConstraintsUsed, &QListWidget::itemClicked, this, &TKVM01::lbConstraintsUsedClick);
-    connect(lbConstraintsUsed, &QListWidget::currentRowChanged, this, &TKVM01::lbConstraintsUsedClick);
-    connect(lbConstraintsUsed, &QListWidget::itemDoubleClicked, this, &TKVM01::btnDeleteConstraintClick);
-    connect(lbConstraintsAvailable, &QListWidget::itemClicked, this, &TKVM01::lbConstraintsAvailableClick);
-    connect(lbConstraintsAvailable, &QListWidget::currentRowChanged, this, &TKVM01::lbConstraintsAvailableClick);
-    connect(lbConstraintsAvailable, &QListWidget::itemDoubleClicked, this, &TKVM01::btnAddConstraintClick);
+    connect(lbConstraintsUsed, &QListWidget::currentRowChanged, this,
+            &TKVM01::lbConstraintsUsedClick);
+    connect(lbConstraintsUsed, &QListWidget::itemDoubleClicked, this,
+            &TKVM01::btnDeleteConstraintClick);
+    connect(lbConstraintsAvailable, &QListWidget::itemClicked, this,
+            &TKVM01::lbConstraintsAvailableClick);
+    connect(lbConstraintsAvailable, &QListWidget::currentRowChanged, this,
+            &TKVM01::lbConstraintsAvailableClick);
+    connect(lbConstraintsAvailable, &QListWidget::itemDoubleClicked, this,
+            &TKVM01::btnAddConstraintClick);
     // A release of the right button opens the filter's dialog or its help.
     lbConstraintsUsed->viewport()->installEventFilter(this);
     lbConstraintsAvailable->viewport()->installEventFilter(this);
@@ -440,7 +457,8 @@ void TKVM01::FormPaint() {
 
 void TKVM01::ApplySetup(const ProgramSetupInfo& setup) {
     const int page = setup.page_index();
-    TabbedNotebook1->setCurrentIndex(page >= 0 && page < TabbedNotebook1->count() ? page : page_filters);
+    TabbedNotebook1->setCurrentIndex(page >= 0 && page < TabbedNotebook1->count() ? page
+                                                                                  : page_filters);
     if (SpecialItemsForm)
         SpecialItemsForm->ShowBuiltInMasks();
     // The setup's folder is the program's own; the user's home folder is
@@ -451,8 +469,8 @@ void TKVM01::ApplySetup(const ProgramSetupInfo& setup) {
 void TKVM01::closeEvent(QCloseEvent* event) {
     if (is_running() &&
         ShowMessage(this, "A search operation is running: Are you sure that you want to quit?",
-                    global::caption_warning, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
-                    QMessageBox::No) == QMessageBox::No) {
+                    global::caption_warning, QMessageBox::Warning,
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::No) {
         event->ignore();
         return;
     }
@@ -554,7 +572,8 @@ void TKVM01::ShowDefinition(const SavedSearchFile& shown) {
 void TKVM01::OpenSearchFile(const zstring& path) {
     SavedSearchFile definition;
     if (!definition.load(path)) {
-        ShowMessage(this, global::to_display(path), "Unable to read this file.", QMessageBox::Critical);
+        ShowMessage(this, global::to_display(path), "Unable to read this file.",
+                    QMessageBox::Critical);
         return;
     }
     ShowDefinition(definition);
@@ -571,7 +590,8 @@ void TKVM01::SaveSearchFile(const zstring& path) {
 }
 
 QString TKVM01::ChooseSearchFile(bool for_saving) {
-    QFileDialog dialog(this, for_saving ? QStringLiteral("Save Search") : QStringLiteral("Open Search"));
+    QFileDialog dialog(this,
+                       for_saving ? QStringLiteral("Save Search") : QStringLiteral("Open Search"));
     dialog.setObjectName(for_saving ? "SaveDialog1" : "OpenDialog1");
     dialog.setNameFilter(global::search_file_filter);
     dialog.setDefaultSuffix(global::search_file_suffix);
@@ -625,9 +645,13 @@ void TKVM01::aProgramQuickSearchExecute() {
     }
 }
 
-void TKVM01::aProgramCloseExecute() { close(); }
+void TKVM01::aProgramCloseExecute() {
+    close();
+}
 
-void TKVM01::aProgramHelpExecute() { ShowHelp(0); }
+void TKVM01::aProgramHelpExecute() {
+    ShowHelp(0);
+}
 
 void TKVM01::aProgramAboutExecute() {
     if (AboutForm) {
@@ -766,9 +790,11 @@ int TKVM01::SelectedLocationRow() const {
 
 void TKVM01::SetRowStatus(QTreeWidgetItem* row, int status) {
     const bool exclude = status == status_exclude;
-    row->setIcon(0, QIcon(exclude ? QStringLiteral(":/icons/exclude.png") : QStringLiteral(":/icons/include.png")));
-    row->setToolTip(0, exclude ? QStringLiteral("Exclude: files directly in this folder are left out")
-                               : QStringLiteral("Include: this folder and its sub-folders are searched"));
+    row->setIcon(0, QIcon(exclude ? QStringLiteral(":/icons/exclude.png")
+                                  : QStringLiteral(":/icons/include.png")));
+    row->setToolTip(
+        0, exclude ? QStringLiteral("Exclude: files directly in this folder are left out")
+                   : QStringLiteral("Include: this folder and its sub-folders are searched"));
 }
 
 void TKVM01::AddLocation(const PathData& location) {
@@ -784,8 +810,8 @@ void TKVM01::AddLocation(const PathData& location) {
 void TKVM01::btnIncludeClick() {
     const zstring text = global::to_bytes(edLocation2->text());
     if (text.empty()) {
-        ShowMessage(this, "Please type-in or select a search location (folder).", global::caption_error,
-                    QMessageBox::Critical);
+        ShowMessage(this, "Please type-in or select a search location (folder).",
+                    global::caption_error, QMessageBox::Critical);
         return;
     }
     zstring upper = text;
@@ -802,7 +828,8 @@ void TKVM01::btnIncludeClick() {
     const PathData location(status_include, text);
     zstring message;
     if (!location.is_valid(message)) {
-        ShowMessage(this, global::to_display(message), global::caption_error, QMessageBox::Critical);
+        ShowMessage(this, global::to_display(message), global::caption_error,
+                    QMessageBox::Critical);
         return;
     }
     // Only a regular file is ever opened, so a FIFO or device named here
@@ -812,8 +839,8 @@ void TKVM01::btnIncludeClick() {
         if (ShowMessage(this,
                         QStringLiteral("`") + shown + QStringLiteral("`") +
                             " is a file. It will be included in the list-box on the `Files` page.",
-                        global::caption_notice, QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel,
-                        QMessageBox::Ok) == QMessageBox::Ok)
+                        global::caption_notice, QMessageBox::Information,
+                        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok)
             SpecialItemsForm->AddMask(MaskData(status_include, text));
         return;
     }
@@ -852,7 +879,8 @@ void TKVM01::lvSearchPathsClick() {
         return;
     // As a click on the radio would, a change of its mark writes the status
     // back and marks the search changed.
-    const bool exclude = current().locations()[static_cast<unsigned>(index)].status() == status_exclude;
+    const bool exclude =
+        current().locations()[static_cast<unsigned>(index)].status() == status_exclude;
     QRadioButton* radio = exclude ? ckPathExclude : ckPathInclude;
     if (!radio->isChecked()) {
         radio->setChecked(true);
@@ -873,9 +901,13 @@ void TKVM01::lvSearchPathsDblClick() {
     }
 }
 
-void TKVM01::ckPathIncludeClick() { SetLocationStatus(status_include); }
+void TKVM01::ckPathIncludeClick() {
+    SetLocationStatus(status_include);
+}
 
-void TKVM01::ckPathExcludeClick() { SetLocationStatus(status_exclude); }
+void TKVM01::ckPathExcludeClick() {
+    SetLocationStatus(status_exclude);
+}
 
 void TKVM01::btnDeletePathClick() {
     const int index = SelectedLocationRow();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TKVM01: the main window. The user builds a search here: the filter page
 // (which filter kinds apply), the locations page (which folders are walked)
 // and the results page (what a search found). Toolbar and menus share one set

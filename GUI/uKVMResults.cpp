@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The results page of the main window: the found files, their details and
 // the commands on them (open, properties, empty, save as text, script).
 //
@@ -44,7 +45,9 @@ ResultList pending_results; // guarded by pending_lock
 constexpr const char* results_file_default = "1 search results.txt";
 constexpr const char* caption_unable_to_save = "Unable to save file.";
 
-ResultsModel* model_of(QListView* view) { return static_cast<ResultsModel*>(view->model()); }
+ResultsModel* model_of(QListView* view) {
+    return static_cast<ResultsModel*>(view->model());
+}
 
 QLineEdit* make_detail(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
@@ -64,7 +67,8 @@ void simple_message(QWidget* owner, const char* text) {
 // The bytes of the selected line; empty when the list is empty or no line is selected.
 QByteArray selected_line(QListView* view) {
     const QModelIndex current = view->currentIndex();
-    if (model_of(view)->rowCount() == 0 || !current.isValid() || !view->selectionModel()->isSelected(current))
+    if (model_of(view)->rowCount() == 0 || !current.isValid() ||
+        !view->selectionModel()->isSelected(current))
         return QByteArray();
     return model_of(view)->line(current.row());
 }
@@ -111,9 +115,10 @@ void TKVM01::BuildResultsPage(QWidget* page) {
         const char* name;
         QAction* action;
     };
-    for (const Item& item : {Item{"Saveresults1", aSrOpen}, Item{"Exclude1", aSrOmit}, Item{"Empty1", aSrEmpty},
-                             Item{"Saveresults2", aSrSaveResults}, Item{"BatchMaker1", aSrBatchMaker},
-                             Item{"Properties1", aSrProperties}}) {
+    for (const Item& item :
+         {Item{"Saveresults1", aSrOpen}, Item{"Exclude1", aSrOmit}, Item{"Empty1", aSrEmpty},
+          Item{"Saveresults2", aSrSaveResults}, Item{"BatchMaker1", aSrBatchMaker},
+          Item{"Properties1", aSrProperties}}) {
         // Each menu item is a proxy of its action, so it has its own name.
         auto* entry = popSearchResults->addAction(item.action->icon(), item.action->text());
         entry->setObjectName(item.name);
@@ -181,7 +186,9 @@ void TKVM01::ClearResults() {
     ShowDetails(false);
 }
 
-void TKVM01::ShowResultsPage() { TabbedNotebook1->setCurrentIndex(page_results); }
+void TKVM01::ShowResultsPage() {
+    TabbedNotebook1->setCurrentIndex(page_results);
+}
 
 VovirUdir* TKVM01::MakeSearchFilter(zstring& message) {
     SavedSearchFile& current = shared_transient_data().current();
@@ -207,13 +214,15 @@ void TKVM01::lbLocalFilesClick() {
         return;
     WINNode record;
     if (!record.load(zstring(path.constData()))) {
-        ShowMessage(this, "Unable to open this file.", QFile::decodeName(path), QMessageBox::Critical);
+        ShowMessage(this, "Unable to open this file.", QFile::decodeName(path),
+                    QMessageBox::Critical);
         return;
     }
     ebFileName->setText(global::to_display(record.name()));
     ebFileDir->setText(global::to_display(record.path()));
-    ebFileDate->setText(QString::asprintf("%02d/%02d/%02d, %02d:%02d.%02d", record.month(), record.day(),
-                                          record.year(), record.hour(), record.minute(), record.second()));
+    ebFileDate->setText(QString::asprintf("%02d/%02d/%02d, %02d:%02d.%02d", record.month(),
+                                          record.day(), record.year(), record.hour(),
+                                          record.minute(), record.second()));
 }
 
 void TKVM01::lbLocalFilesContextPopup(const QPoint& at) {
@@ -278,16 +287,17 @@ void TKVM01::aSrSaveResultsExecute() {
 
     SaveResults writer(name);
     auto* progress = new TfrmProgress(this);
-    progress->run(&model_of(lbLocalFiles)->lines(), &writer, zstring("Saving results. One moment, please"));
+    progress->run(&model_of(lbLocalFiles)->lines(), &writer,
+                  zstring("Saving results. One moment, please"));
     progress->deleteLater();
     const QString shown_name = global::to_display(name);
     if (!writer.finish()) {
         ShowMessage(this, shown_name, caption_unable_to_save, QMessageBox::Critical);
         return;
     }
-    const auto answer = ShowMessage(this, "File saved as " + shown_name + ". Would you like to view it now?",
-                                    global::caption_save_completed, QMessageBox::Question,
-                                    QMessageBox::Yes | QMessageBox::No);
+    const auto answer = ShowMessage(
+        this, "File saved as " + shown_name + ". Would you like to view it now?",
+        global::caption_save_completed, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         OpenWithAssociatedProgram(QByteArray(name.c_str()));
 }
@@ -299,7 +309,8 @@ void TKVM01::aSrBatchMakerExecute() {
     }
     if (model_of(lbLocalFiles)->lines().empty()) {
         ShowMessage(this,
-                    "This scripting facility requires a list of files. Please run an Quindle operation to create "
+                    "This scripting facility requires a list of files. Please run an Quindle "
+                    "operation to create "
                     "same.",
                     global::caption_notice, QMessageBox::Information);
         return;

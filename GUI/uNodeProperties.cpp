@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's headers come before Qt's, whose keyword macros ("slots")
 // would otherwise rewrite their names.
 #include "engine/NodeResult.h"
@@ -22,8 +23,8 @@ TfrmNodeProperties::TfrmNodeProperties(QWidget* owner) : QDialog(owner) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto field = [this](const char* label_name, const char* caption, const char* edit_name, const char* text,
-                        QLabel*& label, QLineEdit*& edit) {
+    auto field = [this](const char* label_name, const char* caption, const char* edit_name,
+                        const char* text, QLabel*& label, QLineEdit*& edit) {
         label = new QLabel(caption, this);
         label->setObjectName(label_name);
         edit = new QLineEdit(text, this);
@@ -90,7 +91,8 @@ int TfrmNodeProperties::Fill(const zstring& path) {
     char text[64];
     std::snprintf(text, sizeof text, global::date_format, node.month(), node.day(), node.year());
     ebDate->setText(QString::fromLatin1(text));
-    std::snprintf(text, sizeof text, global::time_format, node.hour(), node.minute(), node.second());
+    std::snprintf(text, sizeof text, global::time_format, node.hour(), node.minute(),
+                  node.second());
     ebTime->setText(QString::fromLatin1(text));
     const unsigned bits = node.attributes();
     ckRead->setChecked((bits & attribute_read_only) != 0);
@@ -109,4 +111,6 @@ int TfrmNodeProperties::Fill(const zstring& path) {
     return 1;
 }
 
-void TfrmNodeProperties::BitBtn1Click() { close(); }
+void TfrmNodeProperties::BitBtn1Click() {
+    close();
+}

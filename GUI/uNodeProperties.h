@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TfrmNodeProperties: the properties window of one found file: name, folder,
 // last-write date and time, and attributes. Made anew for each use by the
 // main window, which owns it; its OK button destroys it. Any number may be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/uRobotLog.h"
 
 #include <QElapsedTimer>
@@ -44,9 +45,12 @@ const zstring& ruler() {
     return text;
 }
 
-QString shown(const zstring& bytes) { return QFile::decodeName(QByteArray(bytes.c_str(), bytes.length())); }
+QString shown(const zstring& bytes) {
+    return QFile::decodeName(QByteArray(bytes.c_str(), bytes.length()));
+}
 
-QLabel* make_label(QWidget* parent, const char* name, const char* text, const char* style = nullptr) {
+QLabel* make_label(QWidget* parent, const char* name, const char* text,
+                   const char* style = nullptr) {
     auto* label = new QLabel(text, parent);
     if (name)
         label->setObjectName(name);
@@ -55,7 +59,8 @@ QLabel* make_label(QWidget* parent, const char* name, const char* text, const ch
     return label;
 }
 
-QLineEdit* make_readout(QWidget* parent, const char* name, const char* text, const char* style = nullptr) {
+QLineEdit* make_readout(QWidget* parent, const char* name, const char* text,
+                        const char* style = nullptr) {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
     edit->setReadOnly(true);
@@ -73,20 +78,26 @@ QToolButton* make_speed_button(QWidget* parent, const char* name, const char* te
     return button;
 }
 
-constexpr const char* yellow_on_black = "QLineEdit { color: yellow; background: black; font-family: monospace; }";
-constexpr const char* lime_on_black = "QLabel { color: lime; background: black; font-family: monospace; padding: 2px; }";
-constexpr const char* aqua_on_black = "QLabel { color: aqua; background: black; font-family: monospace; padding: 2px; }";
-constexpr const char* blue_on_yellow = "QLabel { color: blue; background: yellow; font-family: monospace; padding: 2px; }";
+constexpr const char* yellow_on_black =
+    "QLineEdit { color: yellow; background: black; font-family: monospace; }";
+constexpr const char* lime_on_black =
+    "QLabel { color: lime; background: black; font-family: monospace; padding: 2px; }";
+constexpr const char* aqua_on_black =
+    "QLabel { color: aqua; background: black; font-family: monospace; padding: 2px; }";
+constexpr const char* blue_on_yellow =
+    "QLabel { color: blue; background: yellow; font-family: monospace; padding: 2px; }";
 
 } // namespace
 
-TRobotLog::TRobotLog(QWidget* parent) : QWidget(parent, Qt::Window), startTime_(std::time(nullptr)) {
+TRobotLog::TRobotLog(QWidget* parent)
+    : QWidget(parent, Qt::Window), startTime_(std::time(nullptr)) {
     if (!RobotLog)
         RobotLog = this;
     setObjectName("RobotLog");
     setWindowTitle("Search Activity Log");
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
 
     ebpwStatus = make_readout(this, "ebpwStatus", "Initializing...", yellow_on_black);
     ebpwGroup = make_readout(this, "ebpwGroup", "..............................", yellow_on_black);
@@ -240,8 +251,8 @@ std::size_t TRobotLog::pendingCount() {
 
 void TRobotLog::btnSearchNowClick() {
     if (is_running()) {
-        ShowMessage(this, "Please wait for present search operation to terminate.", global::app_title,
-                    QMessageBox::NoIcon);
+        ShowMessage(this, "Please wait for present search operation to terminate.",
+                    global::app_title, QMessageBox::NoIcon);
         return;
     }
     if (!KVM01)
@@ -256,7 +267,8 @@ void TRobotLog::btnSearchNowClick() {
         return;
     }
     if (!filter) {
-        ShowMessage(KVM01, "Unable to extract search filter.", global::caption_error, QMessageBox::Critical);
+        ShowMessage(KVM01, "Unable to extract search filter.", global::caption_error,
+                    QMessageBox::Critical);
         return;
     }
     if (start_search(operation_search, filter, &search_flags, this) == 1) {
@@ -270,7 +282,9 @@ void TRobotLog::btnStopClick() {
     StopClock();
 }
 
-void TRobotLog::btnHideRobotClick() { hide(); }
+void TRobotLog::btnHideRobotClick() {
+    hide();
+}
 
 void TRobotLog::btnResetTimerClick() {
     startTime_ = std::time(nullptr);
@@ -285,9 +299,13 @@ void TRobotLog::btnResetCountersClick() {
     forget_shown(shownFolders_);
 }
 
-void TRobotLog::btnResetResultsClick() { ResetDisplay(); }
+void TRobotLog::btnResetResultsClick() {
+    ResetDisplay();
+}
 
-void TRobotLog::btnHelpClick() { ShowHelp(help_context); }
+void TRobotLog::btnHelpClick() {
+    ShowHelp(help_context);
+}
 
 void TRobotLog::ResetDisplay() {
     stQualified->setText("000000");
@@ -335,7 +353,8 @@ void TRobotLog::RoboLogTimerTimer() {
     }
     if (!clockStopped_) {
         const long long s = static_cast<long long>(std::time(nullptr) - startTime_);
-        stElapsedTime->setText(QString::asprintf("%02lld:%02lld:%02lld", s / 3600, (s % 3600) / 60, s % 60));
+        stElapsedTime->setText(
+            QString::asprintf("%02lld:%02lld:%02lld", s / 3600, (s % 3600) / 60, s % 60));
     }
     handle_waiting_lines();
 }
@@ -482,7 +501,8 @@ void TRobotLog::flush_display() {
         pendingStatus_ = "";
     }
     auto tally = [](uint64_t total) {
-        return total == size_overflow ? QString("(size overflow)") : shown(group_digits(total)) + " bytes";
+        return total == size_overflow ? QString("(size overflow)")
+                                      : shown(group_digits(total)) + " bytes";
     };
     if (rejectedCount_ != shownRejected_) {
         shownRejected_ = rejectedCount_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TRobotLog: the "Search Activity Log" window, where a search is started,
 // watched and stopped. It is the windows' receiver of a run: the run's
 // consumer thread posts activity lines (AddMessage) into a guarded pending

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/uScriptCreator.h"
 
 #include <fcntl.h>
@@ -53,7 +54,8 @@ QLineEdit* make_edit(QWidget* parent, const char* name) {
     return edit;
 }
 
-QPushButton* make_button(QWidget* parent, const char* name, const QString& text, QStyle::StandardPixmap icon) {
+QPushButton* make_button(QWidget* parent, const char* name, const QString& text,
+                         QStyle::StandardPixmap icon) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setIcon(parent->style()->standardIcon(icon));
@@ -162,19 +164,24 @@ void TfrmScriptCreator::BitBtn1Click() {
     done(write_script(this, name, strings, entries_, 1) ? global::modal_ok : modal_refused);
 }
 
-void TfrmScriptCreator::BitBtn2Click() { done(global::modal_cancel); }
+void TfrmScriptCreator::BitBtn2Click() {
+    done(global::modal_cancel);
+}
 
-void TfrmScriptCreator::BitBtn3Click() { ShowHelp(help_context); }
+void TfrmScriptCreator::BitBtn3Click() {
+    ShowHelp(help_context);
+}
 
-int TfrmScriptCreator::write_script(QWidget* owner, const zstring& name, const ScriptStrings& strings,
-                                    const ResultList* entries, int ask) {
+int TfrmScriptCreator::write_script(QWidget* owner, const zstring& name,
+                                    const ScriptStrings& strings, const ResultList* entries,
+                                    int ask) {
     if (!entries)
         return 0;
     const QString shown_name = global::to_display(name);
     if (ask && can_be_read(name)) {
-        const auto answer = ShowMessage(owner, "File " + shown_name + " already exists. Okay to over-write?",
-                                        global::caption_warning, QMessageBox::Warning,
-                                        QMessageBox::Ok | QMessageBox::Cancel);
+        const auto answer = ShowMessage(
+            owner, "File " + shown_name + " already exists. Okay to over-write?",
+            global::caption_warning, QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
             return 0;
     }
@@ -187,8 +194,9 @@ int TfrmScriptCreator::write_script(QWidget* owner, const zstring& name, const S
         return 0;
     }
     if (ask) {
-        const auto answer = ShowMessage(owner, "Do you want to view this file?", shown_name, QMessageBox::Question,
-                                        QMessageBox::Ok | QMessageBox::Cancel);
+        const auto answer =
+            ShowMessage(owner, "Do you want to view this file?", shown_name, QMessageBox::Question,
+                        QMessageBox::Ok | QMessageBox::Cancel);
         if (answer != QMessageBox::Cancel)
             StartTextEditor(QByteArray(name.c_str()));
     }

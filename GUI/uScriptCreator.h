@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TfrmScriptCreator: the "Automatic Scripting" window. The user types a
 // command, an optional prefix and an optional suffix; Generate asks for a file
 // name and writes one shell line per found file (output/ScriptText.h). Created

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the shared search state, the application object, then every
 // window in its fixed order. Each window is created once, owned by the main
 // window and kept until the program ends (only the properties windows come

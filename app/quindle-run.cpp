@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quindle-run: the search engine on the command line. Runs a saved search, or
 // one built from options, and prints the qualified files in walk order as the
 // run delivers them. The run log is written as the window program writes it.
@@ -163,7 +164,9 @@ public:
         pthread_kill(main_thread_, SIGUSR1);
     }
 
-    void ShowRunMessage(const zstring& text, const zstring&, MessageIcon) override { print_error(text.c_str()); }
+    void ShowRunMessage(const zstring& text, const zstring&, MessageIcon) override {
+        print_error(text.c_str());
+    }
 
     bool ended() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -216,10 +219,11 @@ void use_filter(SavedSearchFile& d, int kind) {
 bool parse_moment(const char* text, PortTime& out) {
     int year, month, day, hour, minute, second;
     char tail;
-    if (std::sscanf(text, "%d-%d-%d %d:%d:%d%c", &year, &month, &day, &hour, &minute, &second, &tail) != 6)
+    if (std::sscanf(text, "%d-%d-%d %d:%d:%d%c", &year, &month, &day, &hour, &minute, &second,
+                    &tail) != 6)
         return false;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59)
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second > 59)
         return false;
     out.set_year(year);
     out.set_month(month);
@@ -238,8 +242,9 @@ bool apply_options(int argc, char** argv, Options& o, SavedSearchFile& d, bool& 
         std::string value;
     };
     std::vector<Pending> steps;
-    const char* with_value[] = {"--in",   "--not-in", "--name",  "--not-name",   "--contains", "--may-contain",
-                                "--lacks", "--before", "--since", "--attributes", "--save", "--threads"};
+    const char* with_value[] = {"--in",       "--not-in",      "--name",  "--not-name",
+                                "--contains", "--may-contain", "--lacks", "--before",
+                                "--since",    "--attributes",  "--save",  "--threads"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         bool takes = false;
@@ -251,7 +256,8 @@ bool apply_options(int argc, char** argv, Options& o, SavedSearchFile& d, bool& 
                 return false;
             }
             steps.push_back({a, argv[++i]});
-        } else if (a == "-0" || a == "--count" || a == "--help" || a == "--text" || a == "--all-of") {
+        } else if (a == "-0" || a == "--count" || a == "--help" || a == "--text" ||
+                   a == "--all-of") {
             steps.push_back({a, ""});
         } else if (!a.empty() && a[0] == '-') {
             print_error("quindle-run: unknown option " + a + " (see --help)");
@@ -290,7 +296,8 @@ bool apply_options(int argc, char** argv, Options& o, SavedSearchFile& d, bool& 
             char* end = nullptr;
             const unsigned long n = std::strtoul(s.value.c_str(), &end, 10);
             if (s.value.empty() || *end != 0 || n < 1 || n > 256) {
-                print_error("quindle-run: --threads wants a number from 1 to 256, not \"" + s.value + "\"");
+                print_error("quindle-run: --threads wants a number from 1 to 256, not \"" +
+                            s.value + "\"");
                 return false;
             }
             o.threads = static_cast<unsigned>(n);
@@ -309,7 +316,8 @@ bool apply_options(int argc, char** argv, Options& o, SavedSearchFile& d, bool& 
             mask.set_status(s.option == "--name" ? status_include : status_exclude);
             d.set_masks(m);
             use_filter(d, filter_name_pattern);
-        } else if (s.option == "--contains" || s.option == "--may-contain" || s.option == "--lacks") {
+        } else if (s.option == "--contains" || s.option == "--may-contain" ||
+                   s.option == "--lacks") {
             TermList t = d.terms();
             const int32_t q = s.option == "--contains"      ? qualifier_must
                               : s.option == "--may-contain" ? qualifier_can
@@ -320,7 +328,8 @@ bool apply_options(int argc, char** argv, Options& o, SavedSearchFile& d, bool& 
         } else if (s.option == "--before" || s.option == "--since") {
             PortTime moment;
             if (!parse_moment(s.value.c_str(), moment)) {
-                print_error("quindle-run: " + s.option + " wants \"YYYY-MM-DD HH:MM:SS\", not \"" + s.value + "\"");
+                print_error("quindle-run: " + s.option + " wants \"YYYY-MM-DD HH:MM:SS\", not \"" +
+                            s.value + "\"");
                 return false;
             }
             d.set_date(moment, s.option == "--before" ? date_before : date_on_or_after);
@@ -336,7 +345,10 @@ bool apply_options(int argc, char** argv, Options& o, SavedSearchFile& d, bool& 
                     const char* letters = "rnsha";
                     const char* at = std::strchr(letters, c);
                     if (!at || c == 0) {
-                        print_error(std::string("quindle-run: --attributes takes the letters r n s h a, not ") + c);
+                        print_error(
+                            std::string(
+                                "quindle-run: --attributes takes the letters r n s h a, not ") +
+                            c);
                         return false;
                     }
                     selected[static_cast<unsigned>(at - letters)] = FileAttributes::chosen;
@@ -350,10 +362,12 @@ bool apply_options(int argc, char** argv, Options& o, SavedSearchFile& d, bool& 
 }
 
 void show_progress(const TerminalReceiver& r, std::chrono::steady_clock::time_point started) {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::steady_clock::now() - started);
     char line[200];
-    const int n = std::snprintf(line, sizeof line, "\r%lu files seen, %lu qualified, %lu folders, %lds\033[K",
-                                r.seen(), r.qualified(), r.folders(), static_cast<long>(elapsed.count()));
+    const int n =
+        std::snprintf(line, sizeof line, "\r%lu files seen, %lu qualified, %lu folders, %lds\033[K",
+                      r.seen(), r.qualified(), r.folders(), static_cast<long>(elapsed.count()));
     if (n > 0)
         write_all(STDERR_FILENO, line, static_cast<unsigned long>(n));
 }
@@ -395,7 +409,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
 
     const bool progress = isatty(STDERR_FILENO) == 1;
-    TerminalReceiver receiver(options.nul, options.count_only, progress, isatty(STDOUT_FILENO) == 1);
+    TerminalReceiver receiver(options.nul, options.count_only, progress,
+                              isatty(STDOUT_FILENO) == 1);
     const auto started = std::chrono::steady_clock::now();
     set_search_threads(options.threads);
     if (!start_search(operation_search, filter, &search_flags, &receiver))

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs quindle-run beside GNU find, grep, fd and ripgrep on the same warm trees
 # with hyperfine, checks that they report the same files, and prints each
 # peer's time as a ratio of quindle-run's. Also: how quindle-run's time grows

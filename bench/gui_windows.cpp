@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows under a run that qualifies 1,000,000 files: a producer thread
 // plays the run's consumer (one activity line and one result per file, in the
 // engine's own text form, as fast as it can), while the window thread runs
@@ -54,8 +55,8 @@ public:
         if (!timing)
             return QApplication::notify(receiver, event);
         // Named before the event: handling it may delete the receiver.
-        const std::string name =
-            std::string(receiver->metaObject()->className()) + "/" + receiver->objectName().toStdString();
+        const std::string name = std::string(receiver->metaObject()->className()) + "/" +
+                                 receiver->objectName().toStdString();
         const int type = event->type();
         QElapsedTimer clock;
         clock.start();
@@ -85,7 +86,8 @@ long resident_bytes() {
 
 // A path like a real tree's: 1000 folders of 1000 files.
 std::string path_of(unsigned i) {
-    return "/home/user/projects/data/set" + std::to_string(i / 1000) + "/file-" + std::to_string(i) + ".txt";
+    return "/home/user/projects/data/set" + std::to_string(i / 1000) + "/file-" +
+           std::to_string(i) + ".txt";
 }
 
 // Passes a real run's calls on to the robot window and notes when the run's
@@ -95,7 +97,9 @@ public:
     TimedReceiver(RunReceiver& to, const QElapsedTimer& clock) : to_(to), clock_(clock) {}
     void AddMessage(const zstring& line) override { to_.AddMessage(line); }
     void AddResult(const NodeResult& record) override { to_.AddResult(record); }
-    void AddMessages(const Line* lines, std::size_t count) override { to_.AddMessages(lines, count); }
+    void AddMessages(const Line* lines, std::size_t count) override {
+        to_.AddMessages(lines, count);
+    }
     void RunEnded(bool stopped_by_user) override {
         ended_ms = clock_.elapsed();
         timespec cpu{};
@@ -126,8 +130,8 @@ int main(int argc, char** argv) {
     if (keep_tree) {
         root = argv[3];
         std::filesystem::create_directories(root);
-        tree_made = std::filesystem::exists(root + "/set" + std::to_string((files - 1) / 1000) + "/file-" +
-                                            std::to_string(files - 1) + ".txt");
+        tree_made = std::filesystem::exists(root + "/set" + std::to_string((files - 1) / 1000) +
+                                            "/file-" + std::to_string(files - 1) + ".txt");
     } else if (real_tree) {
         const char* tmp = std::getenv("TMPDIR");
         root = std::string(tmp && *tmp ? tmp : "/tmp") + "/quindle-bench-XXXXXX";
@@ -143,7 +147,8 @@ int main(int argc, char** argv) {
                 std::filesystem::create_directory(folder);
             std::ofstream(folder + "/file-" + std::to_string(i) + ".txt");
         }
-        std::printf("tree of %u files made in %lld ms\n", files, static_cast<long long>(making.elapsed()));
+        std::printf("tree of %u files made in %lld ms\n", files,
+                    static_cast<long long>(making.elapsed()));
     }
     TimedApplication app(argc, argv);
     TKVM01 window;
@@ -216,20 +221,24 @@ int main(int argc, char** argv) {
     const long run_events = app.events;
 
     const long rss_after = resident_bytes();
-    std::printf("files: %u, all posted (walk ended, for a real run) after %lld ms, all shown after %lld ms (%ld window events)\n", files,
-                static_cast<long long>(produced_ms), static_cast<long long>(drained_ms), run_events);
+    std::printf("files: %u, all posted (walk ended, for a real run) after %lld ms, all shown after "
+                "%lld ms (%ld window events)\n",
+                files, static_cast<long long>(produced_ms), static_cast<long long>(drained_ms),
+                run_events);
     if (real_tree)
-        std::printf("the run's consumer made its last call after %lld ms, having used %.0f ms of processor "
-                    "time (%.0f records per processor second)\n",
-                    static_cast<long long>(timed.ended_ms.load()), timed.cpu_ns.load() / 1e6,
-                    files / (timed.cpu_ns.load() / 1e9));
+        std::printf(
+            "the run's consumer made its last call after %lld ms, having used %.0f ms of processor "
+            "time (%.0f records per processor second)\n",
+            static_cast<long long>(timed.ended_ms.load()), timed.cpu_ns.load() / 1e6,
+            files / (timed.cpu_ns.load() / 1e9));
     std::printf("most lines waiting for the robot window at once: %zu\n", most_waiting);
-    std::printf("qualified counter: %s, results rows: %d\n", robot.stQualified->text().toStdString().c_str(),
-                model->rowCount());
+    std::printf("qualified counter: %s, results rows: %d\n",
+                robot.stQualified->text().toStdString().c_str(), model->rowCount());
     std::printf("worst window-thread event during the run: %.2f ms (%s)\n", run_worst.ns / 1e6,
                 run_worst.what.c_str());
-    std::printf("worst event per receiver (robot ticks and their catch-up slices go to RobotLog and\n"
-                "RoboLogTimer, the results page's ticks to Timer1):\n");
+    std::printf(
+        "worst event per receiver (robot ticks and their catch-up slices go to RobotLog and\n"
+        "RoboLogTimer, the results page's ticks to Timer1):\n");
     for (const auto& [name, ns] : app.by_receiver)
         if (ns > 1000000)
             std::printf("  %-40s %.2f ms\n", name.c_str(), ns / 1e6);
@@ -253,8 +262,9 @@ int main(int argc, char** argv) {
     unsigned long long path_bytes = 0;
     for (unsigned i = 0; i < model->lines().count(); ++i)
         path_bytes += model->lines().at(i).size();
-    std::printf("memory per result line: %.1f bytes in the list (paths average %.1f bytes), %.1f bytes of "
-                "process growth\n",
-                per_line_model, static_cast<double>(path_bytes) / files, per_line_rss);
+    std::printf(
+        "memory per result line: %.1f bytes in the list (paths average %.1f bytes), %.1f bytes of "
+        "process growth\n",
+        per_line_model, static_cast<double>(path_bytes) / files, per_line_rss);
     return 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mask test and the node record form: both run once per file of a search.
 // fnmatch(3) with FNM_CASEFOLD is the yardstick for the mask test.
 #include <benchmark/benchmark.h>
@@ -15,7 +16,8 @@ namespace {
 const std::vector<std::string>& names() {
     static const std::vector<std::string> list = [] {
         std::vector<std::string> v;
-        const char* stems[] = {"README", "notes", "main", "Makefile", "libquindle_search", "a", "report-2001-04-21"};
+        const char* stems[] = {
+            "README", "notes", "main", "Makefile", "libquindle_search", "a", "report-2001-04-21"};
         const char* exts[] = {".txt", ".TXT", ".cpp", ".h", "", ".tar.gz", ".o", ".md"};
         for (const char* stem : stems)
             for (const char* ext : exts)

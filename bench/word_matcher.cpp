@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Throughput of the word matcher: MB/s over 4 MiB fed in 64 KiB chunks, for
 // 1, 4 and 32 keys that occur rarely, on text-like and binary-like bytes;
 // with the vector skip, without it, and the plain comparison at every byte
@@ -26,7 +27,8 @@ std::string random_word(std::mt19937& rng, const std::string& letters) {
 // line ends between them, punctuation now and then.
 std::string text_like() {
     std::mt19937 rng(7);
-    const std::string letters = "eeeeeeeeeeeettttttttttaaaaaaaaoooooooiiiiiiinnnnnnnsssssshhhhhhrrrrrrddddllllcccuuummwwffggyyppbbvkjxqz";
+    const std::string letters = "eeeeeeeeeeeettttttttttaaaaaaaaoooooooiiiiiiinnnnnnnsssssshhhhhhrrr"
+                                "rrrddddllllcccuuummwwffggyyppbbvkjxqz";
     std::string out;
     while (out.size() < data_size) {
         std::string w = random_word(rng, letters);
@@ -54,7 +56,8 @@ std::vector<std::string> keys_for(int count) {
     std::mt19937 rng(3);
     std::vector<std::string> keys;
     for (int i = 0; i < count; ++i)
-        keys.push_back(random_word(rng, "abcdefghijklmnopqrstuvwxyz") + (i % 3 == 0 ? " point" : ""));
+        keys.push_back(random_word(rng, "abcdefghijklmnopqrstuvwxyz") +
+                       (i % 3 == 0 ? " point" : ""));
     return keys;
 }
 
@@ -68,7 +71,8 @@ public:
     }
 };
 
-void scan_all(benchmark::State& state, HyperTextSearch01& m, const std::string& data, Counter& counter) {
+void scan_all(benchmark::State& state, HyperTextSearch01& m, const std::string& data,
+              Counter& counter) {
     for (auto _ : state) {
         m.begin_stream();
         for (std::size_t at = 0; at < data.size(); at += chunk_size)
@@ -125,7 +129,7 @@ void BM_PlainComparison(benchmark::State& state) {
     std::vector<HyperTextKey01> keys;
     for (const std::string& k : keys_for(static_cast<int>(state.range(0))))
         keys.emplace_back(k.c_str(), 0, false);
-    const std::size_t slice = 256u << 10;  // a quarter MiB is enough to time it
+    const std::size_t slice = 256u << 10; // a quarter MiB is enough to time it
     long hits = 0;
     for (auto _ : state) {
         const char* end = data.data() + slice;
@@ -163,6 +167,6 @@ BENCHMARK(BM_PlainComparison)->Apply(key_and_data_args);
 BENCHMARK(BM_FoundTermsDropped);
 BENCHMARK(BM_Build)->Arg(1)->Arg(4)->Arg(32);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/FileVersion.h"
 
 #include "core/paths.h"
@@ -6,7 +7,9 @@
 #include <istream>
 #include <ostream>
 
-FileVersion::FileVersion() : label_(__DATE__) { program_file_name(creator_); }
+FileVersion::FileVersion() : label_(__DATE__) {
+    program_file_name(creator_);
+}
 
 int FileVersion::check(std::istream& in) {
     read(in);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FileVersion: the header that opens the program's own data files (the search
 // file and the setup file): six signature bytes FE 6E 41 55 7A FF, the label
 // and the creator as counted texts, and the format version as an 8-byte

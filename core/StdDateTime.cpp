@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/StdDateTime.h"
 
 #include "core/platform/files.h"
@@ -10,7 +11,8 @@ namespace {
 void write_le32(std::ostream& out, int32_t value) {
     const uint32_t bits = static_cast<uint32_t>(value);
     const char bytes[4] = {static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
-                           static_cast<char>((bits >> 16) & 0xFF), static_cast<char>((bits >> 24) & 0xFF)};
+                           static_cast<char>((bits >> 16) & 0xFF),
+                           static_cast<char>((bits >> 24) & 0xFF)};
     out.write(bytes, 4);
 }
 
@@ -20,13 +22,16 @@ void read_le32(std::istream& in, int& value) {
     if (!in.read(reinterpret_cast<char*>(bytes), 4))
         return;
     const uint32_t bits = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+                          static_cast<uint32_t>(bytes[2]) << 16 |
+                          static_cast<uint32_t>(bytes[3]) << 24;
     value = static_cast<int32_t>(bits);
 }
 
 } // namespace
 
-StdDateTime::StdDateTime() { to_local_time(now(), tm_); }
+StdDateTime::StdDateTime() {
+    to_local_time(now(), tm_);
+}
 
 StdDateTime& StdDateTime::operator=(const StdDateTime& other) {
     tm_ = other.tm_;
@@ -90,12 +95,14 @@ int StdDateTime::set_time(int hour, int minute, int second) {
     return 1;
 }
 
-std::time_t StdDateTime::to_time_t() { return mktime(&tm_); }
+std::time_t StdDateTime::to_time_t() {
+    return mktime(&tm_);
+}
 
 void StdDateTime::write(std::ostream& out) const {
     out.write("+2", 2);
-    for (int field : {tm_.tm_sec, tm_.tm_min, tm_.tm_hour, tm_.tm_mday, tm_.tm_mon, tm_.tm_year, tm_.tm_wday,
-                      tm_.tm_yday, tm_.tm_isdst})
+    for (int field : {tm_.tm_sec, tm_.tm_min, tm_.tm_hour, tm_.tm_mday, tm_.tm_mon, tm_.tm_year,
+                      tm_.tm_wday, tm_.tm_yday, tm_.tm_isdst})
         write_le32(out, field);
     write_le32(out, is_set_);
 }
@@ -104,8 +111,8 @@ void StdDateTime::read(std::istream& in) {
     char tag[2];
     if (!in.read(tag, 2))
         return;
-    for (int* field : {&tm_.tm_sec, &tm_.tm_min, &tm_.tm_hour, &tm_.tm_mday, &tm_.tm_mon, &tm_.tm_year,
-                       &tm_.tm_wday, &tm_.tm_yday, &tm_.tm_isdst})
+    for (int* field : {&tm_.tm_sec, &tm_.tm_min, &tm_.tm_hour, &tm_.tm_mday, &tm_.tm_mon,
+                       &tm_.tm_year, &tm_.tm_wday, &tm_.tm_yday, &tm_.tm_isdst})
         read_le32(in, *field);
     if (tag[1] == '1') {
         is_set_ = 0;
@@ -114,7 +121,9 @@ void StdDateTime::read(std::istream& in) {
     read_le32(in, is_set_);
 }
 
-ScheduledEvent::ScheduledEvent() { reset(); }
+ScheduledEvent::ScheduledEvent() {
+    reset();
+}
 
 void ScheduledEvent::set_when(const StdDateTime& moment) {
     when_ = moment;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Local date-time values.
 //
 // StdDateTime: a local date and time as the runtime's broken-down time, with a

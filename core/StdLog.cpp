@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/StdLog.h"
 
 #include "core/platform/files.h"
@@ -46,7 +47,8 @@ int StdLogger::append_stamped(const char* message, bool line_break) {
     return write_all(file.get(), line.c_str(), line.length());
 }
 
-const char* StdLogger::write_out(std::ostream& echo, const char* message, int to_file, bool line_break) {
+const char* StdLogger::write_out(std::ostream& echo, const char* message, int to_file,
+                                 bool line_break) {
     bool failed = false;
     if (!to_file) {
         stamp(message);
@@ -68,4 +70,6 @@ const char* StdLogger::log_line(std::ostream& echo, const char* message, int to_
     return write_out(echo, message, to_file, true);
 }
 
-int StdLog::log_to_file(const char* message) { return append_stamped(message, true); }
+int StdLog::log_to_file(const char* message) {
+    return append_stamped(message, true);
+}

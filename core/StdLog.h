@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time-stamped lines appended to a log file.
 //
 // Every line is "%m/%d/%y  %H:%M:%S    " (22 characters, local time) followed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Array<T, unsigned int>: the program's one list container. Touching an index
 // at or past the end grows the list to it; remove shifts the later elements
 // down. Its stream form is the decimal count, one blank, then each element
@@ -18,8 +19,7 @@
 #include <ostream>
 #include <utility>
 
-template <class T, class I = unsigned int>
-class Array {
+template <class T, class I = unsigned int> class Array {
 public:
     Array() : count_(0), spare_(1), items_(new T[1]), serial_(next_serial()) {}
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Path helpers: full paths for typed names, the program's own file, the
 // per-user folder that holds what the program writes for itself, and a
 // private temporary folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/zstring.h"
 
 #include <algorithm>
@@ -19,7 +20,9 @@ char fold(char c, int ignore_case) {
     return c;
 }
 
-const char* safe(const char* text) { return text ? text : ""; }
+const char* safe(const char* text) {
+    return text ? text : "";
+}
 
 // Counted texts are read in pieces of at most this size, so a damaged length
 // never makes us allocate more than the stream actually holds.
@@ -27,7 +30,8 @@ constexpr std::size_t counted_read_piece = 64 * 1024;
 
 } // namespace
 
-zstring::zstring() : data_(new char[default_growth + reserve_extra]), capacity_(default_growth + reserve_extra) {
+zstring::zstring()
+    : data_(new char[default_growth + reserve_extra]), capacity_(default_growth + reserve_extra) {
     data_[0] = 0;
 }
 
@@ -46,7 +50,9 @@ zstring::zstring(std::ostringstream& formatted) : data_(nullptr), capacity_(0) {
     adopt_copy(text.c_str(), static_cast<unsigned>(std::strlen(text.c_str())));
 }
 
-zstring::~zstring() { delete[] data_; }
+zstring::~zstring() {
+    delete[] data_;
+}
 
 void zstring::adopt_copy(const char* text, unsigned n) {
     const unsigned size = n + growth_ + reserve_extra;
@@ -91,14 +97,18 @@ zstring& zstring::operator+=(const char* text) {
     return *this;
 }
 
-zstring& zstring::operator+=(const zstring& other) { return *this += other.data_; }
+zstring& zstring::operator+=(const zstring& other) {
+    return *this += other.data_;
+}
 
 zstring& zstring::operator+=(char c) {
     const char text[2] = {c, 0};
     return *this += text;
 }
 
-unsigned zstring::length() const { return static_cast<unsigned>(std::strlen(data_)); }
+unsigned zstring::length() const {
+    return static_cast<unsigned>(std::strlen(data_));
+}
 
 char& zstring::operator[](unsigned index) {
     // Callers stay inside the text or at its NUL; anything further is pinned to
@@ -106,7 +116,9 @@ char& zstring::operator[](unsigned index) {
     return data_[std::min(index, capacity_ - 1)];
 }
 
-char zstring::operator[](unsigned index) const { return data_[std::min(index, capacity_ - 1)]; }
+char zstring::operator[](unsigned index) const {
+    return data_[std::min(index, capacity_ - 1)];
+}
 
 int zstring::ci_strcmp(const char* a, const char* b, int ignore_case) const {
     a = safe(a);
@@ -240,7 +252,9 @@ char* zstring::strrev(char* text) const {
     return text;
 }
 
-void zstring::write(std::ostream& out) const { out.write(data_, length()); }
+void zstring::write(std::ostream& out) const {
+    out.write(data_, length());
+}
 
 void zstring::read(std::istream& in) {
     // Word form: skip white space, then at most word_limit - 1 bytes up to the
@@ -283,7 +297,8 @@ void zstring::read_stream(std::istream& in) {
     long long announced = -1;
     in >> announced;
     if (!in || announced < 0 ||
-        announced > static_cast<long long>(std::numeric_limits<unsigned>::max() - growth_ - reserve_extra)) {
+        announced > static_cast<long long>(std::numeric_limits<unsigned>::max() - growth_ -
+                                           reserve_extra)) {
         in.setstate(std::ios::failbit);
         *this = "";
         return;
@@ -319,10 +334,16 @@ void zstring::read_stream(std::istream& in) {
     capacity_ = size;
 }
 
-void zstring::write_string(std::ostream& out) const { out.write(data_, length() + 1); }
+void zstring::write_string(std::ostream& out) const {
+    out.write(data_, length() + 1);
+}
 
-bool operator==(const zstring& a, const zstring& b) { return a.ci_strcmp(a, b, 0) == 0; }
-bool operator==(const zstring& a, const char* b) { return a.ci_strcmp(a, b, 0) == 0; }
+bool operator==(const zstring& a, const zstring& b) {
+    return a.ci_strcmp(a, b, 0) == 0;
+}
+bool operator==(const zstring& a, const char* b) {
+    return a.ci_strcmp(a, b, 0) == 0;
+}
 
 zstring operator+(const zstring& a, const char* b) {
     zstring r(a);
@@ -349,8 +370,12 @@ zstring group_text(std::string digits) {
 }
 } // namespace
 
-zstring group_digits(int32_t number) { return group_text(std::to_string(number)); }
-zstring group_digits(uint64_t number) { return group_text(std::to_string(number)); }
+zstring group_digits(int32_t number) {
+    return group_text(std::to_string(number));
+}
+zstring group_digits(uint64_t number) {
+    return group_text(std::to_string(number));
+}
 
 int is_valid_file_name(const zstring& name, int /*mode*/) {
     if (name.empty())

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zstring: the text type of the whole program. A NUL-terminated byte string in
 // an owned heap buffer, holding file-system bytes unchanged. Case folding
 // touches A-Z / a-z only. Three stream forms: the bare word, the counted text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/File.h"
 
 #include "search/FilterCatalogue.h"

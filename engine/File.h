@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File: a named file stream that can remove its file when it goes away, and
 // SearchNameTokens: the six filter entries of the catalogue by kind. Both are
 // small holders for the callers around result handling; one thread each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/FindData.h"
 
 #include "core/platform/os.h"
@@ -20,7 +21,9 @@ void civil_from_days(int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+int64_t floor_div(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FindData: what the walker knows of one directory entry when it reports it
 // (the platform's directory-entry record), and how an entry is described from
 // its status. The walker fills one FindData per entry and reuses it; the name

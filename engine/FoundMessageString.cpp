@@ -1,17 +1,20 @@
+// SPDX-License-Identifier: MIT
 #include "engine/FoundMessageString.h"
 
 #include <charconv>
 #include <climits>
 #include <cstdint>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 namespace {
 
 // Writes the decimal digits of value at `at` (room for 20 is there) and
 // returns the end.
-char* put_number(char* at, long long value) { return std::to_chars(at, at + 24, value).ptr; }
+char* put_number(char* at, long long value) {
+    return std::to_chars(at, at + 24, value).ptr;
+}
 
 // Searched in this order; the first found decides.
 struct Keyword {
@@ -40,7 +43,8 @@ bool take(const char*& at, const char* end, char c) {
 
 // A number as append_message_text writes it (digits, maybe a leading "-")
 // within [low, high], followed by a blank unless it is the kind.
-bool take_number(const char*& at, const char* end, long long low, long long high, long long& value) {
+bool take_number(const char*& at, const char* end, long long low, long long high,
+                 long long& value) {
     const auto read = std::from_chars(at, end, value);
     if (read.ec != std::errc() || read.ptr == at || value < low || value > high)
         return false;
@@ -66,8 +70,8 @@ bool read_written_form(FoundMessageString& message, const char* text) {
         const char* after;
     };
     constexpr Field fields[] = {
-        {INT8_MIN, INT8_MAX, " "},  {INT8_MIN, INT8_MAX, " "},   {INT32_MIN, INT32_MAX, " "},
-        {INT8_MIN, INT8_MAX, " "},  {INT8_MIN, INT8_MAX, " "},   {INT8_MIN, INT8_MAX, " "},
+        {INT8_MIN, INT8_MAX, " "},  {INT8_MIN, INT8_MAX, " "},    {INT32_MIN, INT32_MAX, " "},
+        {INT8_MIN, INT8_MAX, " "},  {INT8_MIN, INT8_MAX, " "},    {INT8_MIN, INT8_MAX, " "},
         {0, UINT8_MAX, " + "},      {INT32_MIN, UINT32_MAX, " "}, {INT32_MIN, UINT32_MAX, "  "},
         {INT32_MIN, INT32_MAX, ""},
     };
@@ -81,8 +85,9 @@ bool read_written_form(FoundMessageString& message, const char* text) {
     }
     Node& node = message.node();
     node.set_full_path(zstring(path.c_str()));
-    node.set_time(static_cast<int32_t>(values[2]), static_cast<int>(values[0]), static_cast<int>(values[1]),
-                  static_cast<int>(values[3]), static_cast<int>(values[4]), static_cast<int>(values[5]));
+    node.set_time(static_cast<int32_t>(values[2]), static_cast<int>(values[0]),
+                  static_cast<int>(values[1]), static_cast<int>(values[3]),
+                  static_cast<int>(values[4]), static_cast<int>(values[5]));
     node.set_attributes(static_cast<unsigned>(values[6]));
     node.set_size_words(static_cast<uint32_t>(values[7]), static_cast<uint32_t>(values[8]));
     message.set_kind(static_cast<int32_t>(values[9]));
@@ -102,7 +107,7 @@ void append_message_text(std::string& out, const char* tag, const Node& node, in
     *h++ = ' ';
     char tail[256];
     char* t = tail;
-    const long long numbers[] = {node.month(), node.day(),    node.year(),      node.hour(),
+    const long long numbers[] = {node.month(),  node.day(),    node.year(),      node.hour(),
                                  node.minute(), node.second(), node.attributes()};
     for (long long n : numbers) {
         t = put_number(t, n);

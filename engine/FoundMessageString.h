@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FoundMessageString: one activity message of a search run (the run starting,
 // a file qualified or rejected, the run ending) and its one-line text form,
 // which goes to the run log and to the robot window, which parses it back.

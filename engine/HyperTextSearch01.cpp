@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/HyperTextSearch01.h"
 
 #include <algorithm>
@@ -41,13 +42,13 @@ bool is_word_byte(unsigned char b) {
            b >= 0x80;
 }
 
-constexpr unsigned skip_span = 4;       // bytes the skip test looks at
-constexpr unsigned nonword_other = 0;  // class of non-word bytes no key holds
-constexpr unsigned word_other = 1;     // class of word bytes no key holds
+constexpr unsigned skip_span = 4;     // bytes the skip test looks at
+constexpr unsigned nonword_other = 0; // class of non-word bytes no key holds
+constexpr unsigned word_other = 1;    // class of word bytes no key holds
 
 struct Output {
     unsigned key;
-    unsigned char waits;  // 1: a whole word, found once the next byte is no word byte
+    unsigned char waits; // 1: a whole word, found once the next byte is no word byte
 };
 
 #ifdef QUINDLE_MATCHER_AVX2
@@ -61,7 +62,7 @@ bool cpu_has_avx2() {
 }
 #endif
 
-}  // namespace
+} // namespace
 
 // The skip test: bit b of low[s][j][x & 15] & high[s][j][x >> 4] is set when
 // byte x may stand j bytes after the start of a hit of a key of bucket b of
@@ -131,24 +132,24 @@ void leave_out(HyperTextSearch01::SkipTables& t, const std::vector<KeySkip>& key
     }
 }
 
-}  // namespace
+} // namespace
 
 struct HyperTextSearch01::Automaton {
-    unsigned width = 0;  // classes per row
+    unsigned width = 0; // classes per row
     unsigned char cls[256] = {};
-    std::vector<uint32_t> next;  // [state + class] -> state, both premultiplied
+    std::vector<uint32_t> next; // [state + class] -> state, both premultiplied
     uint32_t start = 0;
-    uint32_t rest_limit = 0;   // states below rest
-    uint32_t output_from = 0;  // states from here report hits
-    std::vector<uint32_t> out_begin;  // per state number, into outs
+    uint32_t rest_limit = 0;         // states below rest
+    uint32_t output_from = 0;        // states from here report hits
+    std::vector<uint32_t> out_begin; // per state number, into outs
     std::vector<Output> outs;
-    uint32_t restart[256] = {};  // per class: the resting state after a byte of it
+    uint32_t restart[256] = {}; // per class: the resting state after a byte of it
     bool can_skip = false;
-    SkipTables skip;                 // for all keys
-    std::vector<KeySkip> key_skip;   // per key, to leave dropped keys out
-    bool any_body = false;  // some key can be found by the automaton
+    SkipTables skip;               // for all keys
+    std::vector<KeySkip> key_skip; // per key, to leave dropped keys out
+    bool any_body = false;         // some key can be found by the automaton
     std::vector<unsigned> empty_keys;
-    std::vector<std::vector<bool>> body_blanks;  // per key: which tokens are blanks
+    std::vector<std::vector<bool>> body_blanks; // per key: which tokens are blanks
 
     const Output* outputs_of(uint32_t state, const Output** end) const {
         const uint32_t n = state / width;
@@ -253,7 +254,9 @@ void HyperTextSearch01::build() {
     for (unsigned b = 0; b < 256; ++b) {
         const int f = folder.fold(static_cast<char>(b));
         const int c = f == -1 ? -1 : class_of[static_cast<unsigned char>(f)];
-        a->cls[b] = static_cast<unsigned char>(c >= 0 ? c : (is_word_byte(static_cast<unsigned char>(b)) ? word_other : nonword_other));
+        a->cls[b] = static_cast<unsigned char>(
+            c >= 0 ? c
+                   : (is_word_byte(static_cast<unsigned char>(b)) ? word_other : nonword_other));
     }
     const int blank_class = class_of[32];
     std::vector<unsigned> nonword_classes;
@@ -361,14 +364,15 @@ void HyperTextSearch01::build() {
     for (std::size_t n = 0; n < total; ++n) {
         if (reports[n])
             rank[n] = 2;
-        else if (n == 0 ||
-                 (n < trie_size && nodes[n].depth == 1 && !first_symbol[static_cast<unsigned>(nodes[n].symbol)]))
+        else if (n == 0 || (n < trie_size && nodes[n].depth == 1 &&
+                            !first_symbol[static_cast<unsigned>(nodes[n].symbol)]))
             rank[n] = 0;
     }
     std::vector<int> by_rank(total);
     for (std::size_t n = 0; n < total; ++n)
         by_rank[n] = static_cast<int>(n);
-    std::stable_sort(by_rank.begin(), by_rank.end(), [&](int x, int y) { return rank[x] < rank[y]; });
+    std::stable_sort(by_rank.begin(), by_rank.end(),
+                     [&](int x, int y) { return rank[x] < rank[y]; });
     std::vector<uint32_t> number(total);
     for (std::size_t i = 0; i < total; ++i)
         number[by_rank[i]] = static_cast<uint32_t>(i * width);
@@ -385,7 +389,8 @@ void HyperTextSearch01::build() {
             a->output_from = static_cast<uint32_t>(i * width);
         if (reports[n] && static_cast<std::size_t>(n) < trie_size) {
             std::vector<Output> out = nodes[n].out;
-            std::sort(out.begin(), out.end(), [](const Output& x, const Output& y) { return x.key < y.key; });
+            std::sort(out.begin(), out.end(),
+                      [](const Output& x, const Output& y) { return x.key < y.key; });
             a->outs.insert(a->outs.end(), out.begin(), out.end());
         }
         a->out_begin[i + 1] = static_cast<uint32_t>(a->outs.size());
@@ -453,12 +458,13 @@ __attribute__((target("avx2"), always_inline)) inline __m256i nibble_table(const
 }
 
 // The buckets of keys that may have the 32 bytes at `at` at one offset.
-__attribute__((target("avx2"), always_inline)) inline __m256i buckets(const unsigned char* at, __m256i low,
-                                                                       __m256i high) {
+__attribute__((target("avx2"), always_inline)) inline __m256i buckets(const unsigned char* at,
+                                                                      __m256i low, __m256i high) {
     const __m256i nibble = _mm256_set1_epi8(0x0f);
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    return _mm256_and_si256(_mm256_shuffle_epi8(low, _mm256_and_si256(v, nibble)),
-                            _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
+    return _mm256_and_si256(
+        _mm256_shuffle_epi8(low, _mm256_and_si256(v, nibble)),
+        _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
 }
 
 // The four offsets of one set of tables, kept in registers.
@@ -467,8 +473,8 @@ struct SetRegisters {
     __m256i high[skip_span];
 };
 
-__attribute__((target("avx2"), always_inline)) inline SetRegisters load_set(const HyperTextSearch01::SkipTables& t,
-                                                                          unsigned set) {
+__attribute__((target("avx2"), always_inline)) inline SetRegisters
+load_set(const HyperTextSearch01::SkipTables& t, unsigned set) {
     static_assert(skip_span == 4, "the vector loop tests four bytes");
     SetRegisters r;
     r.low[0] = nibble_table(t.low[set][0]);
@@ -484,16 +490,18 @@ __attribute__((target("avx2"), always_inline)) inline SetRegisters load_set(cons
 
 // The buckets of the set whose keys may start at each of the 32 places at `at`.
 __attribute__((target("avx2"), always_inline)) inline __m256i set_buckets(const unsigned char* at,
-                                                                           const SetRegisters& r) {
-    return _mm256_and_si256(_mm256_and_si256(buckets(at, r.low[0], r.high[0]), buckets(at + 1, r.low[1], r.high[1])),
-                            _mm256_and_si256(buckets(at + 2, r.low[2], r.high[2]), buckets(at + 3, r.low[3], r.high[3])));
+                                                                          const SetRegisters& r) {
+    return _mm256_and_si256(
+        _mm256_and_si256(buckets(at, r.low[0], r.high[0]), buckets(at + 1, r.low[1], r.high[1])),
+        _mm256_and_si256(buckets(at + 2, r.low[2], r.high[2]),
+                         buckets(at + 3, r.low[3], r.high[3])));
 }
 
 // The first index from i on where a hit may start, or n.
 template <bool two_sets>
-__attribute__((target("avx2"), always_inline)) inline std::size_t next_start_avx2(const HyperTextSearch01::SkipTables& t,
-                                                                                  const unsigned char* p,
-                                                                                  std::size_t i, std::size_t n) {
+__attribute__((target("avx2"), always_inline)) inline std::size_t
+next_start_avx2(const HyperTextSearch01::SkipTables& t, const unsigned char* p, std::size_t i,
+                std::size_t n) {
     const SetRegisters first = load_set(t, 0);
     const SetRegisters second = load_set(t, two_sets ? 1 : 0);
     const __m256i zero = _mm256_setzero_si256();
@@ -521,11 +529,11 @@ enum class SkipEnd { done, stopped, dropped, dense };
 // a key (the caller renews the tables); or where places that may begin a key
 // came too densely for the jumps to pay (the caller goes on byte by byte).
 template <class OnOutput>
-__attribute__((target("avx2"))) std::size_t skip_through_avx2(const HyperTextSearch01::Automaton& a,
-                                                              const HyperTextSearch01::SkipTables& tables,
-                                                              const unsigned char* p, std::size_t i,
-                                                              std::size_t n, uint32_t& s, OnOutput& on_output,
-                                                              const bool& dropped, SkipEnd& why) {
+__attribute__((target("avx2"))) std::size_t
+skip_through_avx2(const HyperTextSearch01::Automaton& a,
+                  const HyperTextSearch01::SkipTables& tables, const unsigned char* p,
+                  std::size_t i, std::size_t n, uint32_t& s, OnOutput& on_output,
+                  const bool& dropped, SkipEnd& why) {
     constexpr std::size_t trial_stops = 64;
     constexpr std::size_t least_mean_jump = 12;
     const uint32_t* next = a.next.data();
@@ -583,14 +591,14 @@ __attribute__((target("avx2"))) std::size_t skip_through_avx2(const HyperTextSea
 // Collects the hits of one block.
 class BlockCollector : public HyperTextSink {
 public:
-    std::vector<std::pair<uint64_t, unsigned>> ends;  // (end, key)
+    std::vector<std::pair<uint64_t, unsigned>> ends; // (end, key)
     int on_hit(const HyperTextHit& hit) override {
         ends.emplace_back(hit.end, hit.key);
         return keep_going;
     }
 };
 
-}  // namespace
+} // namespace
 
 int HyperTextSearch01::deliver(Stream& stream, unsigned key, uint64_t end, HyperTextSink& sink) {
     if (stream.dropped[key])
@@ -608,7 +616,8 @@ int HyperTextSearch01::deliver(Stream& stream, unsigned key, uint64_t end, Hyper
     return answer != HyperTextSink::stop;
 }
 
-int HyperTextSearch01::report(Stream& stream, uint32_t state, uint64_t at, int next_byte, HyperTextSink& sink) {
+int HyperTextSearch01::report(Stream& stream, uint32_t state, uint64_t at, int next_byte,
+                              HyperTextSink& sink) {
     const Output* end = nullptr;
     for (const Output* o = automaton_->outputs_of(state, &end); o != end; ++o) {
         if (o->waits && next_byte < 0) {
@@ -635,7 +644,8 @@ int HyperTextSearch01::settle_waiting(Stream& stream, int next_byte, HyperTextSi
     return 1;
 }
 
-int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n, HyperTextSink& sink) {
+int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n,
+                           HyperTextSink& sink) {
     const Automaton& a = *automaton_;
     const uint32_t* next = a.next.data();
     const unsigned char* cls = a.cls;
@@ -702,13 +712,14 @@ int HyperTextSearch01::run(Stream& stream, const unsigned char* p, std::size_t n
                 stream.skip_stale = false;
             }
             SkipEnd why = SkipEnd::done;
-            i = skip_through_avx2(a, stream.skip ? *stream.skip : a.skip, p, i, n, s, step, stream.skip_stale,
-                                  why);
+            i = skip_through_avx2(a, stream.skip ? *stream.skip : a.skip, p, i, n, s, step,
+                                  stream.skip_stale, why);
             if (why == SkipEnd::stopped)
                 return finish(0);
             if (why != SkipEnd::dense)
                 continue;
-            for (const std::size_t pause_end = std::min(n, i + dense_pause); i < pause_end && !stream.skip_stale; ++i) {
+            for (const std::size_t pause_end = std::min(n, i + dense_pause);
+                 i < pause_end && !stream.skip_stale; ++i) {
                 const uint32_t t = next[s + cls[p[i]]];
                 s = t;
                 if (!step(t, i)) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word matcher: finds every place where one of a set of keys occurs in
 // file bytes. Comparison folds a-z to A-Z and treats any run of blanks, tabs,
 // line feeds, vertical tabs and carriage returns as one blank, in the data and
@@ -73,24 +74,24 @@ public:
     bool whole_word() const { return whole_word_; }
 
 private:
-    zstring text_;  // as given, not folded
+    zstring text_; // as given, not folded
     int id_ = 0;
     bool whole_word_ = false;
 };
 
 struct HyperTextHit {
-    unsigned key = 0;   // index of the key, in the order keys were added
-    int id = 0;         // the key's identifier
-    uint64_t end = 0;   // stream offset just past the hit's last byte
+    unsigned key = 0; // index of the key, in the order keys were added
+    int id = 0;       // the key's identifier
+    uint64_t end = 0; // stream offset just past the hit's last byte
 };
 
 // Receives the hits of a stream, on the thread that feeds it.
 class HyperTextSink {
 public:
     enum Answer {
-        keep_going = 0,  // report further hits
-        drop_key = 1,    // no further hits of this key in this stream
-        stop = 2         // end feeding now; begin_stream before the next use
+        keep_going = 0, // report further hits
+        drop_key = 1,   // no further hits of this key in this stream
+        stop = 2        // end feeding now; begin_stream before the next use
     };
     virtual ~HyperTextSink() = default;
     virtual int on_hit(const HyperTextHit& hit) = 0;
@@ -138,9 +139,9 @@ private:
     struct Stream {
         uint32_t state = 0;
         uint64_t offset = 0;
-        std::vector<unsigned char> dropped;  // per key
-        std::vector<unsigned> waiting;       // whole-word hits ending at offset, until the next byte
-        std::unique_ptr<SkipTables> skip;    // without the dropped keys; null: the automaton's
+        std::vector<unsigned char> dropped; // per key
+        std::vector<unsigned> waiting;      // whole-word hits ending at offset, until the next byte
+        std::unique_ptr<SkipTables> skip;   // without the dropped keys; null: the automaton's
         std::vector<unsigned> newly_dropped; // keys still in skip
         bool skip_stale = false;             // newly_dropped is not empty
     };
@@ -153,7 +154,7 @@ private:
     void collect_block_hits();
 
     Array<HyperTextKey01, unsigned int> keys_;
-    std::unique_ptr<Automaton> automaton_;  // null until built for the current keys
+    std::unique_ptr<Automaton> automaton_; // null until built for the current keys
     Stream stream_;
     bool skipping_ = true;
 
@@ -163,6 +164,6 @@ private:
     const char* data_ = nullptr;
     const char* start_ = nullptr;
     unsigned key_index_ = 0;
-    std::vector<std::pair<unsigned, unsigned>> block_hits_;  // (position, key index), sorted
+    std::vector<std::pair<unsigned, unsigned>> block_hits_; // (position, key index), sorted
     std::size_t next_block_hit_ = 0;
 };

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "engine/Ifinito.h"
 
 #include "core/platform/os.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
 
 #include <cerrno>
@@ -14,24 +15,31 @@
 
 // ---- warnings ----
 
-WarnNoFolder::WarnNoFolder(const zstring& folder) : Warning(zstring("WARNING: Folder ") + folder + " not found!") {}
+WarnNoFolder::WarnNoFolder(const zstring& folder)
+    : Warning(zstring("WARNING: Folder ") + folder + " not found!") {}
 
 WarnFindStopped::WarnFindStopped() : Warning("WARNING: Folder recusrion stopped.") {}
 
 // ---- the plain report ----
 
-int FolderReport::begin() { return current_folder(saved_folder_); }
+int FolderReport::begin() {
+    return current_folder(saved_folder_);
+}
 
 void FolderReport::end(int) {}
 
-void FolderReport::warning(const Warning& warning) { std::cout << warning.message().c_str() << '\n'; }
+void FolderReport::warning(const Warning& warning) {
+    std::cout << warning.message().c_str() << '\n';
+}
 
 int FolderReport::file(const zstring& folder, const FindData& entry) {
     std::cout << "   " << folder.c_str() << (folder == "/" ? "" : "/") << entry.name << '\n';
     return 1;
 }
 
-int FolderReport::file_listed(const zstring&, int, unsigned, const char*, unsigned char) { return -1; }
+int FolderReport::file_listed(const zstring&, int, unsigned, const char*, unsigned char) {
+    return -1;
+}
 
 int FolderReport::folder(const zstring& path, const FindData&) {
     std::cout << "\n[" << path.c_str() << "]\n";
@@ -70,9 +78,10 @@ bool is_dot_or_dot_dot(const char* name) {
 // Opens the regular file `name` for reading and describes it from the open
 // descriptor (its file_fd, owned by the caller). false when it is no regular
 // file or cannot be opened.
-bool open_and_describe(int folder_fd, const char* name, const UserIdentity& user, LocalTimeCache& times,
-                       FindData& out) {
-    const int fd = os().openat(folder_fd, name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0);
+bool open_and_describe(int folder_fd, const char* name, const UserIdentity& user,
+                       LocalTimeCache& times, FindData& out) {
+    const int fd =
+        os().openat(folder_fd, name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0);
     if (fd < 0)
         return false;
     struct stat info;
@@ -95,7 +104,8 @@ bool is_plain_file_type(unsigned char type) {
 
 } // namespace
 
-FolderFinder::FolderFinder(unsigned open_folders) : open_limit_(open_folders < 2 ? 2 : open_folders) {}
+FolderFinder::FolderFinder(unsigned open_folders)
+    : open_limit_(open_folders < 2 ? 2 : open_folders) {}
 
 FolderFinder::~FolderFinder() {
     while (!frames_.empty()) {
@@ -126,7 +136,8 @@ int FolderFinder::walk(FolderReport& report, const zstring& root, UniqueFd root_
         report.end(0);
         return 0;
     }
-    root_on_pseudo_ = os().fstatfs(root_fd.get(), &fs) == 0 && is_pseudo_file_system(static_cast<long>(fs.f_type));
+    root_on_pseudo_ = os().fstatfs(root_fd.get(), &fs) == 0 &&
+                      is_pseudo_file_system(static_cast<long>(fs.f_type));
     lowest_open_ = 1;
     if (!push(report, std::move(root_fd), Identity{info.st_dev, info.st_ino})) {
         report.end(0);
@@ -242,7 +253,8 @@ bool FolderFinder::reopen_parent(int child_fd) {
         return fd >= 0 && os().fstat(fd, &info) == 0 && info.st_dev == parent.id.device &&
                info.st_ino == parent.id.inode;
     };
-    int fd = child_fd >= 0 ? os().openat(child_fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0) : -1;
+    int fd =
+        child_fd >= 0 ? os().openat(child_fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0) : -1;
     if (!matches(fd)) {
         if (fd >= 0)
             os().close(fd);
@@ -336,7 +348,8 @@ void FolderFinder::visit_folder(FolderReport& report, Frame& frame, const char* 
     }
     if (info.st_dev != frame.id.device && !root_on_pseudo_) {
         struct statfs fs;
-        if (os().fstatfs(child.get(), &fs) == 0 && is_pseudo_file_system(static_cast<long>(fs.f_type))) {
+        if (os().fstatfs(child.get(), &fs) == 0 &&
+            is_pseudo_file_system(static_cast<long>(fs.f_type))) {
             leave();
             return;
         }
@@ -361,7 +374,8 @@ bool FolderFinder::open_regular(Frame& frame, const char* name) {
     return open_and_describe(frame.fd, name, user_, times_, entry_);
 }
 
-bool FolderFinder::visit_file(FolderReport& report, Frame& frame, const char* name, unsigned char type) {
+bool FolderFinder::visit_file(FolderReport& report, Frame& frame, const char* name,
+                              unsigned char type) {
     if (is_plain_file_type(type)) {
         const int taken = report.file_listed(folder_text(), frame.fd, folder_serial_, name, type);
         if (taken == 0)
@@ -433,7 +447,9 @@ std::atomic<unsigned> forced_threads{0};
 
 } // namespace
 
-void set_search_threads(unsigned threads) { forced_threads.store(threads); }
+void set_search_threads(unsigned threads) {
+    forced_threads.store(threads);
+}
 
 unsigned search_threads() {
     const unsigned forced = forced_threads.load();
@@ -464,13 +480,15 @@ struct PinnedFolder {
 // once the reader has drained it.
 class _locator_report::Readers : private StopWaiter {
 public:
-    Readers(iFinito<NodeResult>& queue, const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads)
+    Readers(iFinito<NodeResult>& queue, const NodeSearchFilter& filter, ThreadFlags* flags,
+            unsigned threads)
         : queue_(queue), flags_(flags), opens_(filter.reads_every_file()), jobs_(batch_capacity) {
         // Each record in flight may hold a folder handle.
         window_ = 1024;
         struct rlimit limit;
         if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-            window_ = static_cast<unsigned>(std::min<rlim_t>(window_, std::max<rlim_t>(16, limit.rlim_cur / 4)));
+            window_ = static_cast<unsigned>(
+                std::min<rlim_t>(window_, std::max<rlim_t>(16, limit.rlim_cur / 4)));
         published_ = queue_.count();
         filled_.store(published_);
         claimed_.store(published_);
@@ -500,8 +518,8 @@ public:
     // Hands in a listed file (described == nullptr) or one the walker has
     // described (its open file, if any, is the reader's from here). 1 taken,
     // 0 on a stop, -1 when no folder handle is left.
-    int hand_in(const zstring& folder, int folder_fd, unsigned serial, const char* name, unsigned char type,
-                const FindData* described) {
+    int hand_in(const zstring& folder, int folder_fd, unsigned serial, const char* name,
+                unsigned char type, const FindData* described) {
         if (!room())
             return 0;
         if (!pinned_ || serial != pinned_serial_) {
@@ -579,7 +597,7 @@ private:
         std::string name;
         unsigned char type = DT_UNKNOWN;
         bool described = false;
-        int file_fd = -1; // the walker's open file of a described record
+        int file_fd = -1;                // the walker's open file of a described record
         std::atomic<uint64_t> record{0}; // the number of the record it is for
         std::atomic<uint8_t> state{done};
     };
@@ -680,7 +698,8 @@ private:
         return found;
     }
 
-    void work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user, LocalTimeCache& times) {
+    void work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user,
+              LocalTimeCache& times) {
         Job& job = jobs_[n % batch_capacity];
         // Settled on the walker. Read in this order, a job the walker has
         // since given to a later record shows that record's number.
@@ -695,7 +714,8 @@ private:
             FindData entry;
             const char* name = job.name.c_str();
             entry.file_fd = -1;
-            if (!(opens_ && job.type == DT_REG && open_and_describe(job.folder->fd, name, user, times, entry)) &&
+            if (!(opens_ && job.type == DT_REG &&
+                  open_and_describe(job.folder->fd, name, user, times, entry)) &&
                 !describe_entry(job.folder->fd, name, user, times, entry))
                 verdict = verdict_dropped; // vanished since it was listed
             // Replaced by a folder or a link since it was listed: as if it
@@ -736,12 +756,12 @@ private:
 
     iFinito<NodeResult>& queue_;
     ThreadFlags* flags_;
-    const bool opens_; // the filter reads every file: readers open them
+    const bool opens_;      // the filter reads every file: readers open them
     std::vector<Job> jobs_; // job of record n: n % batch_capacity
     unsigned window_ = 0;
-    std::atomic<uint64_t> filled_{0};  // written by the walker only
-    std::atomic<uint64_t> claimed_{0}; // the next record a reader takes
-    uint64_t published_ = 0;           // walker only
+    std::atomic<uint64_t> filled_{0};      // written by the walker only
+    std::atomic<uint64_t> claimed_{0};     // the next record a reader takes
+    uint64_t published_ = 0;               // walker only
     std::shared_ptr<PinnedFolder> pinned_; // walker only: the folder of the last record handed in
     unsigned pinned_serial_ = 0;
     std::vector<std::unique_ptr<NodeSearchFilter>> filters_;
@@ -757,7 +777,8 @@ private:
     std::atomic<bool> walker_waiting_{false};
 };
 
-_locator_report::_locator_report(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads)
+_locator_report::_locator_report(const NodeSearchFilter& filter, ThreadFlags* flags,
+                                 unsigned threads)
     : flags_(flags), filter_(filter.clone()), queue_(flags), threads_(threads) {}
 
 _locator_report::~_locator_report() {
@@ -794,8 +815,8 @@ _locator_report::Readers* _locator_report::readers() {
     return readers_.get();
 }
 
-int _locator_report::file_listed(const zstring& folder, int folder_fd, unsigned serial, const char* name,
-                                 unsigned char type) {
+int _locator_report::file_listed(const zstring& folder, int folder_fd, unsigned serial,
+                                 const char* name, unsigned char type) {
     if (flags_ && flags_->stop_requested())
         return 0;
     Readers* readers = this->readers();
@@ -809,8 +830,8 @@ int _locator_report::file(const zstring& folder, const FindData& entry) {
     if (flags_ && flags_->stop_requested())
         return 0;
     if (readers_) {
-        const int taken =
-            readers_->hand_in(folder, entry.folder_fd, entry.folder_serial, entry.name, DT_UNKNOWN, &entry);
+        const int taken = readers_->hand_in(folder, entry.folder_fd, entry.folder_serial,
+                                            entry.name, DT_UNKNOWN, &entry);
         if (taken >= 0) {
             if (taken == 1 && entry.file_fd >= 0)
                 keep_file();
@@ -834,12 +855,15 @@ int _locator_report::file(const zstring& folder, const FindData& entry) {
 
 // ---- the walker thread ----
 
-_locator_thread::_locator_thread(_locator_report* report, ThreadFlags* flags) : report_(report), flags_(flags) {
+_locator_thread::_locator_thread(_locator_report* report, ThreadFlags* flags)
+    : report_(report), flags_(flags) {
     flags_->running.store(1);
     thread_ = std::thread([this] { body(); });
 }
 
-_locator_thread::~_locator_thread() { join(); }
+_locator_thread::~_locator_thread() {
+    join();
+}
 
 void _locator_thread::join() {
     if (thread_.joinable())

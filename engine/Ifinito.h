@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // iFinito<T>: the hand-over queue between the walker thread (the only
 // producer) and the run's consumer thread.
 //
@@ -26,8 +27,7 @@
 #include <memory>
 #include <mutex>
 
-template <class T>
-class iFinito : private StopWaiter {
+template <class T> class iFinito : private StopWaiter {
 public:
     // A batch turns full when it holds more records than this.
     static constexpr unsigned batch_limit = 10000;
@@ -144,8 +144,9 @@ public:
     int take_ref(const T*& record, int position) {
         release();
         record = nullptr;
-        const unsigned index =
-            (position < 0 || position == drained_position) ? 0u : static_cast<unsigned>(position) + 1;
+        const unsigned index = (position < 0 || position == drained_position)
+                                   ? 0u
+                                   : static_cast<unsigned>(position) + 1;
         if (!started_.load() || index >= count_.load()) {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_at_.store(std::min(index + wake_batch, batch_capacity));
@@ -185,8 +186,9 @@ public:
 
     // True when take would answer at once for this position.
     bool would_answer(int position) const {
-        const unsigned index =
-            (position < 0 || position == drained_position) ? 0u : static_cast<unsigned>(position) + 1;
+        const unsigned index = (position < 0 || position == drained_position)
+                                   ? 0u
+                                   : static_cast<unsigned>(position) + 1;
         if (stopping())
             return true;
         return started_.load() && (index < count_.load() || state_.load() == finished);
@@ -222,7 +224,7 @@ private:
     std::atomic<uint8_t> state_{finished};
     std::atomic<bool> reader_waiting_{false};
     std::atomic<unsigned> wake_at_{1}; // the count a waiting reader wants
-    bool drain_pending_ = false; // consumer thread only
+    bool drain_pending_ = false;       // consumer thread only
     std::mutex mutex_;
     std::condition_variable data_;  // the reader waits for a record or the end
     std::condition_variable space_; // the walker waits for a drained batch
@@ -353,7 +355,9 @@ private:
     struct Identity {
         dev_t device;
         ino_t inode;
-        bool operator==(const Identity& other) const { return device == other.device && inode == other.inode; }
+        bool operator==(const Identity& other) const {
+            return device == other.device && inode == other.inode;
+        }
     };
     bool push(FolderReport& report, UniqueFd fd, const Identity& id);
     void pop(FolderReport& report);
@@ -380,7 +384,8 @@ private:
     bool folder_text_dirty_ = true;
     struct IdentityHash {
         std::size_t operator()(const Identity& id) const {
-            return std::hash<uint64_t>()(static_cast<uint64_t>(id.inode) * 1000003u ^ static_cast<uint64_t>(id.device));
+            return std::hash<uint64_t>()(static_cast<uint64_t>(id.inode) * 1000003u ^
+                                         static_cast<uint64_t>(id.device));
         }
     };
     std::unordered_set<Identity, IdentityHash> ancestors_;
@@ -412,7 +417,8 @@ unsigned search_threads();
 class _locator_report : public FolderReport {
 public:
     // Keeps a clone of `filter`; the flags are not owned.
-    _locator_report(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads = search_threads());
+    _locator_report(const NodeSearchFilter& filter, ThreadFlags* flags,
+                    unsigned threads = search_threads());
     ~_locator_report() override;
     _locator_report(const _locator_report&) = delete;
     _locator_report& operator=(const _locator_report&) = delete;

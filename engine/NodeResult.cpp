@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/NodeResult.h"
 
 #include "core/platform/files.h"

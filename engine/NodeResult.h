@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result records of a search run. WINNode is a Node that fills itself
 // from the file system; NodeResult adds the verdict of the qualification.
 // Built on the walker thread, qualified there, handed to the consumer through

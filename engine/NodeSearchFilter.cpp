@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/NodeSearchFilter.h"
 
 NodeSearchFilter* NodeSearchFilter::clone() const {
@@ -6,7 +7,9 @@ NodeSearchFilter* NodeSearchFilter::clone() const {
     return copy;
 }
 
-int NodeSearchFilter::qualify(NodeResult&) { return 1; }
+int NodeSearchFilter::qualify(NodeResult&) {
+    return 1;
+}
 
 unsigned NodeSearchFilter::get_locations(LocationList& out) const {
     out = locations_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NodeSearchFilter: the search filter as the walker and the run control see
 // it. The base filter walks its own location list and qualifies every file;
 // VovirUdir applies a whole search definition.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/RoboThread.h"
 
 #include "core/platform/files.h"
@@ -64,7 +65,9 @@ int NodeSearch::next(NodeResult& out) {
     return 1;
 }
 
-bool NodeSearch::record_waiting() const { return report_ && report_->queue().would_answer(position_); }
+bool NodeSearch::record_waiting() const {
+    return report_ && report_->queue().would_answer(position_);
+}
 
 void NodeSearch::finish() {
     if (!flags_)
@@ -167,7 +170,8 @@ void RoboThread::deliver() {
     lines_.clear();
     for (const Pending& p : pending_) {
         block[p.line_end] = 0;
-        lines_.push_back(RunReceiver::Line{block.c_str() + p.line_start, p.line_end - p.line_start, p.result});
+        lines_.push_back(
+            RunReceiver::Line{block.c_str() + p.line_start, p.line_end - p.line_start, p.result});
     }
     receiver_->AddMessages(lines_.data(), lines_.size());
     block.clear();
@@ -201,11 +205,12 @@ void RoboThread::run() {
             break;
         last = record;
         const bool qualified = record->verdict() == verdict_qualified;
-        add_line(*record, qualified ? message_qualified : message_rejected, qualified ? record : nullptr);
+        add_line(*record, qualified ? message_qualified : message_rejected,
+                 qualified ? record : nullptr);
         // Before a drained batch is given back to the walker, everything that
         // points into it is handed on.
-        if (search.position() == iFinito<NodeResult>::drained_position || pending_.size() >= block_lines ||
-            run_log_.block().size() >= block_bytes)
+        if (search.position() == iFinito<NodeResult>::drained_position ||
+            pending_.size() >= block_lines || run_log_.block().size() >= block_bytes)
             deliver();
     }
     // The end message carries the last record's node (none: an empty node).
@@ -221,10 +226,12 @@ void RoboThread::run() {
 
 // ---- module operations ----
 
-bool is_running() { return active_flags->running.load() != 0; }
+bool is_running() {
+    return active_flags->running.load() != 0;
+}
 
-int start_search(uint8_t operation, NodeSearchFilter* filter, ThreadFlags* flags, RunReceiver* receiver,
-                 const zstring& log_file) {
+int start_search(uint8_t operation, NodeSearchFilter* filter, ThreadFlags* flags,
+                 RunReceiver* receiver, const zstring& log_file) {
     if (!flags)
         flags = &search_flags;
     if (flags->running.load() != 0 || active_flags->running.load() != 0) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run control: one search run at a time, carried by the consumer thread
 // (RoboThread) and the walker thread it starts through NodeSearch.
 //
@@ -69,7 +70,8 @@ private:
 class RoboThread {
 public:
     // The thread is built suspended; request starts it.
-    RoboThread(ThreadFlags* flags, RunReceiver* receiver, const zstring& log_file = "SearchLog.TXT");
+    RoboThread(ThreadFlags* flags, RunReceiver* receiver,
+               const zstring& log_file = "SearchLog.TXT");
     virtual ~RoboThread(); // waits for the thread; deletes the filter
     RoboThread(const RoboThread&) = delete;
     RoboThread& operator=(const RoboThread&) = delete;
@@ -124,8 +126,8 @@ bool is_running();
 // the start is refused) reporting to `receiver`. A start while a search runs
 // is refused with a "NOTICE" message; a start while the previous run's
 // consumer is still ending waits for it first. 1 started, 0 not.
-int start_search(uint8_t operation, NodeSearchFilter* filter, ThreadFlags* flags, RunReceiver* receiver,
-                 const zstring& log_file = "SearchLog.TXT");
+int start_search(uint8_t operation, NodeSearchFilter* filter, ThreadFlags* flags,
+                 RunReceiver* receiver, const zstring& log_file = "SearchLog.TXT");
 // Requests a stop; with no run in progress it does nothing.
 void stop_search();
 // At program end: stops the run and waits for its threads up to `limit`. If

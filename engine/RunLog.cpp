@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/RunLog.h"
 
 #include "core/StdLog.h"
@@ -7,7 +8,9 @@
 
 RunLog::RunLog(const zstring& file_name) : file_name_(StdLog(file_name).file_name()) {}
 
-RunLog::~RunLog() { close(); }
+RunLog::~RunLog() {
+    close();
+}
 
 int RunLog::open() {
     if (!fd_.valid())
@@ -45,4 +48,6 @@ int RunLog::flush() {
     return written;
 }
 
-int RunLog::delete_log() { return std::remove(file_name_.c_str()) == 0 ? 1 : 0; }
+int RunLog::delete_log() {
+    return std::remove(file_name_.c_str()) == 0 ? 1 : 0;
+}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RunLog: the run log "SearchLog.TXT" as a search run writes it. Opened once
 // per run in append mode (never truncated), written in blocks of whole lines,
 // closed at the run's end; other programs can read it meanwhile. Each line is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/RunReceiver.h"
 
 #include "core/zstring.h"

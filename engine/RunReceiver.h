@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RunReceiver: the one way out of a search run. The GUI's robot window and
 // results page implement it, quindle-run implements it for the terminal, tests
 // implement it to record. The engine never shows anything itself: it hands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ThreadFlags: the flags a search run shares between the window thread, the
 // consumer thread and the walker thread. Both counters are atomic words; no
 // other lock guards them.

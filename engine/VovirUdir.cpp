@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/VovirUdir.h"
 
 #include "core/paths.h"
@@ -64,7 +65,8 @@ struct OpenFile {
 
 OpenFile open_record(const NodeResult& record, int* error) {
     OpenFile file;
-    if (record.file_fd() >= 0 && (!record.file_moved() || os().lseek(record.file_fd(), 0, SEEK_SET) == 0)) {
+    if (record.file_fd() >= 0 &&
+        (!record.file_moved() || os().lseek(record.file_fd(), 0, SEEK_SET) == 0)) {
         file.fd = record.file_fd();
         record.mark_file_moved();
         return file;
@@ -123,7 +125,8 @@ struct VovirUdir::Scan : HyperTextSink {
         if (!term_found[t]) {
             std::vector<bool>& words = word_found[t];
             words[plan->key_word[hit.key]] = true;
-            const bool found = plan->term_any[t] || std::all_of(words.begin(), words.end(), [](bool w) { return w; });
+            const bool found = plan->term_any[t] ||
+                               std::all_of(words.begin(), words.end(), [](bool w) { return w; });
             if (found) {
                 term_found[t] = true;
                 --terms_left;
@@ -140,7 +143,9 @@ struct VovirUdir::Scan : HyperTextSink {
     }
 };
 
-VovirUdir::VovirUdir() { flags_ = &search_flags; }
+VovirUdir::VovirUdir() {
+    flags_ = &search_flags;
+}
 
 VovirUdir::~VovirUdir() = default;
 
@@ -183,7 +188,9 @@ void VovirUdir::set_definition(const SavedSearchFile& definition) {
     scan_.reset();
 }
 
-void VovirUdir::set_chunk_size(std::size_t bytes) { chunk_size_ = bytes == 0 ? 1 : bytes; }
+void VovirUdir::set_chunk_size(std::size_t bytes) {
+    chunk_size_ = bytes == 0 ? 1 : bytes;
+}
 
 int VovirUdir::prepare(const SavedSearchFile& d, zstring& message) {
     if (d.has_filter_kind(filter_attributes) && !d.attributes().is_valid(message))
@@ -206,7 +213,8 @@ int VovirUdir::prepare(const SavedSearchFile& d, zstring& message) {
             if (!masks[i].is_valid(message))
                 return 0;
     }
-    if (d.has_filter_kind(filter_all_files) || !d.scan_enabled() || d.has_filter_kind(filter_text_only))
+    if (d.has_filter_kind(filter_all_files) || !d.scan_enabled() ||
+        d.has_filter_kind(filter_text_only))
         return 1;
     if (d.terms().count() > 0)
         return 1;
@@ -372,7 +380,7 @@ int VovirUdir::contents_pass(const NodeResult& record) {
             const off_t data = os().lseek(fd.get(), position, SEEK_DATA);
             if (data < 0) {
                 if (errno == ENXIO)
-                    break; // nothing but a hole up to the end
+                    break;           // nothing but a hole up to the end
                 next_hole = no_hole; // no hole support: read straight on
                 os().lseek(fd.get(), position, SEEK_SET);
             } else {
@@ -400,8 +408,8 @@ int VovirUdir::contents_pass(const NodeResult& record) {
             break;
         }
         // A short read at the known size is the end; no need to ask again.
-        if (static_cast<std::size_t>(n) < want && static_cast<uint64_t>(position) >= record.size() &&
-            next_hole == no_hole)
+        if (static_cast<std::size_t>(n) < want &&
+            static_cast<uint64_t>(position) >= record.size() && next_hole == no_hole)
             break;
     }
     if (!settled)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VovirUdir: the search filter that applies a whole search definition.
 //
 // prepare checks a definition before a run and refuses an incomplete one with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared checks of the fuzz targets. Beyond "no crash, no leak, no sanitizer
 // report", a reader that accepts some bytes must accept what the writer makes
 // of the result, and writing that again must give the same bytes: anything

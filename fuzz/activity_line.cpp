@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The activity-line reader. The line is the input up to its first NUL (a
 // zstring holds no more). A line that parses must write back in a form that
 // parses again, to the same kind and tag and, for a walker-shaped node, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file node record reader. A record is read for what it is worth (the
 // stream's state tells). The reader must accept what the writer makes of any
 // node it read; a walker-shaped node must also come back byte for byte.
@@ -10,7 +11,9 @@ bool read_one(Node& node, std::istream& in) {
     node.read(in);
     return !in.fail();
 }
-void write_one(const Node& node, std::ostream& out) { node.write(out); }
+void write_one(const Node& node, std::ostream& out) {
+    node.write(out);
+}
 
 } // namespace
 

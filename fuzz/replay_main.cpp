@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays fuzz inputs without libFuzzer, so that every build (gcc, sanitizers)
 // runs the seeds and the inputs of past failures through the same entry point.
 // Each argument is a file or a folder (every regular file under it, in name
@@ -33,11 +34,13 @@ bool collect(const fs::path& where, std::vector<fs::path>& files) {
         return false;
     }
     std::vector<fs::path> found;
-    for (fs::recursive_directory_iterator it(where, error), end; !error && it != end; it.increment(error))
+    for (fs::recursive_directory_iterator it(where, error), end; !error && it != end;
+         it.increment(error))
         if (it->is_regular_file(error))
             found.push_back(it->path());
     if (error) {
-        std::fprintf(stderr, "replay: cannot list %s: %s\n", where.c_str(), error.message().c_str());
+        std::fprintf(stderr, "replay: cannot list %s: %s\n", where.c_str(),
+                     error.message().c_str());
         return false;
     }
     std::sort(found.begin(), found.end());

@@ -1,11 +1,16 @@
+// SPDX-License-Identifier: MIT
 // The search file reader: header, then the whole definition, all or nothing.
 #include "fuzz/FuzzSupport.h"
 #include "search/SavedSearchFile.h"
 
 namespace {
 
-bool read_one(SavedSearchFile& d, std::istream& in) { return d.read_file(in) == 1; }
-void write_one(const SavedSearchFile& d, std::ostream& out) { d.write_file(out); }
+bool read_one(SavedSearchFile& d, std::istream& in) {
+    return d.read_file(in) == 1;
+}
+void write_one(const SavedSearchFile& d, std::ostream& out) {
+    d.write_file(out);
+}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program setup file reader.
 #include <stdlib.h>
 
@@ -9,8 +10,12 @@
 
 namespace {
 
-bool read_one(ProgramSetupInfo& s, std::istream& in) { return s.read_setup(in) == 1; }
-void write_one(const ProgramSetupInfo& s, std::ostream& out) { s.write_setup(out); }
+bool read_one(ProgramSetupInfo& s, std::istream& in) {
+    return s.read_setup(in) == 1;
+}
+void write_one(const ProgramSetupInfo& s, std::ostream& out) {
+    s.write_setup(out);
+}
 
 std::string setup_bytes(const ProgramSetupInfo& s) {
     std::ostringstream out;
@@ -41,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProgramSetupInfo s = untouched;
     std::istringstream in(as_text(data, size));
     if (!read_one(s, in)) {
-        if (setup_bytes(s) != untouched_bytes || s.schedule().next_time() != untouched.schedule().next_time())
+        if (setup_bytes(s) != untouched_bytes ||
+            s.schedule().next_time() != untouched.schedule().next_time())
             fuzz_failure("a refused file changed the setup");
         return 0;
     }

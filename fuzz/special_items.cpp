@@ -1,11 +1,16 @@
+// SPDX-License-Identifier: MIT
 // The special-items file reader: a bare list of mask records.
 #include "fuzz/FuzzSupport.h"
 #include "search/ProgramSetupInfo.h"
 
 namespace {
 
-bool read_one(MaskList& masks, std::istream& in) { return read_special_items(in, masks) == 1; }
-void write_one(const MaskList& masks, std::ostream& out) { write_special_items(out, masks); }
+bool read_one(MaskList& masks, std::istream& in) {
+    return read_special_items(in, masks) == 1;
+}
+void write_one(const MaskList& masks, std::ostream& out) {
+    write_special_items(out, masks);
+}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/ResultList.h"
 
 #include <algorithm>
@@ -40,7 +41,9 @@ char* ResultList::new_line(std::size_t length) {
     return at;
 }
 
-void ResultList::append(std::string_view text) { append_joined({text}); }
+void ResultList::append(std::string_view text) {
+    append_joined({text});
+}
 
 void ResultList::append_joined(std::initializer_list<std::string_view> pieces) {
     std::size_t length = 0;
@@ -55,7 +58,9 @@ void ResultList::append_joined(std::initializer_list<std::string_view> pieces) {
     }
 }
 
-void ResultList::append(const zstring& text) { append(std::string_view(text.c_str(), text.length())); }
+void ResultList::append(const zstring& text) {
+    append(std::string_view(text.c_str(), text.length()));
+}
 
 void ResultList::take_all(ResultList& more) {
     for (std::size_t k = 0; k < more.chunks_.size(); ++k) {
@@ -93,7 +98,8 @@ std::string_view ResultList::at(unsigned i) const {
 }
 
 std::size_t ResultList::memory_bytes() const {
-    std::size_t total = chunks_.capacity() * sizeof(chunks_[0]) + firsts_.capacity() * sizeof(unsigned);
+    std::size_t total =
+        chunks_.capacity() * sizeof(chunks_[0]) + firsts_.capacity() * sizeof(unsigned);
     for (const auto& chunk : chunks_)
         total += sizeof(Chunk) + chunk->room + chunk->starts.capacity() * sizeof(uint32_t);
     return total;

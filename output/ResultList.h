@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ResultList: texts (found files' paths, activity lines) in the order they
 // came, as bytes. The bytes live in fixed-size chunks, each line once with its
 // NUL, plus a 4-byte offset per line: a million lines cost their bytes and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/ResultText.h"
 
 #include "search/ReplaceFile.h"
@@ -19,4 +20,6 @@ int SaveResults::enum_item(const zstring& entry) {
     return 1;
 }
 
-int SaveResults::finish() { return replace_file(name_, text_); }
+int SaveResults::finish() {
+    return replace_file(name_, text_);
+}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SaveResults: writes each entry of the result list as one line of a text
 // file. The lines are gathered and the file is replaced in one step at the
 // end (replace_file), so the chosen file only ever holds a complete list and
@@ -28,7 +29,9 @@ public:
     const zstring& name() const { return name_; }
 
 protected:
-    virtual void append_line(std::string& text, const zstring& entry) const { append_result_line(text, entry); }
+    virtual void append_line(std::string& text, const zstring& entry) const {
+        append_result_line(text, entry);
+    }
 
 private:
     zstring name_;

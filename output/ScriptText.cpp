@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/ScriptText.h"
 
 void append_shell_quoted(std::string& text, const zstring& name) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script writer: one shell line per found file, made of the user's
 // command, prefix and suffix around the file's name. The name is always
 // quoted so that no byte of it can act as shell syntax; the command, prefix

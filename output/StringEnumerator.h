@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // StringEnumerator: hands a list of texts, entry by entry, to a consumer (the
 // result-text writer, the script writer) while the progress window shows how
 // far it has got. Window thread only.

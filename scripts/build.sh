@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures and builds into build/ (or $QUINDLE_BUILD_DIR); extra arguments go to cmake.
 # Prints only warnings and errors.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build and the tests need; quiet and quick
 # when everything is present already.
 set -euo pipefail
@@ -7,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth fonts-dejavu-core
 )
 [ "${QUINDLE_WITH_BENCH_TOOLS:-0}" = 1 ] && packages+=(hyperfine ripgrep findutils grep)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/BabyBool.h"
 
 #include <istream>
@@ -7,11 +8,16 @@
 
 const char* label_of(int32_t qualifier) {
     switch (qualifier) {
-    case qualifier_must: return " <must contain> ";
-    case qualifier_can: return " <can contain> ";
-    case qualifier_must_not: return " <must not contain> ";
-    case qualifier_everything: return " <match everything> ";
-    default: return " <ERROR> ";
+    case qualifier_must:
+        return " <must contain> ";
+    case qualifier_can:
+        return " <can contain> ";
+    case qualifier_must_not:
+        return " <must not contain> ";
+    case qualifier_everything:
+        return " <match everything> ";
+    default:
+        return " <ERROR> ";
     }
 }
 
@@ -52,8 +58,9 @@ int BabyBool::parse(const zstring& line) {
         const char* word;
         int32_t qualifier;
     } words[] = {
-        {"must not", qualifier_must_not}, {"must ", qualifier_must},       {"can not", qualifier_must_not},
-        {"can ", qualifier_can},          {" everyt", qualifier_everything},
+        {"must not", qualifier_must_not},  {"must ", qualifier_must},
+        {"can not", qualifier_must_not},   {"can ", qualifier_can},
+        {" everyt", qualifier_everything},
     };
     for (const auto& w : words) {
         if (head.find(w.word, 0) >= 0) {

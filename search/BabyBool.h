@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Content terms: a word or phrase with a qualifier (must contain, can contain,
 // must not contain, match everything), its line in the contents dialog, its
 // stored record, and the verdict a list of terms gives once a file has been

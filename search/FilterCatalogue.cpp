@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/FilterCatalogue.h"
 
 #include <climits>
@@ -7,13 +8,15 @@
 namespace {
 
 constexpr const char* names[filter_kind_count] = {
-    "DETECT all files",        "DETECT text files only",  "SELECT by attribute ...",
+    "DETECT all files",        "DETECT text files only", "SELECT by attribute ...",
     "SELECT by date/time ...", "SELECT by contents ...", "SELECT by name pattern ...",
 };
 
 constexpr int unknown_kind_topic = 1213;
 
-bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_blank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // The standard decimal conversion of a text prefix, saturating instead of
 // overflowing on absurd digit runs.
@@ -93,7 +96,9 @@ int filter_kind(const char* entry) {
     return decimal_prefix(tab + 1);
 }
 
-bool has_filter_kind(const FilterList& used, int kind) { return find_kind(used, kind) >= 0; }
+bool has_filter_kind(const FilterList& used, int kind) {
+    return find_kind(used, kind) >= 0;
+}
 
 int single_filter_kind(const FilterList& used) {
     if (used.count() == 0)

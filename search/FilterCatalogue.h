@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six fixed filter kinds, the text entry that stands for a filter in the
 // main window's lists and in a search definition, and the rules of the list of
 // filters in use.
@@ -21,8 +22,8 @@ constexpr int filter_date = 3;         // "SELECT by date/time ..."
 constexpr int filter_contents = 4;     // "SELECT by contents ..."
 constexpr int filter_name_pattern = 5; // "SELECT by name pattern ..."
 constexpr int filter_kind_count = 6;
-constexpr int filter_several = 6;      // single_filter_kind of two or more entries
-constexpr int filter_no_kind = 99;     // an entry without the marker, or an empty list
+constexpr int filter_several = 6;  // single_filter_kind of two or more entries
+constexpr int filter_no_kind = 99; // an entry without the marker, or an empty list
 
 // Between the name text and the kind number of every entry.
 inline constexpr const char filter_marker[] = "                \t\t\tver_1\t";

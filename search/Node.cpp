@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/Node.h"
 
 #include <cstring>
@@ -37,7 +38,9 @@ void read_size_word(std::istream& in, uint32_t& word) {
 
 Node::~Node() = default;
 
-int Node::load(const zstring& /*file_path*/) { return 0; }
+int Node::load(const zstring& /*file_path*/) {
+    return 0;
+}
 
 void Node::set_full_path(const zstring& full) {
     path_ = node_no_path;
@@ -78,14 +81,14 @@ zstring Node::full_path(char /*separator*/) const {
 Node::PathPieces Node::full_path_pieces() const {
     const std::string_view path(path_.c_str());
     const bool slash = path.empty() || path.back() != '/';
-    return {std::string_view(drive_.c_str()), path, slash ? std::string_view("/") : std::string_view(),
-            std::string_view(name_.c_str())};
+    return {std::string_view(drive_.c_str()), path,
+            slash ? std::string_view("/") : std::string_view(), std::string_view(name_.c_str())};
 }
 
 std::ostream& Node::write(std::ostream& out) const {
     full_path('/').write_stream(out);
-    out << int(month_) << ' ' << int(day_) << ' ' << year_ << ' ' << int(hour_) << ' ' << int(minute_) << ' '
-        << int(second_) << ' ' << unsigned(attributes_) << ' ';
+    out << int(month_) << ' ' << int(day_) << ' ' << year_ << ' ' << int(hour_) << ' '
+        << int(minute_) << ' ' << int(second_) << ' ' << unsigned(attributes_) << ' ';
     out << "+ " << size_low_ << ' ' << size_high_ << ' ';
     return out;
 }
@@ -122,8 +125,9 @@ std::istream& Node::read(std::istream& in) {
 }
 
 bool operator==(const Node& a, const Node& b) {
-    return a.online() == b.online() && a.size_low() == b.size_low() && a.size_high() == b.size_high() &&
-           a.attributes() == b.attributes() && a.name() == b.name() && a.path() == b.path() &&
-           a.drive() == b.drive() && a.month() == b.month() && a.day() == b.day() && a.year() == b.year() &&
+    return a.online() == b.online() && a.size_low() == b.size_low() &&
+           a.size_high() == b.size_high() && a.attributes() == b.attributes() &&
+           a.name() == b.name() && a.path() == b.path() && a.drive() == b.drive() &&
+           a.month() == b.month() && a.day() == b.day() && a.year() == b.year() &&
            a.hour() == b.hour() && a.minute() == b.minute() && a.second() == b.second();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Node: the record of one file that every criterion tests, that the walker
 // fills, that the result records extend and that the activity messages carry:
 // name, folder, drive, last-write time in local time to the second, attribute
@@ -22,8 +23,8 @@ constexpr uint8_t attribute_system = 0x04;
 constexpr uint8_t attribute_folder = 0x10;
 constexpr uint8_t attribute_archive = 0x20;
 // The only bits a node keeps.
-constexpr uint8_t attribute_known_bits =
-    attribute_read_only | attribute_hidden | attribute_system | attribute_folder | attribute_archive;
+constexpr uint8_t attribute_known_bits = attribute_read_only | attribute_hidden | attribute_system |
+                                         attribute_folder | attribute_archive;
 
 // What set_full_path leaves when the text has no folder or no drive part.
 inline constexpr const char node_no_path[] = "<NOPATH>";
@@ -57,7 +58,9 @@ public:
     // between folder and name (empty when the folder ends in one), name.
     struct PathPieces {
         std::string_view drive, path, slash, name;
-        std::size_t length() const { return drive.size() + path.size() + slash.size() + name.size(); }
+        std::size_t length() const {
+            return drive.size() + path.size() + slash.size() + name.size();
+        }
     };
     PathPieces full_path_pieces() const;
 
@@ -78,7 +81,9 @@ public:
 
     uint8_t attributes() const { return attributes_; }
     // Bits other than the five known ones are dropped.
-    void set_attributes(unsigned bits) { attributes_ = static_cast<uint8_t>(bits & attribute_known_bits); }
+    void set_attributes(unsigned bits) {
+        attributes_ = static_cast<uint8_t>(bits & attribute_known_bits);
+    }
 
     const zstring& name() const { return name_; }
     const zstring& path() const { return path_; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ProgramSetupInfo: the program setup, kept in the setup file
 // "SearchResults.zYz" of the per-user configuration folder, and the files of
 // the setup folder "CONFIG" beside it (the last used list of the special-items
@@ -37,7 +38,8 @@ constexpr unsigned long setup_file_limit = 16ul << 20;
 
 class ProgramSetupInfo {
 public:
-    explicit ProgramSetupInfo(const char* label = setup_label, double format_version = setup_version);
+    explicit ProgramSetupInfo(const char* label = setup_label,
+                              double format_version = setup_version);
     ProgramSetupInfo(const ProgramSetupInfo&) = default;
     ProgramSetupInfo& operator=(const ProgramSetupInfo&) = default;
     virtual ~ProgramSetupInfo() = default;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Raw little-endian numbers on byte streams, as the stored records put them:
 // the same bytes on every platform, whatever the machine's own byte order.
 // A read that runs out of bytes fails the stream and leaves the target alone.
@@ -9,11 +10,14 @@
 
 inline void write_raw32(std::ostream& out, uint32_t value) {
     const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
-                           static_cast<char>((value >> 16) & 0xFF), static_cast<char>((value >> 24) & 0xFF)};
+                           static_cast<char>((value >> 16) & 0xFF),
+                           static_cast<char>((value >> 24) & 0xFF)};
     out.write(bytes, 4);
 }
 
-inline void write_raw32(std::ostream& out, int32_t value) { write_raw32(out, static_cast<uint32_t>(value)); }
+inline void write_raw32(std::ostream& out, int32_t value) {
+    write_raw32(out, static_cast<uint32_t>(value));
+}
 
 inline bool read_raw32(std::istream& in, uint32_t& value) {
     unsigned char bytes[4];

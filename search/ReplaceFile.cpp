@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/ReplaceFile.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replacing a file's whole content so that a failure at any point leaves the
 // old file as it was and no partial file behind: the bytes go to a new file in
 // the same folder, are flushed to the disk, and that file is renamed over the

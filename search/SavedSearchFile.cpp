@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/SavedSearchFile.h"
 
 #include <istream>
@@ -57,8 +58,8 @@ int SavedSearchFile::write_body(std::ostream& out) const {
         return 0;
     filters_.write(out);
     write_raw32(out, date_rule_);
-    out << ' ' << moment_.month() << ' ' << moment_.day() << ' ' << moment_.year() << ' ' << moment_.hour()
-        << ' ' << moment_.minute() << ' ' << moment_.second() << ' ';
+    out << ' ' << moment_.month() << ' ' << moment_.day() << ' ' << moment_.year() << ' '
+        << moment_.hour() << ' ' << moment_.minute() << ' ' << moment_.second() << ' ';
     scan_switch_.write_stream(out);
     attributes_.selected().write_stream(out);
     attributes_.mode().write_stream(out);
@@ -147,10 +148,11 @@ int SavedSearchFile::load(const zstring& file_name) {
 }
 
 bool operator==(const SavedSearchFile& a, const SavedSearchFile& b) {
-    return a.date_rule() == b.date_rule() && a.moment() == b.moment() && a.scan_switch() == b.scan_switch() &&
-           same_list(a.filters(), b.filters()) && a.version().label() == b.version().label() &&
+    return a.date_rule() == b.date_rule() && a.moment() == b.moment() &&
+           a.scan_switch() == b.scan_switch() && same_list(a.filters(), b.filters()) &&
+           a.version().label() == b.version().label() &&
            a.version().creator() == b.version().creator() &&
-           a.version().format_version() == b.version().format_version() && a.attributes() == b.attributes() &&
-           same_list(a.terms(), b.terms()) && same_list(a.locations(), b.locations()) &&
-           same_list(a.masks(), b.masks());
+           a.version().format_version() == b.version().format_version() &&
+           a.attributes() == b.attributes() && same_list(a.terms(), b.terms()) &&
+           same_list(a.locations(), b.locations()) && same_list(a.masks(), b.masks());
 }

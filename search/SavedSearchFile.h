@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SavedSearchFile: one complete search definition (filters in use, date rule
 // and moment, content-scan switch, attribute criterion, content terms,
 // locations, name masks) and its file.
@@ -38,7 +39,8 @@ constexpr unsigned long search_file_limit = 64ul << 20;
 
 class SavedSearchFile {
 public:
-    explicit SavedSearchFile(const char* label = search_file_label, double format_version = search_file_version);
+    explicit SavedSearchFile(const char* label = search_file_label,
+                             double format_version = search_file_version);
     SavedSearchFile(const SavedSearchFile&) = default;
     SavedSearchFile& operator=(const SavedSearchFile&) = default;
     virtual ~SavedSearchFile() = default;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contents dialogs' helpers for taking a term's text apart and building
 // it. SearchData holds one line as typed or shown; EnhancedSearchData adds the
 // word-list form:

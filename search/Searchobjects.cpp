@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/Searchobjects.h"
 
 #include "search/RawBytes.h"
@@ -8,9 +9,13 @@
 
 namespace {
 
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char fold(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool is_continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Bytes of the character at s: one UTF-8 sequence when the bytes form one,
 // else one byte. Never steps over the terminating NUL.
@@ -79,7 +84,9 @@ char mark(const zstring& marks, unsigned position) {
 
 } // namespace
 
-bool has_wildcard(const char* text) { return text && std::strpbrk(text, "?*") != nullptr; }
+bool has_wildcard(const char* text) {
+    return text && std::strpbrk(text, "?*") != nullptr;
+}
 
 // Iterative glob with one backtrack point: on a mismatch the most recent star
 // takes one more character and the rest is tried again. Earlier stars never
@@ -176,7 +183,9 @@ int MaskData::is_valid(zstring& message) const {
     return 0;
 }
 
-bool operator==(const PathData& a, const PathData& b) { return a.status() == b.status() && a.path() == b.path(); }
+bool operator==(const PathData& a, const PathData& b) {
+    return a.status() == b.status() && a.path() == b.path();
+}
 
 bool is_excluded(const LocationList& locations, const Node& node) {
     for (unsigned i = 0; i < locations.count(); ++i)
@@ -200,7 +209,10 @@ MatchResult FileAttributes::match(const Node& node) const {
     static constexpr struct {
         uint8_t bit;
         unsigned position;
-    } checks[] = {{attribute_archive, 4}, {attribute_hidden, 3}, {attribute_read_only, 0}, {attribute_system, 2}};
+    } checks[] = {{attribute_archive, 4},
+                  {attribute_hidden, 3},
+                  {attribute_read_only, 0},
+                  {attribute_system, 2}};
     constexpr unsigned normal_position = 1;
 
     char file[marks + 1];
@@ -239,15 +251,16 @@ bool operator==(const FileAttributes& a, const FileAttributes& b) {
 }
 
 bool operator==(const PortTime& a, const PortTime& b) {
-    return a.year() == b.year() && a.month() == b.month() && a.day() == b.day() && a.hour() == b.hour() &&
-           a.minute() == b.minute() && a.second() == b.second();
+    return a.year() == b.year() && a.month() == b.month() && a.day() == b.day() &&
+           a.hour() == b.hour() && a.minute() == b.minute() && a.second() == b.second();
 }
 
 bool date_passes(int32_t rule, const PortTime& moment, const Node& node) {
     if (rule != date_before && rule != date_on_or_after)
         return true;
-    const int32_t file[] = {node.year(), node.month(), node.day(), node.hour(), node.minute(), node.second()};
-    const int32_t when[] = {moment.year(), moment.month(), moment.day(),
+    const int32_t file[] = {node.year(), node.month(),  node.day(),
+                            node.hour(), node.minute(), node.second()};
+    const int32_t when[] = {moment.year(), moment.month(),  moment.day(),
                             moment.hour(), moment.minute(), moment.second()};
     for (unsigned i = 0; i < 6; ++i) {
         if (file[i] == when[i])

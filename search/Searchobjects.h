@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small criteria of a search definition: search locations (PathData), name
 // masks (MaskData), the attribute criterion (FileAttributes), and the date
 // criterion (PortTime with its rule, tested by date_passes).
@@ -116,7 +117,8 @@ public:
     static constexpr char unchosen = '.';
 
     FileAttributes() = default;
-    FileAttributes(const zstring& selected, const zstring& mode) : selected_(selected), mode_(mode) {}
+    FileAttributes(const zstring& selected, const zstring& mode)
+        : selected_(selected), mode_(mode) {}
     FileAttributes(const FileAttributes&) = default;
     FileAttributes& operator=(const FileAttributes&) = default;
     virtual ~FileAttributes() = default;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/Share.h"
 
 SharedTransientData& shared_transient_data() {

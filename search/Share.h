@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SharedTransientData: the program's one holder of the current search
 // definition and of the flag that says it has changes not yet saved. Every
 // window reads and writes the definition through it; a search works on a copy.

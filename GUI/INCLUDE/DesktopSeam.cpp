@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/INCLUDE/DesktopSeam.h"
 
 #include <QDesktopServices>
@@ -13,25 +14,34 @@ public:
     bool start_detached(const QString& program, const QStringList& arguments) override {
         return QProcess::startDetached(program, arguments);
     }
-    QString find_program(const QString& name) override { return QStandardPaths::findExecutable(name); }
+    QString find_program(const QString& name) override {
+        return QStandardPaths::findExecutable(name);
+    }
 };
 
 QtDesktop real_desktop;
 DesktopSeam* installed = nullptr;
 
-constexpr const char* text_editors[] = {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed", "pluma"};
+constexpr const char* text_editors[] = {"gnome-text-editor", "gedit", "kate", "kwrite",
+                                        "mousepad",          "xed",   "pluma"};
 
 } // namespace
 
-DesktopSeam& DesktopSeam::current() { return installed ? *installed : real_desktop; }
+DesktopSeam& DesktopSeam::current() {
+    return installed ? *installed : real_desktop;
+}
 
-void DesktopSeam::install(DesktopSeam* seam) { installed = seam; }
+void DesktopSeam::install(DesktopSeam* seam) {
+    installed = seam;
+}
 
 QUrl FileUrl(const QByteArray& path) {
     return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
 }
 
-bool OpenWithAssociatedProgram(const QByteArray& path) { return DesktopSeam::current().open_url(FileUrl(path)); }
+bool OpenWithAssociatedProgram(const QByteArray& path) {
+    return DesktopSeam::current().open_url(FileUrl(path));
+}
 
 bool StartTextEditor(const QByteArray& path) {
     DesktopSeam& desktop = DesktopSeam::current();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DesktopSeam: the one way the windows hand a file to the desktop (open it
 // with its associated program) or start another program. The program uses the
 // real Qt implementation; tests install their own to record what would be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/INCLUDE/DialogSeam.h"
 
 #include <QDialog>
@@ -8,7 +9,8 @@ namespace {
 class QtSeam final : public DialogSeam {
 public:
     QMessageBox::StandardButton message(QWidget* owner, const QString& text, const QString& caption,
-                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::Icon icon,
+                                        QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton default_button) override {
         QMessageBox box(icon, caption, text, buttons, owner);
         if (default_button != QMessageBox::NoButton)
@@ -28,14 +30,21 @@ DialogSeam* installed = nullptr;
 
 } // namespace
 
-DialogSeam& DialogSeam::current() { return installed ? *installed : real_seam; }
+DialogSeam& DialogSeam::current() {
+    return installed ? *installed : real_seam;
+}
 
-void DialogSeam::install(DialogSeam* seam) { installed = seam; }
+void DialogSeam::install(DialogSeam* seam) {
+    installed = seam;
+}
 
 QMessageBox::StandardButton ShowMessage(QWidget* owner, const QString& text, const QString& caption,
-                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::Icon icon,
+                                        QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton default_button) {
     return DialogSeam::current().message(owner, text, caption, icon, buttons, default_button);
 }
 
-int RunModal(QDialog* dialog) { return DialogSeam::current().exec(dialog); }
+int RunModal(QDialog* dialog) {
+    return DialogSeam::current().exec(dialog);
+}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DialogSeam: the one way the windows show a message box, run a modal dialog
 // or ask for a file name. The program uses the real Qt implementation; tests
 // install their own to record what would be shown and to answer it.
@@ -18,8 +19,9 @@ public:
 
     // A message box owned by `owner` with exactly this text, caption, icon and
     // buttons; returns the button pressed.
-    virtual QMessageBox::StandardButton message(QWidget* owner, const QString& text, const QString& caption,
-                                                QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+    virtual QMessageBox::StandardButton message(QWidget* owner, const QString& text,
+                                                const QString& caption, QMessageBox::Icon icon,
+                                                QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton default_button) = 0;
     // Runs a modal dialog and returns its result code (1 OK, 9 Cancel, ...).
     virtual int exec(QDialog* dialog) = 0;
@@ -33,8 +35,8 @@ public:
 };
 
 // The short forms the windows use.
-QMessageBox::StandardButton ShowMessage(QWidget* owner, const QString& text, const QString& caption,
-                                        QMessageBox::Icon icon,
-                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                        QMessageBox::StandardButton default_button = QMessageBox::NoButton);
+QMessageBox::StandardButton
+ShowMessage(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon,
+            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+            QMessageBox::StandardButton default_button = QMessageBox::NoButton);
 int RunModal(QDialog* dialog);

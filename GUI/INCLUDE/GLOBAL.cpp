@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "GUI/INCLUDE/GLOBAL.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
 
 #include "search/Share.h"
 
@@ -16,7 +17,9 @@ static void register_resources() {
 
 namespace global {
 
-void init_resources() { register_resources(); }
+void init_resources() {
+    register_resources();
+}
 
 QListWidgetItem* add_line(QListWidget* list, const zstring& bytes, int row) {
     auto* item = new QListWidgetItem;
@@ -52,30 +55,37 @@ void set_line(QListWidgetItem* item, const zstring& bytes) {
     item->setText(shown_text(bytes));
 }
 
-int changed() { return shared_transient_data().changed(); }
+int changed() {
+    return shared_transient_data().changed();
+}
 
-void set_changed(int value) { shared_transient_data().set_changed(value); }
+void set_changed(int value) {
+    shared_transient_data().set_changed(value);
+}
 
 QIcon icon(const char* theme_name, const char* resource) {
     return QIcon::fromTheme(QString::fromLatin1(theme_name), QIcon(QString::fromLatin1(resource)));
 }
 
 QIcon icon(const char* theme_name, QStyle::StandardPixmap fallback) {
-    return QIcon::fromTheme(QString::fromLatin1(theme_name), QApplication::style()->standardIcon(fallback));
+    return QIcon::fromTheme(QString::fromLatin1(theme_name),
+                            QApplication::style()->standardIcon(fallback));
 }
 
 QPushButton* glyph_button(QWidget* parent, const char* name, Glyph glyph) {
     QPushButton* button = nullptr;
     switch (glyph) {
     case Glyph::ok:
-        button = new QPushButton(icon("dialog-ok", QStyle::SP_DialogOkButton), QStringLiteral("&OK"), parent);
+        button = new QPushButton(icon("dialog-ok", QStyle::SP_DialogOkButton),
+                                 QStringLiteral("&OK"), parent);
         break;
     case Glyph::cancel:
-        button = new QPushButton(icon("dialog-cancel", QStyle::SP_DialogCancelButton), QStringLiteral("&Cancel"),
-                                 parent);
+        button = new QPushButton(icon("dialog-cancel", QStyle::SP_DialogCancelButton),
+                                 QStringLiteral("&Cancel"), parent);
         break;
     case Glyph::help:
-        button = new QPushButton(icon("help-contents", QStyle::SP_DialogHelpButton), QStringLiteral("&Help"), parent);
+        button = new QPushButton(icon("help-contents", QStyle::SP_DialogHelpButton),
+                                 QStringLiteral("&Help"), parent);
         break;
     }
     button->setObjectName(QString::fromLatin1(name));

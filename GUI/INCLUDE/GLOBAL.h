@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GLOBAL: the captions, file filters, formats and icons that several windows
 // share, so one text is written once. Window thread only.
 #pragma once
@@ -51,8 +52,12 @@ inline constexpr int modal_cancel = 9;
 inline constexpr int modal_cancel_word_list = 2;
 
 // The file system's bytes as the windows show them, and back.
-inline QString to_display(const zstring& bytes) { return QFile::decodeName(QByteArray(bytes.c_str())); }
-inline zstring to_bytes(const QString& text) { return zstring(QFile::encodeName(text).constData()); }
+inline QString to_display(const zstring& bytes) {
+    return QFile::decodeName(QByteArray(bytes.c_str()));
+}
+inline zstring to_bytes(const QString& text) {
+    return zstring(QFile::encodeName(text).constData());
+}
 
 // List lines that keep their bytes: the item shows the decoded text and holds
 // the original bytes, which every action uses.

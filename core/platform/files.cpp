@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/platform/files.h"
 
 #include "core/platform/os.h"
@@ -48,8 +49,8 @@ void UniqueFd::reset(int fd) {
 }
 
 UniqueFd open_for_append(const char* path, int* error) {
-    const int fd = os().open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                             0600);
+    const int fd = os().open(
+        path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) {
         set_error(error, errno);
         return UniqueFd();
@@ -207,6 +208,10 @@ UserIdentity current_user() {
     return user;
 }
 
-std::time_t now() { return os().now(); }
+std::time_t now() {
+    return os().now();
+}
 
-int to_local_time(std::time_t when, std::tm& out) { return localtime_r(&when, &out) ? 1 : 0; }
+int to_local_time(std::time_t when, std::tm& out) {
+    return localtime_r(&when, &out) ? 1 : 0;
+}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File, folder, process and time services on POSIX, all through the table of
 // core/platform/os.h. Results follow the program's convention: 1 success,
 // 0 failure; where the cause matters the errno value goes to `error` when the

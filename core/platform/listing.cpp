@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/platform/listing.h"
 
 #include "core/platform/os.h"
@@ -92,7 +93,9 @@ unsigned attributes_of(const char* name, const struct stat& info, const UserIden
     return bits;
 }
 
-UniqueFd open_folder(const char* path, int* error) { return open_checked(AT_FDCWD, path, folder_flags, error); }
+UniqueFd open_folder(const char* path, int* error) {
+    return open_checked(AT_FDCWD, path, folder_flags, error);
+}
 
 UniqueFd open_child_folder(int parent_fd, const char* name, int* error) {
     return open_checked(parent_fd, name, folder_flags | O_NOFOLLOW, error);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Listing folders through directory handles. Nothing here changes the
 // process's current folder: a folder is opened as a descriptor, relative to
 // its parent's descriptor, and listed through a descriptor of its own.
@@ -21,8 +22,8 @@
 
 // Attribute bits of a listed entry.
 namespace attribute {
-constexpr unsigned read_only = 0x01; // no write permission for the current user by the mode bits
-constexpr unsigned hidden = 0x02;    // the name begins with "."
+constexpr unsigned read_only = 0x01;   // no write permission for the current user by the mode bits
+constexpr unsigned hidden = 0x02;      // the name begins with "."
 constexpr unsigned system_file = 0x04; // device, FIFO or socket
 constexpr unsigned folder = 0x10;
 constexpr unsigned archive = 0x20;   // a regular file

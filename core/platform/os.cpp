@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/platform/os.h"
 
 #include <fcntl.h>
@@ -41,8 +42,14 @@ OsCalls real_os_calls() {
     return c;
 }
 
-const OsCalls& os() { return current(); }
+const OsCalls& os() {
+    return current();
+}
 
-ScopedOsCalls::ScopedOsCalls(const OsCalls& calls) : saved_(current()) { current() = calls; }
+ScopedOsCalls::ScopedOsCalls(const OsCalls& calls) : saved_(current()) {
+    current() = calls;
+}
 
-ScopedOsCalls::~ScopedOsCalls() { current() = saved_; }
+ScopedOsCalls::~ScopedOsCalls() {
+    current() = saved_;
+}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one door to the operating system. Every system call that core and the
 // engine make goes through this table, so a test can make any single call fail
 // or answer what it wants (running as root, chmod 000 does not deny anything;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the core tests: environment variables set for one test, and
 // system calls replaced for one test.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/FileVersion.h"
 
 #include "core/paths.h"
@@ -20,7 +21,8 @@ TEST(FileVersionHeader, StartsWithBuildDateAndProgramName) {
     zstring name;
     // The compiler's date text of the library's build ("Dec 21 2026"), which
     // need not be the day this test was compiled.
-    EXPECT_TRUE(std::regex_match(std::string(v.label()), std::regex("[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}")))
+    EXPECT_TRUE(
+        std::regex_match(std::string(v.label()), std::regex("[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}")))
         << v.label();
     EXPECT_EQ(v.creator(), program_file_name(name));
     EXPECT_EQ(v.format_version(), 0.0);
@@ -66,7 +68,8 @@ TEST(FileVersionHeader, RewindsWhenTheSignatureIsMissing) {
     } rows[] = {
         {"other bytes", "4 abcd3 xyz and more"},
         {"shorter than the signature", signature.substr(0, 3)},
-        {"one byte wrong", signature.substr(0, 5) + "\xFE" "4 abcd"},
+        {"one byte wrong", signature.substr(0, 5) + "\xFE"
+                                                    "4 abcd"},
         {"empty file", ""},
     };
     for (const Row& row : rows) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/StdDateTime.h"
 
 #include "tests/core/CoreTestSupport.h"
@@ -112,7 +113,8 @@ TEST(StdDateTimeStream, WritesFortyTwoBytesAndReadsThemBack) {
     ASSERT_EQ(bytes.size(), StdDateTime::stream_size);
     const std::tm& f = t.tm();
     EXPECT_EQ(bytes, "+2" + le32(9) + le32(8) + le32(7) + le32(6) + le32(4) + le32(120) +
-                         le32(static_cast<uint32_t>(f.tm_wday)) + le32(static_cast<uint32_t>(f.tm_yday)) +
+                         le32(static_cast<uint32_t>(f.tm_wday)) +
+                         le32(static_cast<uint32_t>(f.tm_yday)) +
                          le32(static_cast<uint32_t>(f.tm_isdst)) + le32(1));
 
     FixedClock later(0);

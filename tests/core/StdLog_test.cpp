@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/StdLog.h"
 
 #include "tests/core/CoreTestSupport.h"
@@ -84,7 +85,8 @@ TEST(StdLogWriting, LogAndLogLineEchoWhatTheyWrite) {
         SCOPED_TRACE(row.name);
         StdLogger logger(row.name);
         std::ostringstream echo;
-        const char* result = row.line ? logger.log_line(echo, "m", row.to_file) : logger.log(echo, "m", row.to_file);
+        const char* result =
+            row.line ? logger.log_line(echo, "m", row.to_file) : logger.log(echo, "m", row.to_file);
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(std::string(result), stamp_text + "m");
         EXPECT_EQ(echo.str(), stamp_text + "m" + row.echo_end);
@@ -94,7 +96,8 @@ TEST(StdLogWriting, LogAndLogLineEchoWhatTheyWrite) {
 
 TEST(StdLogWriting, AFileThatDoesNotOpenNeverStopsTheCaller) {
     LogPlace place;
-    ASSERT_EQ(symlink(place.tree.file("target", "keep").c_str(), place.tree.path("link.log").c_str()), 0);
+    ASSERT_EQ(
+        symlink(place.tree.file("target", "keep").c_str(), place.tree.path("link.log").c_str()), 0);
     struct Row {
         const char* name;
         std::string file;

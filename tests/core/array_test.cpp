@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/array.h"
 #include "core/zstring.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/paths.h"
 
 #include "core/platform/files.h"
@@ -131,7 +132,11 @@ TEST(PrivateTempFolder, RefusesWhatSomeoneElsePutThere) {
         bool other_user;
     } rows[] = {
         {"a link to another folder",
-         [](TempTree& tree) { ASSERT_EQ(symlink(tree.folder("elsewhere").c_str(), tree.path("tmp/test_core.tmp").c_str()), 0); },
+         [](TempTree& tree) {
+             ASSERT_EQ(
+                 symlink(tree.folder("elsewhere").c_str(), tree.path("tmp/test_core.tmp").c_str()),
+                 0);
+         },
          false},
         {"a file", [](TempTree& tree) { tree.file("tmp/test_core.tmp", "x"); }, false},
         {"another user's folder", [](TempTree& tree) { tree.folder("tmp/test_core.tmp"); }, true},

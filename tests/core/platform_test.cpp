@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/platform/files.h"
 #include "core/platform/listing.h"
 #include "core/platform/os.h"
@@ -81,14 +82,10 @@ TEST(ListFolder, DescribesEveryKindOfEntry) {
         EntryKind kind;
         unsigned attributes;
     } rows[] = {
-        {"plain.txt", EntryKind::file, archive},
-        {".hidden", EntryKind::file, archive | hidden},
-        {"sub", EntryKind::folder, folder},
-        {"fifo", EntryKind::special, system_file},
-        {"to-file", EntryKind::file, archive},
-        {"to-folder", EntryKind::link_to_folder, folder},
-        {"dangling", EntryKind::passed_over, 0},
-        {"to-fifo", EntryKind::passed_over, system_file},
+        {"plain.txt", EntryKind::file, archive}, {".hidden", EntryKind::file, archive | hidden},
+        {"sub", EntryKind::folder, folder},      {"fifo", EntryKind::special, system_file},
+        {"to-file", EntryKind::file, archive},   {"to-folder", EntryKind::link_to_folder, folder},
+        {"dangling", EntryKind::passed_over, 0}, {"to-fifo", EntryKind::passed_over, system_file},
     };
     ASSERT_EQ(entries.size(), std::size(rows));
     for (const Row& row : rows) {
@@ -255,9 +252,8 @@ TEST(OpenFolders, PseudoFileSystemsAreKnown) {
         long type;
         int pseudo;
     } rows[] = {
-        {"proc", 0x9fa0, 1},         {"sysfs", 0x62656572, 1},
-        {"bpf", 0xcafe4a11L, 1},     {"hugetlbfs", 0x958458f6L, 1},
-        {"tmpfs", 0x01021994, 0},    {"ext4", 0xef53, 0},
+        {"proc", 0x9fa0, 1},           {"sysfs", 0x62656572, 1}, {"bpf", 0xcafe4a11L, 1},
+        {"hugetlbfs", 0x958458f6L, 1}, {"tmpfs", 0x01021994, 0}, {"ext4", 0xef53, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -275,7 +271,8 @@ TEST(OpenFiles, ReadingOpensOnlyRegularFiles) {
     struct Row {
         const char* name;
         bool opens;
-    } rows[] = {{"plain", true}, {"link", true}, {"fifo", false}, {"sub", false}, {"missing", false}};
+    } rows[] = {
+        {"plain", true}, {"link", true}, {"fifo", false}, {"sub", false}, {"missing", false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         int error = 0;
@@ -303,7 +300,10 @@ TEST(OpenFiles, AppendingRefusesPlantedFiles) {
         bool other_user;
         bool opens;
     } rows[] = {
-        {"new", false, true}, {"link", false, false}, {"fifo", false, false}, {"theirs", true, false},
+        {"new", false, true},
+        {"link", false, false},
+        {"fifo", false, false},
+        {"theirs", true, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -334,7 +334,8 @@ TEST(ProcessFolders, TemporaryFolderFromTheEnvironment) {
         const char* value;
         const char* expected;
     } rows[] = {
-        {nullptr, "/tmp"}, {"", "/tmp"}, {"relative/tmp", "/tmp"}, {"/var/tmp/", "/var/tmp"}, {"/", "/"},
+        {nullptr, "/tmp"},         {"", "/tmp"}, {"relative/tmp", "/tmp"},
+        {"/var/tmp/", "/var/tmp"}, {"/", "/"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.value ? row.value : "unset");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/zstring.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +48,9 @@ TEST(ZstringCompare, OrderAndFolding) {
         int ignore_case;
         int expected;
     } rows[] = {
-        {"", "", 0, 0},     {"", "a", 0, 1},       {"a", "", 0, -1},     {"ab", "abc", 0, 1},
+        {"", "", 0, 0},       {"", "a", 0, 1},       {"a", "", 0, -1},     {"ab", "abc", 0, 1},
         {"abc", "ab", 0, -1}, {"ABC", "abd", 1, -1}, {"ABC", "abc", 1, 0}, {"ABC", "abc", 0, -1},
-        {"b", "a", 0, 1},   {"\x80", "a", 0, -1},  {nullptr, "", 0, 0},  {"[", "A", 1, -1},
+        {"b", "a", 0, 1},     {"\x80", "a", 0, -1},  {nullptr, "", 0, 0},  {"[", "A", 1, -1},
     };
     zstring z;
     for (const Row& r : rows) {
@@ -213,8 +214,13 @@ TEST(TextFunctions, GroupDigits) {
     struct Row {
         int32_t n;
         const char* text;
-    } rows[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {100000, "100,000"}, {1234567, "1,234,567"},
-                {-1000, "-1,000"}, {-100, "-100"}};
+    } rows[] = {{0, "0"},
+                {999, "999"},
+                {1000, "1,000"},
+                {100000, "100,000"},
+                {1234567, "1,234,567"},
+                {-1000, "-1,000"},
+                {-100, "-100"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.n);
         EXPECT_STREQ(group_digits(r.n), r.text);
@@ -226,8 +232,8 @@ TEST(TextFunctions, FileNameTestOnPosix) {
     struct Row {
         const char* name;
         int valid;
-    } rows[] = {{"data.txt", 1}, {"a:b", 1},  {"C:\\x", 1}, {"C:", 1},       {"*.txt", 0},
-                {"a?b", 0},      {"", 0},     {"a<b>|\"", 1}, {"back\\slash", 1}, {"dir/name", 1}};
+    } rows[] = {{"data.txt", 1}, {"a:b", 1}, {"C:\\x", 1},   {"C:", 1},          {"*.txt", 0},
+                {"a?b", 0},      {"", 0},    {"a<b>|\"", 1}, {"back\\slash", 1}, {"dir/name", 1}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(is_valid_file_name(r.name, 0), r.valid);

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the golden files of the stored formats from their written-down
 layout, independently of the program's own writers: the tests then check that
 the program writes exactly these bytes and reads them back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/HyperTextSearch01.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,12 @@ int fold(char c) {
 
 bool is_word(char c) {
     const auto b = static_cast<unsigned char>(c);
-    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_' || b >= 0x80;
+    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_' ||
+           b >= 0x80;
 }
 
 struct PlainKey {
-    std::string text;  // blank runs already made single
+    std::string text; // blank runs already made single
     int id;
     bool whole_word;
 };
@@ -92,7 +94,7 @@ bool plain_whole_word(const std::string& data, std::size_t p, long end, const st
 }
 
 struct Hit {
-    std::size_t position;  // block position, or stream end
+    std::size_t position; // block position, or stream end
     unsigned key;
     bool operator==(const Hit& o) const { return position == o.position && key == o.key; }
     bool operator<(const Hit& o) const {
@@ -106,7 +108,8 @@ std::ostream& operator<<(std::ostream& out, const Hit& h) {
 
 // Every position, every key in order: block hits by position; or, for a
 // stream, one hit per occurrence, by its end.
-std::vector<Hit> plain_hits(const std::string& data, const std::vector<PlainKey>& keys, bool by_end) {
+std::vector<Hit> plain_hits(const std::string& data, const std::vector<PlainKey>& keys,
+                            bool by_end) {
     std::vector<Hit> hits;
     for (std::size_t p = 0; p < data.size(); ++p)
         for (unsigned k = 0; k < keys.size(); ++k) {
@@ -125,7 +128,8 @@ std::vector<Hit> plain_hits(const std::string& data, const std::vector<PlainKey>
 
 std::vector<Hit> block_hits(HyperTextSearch01& m, const std::string& data) {
     std::vector<Hit> hits;
-    for (int id = m.search(data.data(), static_cast<unsigned>(data.size())); id != -1; id = m.next_hit()) {
+    for (int id = m.search(data.data(), static_cast<unsigned>(data.size())); id != -1;
+         id = m.next_hit()) {
         EXPECT_EQ(id, m.key(m.key_index()).id());
         hits.push_back({m.position(), m.key_index()});
         if (hits.size() > 100000)
@@ -146,7 +150,8 @@ public:
     }
 };
 
-std::vector<Hit> stream_hits(HyperTextSearch01& m, const std::string& data, const std::vector<std::size_t>& cuts,
+std::vector<Hit> stream_hits(HyperTextSearch01& m, const std::string& data,
+                             const std::vector<std::size_t>& cuts,
                              int answer = HyperTextSink::keep_going) {
     Recorder r;
     r.answer = answer;
@@ -175,7 +180,7 @@ struct BlockRow {
     const char* name;
     std::vector<PlainKey> keys;
     std::string data;
-    std::vector<Hit> want;  // (position, key index)
+    std::vector<Hit> want; // (position, key index)
 };
 
 TEST(HyperTextSearch01Block, HandCases) {
@@ -184,22 +189,44 @@ TEST(HyperTextSearch01Block, HandCases) {
         {"key inside a longer word, any case", {{"cat", 7, false}}, "Concatenate", {{3, 0}}},
         {"phrase across a line end and blanks", {{"new york", 0, false}}, "new\n  york", {{0, 0}}},
         {"two blanks in a key match one", {{"new  york", 0, false}}, "new york", {{0, 0}}},
-        {"two keys at one position, key order", {{"a", 0, false}, {"ab", 1, false}}, "ab", {{0, 0}, {0, 1}}},
-        {"key order is add order, not length", {{"ab", 0, false}, {"a", 1, false}}, "xab", {{1, 0}, {1, 1}}},
+        {"two keys at one position, key order",
+         {{"a", 0, false}, {"ab", 1, false}},
+         "ab",
+         {{0, 0}, {0, 1}}},
+        {"key order is add order, not length",
+         {{"ab", 0, false}, {"a", 1, false}},
+         "xab",
+         {{1, 0}, {1, 1}}},
         {"a zero byte ends the data", {{"cat", 0, false}}, S("ca\0t cat", 8), {{5, 0}}},
         {"the block end ends the data", {{"abc", 0, false}}, "xab", {}},
         {"0xFF in a key never matches", {{"a\xff", 0, false}}, "a\xff", {}},
-        {"0xFF in the data never matches", {{"a", 0, false}}, "\xff" "a\xff", {{1, 0}}},
+        {"0xFF in the data never matches",
+         {{"a", 0, false}},
+         "\xff"
+         "a\xff",
+         {{1, 0}}},
         {"form feed is not a blank", {{"a b", 0, false}}, "a\fb", {}},
-        {"tab, carriage return, vertical tab are blanks", {{"a b", 0, false}}, "a\t\r\v b", {{0, 0}}},
+        {"tab, carriage return, vertical tab are blanks",
+         {{"a b", 0, false}},
+         "a\t\r\v b",
+         {{0, 0}}},
         {"empty key hits every non-zero byte", {{"", 0, false}}, S("a\0\xff", 3), {{0, 0}, {2, 0}}},
-        {"leading blank hits every byte of the run", {{" b", 0, false}}, "a   b", {{1, 0}, {2, 0}, {3, 0}}},
+        {"leading blank hits every byte of the run",
+         {{" b", 0, false}},
+         "a   b",
+         {{1, 0}, {2, 0}, {3, 0}}},
         {"trailing blank hits once", {{"a ", 0, false}}, "a   b", {{0, 0}}},
         {"overlapping occurrences", {{"aa", 0, false}}, "aaaa", {{0, 0}, {1, 0}, {2, 0}}},
         {"bytes above 127 are not folded", {{"\xe9t", 0, false}}, "\xc9T \xe9T", {{3, 0}}},
         {"whole word found between punctuation", {{"cat", 0, true}}, "a cat.", {{2, 0}}},
-        {"whole word not found inside a word", {{"cat", 0, true}}, "concatenate cats _cat cat\xc3\xa9", {}},
-        {"whole word at the block edges and at a zero byte", {{"cat", 0, true}}, S("cat\0cat", 7), {{0, 0}, {4, 0}}},
+        {"whole word not found inside a word",
+         {{"cat", 0, true}},
+         "concatenate cats _cat cat\xc3\xa9",
+         {}},
+        {"whole word at the block edges and at a zero byte",
+         {{"cat", 0, true}},
+         S("cat\0cat", 7),
+         {{0, 0}, {4, 0}}},
         {"whole word only checks word edges of the key", {{".x", 0, true}}, "a.x b.xy", {{1, 0}}},
     };
     for (const BlockRow& row : rows) {
@@ -215,7 +242,7 @@ TEST(HyperTextSearch01Block, HandCases) {
 
 TEST(HyperTextSearch01Block, RefusalsAndEmptyInput) {
     HyperTextSearch01 m;
-    EXPECT_EQ(m.search("abc", 3), -1);  // no keys
+    EXPECT_EQ(m.search("abc", 3), -1); // no keys
     EXPECT_EQ(m.next_hit(), -1);
     EXPECT_EQ(m.add_key("a", -1), 0);
     EXPECT_EQ(m.key_count(), 0u);
@@ -313,7 +340,7 @@ TEST(HyperTextSearch01Stream, SinkAnswers) {
 
 struct Profile {
     const char* name;
-    std::string data_bytes;  // drawn from uniformly
+    std::string data_bytes; // drawn from uniformly
     std::string key_bytes;
     std::size_t max_data;
     std::size_t max_key;
@@ -364,7 +391,8 @@ TEST(HyperTextSearch01Random, AgreesWithPlainAlgorithm) {
         for (unsigned seed = 1; seed <= 500; ++seed) {
             std::mt19937 rng(seed);
             std::vector<PlainKey> keys;
-            const unsigned nkeys = std::uniform_int_distribution<unsigned>(1, profile.max_keys)(rng);
+            const unsigned nkeys =
+                std::uniform_int_distribution<unsigned>(1, profile.max_keys)(rng);
             for (unsigned k = 0; k < nkeys; ++k) {
                 // Empty keys hit nearly everywhere; keep them rare.
                 std::size_t max_key = (rng() % 20 == 0) ? 0 : profile.max_key;
@@ -405,13 +433,15 @@ TEST(HyperTextSearch01Random, AgreesWithPlainAlgorithm) {
                 // Dropping each key at its first hit leaves the first hits.
                 std::vector<Hit> first;
                 for (const Hit& h : want_stream)
-                    if (std::none_of(first.begin(), first.end(), [&](const Hit& f) { return f.key == h.key; }))
+                    if (std::none_of(first.begin(), first.end(),
+                                     [&](const Hit& f) { return f.key == h.key; }))
                         first.push_back(h);
                 std::sort(first.begin(), first.end());
-                ASSERT_EQ(stream_hits(m, data, cuts, HyperTextSink::drop_key), first) << describe(keys, data);
+                ASSERT_EQ(stream_hits(m, data, cuts, HyperTextSink::drop_key), first)
+                    << describe(keys, data);
             }
         }
     }
 }
 
-}  // namespace
+} // namespace

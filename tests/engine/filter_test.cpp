@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/File.h"
 #include "engine/NodeResult.h"
 #include "engine/NodeSearchFilter.h"
@@ -39,7 +40,9 @@ TEST(FileHolder, RemovesItsFileOnlyWhenAskedAndNamed) {
         bool named;
         bool remains;
     };
-    const Row rows[] = {{"kept", false, true, true}, {"removed", true, true, false}, {"unnamed", true, false, true}};
+    const Row rows[] = {{"kept", false, true, true},
+                        {"removed", true, true, false},
+                        {"unnamed", true, false, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string path = tree.file(row.name, "x");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/Ifinito.h"
 #include "engine/ThreadFlags.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/platform/files.h"
 #include "engine/FoundMessageString.h"
 #include "engine/NodeResult.h"
@@ -49,8 +50,11 @@ TEST(FoundMessageText, FastFormEqualsTheRecordFormOfTheNode) {
     root_file.set_full_path("/x");
     Node odd;
     odd.set_full_path("/a b/\xff\\\n/name with blanks");
-    const Row rows[] = {{"sample", sample_node()}, {"large and odd numbers", big}, {"empty", Node()},
-                        {"file in the root", root_file}, {"odd bytes", odd}};
+    const Row rows[] = {{"sample", sample_node()},
+                        {"large and odd numbers", big},
+                        {"empty", Node()},
+                        {"file in the root", root_file},
+                        {"odd bytes", odd}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::ostringstream expected;
@@ -71,7 +75,8 @@ TEST(FoundMessageText, ParsesBothForms) {
         int kind;
     };
     const Row rows[] = {
-        {"well formed", "01/02/03  04:05:06    \v11 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 ", 1, 2},
+        {"well formed", "01/02/03  04:05:06    \v11 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 ", 1,
+         2},
         {"kind missing", "stamp\v11 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0 ", 0, -1},
         {"count line", "01/02/03  04:05:06    Found 3 files.", 0, message_unclassified},
         {"reject searched first", "x * MATCHED and > Reject", 1, message_rejected},
@@ -124,15 +129,18 @@ TEST(FoundMessageText, ReadsAsTheRecordReader) {
         rows.push_back({name, line.substr(1)});
     }
     const std::string good = rows[0].rest; // "11 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 "
-    rows.push_back({"two blanks between numbers", "11 /DATA/A.TXT4  21 2001 9 5 7 32 + 1500 0  2 "});
+    rows.push_back(
+        {"two blanks between numbers", "11 /DATA/A.TXT4  21 2001 9 5 7 32 + 1500 0  2 "});
     rows.push_back({"a plus sign", "11 /DATA/A.TXT+4 21 2001 9 5 7 32 + 1500 0  2 "});
     rows.push_back({"month out of range", "11 /DATA/A.TXT400 21 2001 9 5 7 32 + 1500 0  2 "});
     rows.push_back({"attributes out of range", "11 /DATA/A.TXT4 21 2001 9 5 7 300 + 1500 0  2 "});
     rows.push_back({"negative size word", "11 /DATA/A.TXT4 21 2001 9 5 7 32 + -1 0  2 "});
     rows.push_back({"size word too large", "11 /DATA/A.TXT4 21 2001 9 5 7 32 + 4294967296 0  2 "});
     rows.push_back({"no size section", "11 /DATA/A.TXT4 21 2001 9 5 7 32  2 "});
-    rows.push_back({"counted path longer than the text", "90 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 "});
-    rows.push_back({"other separator after the count", "11x/DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 "});
+    rows.push_back(
+        {"counted path longer than the text", "90 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 "});
+    rows.push_back(
+        {"other separator after the count", "11x/DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 "});
     rows.push_back({"blank after the path", "11 /DATA/A.TXT 4 21 2001 9 5 7 32 + 1500 0  2 "});
     rows.push_back({"leading zeros", "011 /DATA/A.TXT04 21 2001 9 5 7 32 + 1500 0  02 "});
     rows.push_back({"kind missing", good.substr(0, good.size() - 2)});
@@ -224,7 +232,8 @@ TEST(NodeResultRecord, FilledFromTheFileSystem) {
 TEST(LocalTimeCacheConvert, AgreesWithTheTimeZoneCode) {
     // Zones given as rules, so no zone file of the machine is needed: summer
     // time both sides of the equator, a quarter-hour offset, none at all.
-    const char* zones[] = {"CET-1CEST,M3.5.0,M10.5.0/3", "AEST-10AEDT,M10.1.0,M4.1.0/3", "NPT-5:45", "UTC0"};
+    const char* zones[] = {"CET-1CEST,M3.5.0,M10.5.0/3", "AEST-10AEDT,M10.1.0,M4.1.0/3", "NPT-5:45",
+                           "UTC0"};
     const char* saved = std::getenv("TZ");
     const std::string saved_value = saved ? saved : "";
     for (const char* zone : zones) {

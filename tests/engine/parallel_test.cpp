@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run on several threads gives the consumer exactly what a run on one
 // thread gives: the same records with the same verdicts, in the same order.
 #include "core/platform/os.h"
@@ -24,7 +25,8 @@ namespace {
 
 // Every line of a run without its time stamp: the records with their
 // verdicts in the order the consumer got them, and the closing lines.
-std::vector<std::string> run_lines(const SavedSearchFile& definition, unsigned threads, const std::string& log) {
+std::vector<std::string> run_lines(const SavedSearchFile& definition, unsigned threads,
+                                   const std::string& log) {
     set_search_threads(threads);
     auto* filter = new VovirUdir;
     filter->set_definition(definition);
@@ -51,12 +53,24 @@ protected:
             for (int i = 0; i < 96; ++i) {
                 std::string body;
                 switch (i % 6) {
-                case 0: body = "plain words\n"; break;
-                case 1: body = "has the marker inside\n"; break;
-                case 2: body = std::string("marker\0binary", 13); break;
-                case 3: body = ""; break;
-                case 4: body = "MARKER and other\n"; break;
-                default: body = std::string(3000, 'x') + " marker"; break;
+                case 0:
+                    body = "plain words\n";
+                    break;
+                case 1:
+                    body = "has the marker inside\n";
+                    break;
+                case 2:
+                    body = std::string("marker\0binary", 13);
+                    break;
+                case 3:
+                    body = "";
+                    break;
+                case 4:
+                    body = "MARKER and other\n";
+                    break;
+                default:
+                    body = std::string(3000, 'x') + " marker";
+                    break;
                 }
                 tree_.file(folder + "n" + std::to_string(i) + (i % 4 == 0 ? ".h" : ".txt"), body);
             }
@@ -89,7 +103,8 @@ TEST_F(ParallelRun, SameRecordsVerdictsAndOrderOnAnyNumberOfThreads) {
         {"name masks then contents", {{5, 4}, {{data_, 0}}, {{"*.h", 1}}, {{1, "marker"}}}},
         {"contents with an exclude location",
          {{4}, {{data_, 0}, {tree_.path("data/f7"), 1}}, {}, {{1, "marker"}}}},
-        {"two roots", {{4}, {{tree_.path("data/f9"), 0}, {tree_.path("data/f2"), 0}}, {}, {{1, "other"}}}},
+        {"two roots",
+         {{4}, {{tree_.path("data/f9"), 0}, {tree_.path("data/f2"), 0}}, {}, {{1, "other"}}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -175,7 +190,8 @@ struct VanishingFiles {
 // A file that vanishes between its listing and its status is left out
 // whichever thread describes it, and the count of files agrees.
 TEST_F(ParallelRun, FilesGoneBeforeTheirStatus) {
-    const Definition rows[] = {{{0}, {{data_, 0}}, {}, {}}, {{4}, {{data_, 0}}, {}, {{1, "marker"}}}};
+    const Definition rows[] = {{{0}, {{data_, 0}}, {}, {}},
+                               {{4}, {{data_, 0}}, {}, {{1, "marker"}}}};
     ScopedOsCalls vanishing(VanishingFiles::make());
     for (const Definition& row : rows) {
         const SavedSearchFile d = row.build();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/platform/os.h"
 #include "engine/NodeResult.h"
 #include "engine/VovirUdir.h"
@@ -18,7 +19,6 @@
 #include <vector>
 
 namespace {
-
 
 int qualify_path(VovirUdir& filter, const std::string& path) {
     NodeResult record;
@@ -67,11 +67,21 @@ TEST(VovirUdirPrepare, RefusesAnIncompleteDefinition) {
     };
     const Row rows[] = {
         {"no location", {{0}, {}, {}, {}, false}, 0, "No search directories selected."},
-        {"only exclude locations", {{0}, {{"/a", 1}}, {}, {}, false}, 0, "No INCLUDE directories selected."},
-        {"attributes chosen none", {{2}, {{"/a", 0}}, {}, {}, false}, 0, "File attributes are not valid."},
-        {"invalid mask", {{5}, {{"/a", 0}}, {{"", 0}}, {}, false}, 0,
+        {"only exclude locations",
+         {{0}, {{"/a", 1}}, {}, {}, false},
+         0,
+         "No INCLUDE directories selected."},
+        {"attributes chosen none",
+         {{2}, {{"/a", 0}}, {}, {}, false},
+         0,
+         "File attributes are not valid."},
+        {"invalid mask",
+         {{5}, {{"/a", 0}}, {{"", 0}}, {}, false},
+         0,
          "Invalid entry: A valid file-name or file-mask is required."},
-        {"nothing to detect", {{2}, {{"/a", 0}}, {}, {}, true, "+........."}, 0,
+        {"nothing to detect",
+         {{2}, {{"/a", 0}}, {}, {}, true, "+........."},
+         0,
          "Please specify a search scope to DETECT."},
         {"all files", {{0}, {{"/a", 0}}, {}, {}}, 1, ""},
         {"text only with scan on", {{1}, {{"/a", 0}}, {}, {}}, 1, ""},
@@ -116,7 +126,9 @@ TEST(VovirUdirQualify, CriteriaInTheirOrder) {
         {"only *.h: a name no mask decides falls through",
          {{5}, {{root, 0}}, {{"*.TXT", 0}, {"*", 1}}, {}, false},
          {{txt, 1}, {exe, 0}}},
-        {"contents must and must not", {{4}, {{root, 0}}, {}, {{1, "ALPHA"}, {3, "beta"}}}, {{txt, 0}, {exe, 1}}},
+        {"contents must and must not",
+         {{4}, {{root, 0}}, {}, {{1, "ALPHA"}, {3, "beta"}}},
+         {{txt, 0}, {exe, 1}}},
         {"text and contents", {{1, 4}, {{root, 0}}, {}, {{2, "beta"}}}, {{txt, 1}, {exe, 0}}},
         {"attributes: hidden only", {{2}, {{root, 0}}, {}, {}, false, "...+......"}, {{txt, 0}}},
         {"attributes: archive, then all files adds nothing",
@@ -227,7 +239,8 @@ TEST(VovirUdirContents, TermsAcrossChunks) {
         {"must, not found", {{1, "alpha"}}, none, 0},
     };
     for (const Row& row : rows) {
-        for (std::size_t chunk : {std::size_t(4), std::size_t(10240), VovirUdir::default_chunk_size}) {
+        for (std::size_t chunk :
+             {std::size_t(4), std::size_t(10240), VovirUdir::default_chunk_size}) {
             SCOPED_TRACE(std::string(row.name) + " chunk " + std::to_string(chunk));
             Definition d{{4}, {{tree.root(), 0}}, {}, row.terms};
             VovirUdir filter;
@@ -316,7 +329,8 @@ TEST(VovirUdirContents, HolesOfASparseFileAreSkipped) {
         int expected;
     };
     // "alp" + hole + "ha..." never makes "alpha": the hole ends the data.
-    const Row rows[] = {{"data after the hole", "needle", 1}, {"no match across a hole", "alpneedle", 0}};
+    const Row rows[] = {{"data after the hole", "needle", 1},
+                        {"no match across a hole", "alpneedle", 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Definition d{{4}, {{tree.root(), 0}}, {}, {{1, row.term}}};
@@ -384,7 +398,8 @@ TEST(VovirUdirWalk, WalkedFilesQualifyAsFilesLookedUpAlone) {
         filter->set_definition(row.d.build());
         EXPECT_EQ(filter->reads_every_file(), row.walk_opens);
         std::vector<std::string> expected;
-        for (const char* f : {"a.txt", "b.bin", "c.txt", ".hidden", "sub/d.txt", "empty", "fifo", "link"}) {
+        for (const char* f :
+             {"a.txt", "b.bin", "c.txt", ".hidden", "sub/d.txt", "empty", "fifo", "link"}) {
             VovirUdir alone;
             alone.set_flags(nullptr); // not part of a run: no stop applies
             alone.set_definition(row.d.build());
@@ -392,7 +407,9 @@ TEST(VovirUdirWalk, WalkedFilesQualifyAsFilesLookedUpAlone) {
                 expected.push_back(tree.path(std::string("data/") + f));
         }
         RecordingReceiver receiver;
-        ASSERT_EQ(start_search(operation_search, filter, &search_flags, &receiver, tree.path("log").c_str()), 1);
+        ASSERT_EQ(start_search(operation_search, filter, &search_flags, &receiver,
+                               tree.path("log").c_str()),
+                  1);
         receiver.wait_for_end();
         wait_search();
         std::vector<std::string> got = receiver.results();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -125,21 +126,38 @@ TEST_F(QuindleRun, ExitStatusAndOutput) {
         {"no location", {}, 2, {}, "No search directories selected.\n"},
         {"only exclude", {"--not-in", "/x"}, 2, {}, "No INCLUDE directories selected.\n"},
         {"all files", {"--in", "DATA"}, 0, {"a.h", "b.c", "sub/c.h", "sub/d.txt"}, ""},
-        {"only *.h", {"--in", "DATA", "--name", "*.H", "--not-name", "*"}, 0, {"a.h", "sub/c.h"}, ""},
+        {"only *.h",
+         {"--in", "DATA", "--name", "*.H", "--not-name", "*"},
+         0,
+         {"a.h", "sub/c.h"},
+         ""},
         {"exclude folder", {"--in", "DATA", "--not-in", "DATA/sub"}, 0, {"a.h", "b.c"}, ""},
         {"contains", {"--in", "DATA", "--contains", "alpha"}, 0, {"a.h", "sub/c.h"}, ""},
-        {"contains and lacks", {"--in", "DATA", "--contains", "alpha", "--lacks", "gamma"}, 0, {"a.h"}, ""},
+        {"contains and lacks",
+         {"--in", "DATA", "--contains", "alpha", "--lacks", "gamma"},
+         0,
+         {"a.h"},
+         ""},
         {"text only", {"--in", "DATA", "--text"}, 0, {"a.h", "b.c", "sub/c.h"}, ""},
         {"attributes hidden", {"--in", "DATA", "--attributes", "h"}, 1, {}, ""},
-        {"since the far past", {"--in", "DATA", "--since", "1980-01-01 00:00:00"}, 0,
-         {"a.h", "b.c", "sub/c.h", "sub/d.txt"}, ""},
+        {"since the far past",
+         {"--in", "DATA", "--since", "1980-01-01 00:00:00"},
+         0,
+         {"a.h", "b.c", "sub/c.h", "sub/d.txt"},
+         ""},
         {"before the far past", {"--in", "DATA", "--before", "1980-01-01 00:00:00"}, 1, {}, ""},
         {"nothing found", {"--in", "DATA", "--contains", "nowhere"}, 1, {}, ""},
         {"bad option", {"--bogus"}, 2, {}, "quindle-run: unknown option --bogus (see --help)\n"},
         {"missing value", {"--in"}, 2, {}, "quindle-run: --in needs a value (see --help)\n"},
-        {"bad date", {"--in", "DATA", "--before", "yesterday"}, 2, {},
+        {"bad date",
+         {"--in", "DATA", "--before", "yesterday"},
+         2,
+         {},
          "quindle-run: --before wants \"YYYY-MM-DD HH:MM:SS\", not \"yesterday\"\n"},
-        {"bad attribute", {"--in", "DATA", "--attributes", "x"}, 2, {},
+        {"bad attribute",
+         {"--in", "DATA", "--attributes", "x"},
+         2,
+         {},
          "quindle-run: --attributes takes the letters r n s h a, not x\n"},
         {"unreadable search file", {"NOFILE"}, 2, {}, "Unable to read this file.\nNOFILE\n"},
     };
@@ -199,7 +217,8 @@ TEST_F(QuindleRun, NulSeparatorsCountAndWalkOrder) {
 
 TEST_F(QuindleRun, SavedSearchRunsLikeItsOptions) {
     const std::string sea = tree.path("saved.sea");
-    const Outcome saved = run({"--in", data, "--name", "*.h", "--not-name", "*", "--save", sea}, tmp);
+    const Outcome saved =
+        run({"--in", data, "--name", "*.h", "--not-name", "*", "--save", sea}, tmp);
     EXPECT_EQ(saved.status, 0);
     EXPECT_EQ(saved.out, "");
     const Outcome direct = run({"--in", data, "--name", "*.h", "--not-name", "*"}, tmp);

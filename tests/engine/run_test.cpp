@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/platform/files.h"
 #include "engine/FoundMessageString.h"
 #include "engine/NodeResult.h"
@@ -48,7 +49,9 @@ std::vector<std::string> file_lines(const std::string& path) {
 }
 
 // The text after the 22-character stamp.
-std::string text_of(const std::string& line) { return line.size() >= 22 ? line.substr(22) : ""; }
+std::string text_of(const std::string& line) {
+    return line.size() >= 22 ? line.substr(22) : "";
+}
 
 int kind_of(const std::string& line) {
     FoundMessageString message;
@@ -131,7 +134,9 @@ TEST_F(RunTest, RunsWithoutAnyFileEndNormally) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         RecordingReceiver r;
-        ASSERT_EQ(start_search(operation_search, filter_of(row.locations), &search_flags, &r, log().c_str()), 1);
+        ASSERT_EQ(start_search(operation_search, filter_of(row.locations), &search_flags, &r,
+                               log().c_str()),
+                  1);
         r.wait_for_end();
         wait_search();
         const std::vector<std::string> lines = r.lines();
@@ -152,8 +157,10 @@ TEST_F(RunTest, RefusedStarts) {
         const char* message;
     };
     const Row rows[] = {
-        {"null filter", operation_search, true, "Error: Search filter is null (programming error)."},
-        {"unknown operation", 2, false, "Error: Un-supported search operation (programming error)."},
+        {"null filter", operation_search, true,
+         "Error: Search filter is null (programming error)."},
+        {"unknown operation", 2, false,
+         "Error: Un-supported search operation (programming error)."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -205,21 +212,24 @@ TEST_F(RunTest, StopWhileTheWalkerWaitsOnAFullBatch) {
     for (int i = 0; i < 12000; ++i)
         tree.file("many/" + std::to_string(i), "");
     HoldingReceiver held;
-    ASSERT_EQ(start_search(operation_search, filter_of({{tree.path("many"), 0}}), &search_flags, &held,
-                           log().c_str()),
+    ASSERT_EQ(start_search(operation_search, filter_of({{tree.path("many"), 0}}), &search_flags,
+                           &held, log().c_str()),
               1);
     // A second start while this one runs is refused and changes nothing, even
     // before its walker exists.
     RecordingReceiver early;
-    EXPECT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, &early, log().c_str()),
+    EXPECT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, &early,
+                           log().c_str()),
               0);
     EXPECT_EQ(early.messages().size(), 1u);
     held.wait_until_held();
     EXPECT_TRUE(is_running());
     RecordingReceiver other;
-    EXPECT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, &other, log().c_str()),
+    EXPECT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, &other,
+                           log().c_str()),
               0);
-    EXPECT_EQ(other.messages(), std::vector<std::string>{"NOTICE: Cannot start search: Search is already running."});
+    EXPECT_EQ(other.messages(),
+              std::vector<std::string>{"NOTICE: Cannot start search: Search is already running."});
     stop_search();
     held.release();
     held.wait_for_end();
@@ -311,7 +321,8 @@ TEST_F(RunTest, EveryLineIsInTheLogBeforeTheWindowGetsIt) {
     for (int i = 0; i < 50; ++i)
         tree.file("d" + std::to_string(i % 5) + "/f" + std::to_string(i), "");
     LogCheckingReceiver checking(log());
-    ASSERT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, &checking, log().c_str()),
+    ASSERT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags,
+                           &checking, log().c_str()),
               1);
     checking.wait_for_end();
     wait_search();
@@ -339,7 +350,8 @@ TEST_F(RunTest, HaltEndsTheProcessWhenTheRunDoesNotEnd) {
     EXPECT_EXIT(
         {
             StuckReceiver* stuck = new StuckReceiver;
-            start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, stuck, log().c_str());
+            start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, stuck,
+                         log().c_str());
             halt_search(std::chrono::milliseconds(100));
             std::_Exit(3); // not reached: halt ends the process itself
         },
@@ -348,7 +360,8 @@ TEST_F(RunTest, HaltEndsTheProcessWhenTheRunDoesNotEnd) {
 
 TEST_F(RunTest, HaltWaitsForARunThatEnds) {
     tree.file("a", "");
-    ASSERT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, &receiver, log().c_str()),
+    ASSERT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags,
+                           &receiver, log().c_str()),
               1);
     halt_search();
     EXPECT_TRUE(receiver.ended());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/platform/os.h"
 #include "engine/Ifinito.h"
 #include "tests/support/TempTree.h"
@@ -191,7 +192,9 @@ TEST(FolderFinderWalk, UnreadableFolderWarnsAndTheWalkGoesOn) {
     EXPECT_EQ(finder.walk(report, tree.root().c_str()), 2);
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_EQ(report.warnings[0], "WARNING: Folder " + tree.path("a/locked") + " not found!");
-    EXPECT_EQ(std::count(report.events.begin(), report.events.end(), "F " + tree.path("a/open/visible")), 1);
+    EXPECT_EQ(
+        std::count(report.events.begin(), report.events.end(), "F " + tree.path("a/open/visible")),
+        1);
 }
 
 TEST(FolderFinderWalk, RootThatCannotBeListedGivesAWarningAndNothingElse) {
@@ -326,7 +329,8 @@ TEST(WalkRoot, LocationTextBecomesAnAbsoluteFolderWithoutTrailingSlash) {
         {"/", "/"},
         {"///", "/"},
         {"/a//b//", "/a//b"},
-        {"rel/x/", std::string(here.c_str()) + (std::string(here.c_str()) == "/" ? "" : "/") + "rel/x"},
+        {"rel/x/",
+         std::string(here.c_str()) + (std::string(here.c_str()) == "/" ? "" : "/") + "rel/x"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.location);

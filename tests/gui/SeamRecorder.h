@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SeamRecorder: stands in for the dialog and desktop seams in window tests.
 // It records every message box, file dialog, modal run and started program,
 // and answers them from queues the test fills (a message box without a queued
@@ -40,7 +41,8 @@ public:
     }
 
     QMessageBox::StandardButton message(QWidget*, const QString& text, const QString& caption,
-                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::Icon icon,
+                                        QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton) override {
         messages.append({text, caption, icon, buttons});
         if (!answers.isEmpty())
@@ -67,7 +69,9 @@ public:
         started.append({program, arguments});
         return true;
     }
-    QString find_program(const QString& name) override { return programs_on_path.contains(name) ? "/usr/bin/" + name : QString(); }
+    QString find_program(const QString& name) override {
+        return programs_on_path.contains(name) ? "/usr/bin/" + name : QString();
+    }
 
     QList<ShownMessage> messages;
     QList<QMessageBox::StandardButton> answers;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows: the main window and the filter dialogs as start-up makes them,
 // fresh for each test, with the shared search state reset and the per-user
 // setup folder in a temporary folder of the test's own.
@@ -27,7 +28,8 @@ struct Windows {
     // A setup folder of its own, or the one given (to see what an earlier
     // run left there).
     explicit Windows(const QString& config_folder = QString()) {
-        qputenv("XDG_CONFIG_HOME", (config_folder.isEmpty() ? config.path() : config_folder).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME",
+                (config_folder.isEmpty() ? config.path() : config_folder).toLocal8Bit());
         global::init_resources();
         shared_transient_data().current() = SavedSearchFile();
         shared_transient_data().set_changed(0);

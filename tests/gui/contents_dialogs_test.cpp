@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contents dialog and the word-list dialog: lines added, edited and
 // taken back, word-list terms, and how the lines become terms.
 #include <QCheckBox>
@@ -22,7 +23,8 @@ QStringList collected_terms() {
     FileContentsForm->Collect(d);
     QStringList out;
     for (unsigned i = 0; i < d.terms().count(); ++i)
-        out << QString::number(d.terms()[i].qualifier()) + ":" + QString::fromUtf8(d.terms()[i].c_str());
+        out << QString::number(d.terms()[i].qualifier()) + ":" +
+                   QString::fromUtf8(d.terms()[i].c_str());
     return out;
 }
 
@@ -223,7 +225,8 @@ void ContentsDialogsTest::applyShowsTheDefinitionsTerms() {
     SavedSearchFile d;
     d.set_terms(terms);
     FileContentsForm->Apply(d);
-    QCOMPARE(lines(FileContentsForm->lbSearchFilter), QStringList({must_not + "memo", " <can contain> a>b"}));
+    QCOMPARE(lines(FileContentsForm->lbSearchFilter),
+             QStringList({must_not + "memo", " <can contain> a>b"}));
     QCOMPARE(collected_terms(), QStringList({"3:memo", "2:a>b"}));
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The attribute, date/time and special-items dialogs: their buttons, and how
 // they put a criterion into a definition and take it back.
 #include <QCheckBox>
@@ -24,7 +25,8 @@ FileAttributes collected() {
 QStringList mask_texts(const MaskList& masks) {
     QStringList out;
     for (unsigned i = 0; i < masks.count(); ++i)
-        out << QString::fromUtf8(masks[i].path().c_str()) + (masks[i].status() == status_exclude ? "-" : "+");
+        out << QString::fromUtf8(masks[i].path().c_str()) +
+                   (masks[i].status() == status_exclude ? "-" : "+");
     return out;
 }
 
@@ -71,11 +73,21 @@ void FilterDialogsTest::attributeChoicesCollect_data() {
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<bool>("valid");
-    QTest::newRow("at start") << "" << "+++++....." << ".........." << true;
-    QTest::newRow("exclude all") << "x" << ".........." << ".........." << false;
-    QTest::newRow("hidden only, all of") << "xh&" << "...+......" << "+........." << true;
-    QTest::newRow("defaults after changes") << "xh&d" << "+++++....." << ".........." << true;
-    QTest::newRow("read-only and normal") << "xrn" << "++........" << ".........." << true;
+    QTest::newRow("at start") << ""
+                              << "+++++....."
+                              << ".........." << true;
+    QTest::newRow("exclude all") << "x"
+                                 << ".........."
+                                 << ".........." << false;
+    QTest::newRow("hidden only, all of") << "xh&"
+                                         << "...+......"
+                                         << "+........." << true;
+    QTest::newRow("defaults after changes") << "xh&d"
+                                            << "+++++....."
+                                            << ".........." << true;
+    QTest::newRow("read-only and normal") << "xrn"
+                                          << "++........"
+                                          << ".........." << true;
 }
 
 void FilterDialogsTest::attributeChoicesCollect() {
@@ -87,12 +99,24 @@ void FilterDialogsTest::attributeChoicesCollect() {
     f->show();
     for (QChar step : steps) {
         switch (step.toLatin1()) {
-        case 'x': f->btnExcludeAll->click(); break;
-        case 'h': f->ckIncludeHiddenFiles->click(); break;
-        case 'r': f->ckIncludeReadOnlyFiles->click(); break;
-        case 'n': f->ckIncludeNormalFiles->click(); break;
-        case '&': f->btnAND->click(); break;
-        case 'd': f->btnDefaults->click(); break;
+        case 'x':
+            f->btnExcludeAll->click();
+            break;
+        case 'h':
+            f->ckIncludeHiddenFiles->click();
+            break;
+        case 'r':
+            f->ckIncludeReadOnlyFiles->click();
+            break;
+        case 'n':
+            f->ckIncludeNormalFiles->click();
+            break;
+        case '&':
+            f->btnAND->click();
+            break;
+        case 'd':
+            f->btnDefaults->click();
+            break;
         }
     }
     f->btnOk->click();
@@ -194,10 +218,14 @@ void FilterDialogsTest::specialItemsStartWithTheBuiltInMasks() {
 void FilterDialogsTest::addItem_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("plain name") << "README.TXT" << "";
-    QTest::newRow("empty") << "" << "Please type-in or select a search location (folder).";
-    QTest::newRow("wildcards with other characters") << "*|*" << "";
-    QTest::newRow("characters other systems forbid") << "DATA<1>" << "";
+    QTest::newRow("plain name") << "README.TXT"
+                                << "";
+    QTest::newRow("empty") << ""
+                           << "Please type-in or select a search location (folder).";
+    QTest::newRow("wildcards with other characters") << "*|*"
+                                                     << "";
+    QTest::newRow("characters other systems forbid") << "DATA<1>"
+                                                     << "";
 }
 
 void FilterDialogsTest::addItem() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The locations page: the checks of Add with their messages, rows and the
 // shared location list in step, include / exclude, browse.
 #include <QLineEdit>
@@ -71,12 +72,16 @@ void LocationsTest::cleanup() {
 void LocationsTest::refusals_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << "" << "Please type-in or select a search location (folder).";
-    QTest::newRow("wildcard star") << "/tmp/*" << "Invalid directory name.";
-    QTest::newRow("wildcard query") << "/tmp/a?" << "Invalid directory name.";
-    QTest::newRow("missing folder") << "@/NoSuchFolder"
-                                    << "Unable to locate directory `@/NoSuchFolder`. Please try again, or use the "
-                                       "`browse` feature.";
+    QTest::newRow("empty") << ""
+                           << "Please type-in or select a search location (folder).";
+    QTest::newRow("wildcard star") << "/tmp/*"
+                                   << "Invalid directory name.";
+    QTest::newRow("wildcard query") << "/tmp/a?"
+                                    << "Invalid directory name.";
+    QTest::newRow("missing folder")
+        << "@/NoSuchFolder"
+        << "Unable to locate directory `@/NoSuchFolder`. Please try again, or use the "
+           "`browse` feature.";
 }
 
 void LocationsTest::refusals() {
@@ -111,7 +116,8 @@ void LocationsTest::fileGoesToTheNamePatternsOnOk() {
         add(file);
         QCOMPARE(seam->messages.size(), round + 1);
         QCOMPARE(seam->messages[round].text,
-                 "`" + file + "` is a file. It will be included in the list-box on the `Files` page.");
+                 "`" + file +
+                     "` is a file. It will be included in the list-box on the `Files` page.");
         QCOMPARE(seam->messages[round].caption, QString("Notice"));
         QCOMPARE(seam->messages[round].icon, QMessageBox::Information);
         QCOMPARE(seam->messages[round].buttons, QMessageBox::Ok | QMessageBox::Cancel);

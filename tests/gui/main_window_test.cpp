@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the filter page's rules, search files and their messages,
 // the offer to save, page help, closing, and a whole search built on screen,
 // saved, cleared and opened again.
@@ -103,13 +104,16 @@ void MainWindowTest::addingFiltersFollowsTheUsedListRules_data() {
     QTest::newRow("text only into an empty list keeps the scan switch")
         << QList<int>{} << false << 1 << QStringList{text_only} << false << 1 << -2;
     QTest::newRow("text only replaces all files in place and scans")
-        << QList<int>{2, 0} << false << 1 << QStringList{by_attribute, text_only} << true << 1 << -2;
+        << QList<int>{2, 0} << false << 1 << QStringList{by_attribute, text_only} << true << 1
+        << -2;
     QTest::newRow("all files replaces text only in place and stops scanning")
         << QList<int>{1, 3} << true << 0 << QStringList{all_files, by_date} << false << 1 << -2;
     QTest::newRow("a kind used at position 2 swaps with the first")
-        << QList<int>{2, 3, 4} << true << 4 << QStringList{by_contents, by_date, by_attribute} << true << 0 << 2;
+        << QList<int>{2, 3, 4} << true << 4 << QStringList{by_contents, by_date, by_attribute}
+        << true << 0 << 2;
     QTest::newRow("a kind used first changes nothing")
-        << QList<int>{2, 0} << false << 2 << QStringList{by_attribute, all_files} << false << 0 << -2;
+        << QList<int>{2, 0} << false << 2 << QStringList{by_attribute, all_files} << false << 0
+        << -2;
     QTest::newRow("another kind is appended")
         << QList<int>{0} << false << 5 << QStringList{all_files, by_name} << false << 1 << -2;
 }
@@ -201,7 +205,8 @@ void MainWindowTest::modifyOpensTheDialogOfTheKind() {
     TKVM01* w = windows.main.get();
     add_filters(w, {2, 3, 4, 5});
     // After the adds the list reads: attribute, date, contents, name.
-    const QList<QDialog*> by_row = {FileAttributesForm, DateTimeForm, FileContentsForm, SpecialItemsForm};
+    const QList<QDialog*> by_row = {FileAttributesForm, DateTimeForm, FileContentsForm,
+                                    SpecialItemsForm};
     for (int row = 0; row < 4; ++row) {
         click_row(w->lbConstraintsUsed, row);
         w->btnEditAttributes->click();
@@ -262,7 +267,8 @@ void MainWindowTest::filterHelp() {
     SeamRecorder seam;
     windows.show();
     TKVM01* w = windows.main.get();
-    const QRect r = w->lbConstraintsAvailable->visualItemRect(w->lbConstraintsAvailable->item(kind));
+    const QRect r =
+        w->lbConstraintsAvailable->visualItemRect(w->lbConstraintsAvailable->item(kind));
     QTest::mouseClick(w->lbConstraintsAvailable->viewport(), Qt::LeftButton, {}, r.center());
     // The right button's release asks for the same help as the button.
     QTest::mouseRelease(w->lbConstraintsAvailable->viewport(), Qt::RightButton, {}, r.center());
@@ -370,7 +376,8 @@ void MainWindowTest::closingWhileASearchRuns() {
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
     QCOMPARE(seam.messages.size(), 1);
-    QCOMPARE(seam.messages[0].text, QString("A search operation is running: Are you sure that you want to quit?"));
+    QCOMPARE(seam.messages[0].text,
+             QString("A search operation is running: Are you sure that you want to quit?"));
     QCOMPARE(seam.messages[0].caption, QString("Warning"));
     QCOMPARE(seam.messages[0].icon, QMessageBox::Warning);
     QCOMPARE(seam.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -58,13 +59,15 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<bool>("visible_after");
-        QTest::newRow("empty list") << 0 << -1 << -1 << 0 << QStringList{"begin 0", "end 0"} << false;
-        QTest::newRow("all accepted") << 5 << -1 << -1 << 5
-                                      << QStringList{"begin 5", "item e1", "item e2", "item e3", "item e4", "item e5",
-                                                     "end 5"}
-                                      << false;
-        QTest::newRow("third refused") << 5 << 2 << -1 << 2
-                                       << QStringList{"begin 5", "item e1", "item e2", "item e3", "end 2"} << true;
+        QTest::newRow("empty list")
+            << 0 << -1 << -1 << 0 << QStringList{"begin 0", "end 0"} << false;
+        QTest::newRow("all accepted")
+            << 5 << -1 << -1 << 5 << QStringList{"begin 5", "item e1", "item e2", "item e3",
+                                                 "item e4", "item e5", "end 5"}
+            << false;
+        QTest::newRow("third refused")
+            << 5 << 2 << -1 << 2 << QStringList{"begin 5", "item e1", "item e2", "item e3", "end 2"}
+            << true;
         QTest::newRow("cancelled while the third is handled")
             << 5 << -1 << 2 << 2 << QStringList{"begin 5", "item e1", "item e2", "item e3"} << true;
     }
@@ -81,7 +84,8 @@ private slots:
         recorder.cancel_at = cancel_at;
         recorder.window = &window;
         const ResultList list = list_of(count);
-        QCOMPARE(window.run(&list, &recorder, zstring("Saving results. One moment, please")), result);
+        QCOMPARE(window.run(&list, &recorder, zstring("Saving results. One moment, please")),
+                 result);
         QCOMPARE(recorder.calls, calls);
         QCOMPARE(window.isVisible(), visible_after);
         QCOMPARE(window.windowTitle(), QString("Status"));

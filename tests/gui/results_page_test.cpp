@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -111,8 +112,9 @@ private slots:
         QCOMPARE(window_->ebFileName->text(), QString("A.TXT"));
         QCOMPARE(window_->ebFileDir->text(), dir_.path());
         QCOMPARE(window_->ebFileDate->text(),
-                 QString::asprintf("%02d/%02d/%02d, %02d:%02d.%02d", local.tm_mon + 1, local.tm_mday,
-                                   local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec));
+                 QString::asprintf("%02d/%02d/%02d, %02d:%02d.%02d", local.tm_mon + 1,
+                                   local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min,
+                                   local.tm_sec));
         QVERIFY(seam.messages.isEmpty());
 
         select(1);
@@ -136,7 +138,8 @@ private slots:
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
         QListView* list = window_->lbLocalFiles;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model()->index(0, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(model()->index(0, 0)).center());
         QCOMPARE(window_->ebFileName->text(), QString("B.TXT"));
         QCOMPARE(window_->ebFileDir->text(), dir_.path());
         QVERIFY(seam_->messages.isEmpty());
@@ -218,7 +221,8 @@ private slots:
         QCOMPARE(seam.file_dialogs[0]->objectName(), QString("SaveResultsDialog"));
         QCOMPARE(read_file(target), QByteArray("/data/one\n/data/two words\n/data/it's\n"));
         QCOMPARE(seam.messages.size(), 1);
-        QCOMPARE(seam.messages[0].text, "File saved as " + target + ". Would you like to view it now?");
+        QCOMPARE(seam.messages[0].text,
+                 "File saved as " + target + ". Would you like to view it now?");
         QCOMPARE(seam.messages[0].caption, QString("Save Completed"));
         QCOMPARE(seam.messages[0].icon, QMessageBox::Question);
         QCOMPARE(seam.opened.size(), 1);
@@ -238,9 +242,9 @@ private slots:
         SeamRecorder& seam = *seam_;
         window_->aSrBatchMakerExecute();
         QCOMPARE(seam.messages.size(), 1);
-        QCOMPARE(seam.messages[0].text,
-                 QString("This scripting facility requires a list of files. Please run an Quindle operation to "
-                         "create same."));
+        QCOMPARE(seam.messages[0].text, QString("This scripting facility requires a list of files. "
+                                                "Please run an Quindle operation to "
+                                                "create same."));
         QCOMPARE(seam.messages[0].caption, QString("Notice"));
         QCOMPARE(seam.messages[0].icon, QMessageBox::Information);
         add("/data/one");
@@ -253,8 +257,10 @@ private slots:
     void commandsAreRefusedDuringARun_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("text");
-        QTest::newRow("save results") << "aSrSaveResultsExecute" << "Unable to save results while search is running...";
-        QTest::newRow("batch maker") << "aSrBatchMakerExecute" << "Unable to create script while search is running...";
+        QTest::newRow("save results") << "aSrSaveResultsExecute"
+                                      << "Unable to save results while search is running...";
+        QTest::newRow("batch maker") << "aSrBatchMakerExecute"
+                                     << "Unable to create script while search is running...";
     }
     void commandsAreRefusedDuringARun() {
         QFETCH(QString, command);

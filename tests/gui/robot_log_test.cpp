@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,10 +54,11 @@ private slots:
         QCOMPARE(robot.stElapsedTime->text(), QString("00:00:00"));
         QVERIFY(robot.btnSearchNow->isEnabled());
         QVERIFY(!robot.btnStop->isEnabled());
-        for (const char* name : {"RoboLogTimer", "lbRobotMessages", "ebpwStatus", "ebpwGroup", "stQualified",
-                                 "stRejected", "ebQualifiedTally", "ebRejectedTally", "stGroupsSearched",
-                                 "stElapsedTime", "btnSearchNow", "btnStop", "btnHideRobot", "btnResetTimer",
-                                 "btnResetCounters", "btnResetResults", "btnHelp"})
+        for (const char* name :
+             {"RoboLogTimer", "lbRobotMessages", "ebpwStatus", "ebpwGroup", "stQualified",
+              "stRejected", "ebQualifiedTally", "ebRejectedTally", "stGroupsSearched",
+              "stElapsedTime", "btnSearchNow", "btnStop", "btnHideRobot", "btnResetTimer",
+              "btnResetCounters", "btnResetResults", "btnHelp"})
             QVERIFY2(robot.findChild<QObject*>(name), name);
     }
 
@@ -71,10 +73,12 @@ private slots:
     void runShowsCountersTotalsAndLines() {
         QFETCH(int, batch);
         TRobotLog robot;
-        const std::vector<zstring> lines{line_of(message_activated), line_of(message_qualified, "/t/a.txt", 1000),
+        const std::vector<zstring> lines{line_of(message_activated),
+                                         line_of(message_qualified, "/t/a.txt", 1000),
                                          line_of(message_qualified, "/t/b.txt", 2500),
                                          line_of(message_rejected, "/t/c.bin", 10),
-                                         line_of(message_deactivated, "/t/c.bin", 10), zstring("Found 3 files.")};
+                                         line_of(message_deactivated, "/t/c.bin", 10),
+                                         zstring("Found 3 files.")};
         std::vector<RunReceiver::Line> batched;
         for (const zstring& line : lines) {
             if (batch == 0) {
@@ -97,7 +101,8 @@ private slots:
         QCOMPARE(robot.ebpwStatus->text(), QString("[ DONE ]"));
         QCOMPARE(robot.ebpwGroup->text(), ruler);
         const QString t(stamp);
-        QCOMPARE(shown_lines(robot), (QStringList{t + " = STOP RUN ", t + " ! Rejected  c.bin", t + " + Qualified b.txt",
+        QCOMPARE(shown_lines(robot), (QStringList{t + " = STOP RUN ", t + " ! Rejected  c.bin",
+                                                  t + " + Qualified b.txt",
                                                   t + " + Qualified a.txt", t + " = START RUN "}));
         QCOMPARE(robot.pendingCount(), std::size_t(0));
     }
@@ -107,12 +112,16 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("shown");
         const QString t(stamp);
-        QTest::newRow("aborted") << QByteArray(line_of(message_aborted).c_str()) << ">> ABORTED <<" << t + " = ABORTED  ";
+        QTest::newRow("aborted") << QByteArray(line_of(message_aborted).c_str()) << ">> ABORTED <<"
+                                 << t + " = ABORTED  ";
         QTest::newRow("halted") << QByteArray(line_of(message_terminated).c_str()) << ">> HALTED <<"
                                 << t + " = USER ABORT ";
-        QTest::newRow("other kind shows the tag") << QByteArray(line_of(message_other).c_str()) << ruler << t;
-        QTest::newRow("keyword form") << QByteArray("x ! ERROR in y") << ruler << QString("x ! ERROR in y");
-        QTest::newRow("plain line is ignored") << QByteArray("Found 3 files.") << ruler << QString();
+        QTest::newRow("other kind shows the tag")
+            << QByteArray(line_of(message_other).c_str()) << ruler << t;
+        QTest::newRow("keyword form")
+            << QByteArray("x ! ERROR in y") << ruler << QString("x ! ERROR in y");
+        QTest::newRow("plain line is ignored")
+            << QByteArray("Found 3 files.") << ruler << QString();
     }
     void eachKindShowsItsStatusAndLine() {
         QFETCH(QByteArray, line);
@@ -146,7 +155,8 @@ private slots:
         TRobotLog robot;
         auto post = [&](int from, int to) {
             for (int i = from; i < to; ++i)
-                robot.AddMessage(line_of(message_qualified, ("/t/f" + std::to_string(i)).c_str(), 1));
+                robot.AddMessage(
+                    line_of(message_qualified, ("/t/f" + std::to_string(i)).c_str(), 1));
             robot.RoboLogTimerTimer();
         };
         post(0, 100);
@@ -193,8 +203,9 @@ private slots:
         TRobotLog robot;
         constexpr int burst = 200000;
         for (int i = 0; i < burst; ++i)
-            robot.AddMessage(line_of(i % 2 ? message_rejected : message_qualified,
-                                     ("/t/" + std::to_string(i / 1000) + "/f" + std::to_string(i)).c_str(), 2));
+            robot.AddMessage(
+                line_of(i % 2 ? message_rejected : message_qualified,
+                        ("/t/" + std::to_string(i / 1000) + "/f" + std::to_string(i)).c_str(), 2));
         robot.RoboLogTimerTimer();
         QTRY_COMPARE_WITH_TIMEOUT(robot.pendingCount(), std::size_t(0), 60000);
         QCOMPARE(robot.qualifiedCount(), uint32_t(burst / 2));
@@ -231,15 +242,18 @@ private slots:
         robot.btnSearchNowClick();
         search_flags.running = 0;
         QCOMPARE(seam.messages.size(), 1);
-        QCOMPARE(seam.messages[0].text, QString("Please wait for present search operation to terminate."));
+        QCOMPARE(seam.messages[0].text,
+                 QString("Please wait for present search operation to terminate."));
         QCOMPARE(seam.messages[0].caption, QString("Quindle"));
     }
 
     void runMessagesReachTheWindowThread() {
         SeamRecorder seam;
         TRobotLog robot;
-        std::thread consumer(
-            [&] { robot.ShowRunMessage(zstring("THREAD: x"), zstring("Error"), RunReceiver::MessageIcon::error); });
+        std::thread consumer([&] {
+            robot.ShowRunMessage(zstring("THREAD: x"), zstring("Error"),
+                                 RunReceiver::MessageIcon::error);
+        });
         consumer.join();
         QVERIFY(seam.messages.isEmpty());
         QTRY_COMPARE(seam.messages.size(), 1);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The robot window and the results page against real runs on small trees.
 #include <dirent.h>
 
@@ -88,7 +89,8 @@ private:
         filters[0] = filter_entry(kind);
         definition.set_filters(filters);
         LocationList locations;
-        locations[0] = PathData(status_include, zstring(QFile::encodeName(dir_->path()).constData()));
+        locations[0] =
+            PathData(status_include, zstring(QFile::encodeName(dir_->path()).constData()));
         definition.set_locations(locations);
         window_->ShowDefinition(definition);
     }
@@ -192,7 +194,8 @@ private slots:
         write_file(dir_->filePath("held.txt"), "x");
         write_file(dir_->filePath("other.txt"), "y");
         auto* filter = new HeldFilter;
-        filter->location_list()[0] = PathData(status_include, zstring(QFile::encodeName(dir_->path()).constData()));
+        filter->location_list()[0] =
+            PathData(status_include, zstring(QFile::encodeName(dir_->path()).constData()));
         robot_->show();
         QCOMPARE(start_search(operation_search, filter, &search_flags, robot_), 1);
         QTRY_VERIFY(is_running());

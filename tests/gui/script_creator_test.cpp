@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -56,8 +57,9 @@ private slots:
         QCOMPARE(form.result(), 1);
         QCOMPARE(seam.file_dialogs.size(), 1);
         QCOMPARE(seam.file_dialogs[0]->objectName(), QString("SaveDialog1"));
-        QCOMPARE(read_file(in_dir("out.sh")),
-                 QByteArray("cp -p\t'/data/a b.txt' \t/backup/\ncp -p\t'/data/it'\\''s' \t/backup/\n"));
+        QCOMPARE(
+            read_file(in_dir("out.sh")),
+            QByteArray("cp -p\t'/data/a b.txt' \t/backup/\ncp -p\t'/data/it'\\''s' \t/backup/\n"));
         QCOMPARE(seam.messages.size(), 1);
         QCOMPARE(seam.messages[0].text, QString("Do you want to view this file?"));
         QCOMPARE(seam.messages[0].caption, in_dir("out.sh"));
@@ -71,9 +73,11 @@ private slots:
         QTest::addColumn<QMessageBox::StandardButton>("answer");
         QTest::addColumn<int>("result");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("cancel keeps the file") << QMessageBox::Cancel << -9 << QByteArray("old content\n");
-        QTest::newRow("ok replaces it") << QMessageBox::Ok << 1
-                                        << QByteArray("rm \t'/data/a b.txt' \t\nrm \t'/data/it'\\''s' \t\n");
+        QTest::newRow("cancel keeps the file")
+            << QMessageBox::Cancel << -9 << QByteArray("old content\n");
+        QTest::newRow("ok replaces it")
+            << QMessageBox::Ok << 1
+            << QByteArray("rm \t'/data/a b.txt' \t\nrm \t'/data/it'\\''s' \t\n");
     }
     void existingFileNeedsConsent() {
         QFETCH(QMessageBox::StandardButton, answer);
@@ -89,7 +93,8 @@ private slots:
         form.BitBtn1Click();
         QCOMPARE(form.result(), result);
         QCOMPARE(read_file(in_dir("old.sh")), bytes);
-        QCOMPARE(seam.messages[0].text, "File " + in_dir("old.sh") + " already exists. Okay to over-write?");
+        QCOMPARE(seam.messages[0].text,
+                 "File " + in_dir("old.sh") + " already exists. Okay to over-write?");
         QCOMPARE(seam.messages[0].caption, QString("Warning"));
         QCOMPARE(seam.messages[0].icon, QMessageBox::Warning);
         QVERIFY(seam.started.isEmpty());
@@ -101,7 +106,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("caption");
         QTest::newRow("dialog cancelled") << QString() << 9 << QString() << QString();
-        QTest::newRow("bad file name") << in_dir("a*b.sh") << -9 << QString("Bad file name") << QString("Error");
+        QTest::newRow("bad file name")
+            << in_dir("a*b.sh") << -9 << QString("Bad file name") << QString("Error");
         QTest::newRow("folder missing") << in_dir("no/such.sh") << -9 << in_dir("no/such.sh")
                                         << QString("Unable to save file.");
     }
@@ -116,10 +122,13 @@ private slots:
         form.ebCommand->setText("rm");
         if (!chosen.isEmpty())
             seam.files << chosen;
-        const QStringList before = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QStringList before =
+            QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         form.BitBtn1Click();
         QCOMPARE(form.result(), result);
-        QCOMPARE(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        QCOMPARE(
+            QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            before);
         if (text.isEmpty()) {
             QVERIFY(seam.messages.isEmpty());
         } else {
@@ -148,7 +157,8 @@ private slots:
         SeamRecorder seam;
         TfrmScriptCreator form;
         QCOMPARE(form.set_entries(nullptr), 0);
-        QCOMPARE(TfrmScriptCreator::write_script(&form, zstring("/x"), ScriptStrings{}, nullptr, 1), 0);
+        QCOMPARE(TfrmScriptCreator::write_script(&form, zstring("/x"), ScriptStrings{}, nullptr, 1),
+                 0);
         form.BitBtn2Click();
         QCOMPARE(form.result(), 9);
         form.BitBtn3Click();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small windows: directory selection, properties, About, and the help
 // window with a topic for every context the windows open.
 #include <QCheckBox>
@@ -5,9 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTreeView>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <fstream>
@@ -88,7 +89,8 @@ void SmallWindowsTest::propertiesOfAFile() {
     std::ofstream(path.toStdString()) << "x";
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(QDateTime(QDate(2001, 4, 21), QTime(9, 5, 7)), QFileDevice::FileModificationTime));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2001, 4, 21), QTime(9, 5, 7)),
+                             QFileDevice::FileModificationTime));
     file.close();
     QCOMPARE(::chmod(path.toLocal8Bit().constData(), static_cast<mode_t>(mode)), 0);
 
@@ -100,7 +102,8 @@ void SmallWindowsTest::propertiesOfAFile() {
     QCOMPARE(window->ebDate->text(), QString("04/21/2001"));
     QCOMPARE(window->ebTime->text(), QString("09:05.07"));
     QStringList shown;
-    for (QCheckBox* box : {window->ckArchive, window->ckRead, window->ckSystem, window->ckWrite, window->ckHidden}) {
+    for (QCheckBox* box :
+         {window->ckArchive, window->ckRead, window->ckSystem, window->ckWrite, window->ckHidden}) {
         QVERIFY(!box->isEnabled());
         if (box->isChecked())
             shown << box->text();
@@ -125,7 +128,9 @@ void SmallWindowsTest::aboutShowsTheBuildDateWhileTheButtonIsHeld() {
     QTest::mousePress(AboutForm->lblProgramName, Qt::LeftButton);
     // The library may have been built on another day than this test.
     QCOMPARE(AboutForm->windowTitle(), TAboutForm::BuildDate());
-    QVERIFY(QRegularExpression("^[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}$").match(AboutForm->windowTitle()).hasMatch());
+    QVERIFY(QRegularExpression("^[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}$")
+                .match(AboutForm->windowTitle())
+                .hasMatch());
     QTest::mouseRelease(AboutForm->lblProgramName, Qt::LeftButton);
     QCOMPARE(AboutForm->windowTitle(), QString("About"));
     QCOMPARE(AboutForm->Label2->text(), QString("Version 3.1"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -40,7 +41,8 @@ TEST(SaveResults, WritesOneLinePerEntryInOrderAndReplacesALongerFile) {
     SaveResults writer(zstring(target.c_str()));
     ASSERT_EQ(1, write_all(writer, {"/data/a.txt", "/data/b c.txt", "/odd/\xff\xfe bytes"}));
     EXPECT_EQ("/data/a.txt\n/data/b c.txt\n/odd/\xff\xfe bytes\n", tree.read("out.txt"));
-    EXPECT_EQ((std::set<std::string>{"out.txt"}), names_in(tree.root())) << "no temporary file left";
+    EXPECT_EQ((std::set<std::string>{"out.txt"}), names_in(tree.root()))
+        << "no temporary file left";
 }
 
 TEST(SaveResults, EmptyListGivesAnEmptyFile) {
@@ -100,10 +102,19 @@ TEST(ScriptLine, LayoutAndQuoting) {
         const char* entry;
         const char* line;
     } rows[] = {
-        {"empty prefix and suffix keep their blanks and tabs", {"del", "", ""}, "/a.txt", "del \t'/a.txt' \t\n"},
-        {"prefix and suffix as typed", {"cp", "-p", "/backup/"}, "/data/a.txt", "cp -p\t'/data/a.txt' \t/backup/\n"},
+        {"empty prefix and suffix keep their blanks and tabs",
+         {"del", "", ""},
+         "/a.txt",
+         "del \t'/a.txt' \t\n"},
+        {"prefix and suffix as typed",
+         {"cp", "-p", "/backup/"},
+         "/data/a.txt",
+         "cp -p\t'/data/a.txt' \t/backup/\n"},
         {"single quote", {"rm", "", ""}, "/it's", "rm \t'/it'\\''s' \t\n"},
-        {"shell syntax stays literal", {"rm", "", ""}, "/$(x) `y` \"z\" \\n", "rm \t'/$(x) `y` \"z\" \\n' \t\n"},
+        {"shell syntax stays literal",
+         {"rm", "", ""},
+         "/$(x) `y` \"z\" \\n",
+         "rm \t'/$(x) `y` \"z\" \\n' \t\n"},
         {"newline inside the name", {"rm", "", ""}, "/a\nb", "rm \t'/a\nb' \t\n"},
     };
     for (const Row& row : rows) {
@@ -127,11 +138,13 @@ TEST(SaveBatchResults, ScriptWritesExactBytes) {
 TEST(SaveBatchResults, ScriptRunByShActsOnExactlyTheListedNames) {
     TempTree tree;
     const std::vector<std::string> hostile = {
-        "a b",           "it's",       "$(touch pwned)", "`touch pwned`", "line\nbreak", "back\\slash",
-        "double\"quote", "semi;colon", "*",              "-dash",         "\xff\xfe",    "'; touch pwned; '",
+        "a b",         "it's",        "$(touch pwned)", "`touch pwned`",
+        "line\nbreak", "back\\slash", "double\"quote",  "semi;colon",
+        "*",           "-dash",       "\xff\xfe",       "'; touch pwned; '",
     };
     // Files whose names are pieces of the hostile ones, which a wrong quoting would hit.
-    const std::vector<std::string> bystanders = {"a", "b", "it", "s", "line", "break", "back", "slash", "pwned-not"};
+    const std::vector<std::string> bystanders = {"a",     "b",    "it",    "s",        "line",
+                                                 "break", "back", "slash", "pwned-not"};
     std::vector<std::string> entries;
     for (const std::string& n : hostile)
         entries.push_back(tree.file("src/" + n, "bytes of " + n));
@@ -140,7 +153,9 @@ TEST(SaveBatchResults, ScriptRunByShActsOnExactlyTheListedNames) {
     tree.folder("dest");
 
     const std::string script = tree.path("copy.sh");
-    SaveBatchResults writer(zstring(script.c_str()), ScriptStrings{"cp", "--", zstring(("'" + tree.path("dest") + "/'").c_str())});
+    SaveBatchResults writer(
+        zstring(script.c_str()),
+        ScriptStrings{"cp", "--", zstring(("'" + tree.path("dest") + "/'").c_str())});
     ASSERT_EQ(1, write_all(writer, entries));
 
     const std::string command = "cd '" + tree.path("src") + "' && sh '" + script + "' 2>/dev/null";
@@ -151,7 +166,8 @@ TEST(SaveBatchResults, ScriptRunByShActsOnExactlyTheListedNames) {
         EXPECT_EQ("bytes of " + n, tree.read("dest/" + n)) << n;
     std::set<std::string> source_names(hostile.begin(), hostile.end());
     source_names.insert(bystanders.begin(), bystanders.end());
-    EXPECT_EQ(source_names, names_in(tree.path("src"))) << "nothing created or removed in the working folder";
+    EXPECT_EQ(source_names, names_in(tree.path("src")))
+        << "nothing created or removed in the working folder";
     EXPECT_EQ((std::set<std::string>{"copy.sh", "dest", "src"}), names_in(tree.root()));
 }
 

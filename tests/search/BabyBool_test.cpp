@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/BabyBool.h"
 
 #include <gtest/gtest.h>
@@ -89,9 +90,15 @@ TEST(BabyBoolParse, DisplayLineParsesBack) {
 }
 
 TEST(BabyBoolRecord, ExactBytes) {
-    EXPECT_EQ(bytes_of(term(1, "hello")), std::string("\x01\0\0\0\0\0\0\0" "5 hello", 15));
-    EXPECT_EQ(bytes_of(term(2, "", 1)), std::string("\x02\0\0\0\x01\0\0\0" "0 ", 10));
-    EXPECT_EQ(bytes_of(term(-2, "a")), std::string("\xfe\xff\xff\xff\0\0\0\0" "1 a", 11));
+    EXPECT_EQ(bytes_of(term(1, "hello")), std::string("\x01\0\0\0\0\0\0\0"
+                                                      "5 hello",
+                                                      15));
+    EXPECT_EQ(bytes_of(term(2, "", 1)), std::string("\x02\0\0\0\x01\0\0\0"
+                                                    "0 ",
+                                                    10));
+    EXPECT_EQ(bytes_of(term(-2, "a")), std::string("\xfe\xff\xff\xff\0\0\0\0"
+                                                   "1 a",
+                                                   11));
 }
 
 TEST(BabyBoolRecord, ListReadsBackUnchanged) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/ProgramSetupInfo.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,8 @@ std::string golden(const char* name) {
 class SetupEnvironment {
 public:
     explicit SetupEnvironment(std::time_t clock, const char* config = "config")
-        : xdg_("XDG_CONFIG_HOME", tree_.path(config).c_str()), tmp_("TMPDIR", tree_.folder("tmp").c_str()),
-          tz_("TZ", "UTC"), clock_(clock) {}
+        : xdg_("XDG_CONFIG_HOME", tree_.path(config).c_str()),
+          tmp_("TMPDIR", tree_.folder("tmp").c_str()), tz_("TZ", "UTC"), clock_(clock) {}
     TempTree& tree() { return tree_; }
 
 private:
@@ -212,7 +213,8 @@ TEST(SpecialItems, FileHoldsTheBareList) {
     const ProgramSetupInfo s;
     const MaskList saved = masks_of({{status_include, "README.*"}, {status_exclude, "*.TMP"}});
     ASSERT_EQ(s.save_special_items(saved), 1);
-    EXPECT_EQ(env.tree().read("config/quindle/CONFIG/SpecialItems.lst"), golden("special_items.lst"));
+    EXPECT_EQ(env.tree().read("config/quindle/CONFIG/SpecialItems.lst"),
+              golden("special_items.lst"));
 
     MaskList back = masks_of({{0, "stale"}});
     ASSERT_EQ(s.load_special_items(back), 1);
@@ -222,7 +224,8 @@ TEST(SpecialItems, FileHoldsTheBareList) {
 
     // Damaged or missing: an empty list, so the dialog falls back to the built-in masks.
     const std::string good = golden("special_items.lst");
-    for (const std::string& bad : {good.substr(0, good.size() - 1), std::string("-1 "), std::string("3 ") + good.substr(2)}) {
+    for (const std::string& bad : {good.substr(0, good.size() - 1), std::string("-1 "),
+                                   std::string("3 ") + good.substr(2)}) {
         env.tree().file("config/quindle/CONFIG/SpecialItems.lst", bad);
         EXPECT_EQ(s.load_special_items(back), 0);
         EXPECT_EQ(back.count(), 0u);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/SavedSearchFile.h"
 
 #include <fcntl.h>
@@ -47,7 +48,8 @@ BabyBool term(int32_t qualifier, const char* text, uint32_t found = 0) {
 SavedSearchFile full_definition() {
     SavedSearchFile d;
     FilterList filters;
-    for (int kind : {filter_all_files, filter_attributes, filter_date, filter_contents, filter_name_pattern})
+    for (int kind :
+         {filter_all_files, filter_attributes, filter_date, filter_contents, filter_name_pattern})
         filters[filters.count()] = filter_entry(kind);
     d.set_filters(filters);
     d.set_date(PortTime(2001, 4, 21, 9, 5, 7), date_before);
@@ -93,7 +95,8 @@ TEST(SavedSearchFileFields, NewDefinitionDefaults) {
     EXPECT_TRUE(d.scan_enabled());
     EXPECT_STREQ(d.attributes().selected(), "..........");
     EXPECT_STREQ(d.attributes().mode(), "..........");
-    EXPECT_EQ(d.filters().count() + d.terms().count() + d.locations().count() + d.masks().count(), 0u);
+    EXPECT_EQ(d.filters().count() + d.terms().count() + d.locations().count() + d.masks().count(),
+              0u);
     EXPECT_STREQ(d.version().label(), "Morlin");
     EXPECT_STREQ(d.version().creator(), "Quindle");
     EXPECT_EQ(d.version().format_version(), 1.0);
@@ -165,7 +168,8 @@ TEST(SavedSearchFileFormat, OneFilterBody) {
     d.set_filters(filters);
     std::ostringstream out;
     ASSERT_EQ(d.write_body(out), 1);
-    const std::string entry = std::string("DETECT all files") + std::string(16, ' ') + "\t\t\tver_1\t0";
+    const std::string entry =
+        std::string("DETECT all files") + std::string(16, ' ') + "\t\t\tver_1\t0";
     ASSERT_EQ(entry.size(), 42u);
     EXPECT_EQ(out.str(), "1 42 " + entry + std::string(4, '\0') +
                              " 0 0 0 0 0 0 10 ++++++++++10 ..........10 ..........0 0 0 ");
@@ -191,7 +195,9 @@ TEST(SavedSearchFileFormat, RefusesForeignHeaders) {
     } rows[] = {
         {"creator in lower case", with_header(signature + "6 Morlin7 quindle" + version)},
         {"other creator", with_header(signature + "6 Morlin16 ProgramSetupInfo" + version)},
-        {"other six bytes", with_header("\xFE\x6E\x41\x55\x7A\xFE" "6 Morlin7 Quindle" + version)},
+        {"other six bytes", with_header("\xFE\x6E\x41\x55\x7A\xFE"
+                                        "6 Morlin7 Quindle" +
+                                        version)},
         {"no header at all", body},
         {"empty file", ""},
         {"header only", signature + "6 Morlin7 Quindle" + version},
@@ -206,7 +212,9 @@ TEST(SavedSearchFileFormat, RefusesForeignHeaders) {
     }
     // Another label or version is accepted: only the creator identifies the file.
     SavedSearchFile d;
-    EXPECT_EQ(read_bytes(d, with_header(signature + "3 abc7 Quindle" + std::string("\0\0\0\0\0\0\0\x40", 8))), 1);
+    EXPECT_EQ(read_bytes(d, with_header(signature + "3 abc7 Quindle" +
+                                        std::string("\0\0\0\0\0\0\0\x40", 8))),
+              1);
     EXPECT_TRUE(d == full_definition());
 }
 
@@ -240,7 +248,10 @@ TEST(SavedSearchFileFormat, DamagedNumbersAreRefused) {
         {"garbage in the moment", replaced(" 4 21 2001 ", " 4 2x 2001 ")},
         {"moment past 32 bits", replaced(" 4 21 2001 ", " 4 21 99999999999 ")},
         {"negative term count", replaced("..5 \x01", "..-5 \x01")},
-        {"huge location count", replaced("0 3 \0\0\0\0" "23", "0 999999 \0\0\0\0" "23")},
+        {"huge location count", replaced("0 3 \0\0\0\0"
+                                         "23",
+                                         "0 999999 \0\0\0\0"
+                                         "23")},
         {"mask text longer than the file", replaced("19 name with", "99 name with")},
         {"mask count higher than the masks", replaced("/3 \0\0\0\0", "/4 \0\0\0\0")},
     };

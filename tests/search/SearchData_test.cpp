@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/SearchData.h"
 
 #include <gtest/gtest.h>

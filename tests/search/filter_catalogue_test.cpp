@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/FilterCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,8 @@ TEST(FilterCatalogue, HoldsTheSixKindsInOrder) {
 
 TEST(FilterCatalogue, HelpForEachKind) {
     EXPECT_STREQ(filter_help(filter_all_files).message, "All files will be selected.");
-    EXPECT_STREQ(filter_help(filter_text_only).message, "Only files containing ASCII text will be selected.");
+    EXPECT_STREQ(filter_help(filter_text_only).message,
+                 "Only files containing ASCII text will be selected.");
     const struct {
         int kind;
         int topic;
@@ -109,7 +111,8 @@ TEST(UsedFilters, AddingFollowsTheListRules) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         FilterList used = list_of(row.before);
-        const zstring entry = row.added < 0 ? zstring("DETECT all files") : zstring(filter_entry(row.added));
+        const zstring entry =
+            row.added < 0 ? zstring("DETECT all files") : zstring(filter_entry(row.added));
         const UsedFilterChange change = add_used_filter(used, entry);
         EXPECT_EQ(kinds_of(used), row.after);
         EXPECT_EQ(change.changed, row.changed);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/Node.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,8 @@ TEST(NodeSplit, SetsDriveFolderAndName) {
 }
 
 TEST(NodeJoin, GivesAbsolutePathsBack) {
-    for (const char* full : {"/home/ann/notes.txt", "/NOTES.TXT", "/a\\b/c\\d.txt", "D:/A/B/C.DOC"}) {
+    for (const char* full :
+         {"/home/ann/notes.txt", "/NOTES.TXT", "/a\\b/c\\d.txt", "D:/A/B/C.DOC"}) {
         SCOPED_TRACE(full);
         Node node;
         node.set_full_path(full);
@@ -69,7 +71,9 @@ TEST(NodeJoin, GivesAbsolutePathsBack) {
     EXPECT_STREQ(root.full_path('/').c_str(), "/NOTES.TXT");
 }
 
-TEST(NodeStream, WritesTheRecordForm) { EXPECT_EQ(written(sample_node()), sample_record); }
+TEST(NodeStream, WritesTheRecordForm) {
+    EXPECT_EQ(written(sample_node()), sample_record);
+}
 
 TEST(NodeStream, ReadsBackEveryField) {
     Node node = sample_node();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/Searchobjects.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,10 @@ Node stamped(int year, int month, int day, int hour, int minute, int second) {
 // part of a longer one.
 std::size_t reference_char(const std::string& s, std::size_t i) {
     const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t want = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 1;
+    std::size_t want = c >= 0xF0 && c <= 0xF4   ? 4
+                       : c >= 0xE0 && c <= 0xEF ? 3
+                       : c >= 0xC2 && c <= 0xDF ? 2
+                                                : 1;
     if (i + want > s.size())
         return 1;
     for (std::size_t k = 1; k < want; ++k)
@@ -59,7 +63,8 @@ bool reference_glob(const std::string& p, std::size_t pi, const std::string& s, 
     return p.compare(pi, pn, s, si, sn) == 0 && reference_glob(p, pi + pn, s, si + sn);
 }
 
-void all_words(const std::vector<std::string>& symbols, std::size_t max_symbols, std::vector<std::string>& out) {
+void all_words(const std::vector<std::string>& symbols, std::size_t max_symbols,
+               std::vector<std::string>& out) {
     std::vector<std::string> level{""};
     out.push_back("");
     for (std::size_t n = 0; n < max_symbols; ++n) {
@@ -154,17 +159,39 @@ TEST(MaskMatch, WholeNameCaseFoldedGlob) {
         const char* name;
         bool matches;
     } rows[] = {
-        {"*.txt", "NOTES.TXT", true},   {"*.txt", "notes.txt", true},    {"*.txt", "NOTES.TXTX", false},
-        {"*.txt", "NOTES.DOC", false},  {"*", "A", true},                {"*", "", false},
-        {"*.*", "README", false},       {"*.*", "A.B", true},            {"*.*", ".", true},
-        {"?", "A", true},               {"?", "AB", false},              {"?", "", false},
-        {"A?C", "ABC", true},           {"A?C", "ABCD", false},          {"AB*", "ABC", true},
-        {"A*", "A", true},              {"ABC", "abc", true},            {"ABC", "ABCD", false},
-        {"*.TXT", "A.TX.TXT", true},    {"*.DOC", "A.DOCC", false},      {"*AB", "XXA", false},
-        {"PRE*.EXT", "PRE.EXT", true},  {"PRE*.EXT", "PREFIX.EXT", true}, {"PRE*.EXT", "PRE.EXTX", false},
-        {"*a*b*", "xxAyyBzz", true},    {"*a*b*", "xxByyAzz", false},    {"a**b", "ab", true},
-        {"?.txt", "\xc3\xa9.txt", true}, {"??.txt", "\xc3\xa9.txt", false}, {"\xc3\xa9*", "\xc3\xa9t\xc3\xa9", true},
-        {"[ab]", "a", false},           {"[ab]", "[AB]", true},          {"", "", false},
+        {"*.txt", "NOTES.TXT", true},
+        {"*.txt", "notes.txt", true},
+        {"*.txt", "NOTES.TXTX", false},
+        {"*.txt", "NOTES.DOC", false},
+        {"*", "A", true},
+        {"*", "", false},
+        {"*.*", "README", false},
+        {"*.*", "A.B", true},
+        {"*.*", ".", true},
+        {"?", "A", true},
+        {"?", "AB", false},
+        {"?", "", false},
+        {"A?C", "ABC", true},
+        {"A?C", "ABCD", false},
+        {"AB*", "ABC", true},
+        {"A*", "A", true},
+        {"ABC", "abc", true},
+        {"ABC", "ABCD", false},
+        {"*.TXT", "A.TX.TXT", true},
+        {"*.DOC", "A.DOCC", false},
+        {"*AB", "XXA", false},
+        {"PRE*.EXT", "PRE.EXT", true},
+        {"PRE*.EXT", "PREFIX.EXT", true},
+        {"PRE*.EXT", "PRE.EXTX", false},
+        {"*a*b*", "xxAyyBzz", true},
+        {"*a*b*", "xxByyAzz", false},
+        {"a**b", "ab", true},
+        {"?.txt", "\xc3\xa9.txt", true},
+        {"??.txt", "\xc3\xa9.txt", false},
+        {"\xc3\xa9*", "\xc3\xa9t\xc3\xa9", true},
+        {"[ab]", "a", false},
+        {"[ab]", "[AB]", true},
+        {"", "", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.mask) + " against " + row.name);
@@ -186,8 +213,10 @@ TEST(MaskMatch, AgreesWithAReferenceGlob) {
     for (const auto& mask : masks) {
         for (const auto& name : names) {
             const bool expected = reference_glob(mask, 0, name, 0);
-            if ((mask_matches(mask.c_str(), name.c_str()) == 1) != expected && ++disagreements <= 10)
-                ADD_FAILURE() << "mask '" << mask << "' name '" << name << "' expected " << expected;
+            if ((mask_matches(mask.c_str(), name.c_str()) == 1) != expected &&
+                ++disagreements <= 10)
+                ADD_FAILURE() << "mask '" << mask << "' name '" << name << "' expected "
+                              << expected;
         }
     }
     EXPECT_EQ(disagreements, 0);
@@ -268,25 +297,31 @@ TEST(FileAttributesMatch, BothModes) {
         {"all five, at least one, no bits", "+++++.....", "..........", 0, true},
         {"all five, at least one, folder only", "+++++.....", "..........", attribute_folder, true},
         {"hidden, at least one, hidden file", "...+......", "..........", attribute_hidden, true},
-        {"hidden, at least one, read-only file", "...+......", "..........", attribute_read_only, false},
+        {"hidden, at least one, read-only file", "...+......", "..........", attribute_read_only,
+         false},
         {"hidden+system, all of, h+s+a", "..++......", "+.........",
          attribute_hidden | attribute_system | attribute_archive, true},
         {"hidden+system, all of, hidden only", "..++......", "+.........", attribute_hidden, false},
-        {"normal+read-only, all of, read-only", "++........", "+.........", attribute_read_only, false},
+        {"normal+read-only, all of, read-only", "++........", "+.........", attribute_read_only,
+         false},
         {"normal+read-only, all of, no bits", "++........", "+.........", 0, false},
         {"normal alone, all of, archive", ".+........", "+.........", attribute_archive, true},
         {"normal alone, all of, no bits", ".+........", "+.........", 0, true},
-        {"normal+read-only, at least one, hidden", "++........", "..........", attribute_hidden, true},
-        {"normal+read-only, at least one, read-only", "++........", "..........", attribute_read_only, true},
+        {"normal+read-only, at least one, hidden", "++........", "..........", attribute_hidden,
+         true},
+        {"normal+read-only, at least one, read-only", "++........", "..........",
+         attribute_read_only, true},
         {"archive, at least one, hidden", "....+.....", "..........", attribute_hidden, false},
-        {"archive, all of, archive+hidden", "....+.....", "+.........", attribute_archive | attribute_hidden, true},
+        {"archive, all of, archive+hidden", "....+.....", "+.........",
+         attribute_archive | attribute_hidden, true},
         {"nothing chosen", "..........", "..........", attribute_archive, false},
         {"short damaged text", "+", "+", attribute_read_only, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const FileAttributes criterion(row.selected, row.mode);
-        EXPECT_EQ(criterion.match(with_attributes(row.bits)), row.passes ? match_include : match_exclude);
+        EXPECT_EQ(criterion.match(with_attributes(row.bits)),
+                  row.passes ? match_include : match_exclude);
     }
 }
 
@@ -323,7 +358,8 @@ TEST(DatePasses, BothRules) {
         {"on or after: the same second", date_on_or_after, stamped(2001, 4, 21, 10, 0, 0), true},
         {"on or after: a second earlier", date_on_or_after, stamped(2001, 4, 21, 9, 59, 59), false},
         {"on or after: next month", date_on_or_after, stamped(2001, 5, 1, 0, 0, 0), true},
-        {"on or after: later year, early month", date_on_or_after, stamped(2002, 1, 1, 0, 0, 0), true},
+        {"on or after: later year, early month", date_on_or_after, stamped(2002, 1, 1, 0, 0, 0),
+         true},
         {"none", date_none, stamped(1990, 1, 1, 0, 0, 0), true},
         {"unknown rule", 9, stamped(1990, 1, 1, 0, 0, 0), true},
         {"negative rule", -1, stamped(3000, 1, 1, 0, 0, 0), true},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Definition: a search definition built from the parts a test names, for the
 // engine tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/RecordingReceiver.h"
 
 #include "core/zstring.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RecordingReceiver: a run receiver for tests. Records every line, result and
 // message, and lets the test wait for the end of the run (no sleeps).
 #pragma once

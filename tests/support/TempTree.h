@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TempTree: a fresh folder per test, removed at the end, with helpers to lay
 // out files with given bytes and times.
 #pragma once
