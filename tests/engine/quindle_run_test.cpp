@@ -288,9 +288,32 @@ TEST_F(QuindleRun, NotUnderAndOnlyNameAgreeWithFind) {
     EXPECT_EQ(sorted(loaded.out), sorted(data + "/a.h\n" + data + "/sub/c.h\n" + data +
                                          "/X/three.h\n" + data + "/y/four.H\n"));
     const std::string bytes = tree.read("only.sea");
-    EXPECT_NE(bytes.find(std::string("\x01\0\0\0", 4) + std::to_string((data + "/x").size()) + " " + data + "/x"),
+    EXPECT_NE(bytes.find(std::string("\x01\0\0\0", 4) + std::to_string((data + "/x").size()) + " " +
+                         data + "/x"),
               std::string::npos);
     EXPECT_NE(bytes.find("QXT1"), std::string::npos);
+}
+
+// A search file written byte by byte from the layout, with the content-scan
+// switch off (as "DETECT all files" leaves it) and "SELECT by contents ..."
+// in use: the contents are searched all the same.
+TEST_F(QuindleRun, ContentsAreSearchedWhateverTheStoredSwitch) {
+    const auto counted = [](const std::string& text) {
+        return std::to_string(text.size()) + " " + text;
+    };
+    const std::string raw0("\0\0\0\0", 4);
+    const std::string contents_entry =
+        std::string("SELECT by contents ...") + std::string(16, ' ') + "\t\t\tver_1\t4";
+    const std::string bytes =
+        std::string("\xFE\x6E\x41\x55\x7A\xFF") + counted("Morlin") + counted("Quindle") +
+        std::string("\0\0\0\0\0\0\xF0\x3F", 8) + "1 " + counted(contents_entry) + raw0 +
+        " 0 0 0 0 0 0 " + counted(".+++++++++") + counted("..........") + counted("..........") +
+        "1 " + std::string("\x01\0\0\0", 4) + std::string(4, '\0') + counted("gamma") + "1 " +
+        raw0 + counted(data) + "0 ";
+    const std::string sea = tree.file("switch-off.sea", bytes);
+    const Outcome o = run({sea}, tmp);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, data + "/sub/c.h\n");
 }
 
 TEST_F(QuindleRun, CtrlCStopsTheRunAndExits130) {
