@@ -130,7 +130,7 @@ void LocationsTest::fileGoesToTheNamePatternsOnOk() {
         QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
         QCOMPARE(SpecialItemsForm->mask_list().count(), round == 0 ? 10u : 11u);
     }
-    QCOMPARE(SpecialItemsForm->lvSearchMasks->topLevelItem(0)->text(0), file);
+    QCOMPARE(SpecialItemsForm->lvSearchMasks->topLevelItem(10)->text(0), file);
     QCOMPARE(SpecialItemsForm->mask_list()[10].status(), status_include);
 }
 
