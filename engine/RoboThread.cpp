@@ -288,6 +288,6 @@ void halt_search(std::chrono::milliseconds limit) {
     }
     // Still running: its objects stay alive to the very end, and the process
     // ends without running any destructor they might still race with.
-    robo_thread.release();
+    static_cast<void>(robo_thread.release());
     std::quick_exit(0);
 }
