@@ -819,13 +819,11 @@ void TKVM01::btnIncludeClick() {
                     global::caption_error, QMessageBox::Critical);
         return;
     }
-    zstring upper = text;
-    upper.to_upper();
+    // The same folder is listed once: byte for byte (the file system tells
+    // /x/docs and /x/Docs apart), a trailing "/" aside.
     const LocationList& locations = current().locations();
     for (unsigned i = 0; i < locations.count(); ++i) {
-        zstring listed = locations[i].path();
-        listed.to_upper();
-        if (upper.ci_strcmp(upper, listed, 0) == 0) {
+        if (same_location(locations[i].path(), text)) {
             edLocation2->clear();
             return;
         }
