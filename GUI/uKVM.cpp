@@ -561,7 +561,8 @@ void TKVM01::GatherDefinition(SavedSearchFile& definition) {
 }
 
 void TKVM01::ShowDefinition(const SavedSearchFile& shown) {
-    const SavedSearchFile definition = shown;
+    // A copy: shown may be current() itself, which the lines below clear piece by piece.
+    const SavedSearchFile definition = shown; // NOLINT(performance-unnecessary-copy-initialization)
     current() = definition;
     FileContentsForm->Apply(definition);
     current().set_attributes(definition.attributes());

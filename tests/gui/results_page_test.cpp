@@ -36,7 +36,7 @@ QByteArray read_file(const QString& path) {
 }
 
 QByteArray make_file(const QTemporaryDir& dir, const char* name, std::time_t mtime) {
-    const QByteArray path = QFile::encodeName(dir.path()) + "/" + name;
+    QByteArray path = QFile::encodeName(dir.path()) + "/" + name;
     QFile f(QFile::decodeName(path));
     f.open(QIODevice::WriteOnly);
     f.write("x");

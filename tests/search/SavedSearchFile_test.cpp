@@ -352,6 +352,7 @@ TEST(SavedSearchFileFormat, EveryCutShortFileIsRefusedAndChangesNothing) {
 }
 
 TEST(SavedSearchFileFormat, DamagedNumbersAreRefused) {
+    using namespace std::string_literals; // the places to damage hold NUL bytes
     const std::string full = golden("search_full.sea");
     const auto replaced = [&](const std::string& what, const std::string& with) {
         const std::size_t at = full.find(what);
@@ -372,11 +373,11 @@ TEST(SavedSearchFileFormat, DamagedNumbersAreRefused) {
         {"moment past 32 bits", replaced(" 4 21 2001 ", " 4 21 99999999999 ")},
         {"negative term count", replaced("..5 \x01", "..-5 \x01")},
         {"huge location count", replaced("0 3 \0\0\0\0"
-                                         "23",
+                                         "23"s,
                                          "0 999999 \0\0\0\0"
-                                         "23")},
+                                         "23"s)},
         {"mask text longer than the file", replaced("19 name with", "99 name with")},
-        {"mask count higher than the masks", replaced("/3 \0\0\0\0", "/4 \0\0\0\0")},
+        {"mask count higher than the masks", replaced("/3 \0\0\0\0"s, "/4 \0\0\0\0"s)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
