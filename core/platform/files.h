@@ -47,6 +47,9 @@ UniqueFd open_for_append(const char* path, int* error = nullptr);
 // may be AT_FDCWD for a path.
 UniqueFd open_regular_file(int dir_fd, const char* name, int* error = nullptr);
 
+// The system's text for an errno value ("Permission denied").
+zstring error_text(int error);
+
 // One read(2) through the table; -1 on error.
 long read_bytes(int fd, void* buffer, unsigned long size);
 // The first offset at or after `from` that holds data, skipping the holes of
