@@ -150,13 +150,13 @@ VovirUdir::~VovirUdir() = default;
 NodeSearchFilter* VovirUdir::clone() const {
     auto* copy = new VovirUdir;
     copy->flags_ = flags_;
-    copy->definition_ = definition_;
+    copy->definition_ = definition_; // shared, read-only from here
     copy->chunk_size_ = chunk_size_;
     return copy;
 }
 
 bool VovirUdir::reads_every_file() const {
-    const SavedSearchFile& d = definition_;
+    const SavedSearchFile& d = definition();
     const FilterList& used = d.filters();
     if (used.count() == 0)
         return false;
@@ -176,12 +176,12 @@ bool VovirUdir::reads_every_file() const {
 }
 
 unsigned VovirUdir::get_locations(LocationList& out) const {
-    definition_.get_locations(out);
+    definition().get_locations(out);
     return out.count();
 }
 
 void VovirUdir::set_definition(const SavedSearchFile& definition) {
-    definition_ = definition;
+    definition_ = std::make_shared<const SavedSearchFile>(definition);
     plan_.reset();
     scan_.reset();
 }
@@ -234,10 +234,10 @@ const VovirUdir::Plan& VovirUdir::plan() {
     plan_ = std::make_unique<Plan>();
     Plan& p = *plan_;
     for (int k = 0; k < filter_kind_count; ++k)
-        p.has[k] = definition_.has_filter_kind(k);
-    p.single = definition_.single_filter_kind();
-    p.scan_on = definition_.scan_enabled();
-    p.terms = definition_.terms();
+        p.has[k] = definition().has_filter_kind(k);
+    p.single = definition().single_filter_kind();
+    p.scan_on = definition().scan_enabled();
+    p.terms = definition().terms();
     scan_ = std::make_unique<Scan>();
     scan_->plan = plan_.get();
     for (unsigned t = 0; t < p.terms.count(); ++t) {
@@ -274,12 +274,12 @@ int VovirUdir::qualify(NodeResult& record) {
     const Plan& p = plan();
     // Only files lying directly in an exclude location are rejected; the
     // folders below it are still walked and their files tested.
-    if (is_excluded(definition_.locations(), record))
+    if (is_excluded(definition().locations(), record))
         return 0;
     int result = 0;
     if (p.has[filter_date]) {
         result = 1;
-        if (!date_passes(definition_.date_rule(), definition_.moment(), record))
+        if (!date_passes(definition().date_rule(), definition().moment(), record))
             return 0;
     }
     if (p.has[filter_all_files]) {
@@ -294,7 +294,7 @@ int VovirUdir::qualify(NodeResult& record) {
     }
     if (p.has[filter_attributes]) {
         result = 1;
-        if (definition_.attributes().match(record) != match_include)
+        if (definition().attributes().match(record) != match_include)
             return 0;
     }
     if (p.has[filter_text_only]) {
@@ -308,7 +308,7 @@ int VovirUdir::qualify(NodeResult& record) {
 }
 
 int VovirUdir::masks_pass(const NodeResult& record) {
-    switch (match_masks(definition_.masks(), record)) {
+    switch (match_masks(definition().masks(), record)) {
     case match_include:
         return 1;
     case match_exclude:
