@@ -58,6 +58,11 @@ void LocatorReport::end(int) {
 
 void LocatorReport::warning(const Warning&) {}
 
+bool LocatorReport::give_back_handles() {
+    // Publishing what is in flight closes the folder duplicates it held.
+    return readers_ && readers_->holds_handles() && readers_->flush();
+}
+
 int LocatorReport::folder(const zstring& path, const FindData& entry) {
     if (flags_ && flags_->stop_requested())
         return 0;
