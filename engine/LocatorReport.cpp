@@ -76,6 +76,11 @@ void LocatorReport::not_searched(const zstring& path, int error) {
     queue_.commit();
 }
 
+bool LocatorReport::give_back_handles() {
+    // Publishing what is in flight closes the folder duplicates it held.
+    return readers_ && readers_->holds_handles() && readers_->flush();
+}
+
 int LocatorReport::folder(const zstring& path, const FindData& entry) {
     if (flags_ && flags_->stop_requested())
         return 0;

@@ -46,6 +46,7 @@ public:
 
     int begin() override;
     void end(int count) override;
+    bool give_back_handles() override;
     void warning(const Warning& warning) override;
     int file(const zstring& folder, const FindData& entry) override;
     int folder(const zstring& path, const FindData& entry) override;

@@ -220,14 +220,14 @@ VovirUdir::~VovirUdir() = default;
 NodeSearchFilter* VovirUdir::clone() const {
     auto* copy = new VovirUdir;
     copy->flags_ = flags_;
-    copy->definition_ = definition_;
+    copy->definition_ = definition_; // shared, read-only from here
     copy->rules_ = rules_;
     copy->chunk_size_ = chunk_size_;
     return copy;
 }
 
 bool VovirUdir::reads_every_file() const {
-    const SavedSearchFile& d = definition_;
+    const SavedSearchFile& d = definition();
     const FilterList& used = d.filters();
     if (used.count() == 0)
         return false;
@@ -247,7 +247,7 @@ bool VovirUdir::reads_every_file() const {
 }
 
 unsigned VovirUdir::get_locations(LocationList& out) const {
-    definition_.get_locations(out);
+    definition().get_locations(out);
     return out.count();
 }
 
@@ -256,8 +256,8 @@ const FolderRules* VovirUdir::folder_rules() const {
 }
 
 void VovirUdir::set_definition(const SavedSearchFile& definition) {
-    definition_ = definition;
-    auto rules = std::make_shared<const FolderRules>(definition);
+    definition_ = std::make_shared<const SavedSearchFile>(definition);
+    auto rules = std::make_shared<const FolderRules>(*definition_);
     rules_ = rules->is_empty() ? nullptr : std::move(rules);
     plan_.reset();
     scan_.reset();
@@ -311,14 +311,14 @@ const VovirUdir::Plan& VovirUdir::plan() {
     plan_ = std::make_unique<Plan>();
     Plan& p = *plan_;
     for (int k = 0; k < filter_kind_count; ++k)
-        p.has[k] = definition_.has_filter_kind(k);
-    p.single = definition_.single_filter_kind();
+        p.has[k] = definition().has_filter_kind(k);
+    p.single = definition().single_filter_kind();
     // With "SELECT by contents ..." in use its terms are always looked for:
     // the same visible definition gives the same results whatever the stored
     // switch says. Without it the switch keeps its effect on the name test's
     // fall-through.
-    p.scan_on = definition_.scan_enabled() || p.has[filter_contents];
-    p.terms = definition_.terms();
+    p.scan_on = definition().scan_enabled() || p.has[filter_contents];
+    p.terms = definition().terms();
     scan_ = std::make_unique<Scan>();
     scan_->plan = plan_.get();
     for (unsigned t = 0; t < p.terms.count(); ++t) {
@@ -355,12 +355,12 @@ int VovirUdir::qualify(NodeResult& record) {
     const Plan& p = plan();
     // Only files lying directly in an exclude location are rejected; the
     // folders below it are still walked and their files tested.
-    if (is_excluded(definition_.locations(), record))
+    if (is_excluded(definition().locations(), record))
         return 0;
     int result = 0;
     if (p.has[filter_date]) {
         result = 1;
-        if (!date_passes(definition_.date_rule(), definition_.moment(), record))
+        if (!date_passes(definition().date_rule(), definition().moment(), record))
             return 0;
     }
     if (p.has[filter_all_files]) {
@@ -375,7 +375,7 @@ int VovirUdir::qualify(NodeResult& record) {
     }
     if (p.has[filter_attributes]) {
         result = 1;
-        if (definition_.attributes().match(record) != match_include)
+        if (definition().attributes().match(record) != match_include)
             return 0;
     }
     if (p.has[filter_text_only]) {
@@ -389,7 +389,7 @@ int VovirUdir::qualify(NodeResult& record) {
 }
 
 int VovirUdir::masks_pass(const NodeResult& record) {
-    switch (match_masks(definition_.masks(), record)) {
+    switch (match_masks(definition().masks(), record)) {
     case match_include:
         return 1;
     case match_exclude:

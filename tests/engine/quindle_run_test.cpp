@@ -330,6 +330,24 @@ TEST_F(QuindleRun, WhatCannotBeSearchedIsReportedAndExits2) {
     ASSERT_EQ(chmod(tree.path("data/secret.txt").c_str(), 0), 0);
     for (const std::string& open : {tree.root(), data, data + "/sub"})
         ASSERT_EQ(chmod(open.c_str(), 0755), 0);
+    // The folders above the tree (the test's own temporary folder) let the
+    // user pass through for the length of the test.
+    struct Passable {
+        std::vector<std::pair<std::string, mode_t>> changed;
+        explicit Passable(std::string path) {
+            for (std::size_t cut; (cut = path.rfind('/')) != 0 && cut != std::string::npos;) {
+                path.resize(cut);
+                struct stat info;
+                if (stat(path.c_str(), &info) == 0 && !(info.st_mode & S_IXOTH) &&
+                    chmod(path.c_str(), (info.st_mode & 07777) | S_IXOTH) == 0)
+                    changed.emplace_back(path, info.st_mode & 07777);
+            }
+        }
+        ~Passable() {
+            for (const auto& [path, mode] : changed)
+                chmod(path.c_str(), mode);
+        }
+    } passable(tree.root());
     ASSERT_EQ(chown(tmp.c_str(), 65534, 65534), 0);
     if (access(runner_path().c_str(), X_OK) != 0)
         GTEST_SKIP();
