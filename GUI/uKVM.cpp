@@ -47,6 +47,7 @@
 #include "GUI/uFileAttributes.h"
 #include "GUI/uFileContentsForm.h"
 #include "GUI/uHelp.h"
+#include "GUI/uNotSearched.h"
 #include "GUI/uRobotLog.h"
 #include "core/platform/files.h"
 #include "search/FilterCatalogue.h"
@@ -108,6 +109,10 @@ TKVM01::TKVM01(SearchSession& session, QWidget* parent)
     BuildResultsPage(results);
     TabbedNotebook1->addTab(results, "Search Results");
     setCentralWidget(TabbedNotebook1);
+    not_searched_ = new TNotSearchedForm(session_, this);
+    connect(not_searched_, &TNotSearchedForm::countChanged, this,
+            [this](int count) { ShowNotSearchedCount(count); });
+    connect(stNotSearched, &QLabel::linkActivated, not_searched_, &TNotSearchedForm::ShowList);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");

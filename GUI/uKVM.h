@@ -48,6 +48,7 @@ class NodeResult;
 class PathData;
 class ProgramSetupInfo;
 class ResultsFeed;
+class TNotSearchedForm;
 class TitleFlash;
 class SavedSearchFile;
 class VovirUdir;
@@ -86,6 +87,9 @@ public:
     // Hands a found file to the results page as a run does.
     void AddResult(const NodeResult& record);
     ResultsFeed& Feed() const { return *feed_; }
+    // The list of what the last run could not search; the results page links
+    // to it with its count.
+    TNotSearchedForm* NotSearched() const { return not_searched_; }
     VovirUdir* MakeSearchFilter(zstring& message);
     // Empties the results, builds the filter from the definition on screen and
     // starts a run of it in the session; failures are shown. 1 started.
@@ -149,6 +153,7 @@ public:
     QLabel* Label5 = nullptr;
     QLineEdit* ebFileDir = nullptr;
     QListView* lbLocalFiles = nullptr;
+    QLabel* stNotSearched = nullptr; // "N folders or files could not be searched" (a link)
     QMenu* popSearchResults = nullptr;
 
     // The last file opened or saved; "Default.sea" at first.
@@ -208,6 +213,7 @@ private:
     QWidget* CreateFilterPage();
     QWidget* CreateLocationsPage();
     void BuildResultsPage(QWidget* page);
+    void ShowNotSearchedCount(int count);
     void SetLocationStatus(int status);
     void SetRowStatus(QTreeWidgetItem* row, int status);
     int SelectedLocationRow() const;
@@ -217,6 +223,7 @@ private:
     SearchSession& session_;
     std::unique_ptr<ResultsFeed> feed_;
     std::unique_ptr<TitleFlash> flash_;
+    TNotSearchedForm* not_searched_ = nullptr; // a child window
     QPointer<QWidget> robot_log_;
     QString open_file_name_;
     zstring start_file_;

@@ -132,9 +132,25 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     details->addWidget(Label5, 2, 0);
     details->addWidget(ebFileDir, 2, 1);
     details->setColumnStretch(1, 1);
+    stNotSearched = new QLabel(page);
+    stNotSearched->setObjectName("stNotSearched");
+    stNotSearched->setTextFormat(Qt::RichText);
+    stNotSearched->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                           Qt::LinksAccessibleByKeyboard);
+    stNotSearched->hide();
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(details);
     layout->addWidget(lbLocalFiles, 1);
+    layout->addWidget(stNotSearched);
+}
+
+void TKVM01::ShowNotSearchedCount(int count) {
+    stNotSearched->setVisible(count > 0);
+    if (count > 0)
+        stNotSearched->setText(
+            QStringLiteral("<a href=\"not-searched\">") + QString::number(count) +
+            (count == 1 ? QStringLiteral(" folder or file") : QStringLiteral(" folders or files")) +
+            QStringLiteral(" could not be searched</a>"));
 }
 
 void TKVM01::AddResult(const NodeResult& record) {
