@@ -144,6 +144,7 @@ public:
     QGroupBox* gbCommand = nullptr;
     QRadioButton* ckPathInclude = nullptr;
     QRadioButton* ckPathExclude = nullptr;
+    QRadioButton* rbExcludeBelow = nullptr; // "Exclude with sub-folders"
 
     // Results page (built by BuildResultsPage).
     QLabel* Label2 = nullptr;
@@ -195,6 +196,7 @@ public slots:
     void lvSearchPathsDblClick();
     void ckPathIncludeClick();
     void ckPathExcludeClick();
+    void rbExcludeBelowClick();
 
     // Program end: stops a run and writes the setup. Runs once.
     void FormDestroy();
@@ -214,8 +216,16 @@ private:
     QWidget* CreateLocationsPage();
     void BuildResultsPage(QWidget* page);
     void ShowNotSearchedCount(int count);
-    void SetLocationStatus(int status);
-    void SetRowStatus(QTreeWidgetItem* row, int status);
+    // A row's status as the page shows it: include, exclude, or exclude with
+    // sub-folders (stored as an exclude location and the exclude-below
+    // extension of its path).
+    enum class RowStatus { include, exclude, exclude_below };
+    RowStatus StatusOfLocation(unsigned index) const;
+    void SetLocationStatus(RowStatus status);
+    void SetRowStatus(QTreeWidgetItem* row, RowStatus status);
+    // The defaults of a new search where the setup or the definition leaves
+    // nothing: "DETECT all files" and the home folder.
+    void StartAsNewSearch();
     int SelectedLocationRow() const;
     QString ChooseSearchFile(bool for_saving);
     void OpenStartFile();

@@ -189,8 +189,8 @@ VovirUdir* TKVM01::MakeSearchFilter(zstring& message) {
 }
 
 int TKVM01::StartSearch() {
-    ClearResults();
-    ShowResultsPage();
+    // The search is checked before anything changes on screen: a refused
+    // one leaves the page and the last results as they were.
     zstring message;
     VovirUdir* filter = MakeSearchFilter(message);
     if (!message.empty()) {
@@ -204,6 +204,8 @@ int TKVM01::StartSearch() {
                     QMessageBox::Critical);
         return 0;
     }
+    ClearResults();
+    ShowResultsPage();
     return session_.start(operation_search, filter);
 }
 
