@@ -172,6 +172,9 @@ void TKVM01::CreateActions() {
         make_action(this, "aPageHelp", "Program", "Pag&e Help...", "Help with the active page.",
                     icon("help-contextual", QStyle::SP_MessageBoxQuestion));
 
+    // A build without a web site has no menu item or button for it.
+    aProgramWebSite->setVisible(!global::web_site_url().isEmpty());
+
     aFileNew->setShortcut(QKeySequence::New);
     aFileOpen->setShortcut(QKeySequence::Open);
     aFileSave->setShortcut(QKeySequence::Save);
@@ -230,7 +233,7 @@ void TKVM01::CreateMenusAndToolbar() {
         button->setFocusPolicy(Qt::NoFocus);
         if (b.hint)
             button->setToolTip(b.hint);
-        ToolBar1->addWidget(button);
+        ToolBar1->addWidget(button)->setVisible(b.action->isVisible());
     }
 
     // Each menu item is an action of its own, named as the item, that follows
@@ -248,6 +251,7 @@ void TKVM01::CreateMenusAndToolbar() {
             entry->setIcon(action->icon());
             entry->setStatusTip(action->statusTip());
             entry->setEnabled(action->isEnabled());
+            entry->setVisible(action->isVisible());
         };
         follow();
         connect(action, &QAction::changed, entry, follow);
@@ -462,6 +466,25 @@ void TKVM01::FormPaint() {
     setup.load_setup();
     ApplySetup(setup);
     global::set_changed(0);
+    // Not from inside the paint: opening may show a message box.
+    if (!start_file_.empty())
+        QTimer::singleShot(0, this, &TKVM01::OpenStartFile);
+}
+
+void TKVM01::OpenAtStart(const zstring& path) {
+    start_file_ = path;
+    if (painted_ != 0)
+        QTimer::singleShot(0, this, &TKVM01::OpenStartFile);
+}
+
+void TKVM01::OpenStartFile() {
+    if (start_file_.empty())
+        return;
+    const zstring path = start_file_;
+    start_file_ = zstring();
+    // Save offers the name it was opened from, as after Open.
+    open_file_name_ = global::to_display(path);
+    OpenSearchFile(path);
 }
 
 void TKVM01::ApplySetup(const ProgramSetupInfo& setup) {
@@ -667,7 +690,9 @@ void TKVM01::aProgramAboutExecute() {
 }
 
 void TKVM01::aProgramWebSiteExecute() {
-    DesktopSeam::current().open_url(QUrl(QString::fromLatin1(global::web_site_url)));
+    const QString address = global::web_site_url();
+    if (!address.isEmpty())
+        DesktopSeam::current().open_url(QUrl(address));
 }
 
 void TKVM01::aPageHelpExecute() {
@@ -819,13 +844,11 @@ void TKVM01::btnIncludeClick() {
                     global::caption_error, QMessageBox::Critical);
         return;
     }
-    zstring upper = text;
-    upper.to_upper();
+    // The same folder is listed once: byte for byte (the file system tells
+    // /x/docs and /x/Docs apart), a trailing "/" aside.
     const LocationList& locations = current().locations();
     for (unsigned i = 0; i < locations.count(); ++i) {
-        zstring listed = locations[i].path();
-        listed.to_upper();
-        if (upper.ci_strcmp(upper, listed, 0) == 0) {
+        if (same_location(locations[i].path(), text)) {
             edLocation2->clear();
             return;
         }

@@ -71,6 +71,10 @@ public:
     void ShowDefinition(const SavedSearchFile& definition);
     // Paths are the file system's bytes.
     void OpenSearchFile(const zstring& path);
+    // A search file named when the program starts (the command line, or a
+    // file manager's "open with"): opened as Open does, once the first paint
+    // has applied the setup, which would otherwise overwrite its name masks.
+    void OpenAtStart(const zstring& path);
     void SaveSearchFile(const zstring& path);
     void EditFilter(const zstring& entry);
     void ShowFilterHelp(const zstring& entry);
@@ -208,12 +212,14 @@ private:
     void SetRowStatus(QTreeWidgetItem* row, int status);
     int SelectedLocationRow() const;
     QString ChooseSearchFile(bool for_saving);
+    void OpenStartFile();
 
     SearchSession& session_;
     std::unique_ptr<ResultsFeed> feed_;
     std::unique_ptr<TitleFlash> flash_;
     QPointer<QWidget> robot_log_;
     QString open_file_name_;
+    zstring start_file_;
     unsigned painted_ = 0;
     bool destroyed_ = false;
 };

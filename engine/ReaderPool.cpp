@@ -8,12 +8,10 @@
 ReaderPool::ReaderPool(iFinito<NodeResult>& queue, const NodeSearchFilter& filter,
                        ThreadFlags* flags, unsigned threads)
     : queue_(queue), flags_(flags), opens_(filter.reads_every_file()), jobs_(batch_capacity) {
-    // Each record in flight may hold a folder handle.
-    window_ = 1024;
-    struct rlimit limit;
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        window_ = static_cast<unsigned>(
-            std::min<rlim_t>(window_, std::max<rlim_t>(16, limit.rlim_cur / 4)));
+    // Each record in flight may hold a folder handle and an open file: an
+    // eighth of the budget each, beside the walker's quarter and the
+    // readers' own opens.
+    window_ = std::clamp(descriptor_budget() / 8, 4u, 1024u);
     published_ = queue_.count();
     filled_.store(published_);
     claimed_.store(published_);

@@ -17,6 +17,32 @@ static void register_resources() {
 
 namespace global {
 
+#ifndef QUINDLE_VERSION
+#error "QUINDLE_VERSION comes from the project's version in CMakeLists.txt"
+#endif
+#ifndef QUINDLE_WEB_SITE
+#define QUINDLE_WEB_SITE ""
+#endif
+
+namespace {
+QString& web_site() {
+    static QString address = QStringLiteral(QUINDLE_WEB_SITE);
+    return address;
+}
+} // namespace
+
+QString version_text() {
+    return QStringLiteral("Version ") + QStringLiteral(QUINDLE_VERSION);
+}
+
+QString web_site_url() {
+    return web_site();
+}
+
+void set_web_site_url(const QString& address) {
+    web_site() = address;
+}
+
 void init_resources() {
     register_resources();
 }
