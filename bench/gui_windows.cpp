@@ -40,6 +40,7 @@
 #include "engine/NodeResult.h"
 #include "engine/NodeSearchFilter.h"
 #include "engine/RoboThread.h"
+#include "engine/SearchSession.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
     }
     TimedApplication app(argc, argv);
     TKVM01 window;
-    TRobotLog robot(&window);
+    TRobotLog robot(window.Session(), &window);
     window.SetRobotLog(&robot);
     window.show();
     window.ShowResultsPage();

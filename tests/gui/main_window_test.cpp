@@ -254,7 +254,7 @@ void MainWindowTest::filterHelp_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("context");
     QTest::newRow("all files") << 0 << "All files will be selected." << -1;
-    QTest::newRow("text only") << 1 << "Only files containing ASCII text will be selected." << -1;
+    QTest::newRow("text only") << 1 << "Only files containing text (ASCII or UTF-8) will be selected." << -1;
     QTest::newRow("attribute") << 2 << "" << 1212;
     QTest::newRow("date") << 3 << "" << 1217;
     QTest::newRow("contents") << 4 << "" << 1219;
