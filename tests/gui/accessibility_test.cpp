@@ -93,13 +93,16 @@ void AccessibilityTest::init() {
     global::set_web_site_url("https://quindle.test/");
     windows = std::make_unique<Windows>();
     seam = std::make_unique<SeamRecorder>();
-    auto* robot = new TRobotLog(windows->main.get());
+    auto* robot = new TRobotLog(default_session(), windows->main.get());
     windows->main->SetRobotLog(robot);
     frmScriptCreator = new TfrmScriptCreator(windows->main.get());
     frmProgress = new TfrmProgress(windows->main.get());
     auto* properties = new TfrmNodeProperties(windows->main.get());
     ShowHelp(0);
-    extra = {robot, frmScriptCreator, frmProgress, properties, HelpWindow()};
+    extra.clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{robot, frmScriptCreator, frmProgress,
+                                                      properties, HelpWindow()})
+        extra << QPointer<QWidget>(w);
 }
 
 void AccessibilityTest::cleanup() {
