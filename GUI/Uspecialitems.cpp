@@ -43,6 +43,7 @@ TSpecialItemsForm::TSpecialItemsForm(QWidget* parent) : QDialog(parent) {
     btnAddMask->setObjectName("btnAddMask");
     lvSearchMasks = new QTreeWidget(gbFiles);
     lvSearchMasks->setObjectName("lvSearchMasks");
+    lvSearchMasks->setAccessibleName(tr("Files / masks"));
     lvSearchMasks->setHeaderLabels({"Files / masks"});
     lvSearchMasks->setRootIsDecorated(false);
     lvSearchMasks->setSelectionMode(QAbstractItemView::SingleSelection);

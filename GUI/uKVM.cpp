@@ -300,7 +300,7 @@ QWidget* TKVM01::CreateFilterPage() {
     Label4->setObjectName("Label4");
     lbConstraintsUsed = new QListWidget(gbConstraints);
     lbConstraintsUsed->setObjectName("lbConstraintsUsed");
-    Label4->setBuddy(lbConstraintsUsed);
+    global::name_by_label(Label4, lbConstraintsUsed);
     btnEditAttributes = new QPushButton("Modify Filter Attributes", gbConstraints);
     btnEditAttributes->setObjectName("btnEditAttributes");
     btnEditAttributes->setEnabled(false);
@@ -308,14 +308,16 @@ QWidget* TKVM01::CreateFilterPage() {
     btnAddConstraint = new QPushButton("<< ", gbConstraints);
     btnAddConstraint->setObjectName("btnAddConstraint");
     btnAddConstraint->setToolTip("Use the selected filter");
+    btnAddConstraint->setAccessibleName(btnAddConstraint->toolTip());
     btnDeleteConstraint = new QPushButton(">>", gbConstraints);
     btnDeleteConstraint->setObjectName("btnDeleteConstraint");
     btnDeleteConstraint->setToolTip("Stop using the selected filter");
+    btnDeleteConstraint->setAccessibleName(btnDeleteConstraint->toolTip());
     Label1 = new QLabel("File Filters Available:", gbConstraints);
     Label1->setObjectName("Label1");
     lbConstraintsAvailable = new QListWidget(gbConstraints);
     lbConstraintsAvailable->setObjectName("lbConstraintsAvailable");
-    Label1->setBuddy(lbConstraintsAvailable);
+    global::name_by_label(Label1, lbConstraintsAvailable);
     btnHelpOnSelectedFilter = new QPushButton("View Filter Help", gbConstraints);
     btnHelpOnSelectedFilter->setObjectName("btnHelpOnSelectedFilter");
     btnHelpOnSelectedFilter->setVisible(false);
@@ -390,6 +392,7 @@ QWidget* TKVM01::CreateLocationsPage() {
 
     lvSearchPaths = new QTreeWidget(page);
     lvSearchPaths->setObjectName("lvSearchPaths");
+    lvSearchPaths->setAccessibleName(tr("Search Locations"));
     lvSearchPaths->setColumnCount(1);
     lvSearchPaths->setHeaderLabels({"Location"});
     lvSearchPaths->setRootIsDecorated(false);

@@ -86,9 +86,13 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     Label5 = new QLabel("Folder:", page);
     Label5->setObjectName("Label5");
     ebFileDir = make_detail(page, "ebFileDir");
+    global::name_by_label(Label2, ebFileName);
+    global::name_by_label(Label3, ebFileDate);
+    global::name_by_label(Label5, ebFileDir);
 
     lbLocalFiles = new QListView(page);
     lbLocalFiles->setObjectName("lbLocalFiles");
+    lbLocalFiles->setAccessibleName(tr("Search Results"));
     // Rows of one height let the view place a million rows without measuring them.
     lbLocalFiles->setUniformItemSizes(true);
     // Laid out in batches between events: after a big tick the view places
