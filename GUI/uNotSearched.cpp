@@ -82,6 +82,7 @@ TNotSearchedForm::TNotSearchedForm(SearchSession& session, QWidget* parent)
     stNotSearchedCount->setObjectName("stNotSearchedCount");
     lbNotSearched = new QListWidget(this);
     lbNotSearched->setObjectName("lbNotSearched");
+    lbNotSearched->setAccessibleName(tr("Not searched"));
     lbNotSearched->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lbNotSearched->setUniformItemSizes(true);
     btnCopyNotSearched = new QPushButton("&Copy", this);
