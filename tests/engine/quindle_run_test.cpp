@@ -295,6 +295,24 @@ TEST_F(QuindleRun, NotUnderAndOnlyNameAgreeWithFind) {
     EXPECT_NE(bytes.find("QXT1"), std::string::npos);
 }
 
+// Under "DETECT text files only": UTF-8 in any language is text; Latin-1
+// accents, a cut UTF-8 sequence and binary bytes are not.
+TEST_F(QuindleRun, TextIsAsciiOrUtf8) {
+    const std::string texts = tree.folder("texts");
+    tree.file("texts/utf8.txt", "caf\xc3\xa9 \xe2\x82\xac \xe6\x97\xa5\xe6\x9c\xac\n");
+    tree.file("texts/ascii.txt", "plain\r\n");
+    tree.file("texts/latin1.txt", "caf\xe9\n");
+    tree.file("texts/cut.txt", "caf\xc3");
+    tree.file("texts/binary.bin", std::string("\x7f"
+                                              "ELF\0\1",
+                                              6));
+    const Outcome o = run({"--in", texts, "--text"}, tmp);
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> found = split(o.out, '\n');
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{texts + "/ascii.txt", texts + "/utf8.txt"}));
+}
+
 // A search file written byte by byte from the layout, with the content-scan
 // switch off (as "DETECT all files" leaves it) and "SELECT by contents ..."
 // in use: the contents are searched all the same.
