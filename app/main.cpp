@@ -5,6 +5,8 @@
 // and go).
 #include <QApplication>
 
+#include <csignal>
+
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/Udatetime.h"
 #include "GUI/Udirselect.h"
@@ -20,6 +22,9 @@
 #include "search/Share.h"
 
 int main(int argc, char** argv) {
+    // A save past `ulimit -f` then fails with EFBIG, is reported and leaves no
+    // temporary file, instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     shared_transient_data();
     QApplication app(argc, argv);
     QApplication::setApplicationName("quindle");

@@ -5,6 +5,7 @@
 #include "engine/FoundMessageString.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -151,7 +152,8 @@ void RoboThread::deliver() {
     if (pending_.empty())
         return;
     // The lines go to the window only once they are in the file.
-    run_log_.write_block();
+    if (!run_log_.write_block() && run_log_.error() != 0 && !log_failure_told_)
+        add_log_failure();
     std::string& block = run_log_.block();
     lines_.clear();
     for (const Pending& p : pending_) {
@@ -162,11 +164,27 @@ void RoboThread::deliver() {
         line.result = p.result;
         line.kind = p.kind;
         line.record = p.record;
+        line.path = p.path;
+        line.reason = p.reason;
         lines_.push_back(line);
     }
     receiver_->AddMessages(lines_.data(), lines_.size());
     block.clear();
     pending_.clear();
+}
+
+void RoboThread::add_log_failure() {
+    log_failure_told_ = true;
+    log_failure_reason_ = std::strerror(run_log_.error());
+    zstring text(" ! ERROR: the run log cannot be written: ");
+    text += run_log_.file_name();
+    text += ": ";
+    text += log_failure_reason_.c_str();
+    add_plain_line(text);
+    Pending& p = pending_.back();
+    p.kind = message_log_failed;
+    p.path = run_log_.file_name().c_str();
+    p.reason = log_failure_reason_.c_str();
 }
 
 void RoboThread::post(const zstring& text) {

@@ -95,7 +95,9 @@ private:
         std::size_t line_end;
         const NodeResult* result; // for a qualified record, else null
         int32_t kind;
-        const NodeResult* record; // for a file line, else null
+        const NodeResult* record;     // for a file line, else null
+        const char* path = nullptr;   // for a log failure, else null
+        const char* reason = nullptr; // the same
     };
 
     void Execute();
@@ -103,6 +105,8 @@ private:
     void add_line(const NodeResult& node, int32_t kind, const NodeResult* result);
     void add_plain_line(const char* text);
     void deliver();
+    // Adds the one line of a run that tells the run log failed.
+    void add_log_failure();
 
     ThreadFlags* flags_;
     RunReceiver* receiver_;
@@ -111,6 +115,8 @@ private:
     uint8_t operation_ = 0;
     std::atomic<bool> terminate_{false};
     std::vector<Pending> pending_;
+    bool log_failure_told_ = false;
+    std::string log_failure_reason_;
     std::vector<RunReceiver::Line> lines_; // the batch handed on; kept for its room
     std::thread thread_;
     std::mutex end_mutex_;

@@ -30,6 +30,8 @@ struct Windows {
     explicit Windows(const QString& config_folder = QString()) {
         qputenv("XDG_CONFIG_HOME",
                 (config_folder.isEmpty() ? config.path() : config_folder).toLocal8Bit());
+        // The run log goes to the state folder: never the real one.
+        qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
         global::init_resources();
         shared_transient_data().current() = SavedSearchFile();
         shared_transient_data().set_changed(0);
@@ -60,6 +62,7 @@ struct Windows {
     static SavedSearchFile& current() { return shared_transient_data().current(); }
 
     QTemporaryDir config;
+    QTemporaryDir state;
     std::unique_ptr<TKVM01> main;
 };
 

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+#include "app/cli/Json.h"
+
+#include <cstdio>
+
+bool is_utf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        unsigned need = 0;
+        unsigned low = 0x80, high = 0xBF; // range of the first continuation byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            need = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            need = 2;
+            if (c == 0xE0)
+                low = 0xA0; // overlong
+            if (c == 0xED)
+                high = 0x9F; // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            need = 3;
+            if (c == 0xF0)
+                low = 0x90; // overlong
+            if (c == 0xF4)
+                high = 0x8F; // past U+10FFFF
+        } else {
+            return false;
+        }
+        if (static_cast<std::size_t>(end - p) <= need)
+            return false;
+        if (p[1] < low || p[1] > high)
+            return false;
+        for (unsigned i = 2; i <= need; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        p += need + 1;
+    }
+    return true;
+}
+
+void append_json_string(std::string& out, std::string_view utf8) {
+    out += '"';
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            if (c < 0x20) {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\u%04x", c);
+                out += code;
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+}
+
+void append_base64(std::string& out, std::string_view bytes) {
+    static constexpr char digits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t n = bytes.size();
+    for (; n >= 3; n -= 3, p += 3) {
+        const unsigned v = (p[0] << 16) | (p[1] << 8) | p[2];
+        out += digits[v >> 18];
+        out += digits[(v >> 12) & 63];
+        out += digits[(v >> 6) & 63];
+        out += digits[v & 63];
+    }
+    if (n > 0) {
+        const unsigned v = (p[0] << 16) | (n > 1 ? p[1] << 8 : 0);
+        out += digits[v >> 18];
+        out += digits[(v >> 12) & 63];
+        out += n > 1 ? digits[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+}
+
+void append_json_path(std::string& out, std::string_view path) {
+    if (is_utf8(path)) {
+        out += "{\"text\":";
+        append_json_string(out, path);
+    } else {
+        out += "{\"bytes\":\"";
+        append_base64(out, path);
+        out += '"';
+    }
+    out += '}';
+}
+
+long LocalOffsets::offset(int year, int month, int day, int hour) {
+    if (year == year_ && month == month_ && day == day_ && hour == hour_)
+        return offset_;
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    std::tm back{};
+    offset_ =
+        when != static_cast<std::time_t>(-1) && localtime_r(&when, &back) ? back.tm_gmtoff : 0;
+    year_ = year;
+    month_ = month;
+    day_ = day;
+    hour_ = hour;
+    return offset_;
+}
+
+void append_iso_time(std::string& out, LocalOffsets& offsets, int year, int month, int day,
+                     int hour, int minute, int second) {
+    const long offset = offsets.offset(year, month, day, hour);
+    const long magnitude = offset < 0 ? -offset : offset;
+    char text[48];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld",
+                                year, month, day, hour, minute, second, offset < 0 ? '-' : '+',
+                                magnitude / 3600, magnitude / 60 % 60);
+    if (n > 0)
+        out.append(text, static_cast<std::size_t>(n));
+}
