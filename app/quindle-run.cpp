@@ -54,6 +54,10 @@ Where to look (repeatable; the order is kept):
       --in DIR           walk DIR and everything below it
       --not-in DIR       reject the files lying directly in DIR; its
                          sub-folders are still walked and their files tested
+      --skip-folder NAME do not enter folders of that name anywhere (a mask as
+                         for --name: .git, node_modules, "*.cache")
+      --one-file-system  do not enter folders on another file system than
+                         their --in folder
 Which files:
       --text             only files holding text ("DETECT text files only")
       --name MASK        a name mask that takes the file ("SELECT by name

@@ -339,6 +339,10 @@ void FolderFinder::visit_folder(FolderReport& report, Frame& frame, const char* 
         leave(); // a loop back to a folder the walk is inside
         return;
     }
+    if (one_file_system_ && info.st_dev != frames_.front()->id.device) {
+        leave();
+        return;
+    }
     if (info.st_dev != frame.id.device && !root_on_pseudo_) {
         struct statfs fs;
         if (os().fstatfs(child.get(), &fs) == 0 &&

@@ -13,7 +13,8 @@
 // ever given one name at a time.
 //
 // Below its root the walk does not enter pseudo file systems (proc, sysfs,
-// ...), folder links, or a folder that is one of its own ancestors.
+// ...), folder links, or a folder that is one of its own ancestors; on
+// request, no folder on another file system than the root.
 #pragma once
 
 #include "core/zstring.h"
@@ -111,6 +112,9 @@ public:
     // Regular files are opened by the walk and handed over open (see
     // FindData::file_fd).
     void set_open_files(bool on) { open_files_ = on; }
+    // Folders on another file system than the root's are not entered (as
+    // find -xdev does).
+    void set_one_file_system(bool on) { one_file_system_ = on; }
 
     int depth() const { return depth_; }
     int last_count() const { return last_count_; }
@@ -158,6 +162,7 @@ private:
     std::unordered_set<Identity, IdentityHash> ancestors_;
     bool root_on_pseudo_ = false;
     bool open_files_ = false;
+    bool one_file_system_ = false;
     UserIdentity user_;
     LocalTimeCache times_;
     FindData entry_;

@@ -56,8 +56,10 @@ void LocatorReport::end(int) {
 
 void LocatorReport::warning(const Warning&) {}
 
-int LocatorReport::folder(const zstring&, const FindData&) {
-    return flags_ && flags_->stop_requested() ? 0 : 1;
+int LocatorReport::folder(const zstring&, const FindData& entry) {
+    if (flags_ && flags_->stop_requested())
+        return 0;
+    return filter_->skips_folder(entry.name) ? 0 : 1;
 }
 
 void LocatorReport::close_readers() {
@@ -130,6 +132,7 @@ void LocatorThread::join() {
 void LocatorThread::body() {
     FolderFinder finder;
     finder.set_open_files(report_->filter().reads_every_file());
+    finder.set_one_file_system(report_->filter().walk_limits().one_file_system);
     LocationList roots;
     report_->filter().get_locations(roots);
     for (unsigned i = 0; i < roots.count(); ++i) {

@@ -10,7 +10,18 @@
 #include "engine/ThreadFlags.h"
 #include "search/Searchobjects.h"
 
+#include <string>
+#include <vector>
+
 class NodeResult;
+
+// How far a walk goes below its roots.
+struct WalkLimits {
+    // Name masks (as file-name masks match) of folders never entered.
+    std::vector<std::string> skip_folders;
+    // No folder on another file system than its root is entered.
+    bool one_file_system = false;
+};
 
 class NodeSearchFilter {
 public:
@@ -35,10 +46,15 @@ public:
     virtual bool reads_every_file() const { return false; }
 
     LocationList& location_list() { return locations_; }
+    const WalkLimits& walk_limits() const { return walk_limits_; }
+    void set_walk_limits(const WalkLimits& limits) { walk_limits_ = limits; }
+    // True when a folder of that name is not to be entered.
+    bool skips_folder(const char* name) const;
     ThreadFlags* flags() const { return flags_; }
     void set_flags(ThreadFlags* flags) { flags_ = flags; }
 
 protected:
     LocationList locations_;
     ThreadFlags* flags_ = nullptr; // not owned
+    WalkLimits walk_limits_;
 };

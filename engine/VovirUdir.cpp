@@ -151,6 +151,7 @@ NodeSearchFilter* VovirUdir::clone() const {
     auto* copy = new VovirUdir;
     copy->flags_ = flags_;
     copy->definition_ = definition_;
+    copy->walk_limits_ = walk_limits_;
     copy->chunk_size_ = chunk_size_;
     return copy;
 }
@@ -182,6 +183,8 @@ unsigned VovirUdir::get_locations(LocationList& out) const {
 
 void VovirUdir::set_definition(const SavedSearchFile& definition) {
     definition_ = definition;
+    walk_limits_.skip_folders = definition.skip_folders();
+    walk_limits_.one_file_system = definition.one_file_system();
     plan_.reset();
     scan_.reset();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "search/SavedSearchFile.h"
 
+#include <cstring>
 #include <istream>
 #include <locale>
 #include <ostream>
@@ -72,6 +73,10 @@ int SavedSearchFile::write_body(std::ostream& out) const {
     if (out.fail())
         return 0;
     masks_.write(out);
+    if (extensions_.count() > 0) {
+        out.write(extension_marker, sizeof extension_marker - 1);
+        extensions_.write(out);
+    }
     return out.fail() ? 0 : 1;
 }
 
@@ -101,6 +106,15 @@ int SavedSearchFile::read_body(std::istream& in) {
     fresh.masks_.read(in);
     if (in.fail())
         return 0;
+    if (in.peek() != std::char_traits<char>::eof()) {
+        char marker[sizeof extension_marker - 1];
+        if (!in.read(marker, sizeof marker) ||
+            std::memcmp(marker, extension_marker, sizeof marker) != 0)
+            return 0;
+        fresh.extensions_.read(in);
+        if (in.fail())
+            return 0;
+    }
     *this = fresh;
     return 1;
 }
@@ -147,6 +161,52 @@ int SavedSearchFile::load(const zstring& file_name) {
     return read_file(in);
 }
 
+namespace {
+
+constexpr char skip_folder_key[] = "skip-folder=";
+constexpr char one_file_system_entry[] = "one-file-system=1";
+
+bool has_key(const zstring& entry, const char* key) {
+    return std::strncmp(entry.c_str(), key, std::strlen(key)) == 0;
+}
+
+} // namespace
+
+void SavedSearchFile::drop_extensions(const char* key) {
+    Array<n_stream, unsigned int> kept;
+    for (unsigned i = 0; i < extensions_.count(); ++i)
+        if (!has_key(extensions_[i], key))
+            kept[kept.count()] = extensions_[i];
+    extensions_ = kept;
+}
+
+std::vector<std::string> SavedSearchFile::skip_folders() const {
+    std::vector<std::string> masks;
+    for (unsigned i = 0; i < extensions_.count(); ++i)
+        if (has_key(extensions_[i], skip_folder_key))
+            masks.emplace_back(extensions_[i].c_str() + sizeof skip_folder_key - 1);
+    return masks;
+}
+
+void SavedSearchFile::set_skip_folders(const std::vector<std::string>& masks) {
+    drop_extensions(skip_folder_key);
+    for (const std::string& mask : masks)
+        extensions_[extensions_.count()] = (std::string(skip_folder_key) + mask).c_str();
+}
+
+bool SavedSearchFile::one_file_system() const {
+    for (unsigned i = 0; i < extensions_.count(); ++i)
+        if (extensions_[i] == one_file_system_entry)
+            return true;
+    return false;
+}
+
+void SavedSearchFile::set_one_file_system(bool on) {
+    drop_extensions("one-file-system=");
+    if (on)
+        extensions_[extensions_.count()] = one_file_system_entry;
+}
+
 bool operator==(const SavedSearchFile& a, const SavedSearchFile& b) {
     return a.date_rule() == b.date_rule() && a.moment() == b.moment() &&
            a.scan_switch() == b.scan_switch() && same_list(a.filters(), b.filters()) &&
@@ -154,5 +214,6 @@ bool operator==(const SavedSearchFile& a, const SavedSearchFile& b) {
            a.version().creator() == b.version().creator() &&
            a.version().format_version() == b.version().format_version() &&
            a.attributes() == b.attributes() && same_list(a.terms(), b.terms()) &&
-           same_list(a.locations(), b.locations()) && same_list(a.masks(), b.masks());
+           same_list(a.locations(), b.locations()) && same_list(a.masks(), b.masks()) &&
+           same_list(a.extensions(), b.extensions());
 }

@@ -13,7 +13,16 @@
 //   attributes     selected, mode: counted
 //   terms, locations, masks: lists of their records
 // Lists are "<count> " and the elements back to back; nothing stands between
-// items and nothing follows the last one.
+// items.
+//
+// What the format above cannot say follows the masks as an optional
+// extension section: the 4 bytes "QXT1" and a list of counted "key=value"
+// texts, written only when there is an entry, so a definition without one is
+// written byte for byte as before and a reader that stops after the masks
+// still reads the file. Keys: skip-folder=MASK (repeatable: folders of that
+// name are not entered), one-file-system=1 (the walk stays on each root's
+// file system). Entries of other keys are kept and written back unchanged, in
+// their order.
 //
 // Reading is all or nothing: a definition that fails to read (wrong header,
 // damaged or cut short anywhere) keeps every field it had. A file from
@@ -24,6 +33,8 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 #include "core/FileVersion.h"
 #include "core/zstring.h"
@@ -34,6 +45,8 @@
 inline constexpr const char search_file_label[] = "Morlin";
 inline constexpr const char search_file_creator[] = "Quindle";
 constexpr double search_file_version = 1.0;
+// Begins the extension section after the masks.
+inline constexpr const char extension_marker[] = "QXT1";
 // No real search file comes near this; a larger one is refused unread.
 constexpr unsigned long search_file_limit = 64ul << 20;
 
@@ -73,6 +86,13 @@ public:
     void set_locations(const LocationList& locations) { locations_ = locations; }
     void get_masks(MaskList& out) const { out = masks_; }
     void set_masks(const MaskList& masks) { masks_ = masks; }
+    // The extension entries ("key=value"), in their stored order.
+    const Array<n_stream, unsigned int>& extensions() const { return extensions_; }
+    // The values of the skip-folder entries; set replaces them all.
+    std::vector<std::string> skip_folders() const;
+    void set_skip_folders(const std::vector<std::string>& masks);
+    bool one_file_system() const;
+    void set_one_file_system(bool on);
     bool has_filter_kind(int kind) const { return ::has_filter_kind(filters_, kind); }
     int single_filter_kind() const { return ::single_filter_kind(filters_); }
 
@@ -88,6 +108,9 @@ public:
     const FileVersion& version() const { return version_; }
 
 private:
+    // Removes the extension entries of the key ("key=").
+    void drop_extensions(const char* key);
+
     int32_t date_rule_ = date_none;
     PortTime moment_;
     zstring scan_switch_ = "++++++++++";
@@ -97,6 +120,7 @@ private:
     TermList terms_;
     LocationList locations_;
     MaskList masks_;
+    Array<n_stream, unsigned int> extensions_;
 };
 
 // Every field equal (the header's label, creator and version included).

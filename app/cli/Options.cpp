@@ -36,6 +36,8 @@ enum : int {
     opt_stats,
     opt_save,
     opt_log,
+    opt_skip_folder,
+    opt_one_file_system,
 };
 
 const option long_options[] = {
@@ -51,6 +53,8 @@ const option long_options[] = {
     {"since", required_argument, nullptr, opt_since},
     {"attributes", required_argument, nullptr, opt_attributes},
     {"all-of", no_argument, nullptr, opt_all_of},
+    {"skip-folder", required_argument, nullptr, opt_skip_folder},
+    {"one-file-system", no_argument, nullptr, opt_one_file_system},
     {"null", no_argument, nullptr, '0'},
     {"print0", no_argument, nullptr, '0'},
     {"count", no_argument, nullptr, opt_count},
@@ -165,6 +169,19 @@ bool apply(const Step& s, CliOptions& o, SavedSearchFile& d, std::string& error)
     }
     case opt_text:
         use_filter(d, filter_text_only);
+        return true;
+    case opt_skip_folder: {
+        if (s.value.empty() || s.value.find('/') != std::string::npos) {
+            error = "--skip-folder " + quoted(s.value) + ": a folder name or mask, without \"/\"";
+            return false;
+        }
+        std::vector<std::string> masks = d.skip_folders();
+        masks.push_back(s.value);
+        d.set_skip_folders(masks);
+        return true;
+    }
+    case opt_one_file_system:
+        d.set_one_file_system(true);
         return true;
     case opt_name:
     case opt_not_name: {

@@ -488,6 +488,33 @@ TEST_F(QuindleRun, ConventionsOfFindFdAndRipgrep) {
          ""},
     };
     check_rows(*this, runner, rows);
+
+    // Folders skipped by name anywhere below the roots, also from a search file.
+    for (const char* f :
+         {"skips/.git/x", "skips/node_modules/y", "skips/keep/.git/z", "skips/keep/a", "skips/b"})
+        tree.file(f, "");
+    const std::string kept = "TREE/skips/keep/a\nTREE/skips/b\n";
+    const std::vector<Row> skips = {
+        {"--skip-folder",
+         {"--in", "TREE/skips", "--skip-folder", ".GIT", "--skip-folder=node_*"},
+         0,
+         kept,
+         ""},
+        {"--skip-folder saved",
+         {"--in", "TREE/skips", "--skip-folder", ".git", "--skip-folder", "node_*", "--save",
+          "TREE/skips.sea"},
+         0,
+         "",
+         ""},
+        {"--skip-folder loaded", {"TREE/skips.sea"}, 0, kept, ""},
+        {"--skip-folder with a slash",
+         {"--skip-folder", "a/b"},
+         2,
+         "",
+         "quindle-run: --skip-folder \"a/b\": a folder name or mask, without \"/\"\n"},
+    };
+    check_rows(*this, runner, skips);
+
     const std::vector<Row> help = {
         {"-h", {"-h"}, 0, "Usage: quindle-run [OPTION]... [SEARCH_FILE.sea]\n", ""},
         {"--help", {"--help"}, 0, "Usage: quindle-run [OPTION]... [SEARCH_FILE.sea]\n", ""},

@@ -84,6 +84,14 @@ def search_full():
         filters, 1, moment, ".+++++++++", "+..+......", "+.........", terms, locations, masks)
 
 
+def search_walk_limits():
+    # search_full with the extension section after the masks: the marker, then
+    # a list of counted key=value texts.
+    extensions = [counted("skip-folder=.git"), counted("skip-folder=node_*"),
+                  counted("one-file-system=1")]
+    return search_full() + b"QXT1" + listed(extensions)
+
+
 def special_items():
     return listed([place(0, "README.*"), place(1, "*.TMP")])
 
@@ -104,6 +112,7 @@ def setup():
 FILES = {
     "search_new.sea": search_new,
     "search_full.sea": search_full,
+    "search_walk_limits.sea": search_walk_limits,
     "special_items.lst": special_items,
     "setup.zYz": setup,
 }

@@ -317,6 +317,54 @@ TEST(FolderFinderWalk, TwentyThousandLevelsWithinAFixedNumberOfDescriptors) {
     }
 }
 
+namespace {
+
+// The inode of a folder that the faked fstat puts on another device.
+ino_t mounted_inode = 0;
+OsCalls real_calls;
+
+} // namespace
+
+TEST(FolderFinderWalk, OneFileSystemDoesNotEnterAnotherDevice) {
+    TempTree tree;
+    tree.file("a");
+    tree.file("here/b");
+    tree.file("mounted/c");
+    tree.file("mounted/deeper/d");
+    struct stat info;
+    ASSERT_EQ(stat(tree.path("mounted").c_str(), &info), 0);
+    mounted_inode = info.st_ino;
+    real_calls = os();
+    OsCalls calls = real_calls;
+    calls.fstat = [](int fd, struct stat* out) {
+        const int result = real_calls.fstat(fd, out);
+        if (result == 0 && out->st_ino == mounted_inode)
+            out->st_dev += 1;
+        return result;
+    };
+    ScopedOsCalls scoped(calls);
+    for (const bool one : {false, true}) {
+        SCOPED_TRACE(one);
+        FolderFinder finder;
+        finder.set_one_file_system(one);
+        ListingReport report;
+        finder.walk(report, tree.root().c_str());
+        std::vector<std::string> seen = report.events;
+        std::sort(seen.begin(), seen.end());
+        std::vector<std::string> want = {"D " + tree.path("here"), "F " + tree.path("a"),
+                                         "F " + tree.path("here/b")};
+        if (!one)
+            want = {"D " + tree.path("here"),
+                    "D " + tree.path("mounted"),
+                    "D " + tree.path("mounted/deeper"),
+                    "F " + tree.path("a"),
+                    "F " + tree.path("here/b"),
+                    "F " + tree.path("mounted/c"),
+                    "F " + tree.path("mounted/deeper/d")};
+        EXPECT_EQ(seen, want);
+    }
+}
+
 TEST(WalkRoot, LocationTextBecomesAnAbsoluteFolderWithoutTrailingSlash) {
     zstring here;
     ASSERT_TRUE(current_folder(here));

@@ -148,9 +148,17 @@ TEST(SavedSearchFileFields, AccessorsCopyInAndOut) {
     EXPECT_TRUE(copy == d);
 }
 
+SavedSearchFile walk_limits_definition() {
+    SavedSearchFile d = full_definition();
+    d.set_skip_folders({".git", "node_*"});
+    d.set_one_file_system(true);
+    return d;
+}
+
 TEST(SavedSearchFileFormat, WritesTheGoldenFiles) {
     EXPECT_EQ(file_bytes(SavedSearchFile()), golden("search_new.sea"));
     EXPECT_EQ(file_bytes(full_definition()), golden("search_full.sea"));
+    EXPECT_EQ(file_bytes(walk_limits_definition()), golden("search_walk_limits.sea"));
 }
 
 TEST(SavedSearchFileFormat, ReadsTheGoldenFiles) {
@@ -159,6 +167,8 @@ TEST(SavedSearchFileFormat, ReadsTheGoldenFiles) {
     EXPECT_TRUE(d == SavedSearchFile());
     ASSERT_EQ(read_bytes(d, golden("search_full.sea")), 1);
     EXPECT_TRUE(d == full_definition());
+    ASSERT_EQ(read_bytes(d, golden("search_walk_limits.sea")), 1);
+    EXPECT_TRUE(d == walk_limits_definition());
 }
 
 TEST(SavedSearchFileFormat, OneFilterBody) {
@@ -367,4 +377,43 @@ TEST(SavedSearchFileDisk, SaveKeepsTheModeAndWritesThroughALink) {
     umask(mask);
     ASSERT_EQ(stat(tree.path("fresh.sea").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+// What the format cannot say goes after the masks, where a reader that stops
+// there never looks; a definition without it is written as before.
+TEST(SavedSearchFileFormat, ExtensionSectionAfterTheMasks) {
+    const std::string plain = file_bytes(SavedSearchFile());
+    SavedSearchFile d;
+    d.set_skip_folders({".git", "node_*"});
+    d.set_one_file_system(true);
+    const std::string with = file_bytes(d);
+    EXPECT_EQ(with, plain + "QXT13 16 skip-folder=.git18 skip-folder=node_*17 one-file-system=1");
+
+    SavedSearchFile back;
+    ASSERT_EQ(read_bytes(back, with), 1);
+    EXPECT_EQ(back.skip_folders(), (std::vector<std::string>{".git", "node_*"}));
+    EXPECT_TRUE(back.one_file_system());
+    EXPECT_TRUE(back == d);
+    // Setting again replaces, and turning every entry off writes the old form.
+    back.set_skip_folders({"build"});
+    EXPECT_EQ(back.skip_folders(), std::vector<std::string>{"build"});
+    back.set_skip_folders({});
+    back.set_one_file_system(false);
+    EXPECT_EQ(file_bytes(back), plain);
+
+    // Keys of other programs' versions are kept, in their order.
+    const std::string foreign = plain + "QXT12 11 later-key=x16 skip-folder=.svn";
+    SavedSearchFile other;
+    ASSERT_EQ(read_bytes(other, foreign), 1);
+    EXPECT_EQ(other.skip_folders(), std::vector<std::string>{".svn"});
+    EXPECT_EQ(file_bytes(other), foreign);
+
+    // Anything else after the masks, or a damaged list, refuses the file.
+    for (const std::string& bad : {plain + "X", plain + "QXT2", plain + "QXT1",
+                                   plain + "QXT12 11 later-key=x", plain + "QX"}) {
+        SCOPED_TRACE(bad.substr(plain.size()));
+        SavedSearchFile untouched;
+        EXPECT_EQ(read_bytes(untouched, bad), 0);
+        EXPECT_TRUE(untouched == SavedSearchFile());
+    }
 }
