@@ -176,10 +176,11 @@ void RoboThread::deliver() {
 void RoboThread::add_log_failure() {
     log_failure_told_ = true;
     log_failure_reason_ = std::strerror(run_log_.error());
-    zstring text(" ! ERROR: the run log cannot be written: ");
-    text += run_log_.file_name();
-    text += ": ";
+    // The reason first: a long path is cut at the end of the robot's line.
+    zstring text(" ! ERROR: the run log cannot be written (");
     text += log_failure_reason_.c_str();
+    text += "): ";
+    text += run_log_.file_name();
     add_plain_line(text);
     Pending& p = pending_.back();
     p.kind = message_log_failed;
