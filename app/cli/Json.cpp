@@ -45,8 +45,14 @@ bool is_utf8(std::string_view bytes) {
 
 void append_json_string(std::string& out, std::string_view utf8) {
     out += '"';
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
+    std::size_t plain_from = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        // Runs of plain bytes go in whole.
+        out.append(utf8, plain_from, i - plain_from);
+        plain_from = i + 1;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -63,16 +69,14 @@ void append_json_string(std::string& out, std::string_view utf8) {
         case '\r':
             out += "\\r";
             break;
-        default:
-            if (c < 0x20) {
-                char code[8];
-                std::snprintf(code, sizeof code, "\\u%04x", c);
-                out += code;
-            } else {
-                out += ch;
-            }
+        default: {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", c);
+            out += code;
+        }
         }
     }
+    out.append(utf8, plain_from, utf8.size() - plain_from);
     out += '"';
 }
 
@@ -110,8 +114,10 @@ void append_json_path(std::string& out, std::string_view path) {
 }
 
 long LocalOffsets::offset(int year, int month, int day, int hour) {
-    if (year == year_ && month == month_ && day == day_ && hour == hour_)
-        return offset_;
+    const int64_t key = ((static_cast<int64_t>(year) * 16 + month) * 32 + day) * 32 + hour;
+    const auto known = known_.find(key);
+    if (known != known_.end())
+        return known->second;
     std::tm local{};
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
@@ -120,23 +126,51 @@ long LocalOffsets::offset(int year, int month, int day, int hour) {
     local.tm_isdst = -1;
     const std::time_t when = std::mktime(&local);
     std::tm back{};
-    offset_ =
+    const long offset =
         when != static_cast<std::time_t>(-1) && localtime_r(&when, &back) ? back.tm_gmtoff : 0;
-    year_ = year;
-    month_ = month;
-    day_ = day;
-    hour_ = hour;
-    return offset_;
+    known_.emplace(key, offset);
+    return offset;
 }
+
+namespace {
+
+// Appends the number with at least `width` digits, zeros in front.
+void append_digits(std::string& out, long value, int width) {
+    char text[24];
+    int n = 0;
+    do {
+        text[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 20);
+    while (n < width)
+        text[n++] = '0';
+    while (n > 0)
+        out += text[--n];
+}
+
+} // namespace
 
 void append_iso_time(std::string& out, LocalOffsets& offsets, int year, int month, int day,
                      int hour, int minute, int second) {
     const long offset = offsets.offset(year, month, day, hour);
     const long magnitude = offset < 0 ? -offset : offset;
-    char text[48];
-    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld",
-                                year, month, day, hour, minute, second, offset < 0 ? '-' : '+',
-                                magnitude / 3600, magnitude / 60 % 60);
-    if (n > 0)
-        out.append(text, static_cast<std::size_t>(n));
+    if (year < 0) {
+        out += '-';
+        year = -year;
+    }
+    append_digits(out, year, 4);
+    out += '-';
+    append_digits(out, month, 2);
+    out += '-';
+    append_digits(out, day, 2);
+    out += 'T';
+    append_digits(out, hour, 2);
+    out += ':';
+    append_digits(out, minute, 2);
+    out += ':';
+    append_digits(out, second, 2);
+    out += offset < 0 ? '-' : '+';
+    append_digits(out, magnitude / 3600, 2);
+    out += ':';
+    append_digits(out, magnitude / 60 % 60, 2);
 }

@@ -7,9 +7,11 @@
 // Threads: a LocalOffsets cache belongs to one thread; the rest keeps no state.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool is_utf8(std::string_view bytes);
@@ -23,17 +25,17 @@ void append_base64(std::string& out, std::string_view bytes);
 // Appends {"text":"..."} or {"bytes":"..."} for a path.
 void append_json_path(std::string& out, std::string_view path);
 
-// The UTC offset in effect at a local time, remembered for the last hour asked
-// about: the files of one folder mostly share their hour, and mktime is slow.
+// The UTC offset in effect at a local time, remembered for every hour asked
+// about: a tree's files share far fewer hours than there are files, and
+// mktime is slow.
 class LocalOffsets {
 public:
-    // Seconds east of UTC at that local time (the later one of an hour that a
-    // clock change repeats).
+    // Seconds east of UTC at that local time (for an hour that a clock change
+    // repeats, the one mktime picks).
     long offset(int year, int month, int day, int hour);
 
 private:
-    int year_ = -1, month_ = -1, day_ = -1, hour_ = -1;
-    long offset_ = 0;
+    std::unordered_map<int64_t, long> known_;
 };
 
 // Appends "YYYY-MM-DDTHH:MM:SS+HH:MM".

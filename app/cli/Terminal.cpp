@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -93,7 +94,9 @@ void TerminalReceiver::add_json(const NodeResult& record) {
     out_ += "{\"type\":\"file\",\"path\":";
     append_json_path(out_, path_);
     out_ += ",\"size\":";
-    out_ += std::to_string(record.size());
+    char size[24];
+    const auto end = std::to_chars(size, size + sizeof size, record.size()).ptr;
+    out_.append(size, static_cast<std::size_t>(end - size));
     out_ += ",\"modified\":\"";
     append_iso_time(out_, offsets_, record.year(), record.month(), record.day(), record.hour(),
                     record.minute(), record.second());
