@@ -766,3 +766,62 @@ TEST_F(QuindleRun, ProgressLineNeverStaysOnTheTerminal) {
         EXPECT_EQ(shown, want);
     }
 }
+
+namespace {
+
+std::string source_file(const std::string& relative) {
+    std::ifstream in(std::string(QUINDLE_TEST_DATA) + "/../../" + relative, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Standard output of a shell command line.
+std::string shell_output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, p))
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+} // namespace
+
+// The manual page and the completions know every option of --help, and load.
+TEST_F(QuindleRun, ManPageAndCompletionsKeepUpWithTheOptions) {
+    const std::string help = runner.run({"--help"}).out;
+    const std::string man = source_file("app/quindle-run.1");
+    const std::string bash = source_file("app/completion/quindle-run.bash");
+    const std::string zsh = source_file("app/completion/_quindle-run");
+    const std::string fish = source_file("app/completion/quindle-run.fish");
+    ASSERT_FALSE(man.empty());
+    std::vector<std::string> options;
+    static const std::regex long_option("--([a-z0-9][a-z0-9-]*)");
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), long_option);
+         it != std::sregex_iterator(); ++it)
+        if (std::find(options.begin(), options.end(), (*it)[1].str()) == options.end() &&
+            (*it)[1].str() != "opt")
+            options.push_back((*it)[1].str());
+    EXPECT_GE(options.size(), 24u);
+    for (const std::string& o : options) {
+        SCOPED_TRACE(o);
+        EXPECT_NE(man.find("\\-\\-" + replace_all(o, "-", "\\-")), std::string::npos);
+        EXPECT_NE(bash.find("--" + o), std::string::npos);
+        EXPECT_NE(zsh.find("--" + o), std::string::npos);
+        EXPECT_NE(fish.find("-l " + o), std::string::npos);
+    }
+    const std::string root = std::string(QUINDLE_TEST_DATA) + "/../..";
+    const std::string completed = shell_output(
+        "bash -c 'source " + root +
+        "/app/completion/quindle-run.bash && COMP_WORDS=(quindle-run --thr) && COMP_CWORD=1 && "
+        "_quindle_run && echo \"${COMPREPLY[@]}\"'");
+    EXPECT_EQ(completed, "--threads\n");
+    if (system("command -v man >/dev/null 2>&1") == 0) {
+        const std::string warnings = shell_output("MANWIDTH=80 man --warnings -l " + root +
+                                                  "/app/quindle-run.1 2>&1 >/dev/null");
+        EXPECT_EQ(warnings, "");
+    }
+}
