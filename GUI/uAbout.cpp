@@ -12,7 +12,7 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/uKVM.h"
 
-TAboutForm* AboutForm = nullptr;
+QPointer<TAboutForm> AboutForm;
 
 namespace {
 
@@ -37,13 +37,13 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     lblProgramName->setFont(name_font);
     lblProgramName->setToolTip("Hold the mouse button here to see the build date");
     lblProgramName->installEventFilter(this);
-    Label2 = new QLabel(global::version_text, this);
+    Label2 = new QLabel(global::version_text(), this);
     Label2->setObjectName("Label2");
     QFont version_font("Arial");
     version_font.setPixelSize(11);
     version_font.setBold(true);
     Label2->setFont(version_font);
-    lblWebSiteURL = new QLabel(global::web_site_url, this);
+    lblWebSiteURL = new QLabel(global::web_site_url(), this);
     lblWebSiteURL->setObjectName("lblWebSiteURL");
     lblWebSiteURL->setStyleSheet("color: blue;");
     QFont url_font("Arial");
@@ -65,6 +65,11 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
         BitBtn1->setText("Web Site ...");
         connect(BitBtn1, &QPushButton::clicked, this, &TAboutForm::lblWebSiteURLClick);
     }
+
+    // A build without a web site shows no address and no button to it.
+    const bool has_web_site = !lblWebSiteURL->text().isEmpty();
+    lblWebSiteURL->setVisible(has_web_site);
+    BitBtn1->setVisible(has_web_site);
 
     auto* heading = new QHBoxLayout;
     heading->addWidget(Image1, 0, Qt::AlignTop);
@@ -96,7 +101,8 @@ void TAboutForm::btnOkClick() {
 }
 
 void TAboutForm::lblWebSiteURLClick() {
-    DesktopSeam::current().open_url(QUrl(QString::fromLatin1(global::web_site_url)));
+    if (!lblWebSiteURL->text().isEmpty())
+        DesktopSeam::current().open_url(QUrl(lblWebSiteURL->text()));
 }
 
 void TAboutForm::lblProgramNameMouseDown() {

@@ -34,9 +34,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "GUI/FileCommands.h"
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/ResultsFeed.h"
+#include "GUI/TitleFlash.h"
 #include "GUI/Udatetime.h"
 #include "GUI/Udirselect.h"
 #include "GUI/Uspecialitems.h"
@@ -44,13 +47,14 @@
 #include "GUI/uFileAttributes.h"
 #include "GUI/uFileContentsForm.h"
 #include "GUI/uHelp.h"
+#include "GUI/uRobotLog.h"
 #include "core/platform/files.h"
 #include "search/FilterCatalogue.h"
 #include "search/ProgramSetupInfo.h"
 #include "search/SavedSearchFile.h"
 #include "search/Share.h"
 
-TKVM01* KVM01 = nullptr;
+QPointer<TKVM01> KVM01;
 
 namespace {
 
@@ -82,8 +86,11 @@ QAction* make_action(QObject* owner, const char* name, const char* category, con
 
 } // namespace
 
-TKVM01::TKVM01(QWidget* parent) : QMainWindow(parent) {
+TKVM01::TKVM01(SearchSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session), feed_(std::make_unique<ResultsFeed>()),
+      flash_(std::make_unique<TitleFlash>()) {
     KVM01 = this;
+    session_.add_receiver(feed_.get());
     setObjectName("KVM01");
     setWindowTitle(global::app_title);
     setWindowIcon(global::program_icon());
@@ -114,6 +121,7 @@ TKVM01::TKVM01(QWidget* parent) : QMainWindow(parent) {
 
 TKVM01::~TKVM01() {
     FormDestroy();
+    session_.remove_receiver(feed_.get());
     if (KVM01 == this)
         KVM01 = nullptr;
 }
@@ -163,6 +171,9 @@ void TKVM01::CreateActions() {
     aPageHelp =
         make_action(this, "aPageHelp", "Program", "Pag&e Help...", "Help with the active page.",
                     icon("help-contextual", QStyle::SP_MessageBoxQuestion));
+
+    // A build without a web site has no menu item or button for it.
+    aProgramWebSite->setVisible(!global::web_site_url().isEmpty());
 
     aFileNew->setShortcut(QKeySequence::New);
     aFileOpen->setShortcut(QKeySequence::Open);
@@ -222,7 +233,7 @@ void TKVM01::CreateMenusAndToolbar() {
         button->setFocusPolicy(Qt::NoFocus);
         if (b.hint)
             button->setToolTip(b.hint);
-        ToolBar1->addWidget(button);
+        ToolBar1->addWidget(button)->setVisible(b.action->isVisible());
     }
 
     // Each menu item is an action of its own, named as the item, that follows
@@ -240,6 +251,7 @@ void TKVM01::CreateMenusAndToolbar() {
             entry->setIcon(action->icon());
             entry->setStatusTip(action->statusTip());
             entry->setEnabled(action->isEnabled());
+            entry->setVisible(action->isVisible());
         };
         follow();
         connect(action, &QAction::changed, entry, follow);
@@ -454,6 +466,25 @@ void TKVM01::FormPaint() {
     setup.load_setup();
     ApplySetup(setup);
     global::set_changed(0);
+    // Not from inside the paint: opening may show a message box.
+    if (!start_file_.empty())
+        QTimer::singleShot(0, this, &TKVM01::OpenStartFile);
+}
+
+void TKVM01::OpenAtStart(const zstring& path) {
+    start_file_ = path;
+    if (painted_ != 0)
+        QTimer::singleShot(0, this, &TKVM01::OpenStartFile);
+}
+
+void TKVM01::OpenStartFile() {
+    if (start_file_.empty())
+        return;
+    const zstring path = start_file_;
+    start_file_ = zstring();
+    // Save offers the name it was opened from, as after Open.
+    open_file_name_ = global::to_display(path);
+    OpenSearchFile(path);
 }
 
 void TKVM01::ApplySetup(const ProgramSetupInfo& setup) {
@@ -468,7 +499,7 @@ void TKVM01::ApplySetup(const ProgramSetupInfo& setup) {
 }
 
 void TKVM01::closeEvent(QCloseEvent* event) {
-    if (is_running() &&
+    if (session_.is_running() &&
         ShowMessage(this, "A search operation is running: Are you sure that you want to quit?",
                     global::caption_warning, QMessageBox::Warning,
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::No) {
@@ -483,11 +514,11 @@ void TKVM01::FormDestroy() {
     if (destroyed_)
         return;
     destroyed_ = true;
-    stop_search();
+    session_.stop();
     ProgramSetupInfo setup(global::setup_label, 1.0);
     setup.set_page_index(TabbedNotebook1->currentIndex());
     setup.save_setup();
-    halt_search();
+    session_.halt();
     OfferToSave();
 }
 
@@ -553,7 +584,8 @@ void TKVM01::GatherDefinition(SavedSearchFile& definition) {
 }
 
 void TKVM01::ShowDefinition(const SavedSearchFile& shown) {
-    const SavedSearchFile definition = shown;
+    // A copy: shown may be current() itself, which the lines below clear piece by piece.
+    const SavedSearchFile definition = shown; // NOLINT(performance-unnecessary-copy-initialization)
     current() = definition;
     FileContentsForm->Apply(definition);
     current().set_attributes(definition.attributes());
@@ -572,34 +604,21 @@ void TKVM01::ShowDefinition(const SavedSearchFile& shown) {
 
 void TKVM01::OpenSearchFile(const zstring& path) {
     SavedSearchFile definition;
-    if (!definition.load(path)) {
-        ShowMessage(this, global::to_display(path), "Unable to read this file.",
-                    QMessageBox::Critical);
+    if (!file_commands::read_search_file(this, path, definition))
         return;
-    }
     ShowDefinition(definition);
     global::set_changed(0);
 }
 
 void TKVM01::SaveSearchFile(const zstring& path) {
     GatherDefinition(current());
-    if (!current().save(path)) {
-        ShowMessage(this, global::to_display(path), "Unable to save file.", QMessageBox::Critical);
+    if (!file_commands::write_search_file(this, path, current()))
         return;
-    }
     global::set_changed(0);
 }
 
 QString TKVM01::ChooseSearchFile(bool for_saving) {
-    QFileDialog dialog(this,
-                       for_saving ? QStringLiteral("Save Search") : QStringLiteral("Open Search"));
-    dialog.setObjectName(for_saving ? "SaveDialog1" : "OpenDialog1");
-    dialog.setNameFilter(global::search_file_filter);
-    dialog.setDefaultSuffix(global::search_file_suffix);
-    dialog.setAcceptMode(for_saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(for_saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.selectFile(open_file_name_);
-    return DialogSeam::current().choose_file(&dialog);
+    return file_commands::choose_search_file(this, for_saving, open_file_name_);
 }
 
 void TKVM01::aFileOpenExecute() {
@@ -626,6 +645,14 @@ void TKVM01::aFileNewExecute() {
     global::set_changed(0);
 }
 
+void TKVM01::SetRobotLog(QWidget* robot) {
+    if (auto* old = qobject_cast<TRobotLog*>(robot_log_.data()))
+        disconnect(old, &TRobotLog::searchRequested, this, nullptr);
+    robot_log_ = robot;
+    if (auto* log = qobject_cast<TRobotLog*>(robot))
+        connect(log, &TRobotLog::searchRequested, this, [this] { StartSearch(); });
+}
+
 void TKVM01::aRoboLogExecute() {
     if (robot_log_) {
         robot_log_->show();
@@ -635,7 +662,7 @@ void TKVM01::aRoboLogExecute() {
 }
 
 void TKVM01::aProgramQuickSearchExecute() {
-    if (is_running()) {
+    if (session_.is_running()) {
         ShowMessage(this, "Search is already running.", global::app_title, QMessageBox::NoIcon);
         return;
     }
@@ -663,7 +690,9 @@ void TKVM01::aProgramAboutExecute() {
 }
 
 void TKVM01::aProgramWebSiteExecute() {
-    DesktopSeam::current().open_url(QUrl(QString::fromLatin1(global::web_site_url)));
+    const QString address = global::web_site_url();
+    if (!address.isEmpty())
+        DesktopSeam::current().open_url(QUrl(address));
 }
 
 void TKVM01::aPageHelpExecute() {
@@ -815,13 +844,11 @@ void TKVM01::btnIncludeClick() {
                     global::caption_error, QMessageBox::Critical);
         return;
     }
-    zstring upper = text;
-    upper.to_upper();
+    // The same folder is listed once: byte for byte (the file system tells
+    // /x/docs and /x/Docs apart), a trailing "/" aside.
     const LocationList& locations = current().locations();
     for (unsigned i = 0; i < locations.count(); ++i) {
-        zstring listed = locations[i].path();
-        listed.to_upper();
-        if (upper.ci_strcmp(upper, listed, 0) == 0) {
+        if (same_location(locations[i].path(), text)) {
             edLocation2->clear();
             return;
         }

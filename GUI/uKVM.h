@@ -5,7 +5,12 @@
 // of actions. The window moves a search definition between the screen, the
 // filter dialogs and the shared definition, and opens and saves search files.
 //
-// Window thread only, except AddResult (the run's consumer thread).
+// The window starts, stops and watches searches through the session it is
+// given; its results page registers its feed with that session, and the robot
+// window asks for a search through the searchRequested signal.
+//
+// Window thread only, except the feed's receiving side (the run's consumer
+// thread).
 //
 // The results page and its actions (aSr*, Timer1, ClearResults,
 // ShowResultsPage, AddResult, MakeSearchFilter, ShowDetails) are implemented
@@ -15,8 +20,10 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 #include "core/zstring.h"
-#include "engine/RunReceiver.h"
+#include "engine/SearchSession.h"
 
 class QAction;
 class QActionGroup;
@@ -40,19 +47,23 @@ class MaskData;
 class NodeResult;
 class PathData;
 class ProgramSetupInfo;
+class ResultsFeed;
+class TitleFlash;
 class SavedSearchFile;
 class VovirUdir;
 
 class TKVM01 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TKVM01(QWidget* parent = nullptr);
+    explicit TKVM01(SearchSession& session = default_session(), QWidget* parent = nullptr);
     ~TKVM01() override;
 
     // The search robot window, created after this one. Quick search calls its
-    // slots btnResetResultsClick and btnSearchNowClick by name.
-    void SetRobotLog(QWidget* robot) { robot_log_ = robot; }
+    // slots btnResetResultsClick and btnSearchNowClick by name; its
+    // searchRequested signal starts a search here.
+    void SetRobotLog(QWidget* robot);
     QWidget* RobotLog() const { return robot_log_; }
+    SearchSession& Session() const { return session_; }
 
     void OfferToSave();
     void ApplySetup(const ProgramSetupInfo& setup);
@@ -60,6 +71,10 @@ public:
     void ShowDefinition(const SavedSearchFile& definition);
     // Paths are the file system's bytes.
     void OpenSearchFile(const zstring& path);
+    // A search file named when the program starts (the command line, or a
+    // file manager's "open with"): opened as Open does, once the first paint
+    // has applied the setup, which would otherwise overwrite its name masks.
+    void OpenAtStart(const zstring& path);
     void SaveSearchFile(const zstring& path);
     void EditFilter(const zstring& entry);
     void ShowFilterHelp(const zstring& entry);
@@ -68,10 +83,13 @@ public:
     // Results page.
     void ClearResults();
     void ShowResultsPage();
+    // Hands a found file to the results page as a run does.
     void AddResult(const NodeResult& record);
-    // The results of a batch of lines, under one hold of the pending list.
-    void AddResults(const RunReceiver::Line* lines, std::size_t count);
+    ResultsFeed& Feed() const { return *feed_; }
     VovirUdir* MakeSearchFilter(zstring& message);
+    // Empties the results, builds the filter from the definition on screen and
+    // starts a run of it in the session; failures are shown. 1 started.
+    int StartSearch();
     void ShowDetails(bool visible);
 
     // The entry texts of the filter lists, in list order.
@@ -194,12 +212,16 @@ private:
     void SetRowStatus(QTreeWidgetItem* row, int status);
     int SelectedLocationRow() const;
     QString ChooseSearchFile(bool for_saving);
+    void OpenStartFile();
 
+    SearchSession& session_;
+    std::unique_ptr<ResultsFeed> feed_;
+    std::unique_ptr<TitleFlash> flash_;
     QPointer<QWidget> robot_log_;
     QString open_file_name_;
+    zstring start_file_;
     unsigned painted_ = 0;
     bool destroyed_ = false;
-    bool flash_on_ = false;
 };
 
-extern TKVM01* KVM01;
+extern QPointer<TKVM01> KVM01;

@@ -54,6 +54,8 @@ Where to look (repeatable; the order is kept):
       --in DIR           walk DIR and everything below it
       --not-in DIR       reject the files lying directly in DIR; its
                          sub-folders are still walked and their files tested
+      --not-under DIR    do not enter DIR at all: nothing in it or below it is
+                         searched (stored in the search file as an extension)
       --skip-folder NAME do not enter folders of that name anywhere (a mask as
                          for --name: .git, node_modules, "*.cache")
       --one-file-system  do not enter folders on another file system than
@@ -63,11 +65,14 @@ Which files:
       --name MASK        a name mask that takes the file ("SELECT by name
                          pattern")
       --not-name MASK    a name mask that rejects the file
+      --only-name MASK   a name mask that takes the file, and every name that
+                         no mask takes is rejected (a last mask * that rejects)
                          Masks are tried in order, the first one that fits
                          decides; * is any run of characters, ? one, letters
                          A-Z match in either case. A name that no mask decides
                          falls through to the content test, so "only *.h
-                         files" is  --name '*.h' --not-name '*'
+                         files" is  --only-name '*.h'  (the same as
+                         --name '*.h' --not-name '*')
       --contains TEXT    the file must contain TEXT ("SELECT by contents")
       --may-contain TEXT one of the --may-contain texts must be found, unless
                          a --contains text is given

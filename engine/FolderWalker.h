@@ -13,8 +13,7 @@
 // ever given one name at a time.
 //
 // Below its root the walk does not enter pseudo file systems (proc, sysfs,
-// ...), folder links, or a folder that is one of its own ancestors; on
-// request, no folder on another file system than the root.
+// ...), folder links, or a folder that is one of its own ancestors.
 #pragma once
 
 #include "core/zstring.h"
@@ -53,6 +52,10 @@ public:
 class FolderReport {
 public:
     virtual ~FolderReport() = default;
+    // The walk ran out of descriptors: the report closes what it can spare
+    // (handles it holds for files in flight) and says whether it did; the
+    // walk then tries again. The default has nothing to give back.
+    virtual bool give_back_handles();
     // Called when a walk starts; 0 cancels it. The default remembers the
     // current folder in saved_folder (the walk itself never changes it).
     virtual int begin();
@@ -94,10 +97,11 @@ class FolderFinder {
 public:
     // Folder handles kept open at most (the root's included; one more for a
     // moment while the walk steps back into a closed folder); deeper levels
-    // are closed and reopened as the walk needs them.
+    // are closed and reopened as the walk needs them. 0 takes a quarter of
+    // the descriptor budget, at most default_open_folders.
     static constexpr unsigned default_open_folders = 128;
 
-    explicit FolderFinder(unsigned open_folders = default_open_folders);
+    explicit FolderFinder(unsigned open_folders = 0);
     virtual ~FolderFinder();
     FolderFinder(const FolderFinder&) = delete;
     FolderFinder& operator=(const FolderFinder&) = delete;
@@ -112,9 +116,6 @@ public:
     // Regular files are opened by the walk and handed over open (see
     // FindData::file_fd).
     void set_open_files(bool on) { open_files_ = on; }
-    // Folders on another file system than the root's are not entered (as
-    // find -xdev does).
-    void set_one_file_system(bool on) { one_file_system_ = on; }
 
     int depth() const { return depth_; }
     int last_count() const { return last_count_; }
@@ -134,7 +135,8 @@ private:
     void pop(FolderReport& report);
     bool next_entry(Frame& frame, const char*& name, unsigned char& type);
     void read_ahead_and_close(Frame& frame);
-    bool reopen_parent(int child_fd);
+    bool reopen_parent(FolderReport& report, int child_fd);
+    bool free_a_handle(FolderReport& report);
     void visit_folder(FolderReport& report, Frame& frame, const char* name);
     bool visit_file(FolderReport& report, Frame& frame, const char* name, unsigned char type);
     bool open_regular(Frame& frame, const char* name);
@@ -162,7 +164,6 @@ private:
     std::unordered_set<Identity, IdentityHash> ancestors_;
     bool root_on_pseudo_ = false;
     bool open_files_ = false;
-    bool one_file_system_ = false;
     UserIdentity user_;
     LocalTimeCache times_;
     FindData entry_;

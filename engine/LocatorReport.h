@@ -44,11 +44,15 @@ public:
 
     int begin() override;
     void end(int count) override;
+    bool give_back_handles() override;
     void warning(const Warning& warning) override;
     int file(const zstring& folder, const FindData& entry) override;
     int folder(const zstring& path, const FindData& entry) override;
     int file_listed(const zstring& folder, int folder_fd, unsigned serial, const char* name,
                     unsigned char type) override;
+
+    // The device of the root being walked (for the one-file-system rule).
+    void set_root_device(dev_t device) { root_device_.store(device); }
 
     iFinito<NodeResult>& queue() { return queue_; }
     NodeSearchFilter& filter() { return *filter_; }
@@ -61,6 +65,8 @@ private:
 
     ThreadFlags* flags_;
     NodeSearchFilter* filter_; // owned
+    const FolderRules* rules_; // the filter's; null when no folder is left out
+    std::atomic<dev_t> root_device_{0};
     iFinito<NodeResult> queue_;
     unsigned threads_;
     std::unique_ptr<ReaderPool> readers_; // from the first file on; walker thread only

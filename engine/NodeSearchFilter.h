@@ -10,18 +10,8 @@
 #include "engine/ThreadFlags.h"
 #include "search/Searchobjects.h"
 
-#include <string>
-#include <vector>
-
 class NodeResult;
-
-// How far a walk goes below its roots.
-struct WalkLimits {
-    // Name masks (as file-name masks match) of folders never entered.
-    std::vector<std::string> skip_folders;
-    // No folder on another file system than its root is entered.
-    bool one_file_system = false;
-};
+class FolderRules;
 
 class NodeSearchFilter {
 public:
@@ -44,17 +34,15 @@ public:
     // opens each one and takes its status from the open descriptor, which
     // saves asking for it twice.
     virtual bool reads_every_file() const { return false; }
+    // The folders the walk leaves out beyond the locations; null when it
+    // leaves out none. Owned by the filter, unchanged while the filter lives.
+    virtual const FolderRules* folder_rules() const { return nullptr; }
 
     LocationList& location_list() { return locations_; }
-    const WalkLimits& walk_limits() const { return walk_limits_; }
-    void set_walk_limits(const WalkLimits& limits) { walk_limits_ = limits; }
-    // True when a folder of that name is not to be entered.
-    bool skips_folder(const char* name) const;
     ThreadFlags* flags() const { return flags_; }
     void set_flags(ThreadFlags* flags) { flags_ = flags; }
 
 protected:
     LocationList locations_;
     ThreadFlags* flags_ = nullptr; // not owned
-    WalkLimits walk_limits_;
 };

@@ -64,6 +64,8 @@ public:
 
     // Publishes every record in flight, in order. false on a stop.
     bool flush();
+    // Whether records in flight hold folder handles (flush closes them).
+    bool holds_handles() const { return pinned_ != nullptr || published_ < filled_.load(); }
 
 private:
     static constexpr unsigned batch_capacity = iFinito<NodeResult>::batch_capacity;

@@ -17,6 +17,32 @@ static void register_resources() {
 
 namespace global {
 
+#ifndef QUINDLE_VERSION
+#error "QUINDLE_VERSION comes from the project's version in CMakeLists.txt"
+#endif
+#ifndef QUINDLE_WEB_SITE
+#define QUINDLE_WEB_SITE ""
+#endif
+
+namespace {
+QString& web_site() {
+    static QString address = QStringLiteral(QUINDLE_WEB_SITE);
+    return address;
+}
+} // namespace
+
+QString version_text() {
+    return QStringLiteral("Version ") + QStringLiteral(QUINDLE_VERSION);
+}
+
+QString web_site_url() {
+    return web_site();
+}
+
+void set_web_site_url(const QString& address) {
+    web_site() = address;
+}
+
 void init_resources() {
     register_resources();
 }
@@ -41,7 +67,7 @@ QString shown_text(const zstring& bytes) {
     // What follows the first tab (a filter's marker, a word list's stored
     // form) is kept out of sight, as are the blanks that lead up to it.
     const QByteArray all(bytes.c_str());
-    const int tab = all.indexOf('\t');
+    const qsizetype tab = all.indexOf('\t');
     QString shown = QFile::decodeName(tab < 0 ? all : all.left(tab));
     if (tab >= 0) {
         while (shown.endsWith(QLatin1Char(' ')))

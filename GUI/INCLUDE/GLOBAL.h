@@ -18,9 +18,14 @@ class QPushButton;
 namespace global {
 
 inline constexpr const char* app_title = "Quindle";
-inline constexpr const char* version_text = "Version 3.1";
-// The maker's web site: opened by "Web Site ..." and the About window.
-inline constexpr const char* web_site_url = "https://quindle.example.org/";
+// "Version " and the program's version, the one the build and the package carry.
+QString version_text();
+// The maker's web site, opened by "Web Site ..." and the About window. It is a
+// build setting; a build without one hides both ways to it (windows decide
+// that when they are made). The setter lets a test make windows with or
+// without one.
+QString web_site_url();
+void set_web_site_url(const QString& address);
 
 // The label of the program setup record.
 inline constexpr const char* setup_label = "Search Result";

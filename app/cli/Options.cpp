@@ -38,14 +38,18 @@ enum : int {
     opt_log,
     opt_skip_folder,
     opt_one_file_system,
+    opt_not_under,
+    opt_only_name,
 };
 
 const option long_options[] = {
     {"in", required_argument, nullptr, opt_in},
     {"not-in", required_argument, nullptr, opt_not_in},
+    {"not-under", required_argument, nullptr, opt_not_under},
     {"text", no_argument, nullptr, opt_text},
     {"name", required_argument, nullptr, opt_name},
     {"not-name", required_argument, nullptr, opt_not_name},
+    {"only-name", required_argument, nullptr, opt_only_name},
     {"contains", required_argument, nullptr, opt_contains},
     {"may-contain", required_argument, nullptr, opt_may_contain},
     {"lacks", required_argument, nullptr, opt_lacks},
@@ -155,16 +159,20 @@ bool apply(const Step& s, CliOptions& o, SavedSearchFile& d, std::string& error)
         return true;
     }
     case opt_in:
-    case opt_not_in: {
+    case opt_not_in:
+    case opt_not_under: {
         if (s.value.empty()) {
             error = option_text(s.code) + ": the folder is empty";
             return false;
         }
+        const zstring folder(normal_path(s.value, current_dir()).c_str());
         LocationList l = d.locations();
-        PathData& p = l[l.count()];
-        p.set_path(normal_path(s.value, current_dir()).c_str());
-        p.set_status(s.code == opt_in ? status_include : status_exclude);
+        // --not-under is an exclude location too, so a reader without the
+        // extension still rejects the files directly in it.
+        l[l.count()] = PathData(s.code == opt_in ? status_include : status_exclude, folder);
         d.set_locations(l);
+        if (s.code == opt_not_under)
+            d.set_excludes_below(folder, true);
         return true;
     }
     case opt_text:
@@ -175,8 +183,9 @@ bool apply(const Step& s, CliOptions& o, SavedSearchFile& d, std::string& error)
             error = "--skip-folder " + quoted(s.value) + ": a folder name or mask, without \"/\"";
             return false;
         }
-        std::vector<std::string> masks = d.skip_folders();
-        masks.push_back(s.value);
+        Array<n_stream, unsigned int> masks;
+        d.get_skip_folders(masks);
+        masks[masks.count()] = value;
         d.set_skip_folders(masks);
         return true;
     }
@@ -184,13 +193,15 @@ bool apply(const Step& s, CliOptions& o, SavedSearchFile& d, std::string& error)
         d.set_one_file_system(true);
         return true;
     case opt_name:
-    case opt_not_name: {
+    case opt_not_name:
+    case opt_only_name: {
         MaskList m = d.masks();
         MaskData& mask = m[m.count()];
         mask.set_path(value);
-        mask.set_status(s.code == opt_name ? status_include : status_exclude);
+        mask.set_status(s.code == opt_not_name ? status_exclude : status_include);
         d.set_masks(m);
         use_filter(d, filter_name_pattern);
+        o.only_matching = o.only_matching || s.code == opt_only_name;
         return true;
     }
     case opt_contains:
@@ -470,5 +481,11 @@ bool parse_command_line(int argc, char** argv, CliOptions& o, SavedSearchFile& d
     for (const Step& s : steps)
         if (!apply(s, o, d, error))
             return false;
+    if (o.only_matching) {
+        // The reject-all mask stays behind every mask given.
+        MaskList m = d.masks();
+        set_only_matching(m, true);
+        d.set_masks(m);
+    }
     return true;
 }

@@ -20,7 +20,8 @@ struct CliOptions {
     bool stats = false;
     bool help = false;
     bool version = false;
-    unsigned threads = 0; // 0: the default
+    bool only_matching = false; // --only-name was given
+    unsigned threads = 0;       // 0: the default
 };
 
 // Parses argv into the options and the definition. false when the command

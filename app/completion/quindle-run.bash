@@ -6,7 +6,7 @@ _quindle_run() {
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
     case $prev in
-        --in|--not-in)
+        --in|--not-in|--not-under)
             COMPREPLY=($(compgen -d -- "$cur"))
             return ;;
         --save)
@@ -18,12 +18,12 @@ _quindle_run() {
         --attributes)
             COMPREPLY=($(compgen -W 'r n s h a' -- "$cur"))
             return ;;
-        --name|--not-name|--skip-folder|--contains|--may-contain|--lacks|--before|--since|-j|--threads)
+        --name|--not-name|--only-name|--skip-folder|--contains|--may-contain|--lacks|--before|--since|-j|--threads)
             return ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--in --not-in --text --name --not-name
-            --skip-folder --one-file-system --contains --may-contain --lacks
+        COMPREPLY=($(compgen -W '--in --not-in --not-under --text --name --not-name
+            --only-name --skip-folder --one-file-system --contains --may-contain --lacks
             --before --since --attributes --all-of -0 --null --print0 --count --json
             --stats -j --threads --log --save -h --help -V --version --' -- "$cur"))
         return

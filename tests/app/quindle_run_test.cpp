@@ -90,7 +90,8 @@ public:
             tree_.folder(f);
     }
 
-    Outcome run(const std::vector<std::string>& args, const Launch& setup = {}) {
+    Outcome run(const std::vector<std::string>& args, const Launch& setup = {},
+                const std::string& program = runner_path()) {
         const std::string err_file = tree_.path("tmp/stderr.txt");
         int out_pipe[2] = {-1, -1};
         if (setup.out == Out::pipe && pipe(out_pipe) != 0)
@@ -137,7 +138,7 @@ public:
                                    static_cast<rlim_t>(setup.file_size_limit)};
                 setrlimit(RLIMIT_FSIZE, &limit);
             }
-            std::vector<std::string> argv_text{runner_path()};
+            std::vector<std::string> argv_text{program};
             argv_text.insert(argv_text.end(), args.begin(), args.end());
             std::vector<char*> argv;
             for (std::string& a : argv_text)
@@ -824,4 +825,84 @@ TEST_F(QuindleRun, ManPageAndCompletionsKeepUpWithTheOptions) {
                                                   "/app/quindle-run.1 2>&1 >/dev/null");
         EXPECT_EQ(warnings, "");
     }
+}
+
+// What --not-under and --only-name find is what find finds with -prune and
+// -iname (name masks fold A-Z) on the same tree.
+TEST_F(QuindleRun, NotUnderAndOnlyNameAgreeWithFind) {
+    for (const char* f :
+         {"x/one.h", "x/deep/two.h", "X/three.h", "y/four.H", "y/five.c", "y/x/six.h", "y/README"})
+        tree.file(std::string("data/") + f, "text\n");
+    const std::string find = "/usr/bin/find";
+    if (access(find.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "no find";
+    const struct {
+        const char* name;
+        std::vector<std::string> ours;
+        std::vector<std::string> theirs;
+    } rows[] = {
+        {"not under a folder",
+         {"--in", data, "--not-under", data + "/x"},
+         {data, "-path", data + "/x", "-prune", "-o", "-type", "f", "-print"}},
+        {"not under two folders, one given with a trailing slash",
+         {"--in", data, "--not-under", data + "/x/", "--not-under", data + "/y/x"},
+         {data, "(", "-path", data + "/x", "-o", "-path", data + "/y/x", ")", "-prune", "-o",
+          "-type", "f", "-print"}},
+        {"only one mask",
+         {"--in", data, "--only-name", "*.h"},
+         {data, "-type", "f", "-iname", "*.h"}},
+        {"only two masks",
+         {"--in", data, "--only-name", "*.c", "--only-name", "READ*"},
+         {data, "-type", "f", "(", "-iname", "*.c", "-o", "-iname", "READ*", ")"}},
+        {"only names and not under",
+         {"--in", data, "--only-name", "*.h", "--not-under", data + "/y"},
+         {data, "-path", data + "/y", "-prune", "-o", "-type", "f", "-iname", "*.h", "-print"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome ours = runner.run(row.ours);
+        const Outcome theirs = runner.run(row.theirs, {}, find);
+        EXPECT_EQ(theirs.status, 0);
+        EXPECT_EQ(ours.status, 0) << ours.err;
+        EXPECT_EQ(sorted_lines(ours.out), sorted_lines(theirs.out));
+        EXPECT_FALSE(theirs.out.empty());
+    }
+    // The reject-all mask stays last when more masks follow, and the search
+    // file keeps the folder as an exclude location too.
+    const std::string sea = tree.path("only.sea");
+    ASSERT_EQ(runner
+                  .run({"--in", data, "--not-name", "six.h", "--only-name", "*.h", "--not-under",
+                        data + "/x", "--save", sea})
+                  .status,
+              0);
+    const Outcome loaded = runner.run({sea});
+    EXPECT_EQ(sorted_lines(loaded.out), sorted_lines(data + "/a.h\n" + data + "/sub/c.h\n" + data +
+                                                     "/X/three.h\n" + data + "/y/four.H\n"));
+    const std::string bytes = tree.read("only.sea");
+    EXPECT_NE(bytes.find(std::string("\x01\0\0\0", 4) + std::to_string((data + "/x").size()) + " " +
+                         data + "/x"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("QXT1"), std::string::npos);
+}
+
+// A search file written byte by byte from the layout, with the content-scan
+// switch off (as "DETECT all files" leaves it) and "SELECT by contents ..."
+// in use: the contents are searched all the same.
+TEST_F(QuindleRun, ContentsAreSearchedWhateverTheStoredSwitch) {
+    const auto counted = [](const std::string& text) {
+        return std::to_string(text.size()) + " " + text;
+    };
+    const std::string raw0("\0\0\0\0", 4);
+    const std::string contents_entry =
+        std::string("SELECT by contents ...") + std::string(16, ' ') + "\t\t\tver_1\t4";
+    const std::string bytes =
+        std::string("\xFE\x6E\x41\x55\x7A\xFF") + counted("Morlin") + counted("Quindle") +
+        std::string("\0\0\0\0\0\0\xF0\x3F", 8) + "1 " + counted(contents_entry) + raw0 +
+        " 0 0 0 0 0 0 " + counted(".+++++++++") + counted("..........") + counted("..........") +
+        "1 " + std::string("\x01\0\0\0", 4) + std::string(4, '\0') + counted("gamma") + "1 " +
+        raw0 + counted(data) + "0 ";
+    const std::string sea = tree.file("switch-off.sea", bytes);
+    const Outcome o = runner.run({sea});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, data + "/sub/c.h\n");
 }

@@ -84,12 +84,24 @@ def search_full():
         filters, 1, moment, ".+++++++++", "+..+......", "+.........", terms, locations, masks)
 
 
-def search_walk_limits():
-    # search_full with the extension section after the masks: the marker, then
-    # a list of counted key=value texts.
-    extensions = [counted("skip-folder=.git"), counted("skip-folder=node_*"),
-                  counted("one-file-system=1")]
-    return search_full() + b"QXT1" + listed(extensions)
+EXTENSION_MARKER = b"QXT1"
+
+
+def search_extended():
+    """A definition using every key of the extension section, and one key a
+    later version might add (kept and written back as it stands)."""
+    filters = [filter_entry(0)]
+    locations = [place(0, "/home/user"), place(1, "/home/user/.cache"),
+                 place(1, "/home/user/Old")]
+    masks = [place(1, "*.o")]
+    extensions = [counted(b"exclude-below=/home/user/.cache"),
+                  counted(b"skip-folder=.git"),
+                  counted(b"later-key=a=b c\n\xff"),
+                  counted(b"skip-folder=node_modules"),
+                  counted(b"one-file-system=1")]
+    return (header("Morlin", "Quindle") + search_body(
+        filters, 0, [0] * 6, "+" * 10, "." * 10, "." * 10, [], locations, masks) +
+        EXTENSION_MARKER + listed(extensions))
 
 
 def special_items():
@@ -112,7 +124,7 @@ def setup():
 FILES = {
     "search_new.sea": search_new,
     "search_full.sea": search_full,
-    "search_walk_limits.sea": search_walk_limits,
+    "search_extended.sea": search_extended,
     "special_items.lst": special_items,
     "setup.zYz": setup,
 }

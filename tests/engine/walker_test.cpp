@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/platform/os.h"
 #include "engine/LocatorReport.h"
+#include "tests/support/DeepChain.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -223,47 +224,6 @@ TEST(FolderFinderWalk, AStoppedFileUnwindsEveryLevel) {
 
 namespace {
 
-// Builds `levels` nested folders "d" below root, with a file "f" every
-// `file_every` levels and "leaf" at the bottom, through handles (the paths
-// pass PATH_MAX). Removed the same way by the destructor.
-class DeepChain {
-public:
-    DeepChain(const std::string& root, int levels, int file_every) : root_(root), levels_(levels) {
-        int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
-        for (int i = 0; i < levels; ++i) {
-            if (i % file_every == 0)
-                close(openat(fd, "f", O_CREAT | O_WRONLY, 0600));
-            mkdirat(fd, "d", 0700);
-            const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY);
-            close(fd);
-            fd = next;
-        }
-        close(openat(fd, "leaf", O_CREAT | O_WRONLY, 0600));
-        close(fd);
-    }
-    ~DeepChain() {
-        int fd = open(root_.c_str(), O_RDONLY | O_DIRECTORY);
-        for (int i = 0; i < levels_; ++i) {
-            const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY);
-            close(fd);
-            fd = next;
-        }
-        unlinkat(fd, "leaf", 0);
-        for (int i = 0; i < levels_; ++i) {
-            const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY);
-            close(fd);
-            fd = up;
-            unlinkat(fd, "d", AT_REMOVEDIR);
-            unlinkat(fd, "f", 0);
-        }
-        close(fd);
-    }
-
-private:
-    std::string root_;
-    int levels_;
-};
-
 int open_descriptors() {
     int n = 0;
     DIR* d = opendir("/proc/self/fd");
@@ -314,54 +274,6 @@ TEST(FolderFinderWalk, TwentyThousandLevelsWithinAFixedNumberOfDescriptors) {
         EXPECT_LE(finder.peak_open_folders(), row.open_folders + 1);
         EXPECT_LE(report.most_open - before, static_cast<int>(row.open_folders) + 2);
         EXPECT_EQ(open_descriptors(), before);
-    }
-}
-
-namespace {
-
-// The inode of a folder that the faked fstat puts on another device.
-ino_t mounted_inode = 0;
-OsCalls real_calls;
-
-} // namespace
-
-TEST(FolderFinderWalk, OneFileSystemDoesNotEnterAnotherDevice) {
-    TempTree tree;
-    tree.file("a");
-    tree.file("here/b");
-    tree.file("mounted/c");
-    tree.file("mounted/deeper/d");
-    struct stat info;
-    ASSERT_EQ(stat(tree.path("mounted").c_str(), &info), 0);
-    mounted_inode = info.st_ino;
-    real_calls = os();
-    OsCalls calls = real_calls;
-    calls.fstat = [](int fd, struct stat* out) {
-        const int result = real_calls.fstat(fd, out);
-        if (result == 0 && out->st_ino == mounted_inode)
-            out->st_dev += 1;
-        return result;
-    };
-    ScopedOsCalls scoped(calls);
-    for (const bool one : {false, true}) {
-        SCOPED_TRACE(one);
-        FolderFinder finder;
-        finder.set_one_file_system(one);
-        ListingReport report;
-        finder.walk(report, tree.root().c_str());
-        std::vector<std::string> seen = report.events;
-        std::sort(seen.begin(), seen.end());
-        std::vector<std::string> want = {"D " + tree.path("here"), "F " + tree.path("a"),
-                                         "F " + tree.path("here/b")};
-        if (!one)
-            want = {"D " + tree.path("here"),
-                    "D " + tree.path("mounted"),
-                    "D " + tree.path("mounted/deeper"),
-                    "F " + tree.path("a"),
-                    "F " + tree.path("here/b"),
-                    "F " + tree.path("mounted/c"),
-                    "F " + tree.path("mounted/deeper/d")};
-        EXPECT_EQ(seen, want);
     }
 }
 

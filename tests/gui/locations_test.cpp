@@ -33,7 +33,7 @@ private slots:
     void cleanup();
     void refusals_data();
     void refusals();
-    void sameFolderInOtherCaseIsNotAddedTwice();
+    void foldersDifferingInCaseAreTwoLocations();
     void fileGoesToTheNamePatternsOnOk();
     void deleteAndStatusKeepRowsAndListInStep();
     void doubleClickTurnsTheStatusOver();
@@ -59,7 +59,7 @@ void LocationsTest::init() {
     w = windows->main.get();
     w->TabbedNotebook1->setCurrentIndex(1);
     root = windows->config.filePath("tree");
-    for (const char* sub : {"A", "B", "C", "Temp"})
+    for (const char* sub : {"A", "B", "C", "Temp", "TEMP"})
         QVERIFY(QDir().mkpath(root + "/" + sub));
     std::ofstream(QString(root + "/notes.txt").toStdString()) << "x";
 }
@@ -99,14 +99,19 @@ void LocationsTest::refusals() {
     QVERIFY(shared_list().isEmpty());
 }
 
-void LocationsTest::sameFolderInOtherCaseIsNotAddedTwice() {
+void LocationsTest::foldersDifferingInCaseAreTwoLocations() {
     add(root + "/Temp");
     QCOMPARE(w->edLocation2->text(), QString());
-    add(root.toUpper() + "/TEMP");
-    QVERIFY(seam->messages.isEmpty());
+    add(root + "/TEMP");
     QCOMPARE(w->edLocation2->text(), QString());
-    QCOMPARE(rows(w->lvSearchPaths), QStringList({root + "/Temp"}));
-    QCOMPARE(shared_list(), QStringList({root + "/Temp:0"}));
+    // The same folder again, also with a trailing "/": cleared, not added.
+    for (const QString& again : {root + "/Temp", root + "/TEMP/"}) {
+        add(again);
+        QCOMPARE(w->edLocation2->text(), QString());
+    }
+    QVERIFY(seam->messages.isEmpty());
+    QCOMPARE(rows(w->lvSearchPaths), QStringList({root + "/Temp", root + "/TEMP"}));
+    QCOMPARE(shared_list(), QStringList({root + "/Temp:0", root + "/TEMP:0"}));
 }
 
 void LocationsTest::fileGoesToTheNamePatternsOnOk() {

@@ -56,6 +56,8 @@ private slots:
     void yesThenCancelGoesOnWithoutSaving();
     void unreadableFileLeavesTheScreenAsItWas();
     void failedSaveKeepsTheChangedMark();
+    void fileNamedAtStartOpensAfterTheSetup();
+    void unreadableFileNamedAtStartIsReportedAsOpenDoes();
     void pageHelpFollowsThePage();
     void closingWhileASearchRuns();
     void quickSearchWhileASearchRuns();
@@ -252,7 +254,9 @@ void MainWindowTest::filterHelp_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("context");
     QTest::newRow("all files") << 0 << "All files will be selected." << -1;
-    QTest::newRow("text only") << 1 << "Only files containing ASCII text will be selected." << -1;
+    QTest::newRow("text only") << 1
+                               << "Only files containing text (ASCII or UTF-8) will be selected."
+                               << -1;
     QTest::newRow("attribute") << 2 << "" << 1212;
     QTest::newRow("date") << 3 << "" << 1217;
     QTest::newRow("contents") << 4 << "" << 1219;
@@ -327,6 +331,47 @@ void MainWindowTest::unreadableFileLeavesTheScreenAsItWas() {
     QCOMPARE(seam.messages[0].icon, QMessageBox::Critical);
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_attribute, by_contents}));
     QCOMPARE(Windows::changed(), 1);
+}
+
+// A search file named at start (command line, file manager) opens as Open
+// does, after the first paint has applied the setup: its name masks are not
+// replaced by the built-in ones.
+void MainWindowTest::fileNamedAtStartOpensAfterTheSetup() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("start.sea");
+    {
+        Windows first;
+        SeamRecorder seam;
+        first.show();
+        add_filters(first.main.get(), {1, 5});
+        SpecialItemsForm->edMask->setText("README.*");
+        SpecialItemsForm->btnAddMask->click();
+        seam.files = {path};
+        first.main->aFileSave->trigger();
+        QVERIFY(seam.messages.isEmpty());
+    }
+    Windows windows;
+    SeamRecorder seam;
+    windows.main->OpenAtStart(global::to_bytes(path));
+    windows.show();
+    QTRY_COMPARE(lines(windows.main->lbConstraintsUsed), QStringList({text_only, by_name}));
+    QCOMPARE(rows(SpecialItemsForm->lvSearchMasks).last(), QString("README.*"));
+    QCOMPARE(Windows::changed(), 0);
+    QVERIFY(seam.messages.isEmpty());
+}
+
+void MainWindowTest::unreadableFileNamedAtStartIsReportedAsOpenDoes() {
+    Windows windows;
+    SeamRecorder seam;
+    const QString path = windows.config.filePath("missing.sea");
+    windows.main->OpenAtStart(global::to_bytes(path));
+    windows.show();
+    QTRY_COMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text, path);
+    QCOMPARE(seam.messages[0].caption, QString("Unable to read this file."));
+    QCOMPARE(seam.messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(windows.main->lbConstraintsUsed->count(), 0);
+    QCOMPARE(Windows::changed(), 0);
 }
 
 void MainWindowTest::failedSaveKeepsTheChangedMark() {
