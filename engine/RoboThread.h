@@ -95,17 +95,23 @@ private:
         std::size_t line_end;
         const NodeResult* result; // for a qualified record, else null
         int32_t kind;
-        const NodeResult* record;     // for a file line, else null
-        const char* path = nullptr;   // for a log failure, else null
-        const char* reason = nullptr; // the same
+        const NodeResult* record; // for a file line, else null
+        // A not-searched line: where its path and reason start in
+        // not_searched_ (npos otherwise).
+        std::size_t path_at = std::string::npos;
+        std::size_t reason_at = std::string::npos;
     };
 
     void Execute();
     void run();
     void add_line(const NodeResult& node, int32_t kind, const NodeResult* result);
     void add_plain_line(const char* text);
+    // "Not searched: PATH: REASON" for a record that could not be searched
+    // (or a file that could not be read), with the path and reason as fields.
+    void add_not_searched_line(const NodeResult& record);
     void deliver();
-    // Adds the one line of a run that tells the run log failed.
+    // Adds the one line of a run that tells the run log failed (its path and
+    // reason as fields, as a not-searched line has them).
     void add_log_failure();
 
     ThreadFlags* flags_;
@@ -115,8 +121,8 @@ private:
     uint8_t operation_ = 0;
     std::atomic<bool> terminate_{false};
     std::vector<Pending> pending_;
+    std::string not_searched_; // paths and reasons of the pending lines, NUL-separated
     bool log_failure_told_ = false;
-    std::string log_failure_reason_;
     std::vector<RunReceiver::Line> lines_; // the batch handed on; kept for its room
     std::thread thread_;
     std::mutex end_mutex_;

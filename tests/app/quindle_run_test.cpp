@@ -791,10 +791,11 @@ std::string shell_output(const std::string& command) {
 
 } // namespace
 
-// The manual page and the completions know every option of --help, and load.
+// The manual page and the completions know every option of --help, and the
+// bash completion loads and completes (the page's roff is checked by data/).
 TEST_F(QuindleRun, ManPageAndCompletionsKeepUpWithTheOptions) {
     const std::string help = runner.run({"--help"}).out;
-    const std::string man = source_file("app/quindle-run.1");
+    const std::string man = source_file("app/quindle-run.1.in");
     const std::string bash = source_file("app/completion/quindle-run.bash");
     const std::string zsh = source_file("app/completion/_quindle-run");
     const std::string fish = source_file("app/completion/quindle-run.fish");
@@ -820,11 +821,6 @@ TEST_F(QuindleRun, ManPageAndCompletionsKeepUpWithTheOptions) {
         "/app/completion/quindle-run.bash && COMP_WORDS=(quindle-run --thr) && COMP_CWORD=1 && "
         "_quindle_run && echo \"${COMPREPLY[@]}\"'");
     EXPECT_EQ(completed, "--threads\n");
-    if (system("command -v man >/dev/null 2>&1") == 0) {
-        const std::string warnings = shell_output("MANWIDTH=80 man --warnings -l " + root +
-                                                  "/app/quindle-run.1 2>&1 >/dev/null");
-        EXPECT_EQ(warnings, "");
-    }
 }
 
 // What --not-under and --only-name find is what find finds with -prune and
@@ -905,4 +901,61 @@ TEST_F(QuindleRun, ContentsAreSearchedWhateverTheStoredSwitch) {
     const Outcome o = runner.run({sea});
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, data + "/sub/c.h\n");
+}
+
+// As a user without the rights (the tests run as root, for whom nothing is
+// locked): what cannot be searched is named on standard error with the
+// system's reason, the files found are still printed, and the exit is 2.
+TEST_F(QuindleRun, WhatCannotBeSearchedIsReportedAndExits2) {
+    const std::string setpriv = "/usr/bin/setpriv";
+    if (geteuid() != 0 || access(setpriv.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs root and setpriv to run as nobody";
+    tree.file("data/locked/inside.txt", "x\n");
+    tree.file("data/secret.txt", "x\n");
+    ASSERT_EQ(chmod(tree.path("data/locked").c_str(), 0), 0);
+    ASSERT_EQ(chmod(tree.path("data/secret.txt").c_str(), 0), 0);
+    for (const std::string& open : {tree.root(), data, data + "/sub"})
+        ASSERT_EQ(chmod(open.c_str(), 0755), 0);
+    // The folders above the tree (the test's own temporary folder) let the
+    // user pass through for the length of the test.
+    struct Passable {
+        std::vector<std::pair<std::string, mode_t>> changed;
+        explicit Passable(std::string path) {
+            for (std::size_t cut; (cut = path.rfind('/')) != 0 && cut != std::string::npos;) {
+                path.resize(cut);
+                struct stat info;
+                if (stat(path.c_str(), &info) == 0 && !(info.st_mode & S_IXOTH) &&
+                    chmod(path.c_str(), (info.st_mode & 07777) | S_IXOTH) == 0)
+                    changed.emplace_back(path, info.st_mode & 07777);
+            }
+        }
+        ~Passable() {
+            for (const auto& [path, mode] : changed)
+                chmod(path.c_str(), mode);
+        }
+    } passable(tree.root());
+    for (const char* f : {"home", "state", "config", "tmp"})
+        ASSERT_EQ(chown(tree.path(f).c_str(), 65534, 65534), 0);
+    const auto as_nobody = [&](std::vector<std::string> args) {
+        std::vector<std::string> all = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                        runner_path()};
+        all.insert(all.end(), args.begin(), args.end());
+        return runner.run(all, {}, setpriv);
+    };
+    const Outcome o = as_nobody({"--in", data, "--in", tree.path("missing"), "--text"});
+    EXPECT_EQ(o.status, 2);
+    // The unreadable file counts as text, as the filter says.
+    EXPECT_EQ(sorted_lines(o.out), sorted_lines(fill("DATA/a.h\nDATA/b.c\nDATA/secret.txt\n"
+                                                     "DATA/sub/c.h\n")));
+    EXPECT_EQ(sorted_lines(o.err),
+              sorted_lines(fill("quindle-run: DATA/locked: Permission denied\n"
+                                "quindle-run: DATA/secret.txt: Permission denied\n"
+                                "quindle-run: TREE/missing: No such file or directory\n")));
+    // A root that is a file; the JSON summary counts what was not searched.
+    const Outcome file_root = as_nobody({"--in", data + "/a.h", "--json"});
+    EXPECT_EQ(file_root.status, 2);
+    EXPECT_EQ(file_root.err, fill("quindle-run: DATA/a.h: Not a directory\n"));
+    EXPECT_EQ(without_times(file_root.out),
+              "{\"type\":\"summary\",\"qualified\":0,\"rejected\":0,\"folders\":0,"
+              "\"not_searched\":1,\"elapsed_seconds\":E,\"stopped\":false}\n");
 }
