@@ -515,6 +515,13 @@ TEST_F(QuindleRun, ConventionsOfFindFdAndRipgrep) {
          "quindle-run: --skip-folder \"a/b\": a folder name or mask, without \"/\"\n"},
     };
     check_rows(*this, runner, skips);
+    // --one-file-system reaches the definition (the walk's side has its own
+    // tests: a test cannot mount a file system).
+    ASSERT_EQ(
+        runner.run({"--in", data, "--one-file-system", "--save", tree.path("one.sea")}).status, 0);
+    EXPECT_NE(tree.read("one.sea").find("QXT11 17 one-file-system=1"), std::string::npos);
+    EXPECT_EQ(sorted_lines(runner.run({"--in", data, "--one-file-system"}).out),
+              sorted_lines(fill("DATA/a.h\nDATA/b.c\nDATA/sub/c.h\nDATA/sub/d.txt\n")));
 
     const std::vector<Row> help = {
         {"-h", {"-h"}, 0, "Usage: quindle-run [OPTION]... [SEARCH_FILE.sea]\n", ""},
