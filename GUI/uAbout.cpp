@@ -52,8 +52,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     lblWebSiteURL->setCursor(Qt::PointingHandCursor);
     lblWebSiteURL->installEventFilter(this);
 
-    btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
-    btnOk->setDefault(true);
+    // Made before OK, which stands to its right: Tab follows the order of making.
     BitBtn1 = new QPushButton(this);
     BitBtn1->setObjectName("BitBtn1");
     if (KVM01) {
@@ -65,6 +64,9 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
         BitBtn1->setText("Web Site ...");
         connect(BitBtn1, &QPushButton::clicked, this, &TAboutForm::lblWebSiteURLClick);
     }
+
+    btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
+    btnOk->setDefault(true);
 
     // A build without a web site shows no address and no button to it.
     const bool has_web_site = !lblWebSiteURL->text().isEmpty();

@@ -48,6 +48,7 @@ class NodeResult;
 class PathData;
 class ProgramSetupInfo;
 class ResultsFeed;
+class TNotSearchedForm;
 class TitleFlash;
 class SavedSearchFile;
 class VovirUdir;
@@ -86,6 +87,9 @@ public:
     // Hands a found file to the results page as a run does.
     void AddResult(const NodeResult& record);
     ResultsFeed& Feed() const { return *feed_; }
+    // The list of what the last run could not search; the results page links
+    // to it with its count.
+    TNotSearchedForm* NotSearched() const { return not_searched_; }
     VovirUdir* MakeSearchFilter(zstring& message);
     // Empties the results, builds the filter from the definition on screen and
     // starts a run of it in the session; failures are shown. 1 started.
@@ -140,6 +144,7 @@ public:
     QGroupBox* gbCommand = nullptr;
     QRadioButton* ckPathInclude = nullptr;
     QRadioButton* ckPathExclude = nullptr;
+    QRadioButton* rbExcludeBelow = nullptr; // "Exclude with sub-folders"
 
     // Results page (built by BuildResultsPage).
     QLabel* Label2 = nullptr;
@@ -149,6 +154,7 @@ public:
     QLabel* Label5 = nullptr;
     QLineEdit* ebFileDir = nullptr;
     QListView* lbLocalFiles = nullptr;
+    QLabel* stNotSearched = nullptr; // "N folders or files could not be searched" (a link)
     QMenu* popSearchResults = nullptr;
 
     // The last file opened or saved; "Default.sea" at first.
@@ -190,6 +196,7 @@ public slots:
     void lvSearchPathsDblClick();
     void ckPathIncludeClick();
     void ckPathExcludeClick();
+    void rbExcludeBelowClick();
 
     // Program end: stops a run and writes the setup. Runs once.
     void FormDestroy();
@@ -208,8 +215,17 @@ private:
     QWidget* CreateFilterPage();
     QWidget* CreateLocationsPage();
     void BuildResultsPage(QWidget* page);
-    void SetLocationStatus(int status);
-    void SetRowStatus(QTreeWidgetItem* row, int status);
+    void ShowNotSearchedCount(int count);
+    // A row's status as the page shows it: include, exclude, or exclude with
+    // sub-folders (stored as an exclude location and the exclude-below
+    // extension of its path).
+    enum class RowStatus { include, exclude, exclude_below };
+    RowStatus StatusOfLocation(unsigned index) const;
+    void SetLocationStatus(RowStatus status);
+    void SetRowStatus(QTreeWidgetItem* row, RowStatus status);
+    // The defaults of a new search where the setup or the definition leaves
+    // nothing: "DETECT all files" and the home folder.
+    void StartAsNewSearch();
     int SelectedLocationRow() const;
     QString ChooseSearchFile(bool for_saving);
     void OpenStartFile();
@@ -217,6 +233,7 @@ private:
     SearchSession& session_;
     std::unique_ptr<ResultsFeed> feed_;
     std::unique_ptr<TitleFlash> flash_;
+    TNotSearchedForm* not_searched_ = nullptr; // a child window
     QPointer<QWidget> robot_log_;
     QString open_file_name_;
     zstring start_file_;

@@ -86,9 +86,13 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     Label5 = new QLabel("Folder:", page);
     Label5->setObjectName("Label5");
     ebFileDir = make_detail(page, "ebFileDir");
+    global::name_by_label(Label2, ebFileName);
+    global::name_by_label(Label3, ebFileDate);
+    global::name_by_label(Label5, ebFileDir);
 
     lbLocalFiles = new QListView(page);
     lbLocalFiles->setObjectName("lbLocalFiles");
+    lbLocalFiles->setAccessibleName(tr("Search Results"));
     // Rows of one height let the view place a million rows without measuring them.
     lbLocalFiles->setUniformItemSizes(true);
     // Laid out in batches between events: after a big tick the view places
@@ -132,9 +136,25 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     details->addWidget(Label5, 2, 0);
     details->addWidget(ebFileDir, 2, 1);
     details->setColumnStretch(1, 1);
+    stNotSearched = new QLabel(page);
+    stNotSearched->setObjectName("stNotSearched");
+    stNotSearched->setTextFormat(Qt::RichText);
+    stNotSearched->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                           Qt::LinksAccessibleByKeyboard);
+    stNotSearched->hide();
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(details);
     layout->addWidget(lbLocalFiles, 1);
+    layout->addWidget(stNotSearched);
+}
+
+void TKVM01::ShowNotSearchedCount(int count) {
+    stNotSearched->setVisible(count > 0);
+    if (count > 0)
+        stNotSearched->setText(
+            QStringLiteral("<a href=\"not-searched\">") + QString::number(count) +
+            (count == 1 ? QStringLiteral(" folder or file") : QStringLiteral(" folders or files")) +
+            QStringLiteral(" could not be searched</a>"));
 }
 
 void TKVM01::AddResult(const NodeResult& record) {
@@ -173,8 +193,8 @@ VovirUdir* TKVM01::MakeSearchFilter(zstring& message) {
 }
 
 int TKVM01::StartSearch() {
-    ClearResults();
-    ShowResultsPage();
+    // The search is checked before anything changes on screen: a refused
+    // one leaves the page and the last results as they were.
     zstring message;
     VovirUdir* filter = MakeSearchFilter(message);
     if (!message.empty()) {
@@ -188,6 +208,8 @@ int TKVM01::StartSearch() {
                     QMessageBox::Critical);
         return 0;
     }
+    ClearResults();
+    ShowResultsPage();
     return session_.start(operation_search, filter);
 }
 

@@ -86,7 +86,9 @@ Output:
 
 Exit status: 0 when at least one file qualified, 1 when none did, 2 when the
 search cannot run (its message is printed), a search file cannot be read or
-the options are wrong, 130 after Ctrl-C (which stops the search as the Stop
+the options are wrong, or when a location, folder or file could not be
+searched (each is printed on standard error as "quindle-run: PATH: REASON";
+the files found are still printed), 130 after Ctrl-C (which stops the search as the Stop
 button does). The run log is SearchLog.TXT in the temporary folder ($TMPDIR
 or /tmp). While standard error is a terminal, a progress line shows the files
 seen, the files qualified, the folders and the elapsed time.
@@ -112,8 +114,23 @@ public:
                 count_record(*lines[i].record);
             if (lines[i].result)
                 AddResult(*lines[i].result);
+            if (lines[i].kind == message_not_searched && lines[i].path)
+                not_searched(lines[i].path, lines[i].reason ? lines[i].reason : "");
         }
     }
+
+    // What could not be searched goes to standard error as it comes, after
+    // the results found before it.
+    void not_searched(const char* path, const char* reason) {
+        flush();
+        not_searched_.store(true);
+        std::string line = "quindle-run: ";
+        line += path;
+        line += ": ";
+        line += reason;
+        print_error(line);
+    }
+    bool missed_some() const { return not_searched_.load(); }
 
     // Counts a file's line for the progress line.
     void count_record(const NodeResult& record) {
@@ -178,6 +195,7 @@ private:
     std::atomic<unsigned long> seen_{0};
     std::atomic<unsigned long> qualified_{0};
     std::atomic<unsigned long> folders_{0};
+    std::atomic<bool> not_searched_{false};
     std::mutex mutex_;
     bool ended_ = false;   // guarded by mutex_
     bool stopped_ = false; // guarded by mutex_
@@ -440,5 +458,7 @@ int main(int argc, char** argv) {
     }
     if (interrupted)
         return exit_interrupted;
+    if (receiver.missed_some())
+        return exit_refused;
     return receiver.qualified() > 0 ? exit_found : exit_none;
 }

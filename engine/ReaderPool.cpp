@@ -95,6 +95,19 @@ int ReaderPool::settle(const zstring& folder, const FindData& entry, NodeSearchF
     return 1;
 }
 
+int ReaderPool::place(const NodeResult& finished) {
+    if (!room())
+        return 0;
+    const uint64_t n = filled_.load();
+    Job& job = jobs_[n % batch_capacity];
+    queue_.slot_at(slot_of(n)) = finished;
+    job.record.store(n);
+    job.state.store(settled);
+    filled_.store(n + 1);
+    publish();
+    return 1;
+}
+
 bool ReaderPool::flush() {
     while (published_ < filled_.load())
         if (!wait_for(filled_.load() - 1))

@@ -119,6 +119,12 @@ struct OpenFile {
     int get() const { return fd; }
 };
 
+// Whether a failed open says the file could not be searched: not when it was
+// gone, or no longer a regular file, by the time it was opened.
+bool worth_reporting(int error) {
+    return error != 0 && error != ENOENT && error != ENOTDIR && error != EINVAL && error != ELOOP;
+}
+
 OpenFile open_record(const NodeResult& record, int* error) {
     OpenFile file;
     if (record.file_fd() >= 0 &&
@@ -137,7 +143,15 @@ OpenFile open_record(const NodeResult& record, int* error) {
         file.owned = open_regular_file(AT_FDCWD, full, error);
     }
     file.fd = file.owned.get();
+    if (!file.valid() && worth_reporting(*error))
+        record.note_read_error(*error);
     return file;
+}
+
+// A read that failed part way: the file was not searched to its end.
+void note_failed_read(const NodeResult& record, long n) {
+    if (n < 0)
+        record.note_read_error(errno);
 }
 
 } // namespace
@@ -404,8 +418,14 @@ int VovirUdir::is_text_file(const NodeResult& record) {
             return 0;
         want = next_read(want, chunk_size_);
         const long n = read_bytes(fd.get(), buffer_.data(), want);
-        if (n <= 0)
-            break; // the end, or a read error: what was read decides
+        if (n < 0) {
+            // What cannot be read counts as text, as a file that cannot be
+            // opened does; everything read before was.
+            note_failed_read(record, n);
+            return 1;
+        }
+        if (n == 0)
+            break;
         if (!text.feed(buffer_.data(), static_cast<std::size_t>(n)))
             return 0;
         seen += static_cast<uint64_t>(n);
@@ -467,8 +487,10 @@ int VovirUdir::contents_pass(const NodeResult& record) {
         if (next_hole != no_hole && static_cast<uint64_t>(next_hole - position) < want)
             want = static_cast<std::size_t>(next_hole - position);
         const long n = read_bytes(fd.get(), buffer_.data(), want);
-        if (n <= 0)
+        if (n <= 0) {
+            note_failed_read(record, n);
             break;
+        }
         position += n;
         if (!scan.matcher.feed(buffer_.data(), static_cast<std::size_t>(n), scan)) {
             settled = true;

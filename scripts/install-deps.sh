@@ -5,6 +5,8 @@
 #   test     run every test and the CI checks (formatting, sanitizers, fuzzers)
 #   package  build the .deb and check it
 #   bench    the benchmarks and the comparison with find, grep and ripgrep
+#   pictures redraw the icons and take the screenshots (scripts/render-icons.sh,
+#            scripts/take-screenshots.sh)
 # Quiet and quick when everything is present already. As root it installs;
 # otherwise through sudo when sudo may be used; else it prints what is
 # missing and the command that installs it, and fails.
@@ -20,10 +22,11 @@ test=(
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev clang-format clang-tidy
-  appstream desktop-file-utils shared-mime-info libxml2-utils man-db
+  appstream desktop-file-utils shared-mime-info libglib2.0-bin man-db
 )
 package=(dpkg-dev file fakeroot lintian)
 bench=(libbenchmark-dev hyperfine ripgrep findutils grep)
+pictures=(librsvg2-bin xvfb xauth xdotool imagemagick)
 
 [ $# -eq 0 ] && set -- build
 wanted=()
@@ -33,7 +36,8 @@ for group in "$@"; do
     test) wanted+=("${test[@]}") ;;
     package) wanted+=("${package[@]}") ;;
     bench) wanted+=("${bench[@]}") ;;
-    *) echo "install-deps.sh: unknown group '$group' (build, test, package, bench)" >&2; exit 2 ;;
+    pictures) wanted+=("${pictures[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (build, test, package, bench, pictures)" >&2; exit 2 ;;
   esac
 done
 

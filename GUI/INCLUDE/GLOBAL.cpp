@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/INCLUDE/GLOBAL.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "search/Share.h"
 
@@ -41,6 +44,15 @@ QString web_site_url() {
 
 void set_web_site_url(const QString& address) {
     web_site() = address;
+}
+
+void name_by_label(QLabel* label, QWidget* control) {
+    label->setBuddy(control);
+    if (qobject_cast<QAbstractItemView*>(control) || qobject_cast<QAbstractScrollArea*>(control)) {
+        QString name = label->text();
+        name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        control->setAccessibleName(name.trimmed().remove(QRegularExpression(QStringLiteral(":$"))));
+    }
 }
 
 void init_resources() {
@@ -127,6 +139,16 @@ QHBoxLayout* button_row(QPushButton* help, QPushButton* ok, QPushButton* cancel)
         row->addWidget(ok);
     if (cancel)
         row->addWidget(cancel);
+    // Tab goes left to right, as the row reads, whatever order the buttons were made in.
+    QWidget* previous = nullptr;
+    for (QWidget* button :
+         {static_cast<QWidget*>(help), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)}) {
+        if (!button)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
     return row;
 }
 

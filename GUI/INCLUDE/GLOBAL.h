@@ -9,6 +9,7 @@
 #include <QStyle>
 
 class QHBoxLayout;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -87,6 +88,12 @@ QIcon program_icon();
 enum class Glyph { ok, cancel, help };
 QPushButton* glyph_button(QWidget* parent, const char* name, Glyph glyph);
 QHBoxLayout* button_row(QPushButton* help, QPushButton* ok, QPushButton* cancel);
+
+// The label names the control: its mnemonic moves the focus there and a
+// screen reader says the label's text for it. Line edits, boxes and buttons
+// read their label themselves; item views do not, so they get the label's
+// text (without mnemonic and colon) as their accessible name.
+void name_by_label(QLabel* label, QWidget* control);
 
 // Registers the pictures and help topics compiled into the program; the
 // program and every window test call it once before the first window.

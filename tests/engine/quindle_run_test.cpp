@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -314,6 +315,67 @@ TEST_F(QuindleRun, ContentsAreSearchedWhateverTheStoredSwitch) {
     const Outcome o = run({sea}, tmp);
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, data + "/sub/c.h\n");
+}
+
+// As a user without the rights (the tests run as root, for whom nothing is
+// locked): what cannot be searched is named on standard error with the
+// system's reason, the files found are still printed, and the exit is 2.
+TEST_F(QuindleRun, WhatCannotBeSearchedIsReportedAndExits2) {
+    const std::string setpriv = "/usr/bin/setpriv";
+    if (geteuid() != 0 || access(setpriv.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs root and setpriv to run as nobody";
+    tree.file("data/locked/inside.txt", "x\n");
+    tree.file("data/secret.txt", "x\n");
+    ASSERT_EQ(chmod(tree.path("data/locked").c_str(), 0), 0);
+    ASSERT_EQ(chmod(tree.path("data/secret.txt").c_str(), 0), 0);
+    for (const std::string& open : {tree.root(), data, data + "/sub"})
+        ASSERT_EQ(chmod(open.c_str(), 0755), 0);
+    // The folders above the tree (the test's own temporary folder) let the
+    // user pass through for the length of the test.
+    struct Passable {
+        std::vector<std::pair<std::string, mode_t>> changed;
+        explicit Passable(std::string path) {
+            for (std::size_t cut; (cut = path.rfind('/')) != 0 && cut != std::string::npos;) {
+                path.resize(cut);
+                struct stat info;
+                if (stat(path.c_str(), &info) == 0 && !(info.st_mode & S_IXOTH) &&
+                    chmod(path.c_str(), (info.st_mode & 07777) | S_IXOTH) == 0)
+                    changed.emplace_back(path, info.st_mode & 07777);
+            }
+        }
+        ~Passable() {
+            for (const auto& [path, mode] : changed)
+                chmod(path.c_str(), mode);
+        }
+    } passable(tree.root());
+    ASSERT_EQ(chown(tmp.c_str(), 65534, 65534), 0);
+    if (access(runner_path().c_str(), X_OK) != 0)
+        GTEST_SKIP();
+    const auto as_nobody = [&](std::vector<std::string> args) {
+        std::vector<std::string> all = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                        runner_path()};
+        all.insert(all.end(), args.begin(), args.end());
+        return run(all, tmp, false, setpriv);
+    };
+    const Outcome o = as_nobody({"--in", data, "--in", tree.path("missing"), "--text"});
+    EXPECT_EQ(o.status, 2);
+    std::vector<std::string> found = split(o.out, '\n');
+    std::sort(found.begin(), found.end());
+    // The unreadable file counts as text, as the filter says.
+    EXPECT_EQ(found, (std::vector<std::string>{data + "/a.h", data + "/b.c", data + "/secret.txt",
+                                               data + "/sub/c.h"}));
+    std::vector<std::string> errors = split(o.err, '\n');
+    std::sort(errors.begin(), errors.end());
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "quindle-run: " + data + "/locked: Permission denied",
+                          "quindle-run: " + data + "/secret.txt: Permission denied",
+                          "quindle-run: " + tree.path("missing") + ": No such file or directory",
+                      }));
+    // A root that is a file.
+    const Outcome file_root = as_nobody({"--in", data + "/a.h"});
+    EXPECT_EQ(file_root.status, 2);
+    EXPECT_EQ(file_root.err, "quindle-run: " + data + "/a.h: Not a directory\n");
+    EXPECT_EQ(file_root.out, "");
 }
 
 TEST_F(QuindleRun, CtrlCStopsTheRunAndExits130) {
