@@ -52,6 +52,8 @@ public:
                     unsigned char type) override;
 
     iFinito<NodeResult>& queue() { return queue_; }
+    unsigned threads() const { return threads_; }
+    bool reads_files() const { return reads_files_; }
     NodeSearchFilter& filter() { return *filter_; }
     // The walk is over: publishes what the readers still hold (unless a stop
     // came) and ends their threads.
@@ -64,6 +66,7 @@ private:
     NodeSearchFilter* filter_; // owned
     iFinito<NodeResult> queue_;
     unsigned threads_;
+    bool reads_files_ = true;             // the filter's, asked once
     std::unique_ptr<ReaderPool> readers_; // from the first file on; walker thread only
 };
 
