@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth fonts-dejavu-core
 )
-[ "${QUINDLE_WITH_BENCH_TOOLS:-0}" = 1 ] && packages+=(hyperfine ripgrep findutils grep)
+[ "${QUINDLE_WITH_BENCH_TOOLS:-0}" = 1 ] && packages+=(hyperfine ripgrep fd-find findutils grep time util-linux strace)
 
 missing=()
 for p in "${packages[@]}"; do
