@@ -34,9 +34,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "GUI/FileCommands.h"
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/ResultsFeed.h"
+#include "GUI/TitleFlash.h"
 #include "GUI/Udatetime.h"
 #include "GUI/Udirselect.h"
 #include "GUI/Uspecialitems.h"
@@ -44,13 +47,15 @@
 #include "GUI/uFileAttributes.h"
 #include "GUI/uFileContentsForm.h"
 #include "GUI/uHelp.h"
+#include "GUI/uNotSearched.h"
+#include "GUI/uRobotLog.h"
 #include "core/platform/files.h"
 #include "search/FilterCatalogue.h"
 #include "search/ProgramSetupInfo.h"
 #include "search/SavedSearchFile.h"
 #include "search/Share.h"
 
-TKVM01* KVM01 = nullptr;
+QPointer<TKVM01> KVM01;
 
 namespace {
 
@@ -82,8 +87,11 @@ QAction* make_action(QObject* owner, const char* name, const char* category, con
 
 } // namespace
 
-TKVM01::TKVM01(QWidget* parent) : QMainWindow(parent) {
+TKVM01::TKVM01(SearchSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session), feed_(std::make_unique<ResultsFeed>()),
+      flash_(std::make_unique<TitleFlash>()) {
     KVM01 = this;
+    session_.add_receiver(feed_.get());
     setObjectName("KVM01");
     setWindowTitle(global::app_title);
     setWindowIcon(global::program_icon());
@@ -101,6 +109,10 @@ TKVM01::TKVM01(QWidget* parent) : QMainWindow(parent) {
     BuildResultsPage(results);
     TabbedNotebook1->addTab(results, "Search Results");
     setCentralWidget(TabbedNotebook1);
+    not_searched_ = new TNotSearchedForm(session_, this);
+    connect(not_searched_, &TNotSearchedForm::countChanged, this,
+            [this](int count) { ShowNotSearchedCount(count); });
+    connect(stNotSearched, &QLabel::linkActivated, not_searched_, &TNotSearchedForm::ShowList);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -114,6 +126,7 @@ TKVM01::TKVM01(QWidget* parent) : QMainWindow(parent) {
 
 TKVM01::~TKVM01() {
     FormDestroy();
+    session_.remove_receiver(feed_.get());
     if (KVM01 == this)
         KVM01 = nullptr;
 }
@@ -163,6 +176,9 @@ void TKVM01::CreateActions() {
     aPageHelp =
         make_action(this, "aPageHelp", "Program", "Pag&e Help...", "Help with the active page.",
                     icon("help-contextual", QStyle::SP_MessageBoxQuestion));
+
+    // A build without a web site has no menu item or button for it.
+    aProgramWebSite->setVisible(!global::web_site_url().isEmpty());
 
     aFileNew->setShortcut(QKeySequence::New);
     aFileOpen->setShortcut(QKeySequence::Open);
@@ -222,7 +238,7 @@ void TKVM01::CreateMenusAndToolbar() {
         button->setFocusPolicy(Qt::NoFocus);
         if (b.hint)
             button->setToolTip(b.hint);
-        ToolBar1->addWidget(button);
+        ToolBar1->addWidget(button)->setVisible(b.action->isVisible());
     }
 
     // Each menu item is an action of its own, named as the item, that follows
@@ -240,6 +256,7 @@ void TKVM01::CreateMenusAndToolbar() {
             entry->setIcon(action->icon());
             entry->setStatusTip(action->statusTip());
             entry->setEnabled(action->isEnabled());
+            entry->setVisible(action->isVisible());
         };
         follow();
         connect(action, &QAction::changed, entry, follow);
@@ -283,7 +300,7 @@ QWidget* TKVM01::CreateFilterPage() {
     Label4->setObjectName("Label4");
     lbConstraintsUsed = new QListWidget(gbConstraints);
     lbConstraintsUsed->setObjectName("lbConstraintsUsed");
-    Label4->setBuddy(lbConstraintsUsed);
+    global::name_by_label(Label4, lbConstraintsUsed);
     btnEditAttributes = new QPushButton("Modify Filter Attributes", gbConstraints);
     btnEditAttributes->setObjectName("btnEditAttributes");
     btnEditAttributes->setEnabled(false);
@@ -291,14 +308,16 @@ QWidget* TKVM01::CreateFilterPage() {
     btnAddConstraint = new QPushButton("<< ", gbConstraints);
     btnAddConstraint->setObjectName("btnAddConstraint");
     btnAddConstraint->setToolTip("Use the selected filter");
+    btnAddConstraint->setAccessibleName(btnAddConstraint->toolTip());
     btnDeleteConstraint = new QPushButton(">>", gbConstraints);
     btnDeleteConstraint->setObjectName("btnDeleteConstraint");
     btnDeleteConstraint->setToolTip("Stop using the selected filter");
+    btnDeleteConstraint->setAccessibleName(btnDeleteConstraint->toolTip());
     Label1 = new QLabel("File Filters Available:", gbConstraints);
     Label1->setObjectName("Label1");
     lbConstraintsAvailable = new QListWidget(gbConstraints);
     lbConstraintsAvailable->setObjectName("lbConstraintsAvailable");
-    Label1->setBuddy(lbConstraintsAvailable);
+    global::name_by_label(Label1, lbConstraintsAvailable);
     btnHelpOnSelectedFilter = new QPushButton("View Filter Help", gbConstraints);
     btnHelpOnSelectedFilter->setObjectName("btnHelpOnSelectedFilter");
     btnHelpOnSelectedFilter->setVisible(false);
@@ -373,6 +392,7 @@ QWidget* TKVM01::CreateLocationsPage() {
 
     lvSearchPaths = new QTreeWidget(page);
     lvSearchPaths->setObjectName("lvSearchPaths");
+    lvSearchPaths->setAccessibleName(tr("Search Locations"));
     lvSearchPaths->setColumnCount(1);
     lvSearchPaths->setHeaderLabels({"Location"});
     lvSearchPaths->setRootIsDecorated(false);
@@ -387,9 +407,15 @@ QWidget* TKVM01::CreateLocationsPage() {
     ckPathInclude->setObjectName("ckPathInclude");
     ckPathExclude = new QRadioButton("E&xclude", gbCommand);
     ckPathExclude->setObjectName("ckPathExclude");
+    ckPathExclude->setToolTip("Files directly in this folder are left out; its sub-folders are "
+                              "still searched");
+    rbExcludeBelow = new QRadioButton("Exclude with &sub-folders", gbCommand);
+    rbExcludeBelow->setObjectName("rbExcludeBelow");
+    rbExcludeBelow->setToolTip("This folder and everything below it are not searched at all");
     auto* status = new QVBoxLayout(gbCommand);
     status->addWidget(ckPathInclude);
     status->addWidget(ckPathExclude);
+    status->addWidget(rbExcludeBelow);
 
     grid->addWidget(StaticText1, 0, 0);
     grid->addWidget(edLocation2, 0, 1);
@@ -407,7 +433,8 @@ QWidget* TKVM01::CreateLocationsPage() {
     QWidget::setTabOrder(btnInclude, lvSearchPaths);
     QWidget::setTabOrder(lvSearchPaths, ckPathInclude);
     QWidget::setTabOrder(ckPathInclude, ckPathExclude);
-    QWidget::setTabOrder(ckPathExclude, btnDeletePath);
+    QWidget::setTabOrder(ckPathExclude, rbExcludeBelow);
+    QWidget::setTabOrder(rbExcludeBelow, btnDeletePath);
     QWidget::setTabOrder(btnDeletePath, btnEmptyPaths);
 
     // Enter in the location box adds it, as the Add button does.
@@ -421,6 +448,7 @@ QWidget* TKVM01::CreateLocationsPage() {
     connect(lvSearchPaths, &QTreeWidget::itemDoubleClicked, this, &TKVM01::lvSearchPathsDblClick);
     connect(ckPathInclude, &QRadioButton::clicked, this, &TKVM01::ckPathIncludeClick);
     connect(ckPathExclude, &QRadioButton::clicked, this, &TKVM01::ckPathExcludeClick);
+    connect(rbExcludeBelow, &QRadioButton::clicked, this, &TKVM01::rbExcludeBelowClick);
     return page;
 }
 
@@ -451,9 +479,32 @@ void TKVM01::FormPaint() {
         return;
     painted_ = 1;
     ProgramSetupInfo setup(global::setup_label, 1.0);
-    setup.load_setup();
+    const bool had_setup = setup.load_setup() == 1;
     ApplySetup(setup);
+    // A first start: a search that can run at once, as New Search makes it,
+    // with the home folder already listed.
+    if (!had_setup)
+        StartAsNewSearch();
     global::set_changed(0);
+    // Not from inside the paint: opening may show a message box.
+    if (!start_file_.empty())
+        QTimer::singleShot(0, this, &TKVM01::OpenStartFile);
+}
+
+void TKVM01::OpenAtStart(const zstring& path) {
+    start_file_ = path;
+    if (painted_ != 0)
+        QTimer::singleShot(0, this, &TKVM01::OpenStartFile);
+}
+
+void TKVM01::OpenStartFile() {
+    if (start_file_.empty())
+        return;
+    const zstring path = start_file_;
+    start_file_ = zstring();
+    // Save offers the name it was opened from, as after Open.
+    open_file_name_ = global::to_display(path);
+    OpenSearchFile(path);
 }
 
 void TKVM01::ApplySetup(const ProgramSetupInfo& setup) {
@@ -468,7 +519,7 @@ void TKVM01::ApplySetup(const ProgramSetupInfo& setup) {
 }
 
 void TKVM01::closeEvent(QCloseEvent* event) {
-    if (is_running() &&
+    if (session_.is_running() &&
         ShowMessage(this, "A search operation is running: Are you sure that you want to quit?",
                     global::caption_warning, QMessageBox::Warning,
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::No) {
@@ -483,11 +534,11 @@ void TKVM01::FormDestroy() {
     if (destroyed_)
         return;
     destroyed_ = true;
-    stop_search();
+    session_.stop();
     ProgramSetupInfo setup(global::setup_label, 1.0);
     setup.set_page_index(TabbedNotebook1->currentIndex());
     setup.save_setup();
-    halt_search();
+    session_.halt();
     OfferToSave();
 }
 
@@ -553,11 +604,19 @@ void TKVM01::GatherDefinition(SavedSearchFile& definition) {
 }
 
 void TKVM01::ShowDefinition(const SavedSearchFile& shown) {
-    const SavedSearchFile definition = shown;
+    // A copy: shown may be current() itself, which the lines below clear piece by piece.
+    const SavedSearchFile definition = shown; // NOLINT(performance-unnecessary-copy-initialization)
     current() = definition;
     FileContentsForm->Apply(definition);
     current().set_attributes(definition.attributes());
-    FileAttributesForm->Apply(definition.attributes());
+    // A definition that does not select by attribute and chooses none (a new
+    // one) leaves the dialog at its defaults, all ticked: adding the filter
+    // later then works without a visit to the dialog.
+    zstring unused;
+    if (!definition.has_filter_kind(filter_attributes) && !definition.attributes().is_valid(unused))
+        FileAttributesForm->btnDefaultsClick();
+    else
+        FileAttributesForm->Apply(definition.attributes());
     lbConstraintsUsed->clear();
     for (unsigned i = 0; i < definition.filters().count(); ++i)
         global::add_line(lbConstraintsUsed, definition.filters()[i]);
@@ -572,34 +631,21 @@ void TKVM01::ShowDefinition(const SavedSearchFile& shown) {
 
 void TKVM01::OpenSearchFile(const zstring& path) {
     SavedSearchFile definition;
-    if (!definition.load(path)) {
-        ShowMessage(this, global::to_display(path), "Unable to read this file.",
-                    QMessageBox::Critical);
+    if (!file_commands::read_search_file(this, path, definition))
         return;
-    }
     ShowDefinition(definition);
     global::set_changed(0);
 }
 
 void TKVM01::SaveSearchFile(const zstring& path) {
     GatherDefinition(current());
-    if (!current().save(path)) {
-        ShowMessage(this, global::to_display(path), "Unable to save file.", QMessageBox::Critical);
+    if (!file_commands::write_search_file(this, path, current()))
         return;
-    }
     global::set_changed(0);
 }
 
 QString TKVM01::ChooseSearchFile(bool for_saving) {
-    QFileDialog dialog(this,
-                       for_saving ? QStringLiteral("Save Search") : QStringLiteral("Open Search"));
-    dialog.setObjectName(for_saving ? "SaveDialog1" : "OpenDialog1");
-    dialog.setNameFilter(global::search_file_filter);
-    dialog.setDefaultSuffix(global::search_file_suffix);
-    dialog.setAcceptMode(for_saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(for_saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.selectFile(open_file_name_);
-    return DialogSeam::current().choose_file(&dialog);
+    return file_commands::choose_search_file(this, for_saving, open_file_name_);
 }
 
 void TKVM01::aFileOpenExecute() {
@@ -626,6 +672,23 @@ void TKVM01::aFileNewExecute() {
     global::set_changed(0);
 }
 
+void TKVM01::StartAsNewSearch() {
+    if (lbConstraintsUsed->count() == 0)
+        global::add_line(lbConstraintsUsed, filter_entry(filter_all_files));
+    if (current().locations().count() == 0) {
+        AddLocation(PathData(status_include, default_location()));
+        edLocation2->clear();
+    }
+}
+
+void TKVM01::SetRobotLog(QWidget* robot) {
+    if (auto* old = qobject_cast<TRobotLog*>(robot_log_.data()))
+        disconnect(old, &TRobotLog::searchRequested, this, nullptr);
+    robot_log_ = robot;
+    if (auto* log = qobject_cast<TRobotLog*>(robot))
+        connect(log, &TRobotLog::searchRequested, this, [this] { StartSearch(); });
+}
+
 void TKVM01::aRoboLogExecute() {
     if (robot_log_) {
         robot_log_->show();
@@ -635,7 +698,7 @@ void TKVM01::aRoboLogExecute() {
 }
 
 void TKVM01::aProgramQuickSearchExecute() {
-    if (is_running()) {
+    if (session_.is_running()) {
         ShowMessage(this, "Search is already running.", global::app_title, QMessageBox::NoIcon);
         return;
     }
@@ -663,7 +726,9 @@ void TKVM01::aProgramAboutExecute() {
 }
 
 void TKVM01::aProgramWebSiteExecute() {
-    DesktopSeam::current().open_url(QUrl(QString::fromLatin1(global::web_site_url)));
+    const QString address = global::web_site_url();
+    if (!address.isEmpty())
+        DesktopSeam::current().open_url(QUrl(address));
 }
 
 void TKVM01::aPageHelpExecute() {
@@ -789,13 +854,31 @@ int TKVM01::SelectedLocationRow() const {
     return index < static_cast<int>(current().locations().count()) ? index : -1;
 }
 
-void TKVM01::SetRowStatus(QTreeWidgetItem* row, int status) {
-    const bool exclude = status == status_exclude;
-    row->setIcon(0, QIcon(exclude ? QStringLiteral(":/icons/exclude.png")
-                                  : QStringLiteral(":/icons/include.png")));
-    row->setToolTip(
-        0, exclude ? QStringLiteral("Exclude: files directly in this folder are left out")
-                   : QStringLiteral("Include: this folder and its sub-folders are searched"));
+TKVM01::RowStatus TKVM01::StatusOfLocation(unsigned index) const {
+    const PathData& location = current().locations()[index];
+    if (!location.is_exclude())
+        return RowStatus::include;
+    return current().excludes_below(location.path()) ? RowStatus::exclude_below
+                                                     : RowStatus::exclude;
+}
+
+void TKVM01::SetRowStatus(QTreeWidgetItem* row, RowStatus status) {
+    switch (status) {
+    case RowStatus::include:
+        row->setIcon(0, QIcon(QStringLiteral(":/icons/include.png")));
+        row->setToolTip(0, QStringLiteral("Include: this folder and its sub-folders are searched"));
+        break;
+    case RowStatus::exclude:
+        row->setIcon(0, QIcon(QStringLiteral(":/icons/exclude.png")));
+        row->setToolTip(0, QStringLiteral("Exclude: files directly in this folder are left out"));
+        break;
+    case RowStatus::exclude_below:
+        row->setIcon(0, QIcon(QStringLiteral(":/icons/exclude-below.png")));
+        row->setToolTip(
+            0, QStringLiteral("Exclude with sub-folders: nothing in or below this folder is "
+                              "searched"));
+        break;
+    }
 }
 
 void TKVM01::AddLocation(const PathData& location) {
@@ -804,7 +887,7 @@ void TKVM01::AddLocation(const PathData& location) {
     current().set_locations(locations);
     auto* row = new QTreeWidgetItem(lvSearchPaths);
     row->setText(0, global::to_display(location.path()));
-    SetRowStatus(row, location.status());
+    SetRowStatus(row, StatusOfLocation(locations.count() - 1));
     global::set_changed(1);
 }
 
@@ -815,13 +898,11 @@ void TKVM01::btnIncludeClick() {
                     global::caption_error, QMessageBox::Critical);
         return;
     }
-    zstring upper = text;
-    upper.to_upper();
+    // The same folder is listed once: byte for byte (the file system tells
+    // /x/docs and /x/Docs apart), a trailing "/" aside.
     const LocationList& locations = current().locations();
     for (unsigned i = 0; i < locations.count(); ++i) {
-        zstring listed = locations[i].path();
-        listed.to_upper();
-        if (upper.ci_strcmp(upper, listed, 0) == 0) {
+        if (same_location(locations[i].path(), text)) {
             edLocation2->clear();
             return;
         }
@@ -836,13 +917,19 @@ void TKVM01::btnIncludeClick() {
     // Only a regular file is ever opened, so a FIFO or device named here
     // cannot block the window.
     if (open_regular_file(AT_FDCWD, text.c_str()).valid()) {
-        const QString shown = global::to_display(text);
+        // A mask is matched against the name alone: the name is what can
+        // take the file.
+        const char* slash = std::strrchr(text.c_str(), '/');
+        const zstring name(slash ? slash + 1 : text.c_str());
         if (ShowMessage(this,
-                        QStringLiteral("`") + shown + QStringLiteral("`") +
-                            " is a file. It will be included in the list-box on the `Files` page.",
+                        QStringLiteral("`") + global::to_display(text) +
+                            QStringLiteral("` is a file. Its name `") + global::to_display(name) +
+                            QStringLiteral("` will be added to the names and masks of \"SELECT "
+                                           "by name pattern ...\" (dialog \"Include / exclude "
+                                           "files names and types\")."),
                         global::caption_notice, QMessageBox::Information,
                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok)
-            SpecialItemsForm->AddMask(MaskData(status_include, text));
+            SpecialItemsForm->AddMask(MaskData(status_include, name));
         return;
     }
     // Asks the file system about the folder itself; the process's current
@@ -863,13 +950,15 @@ void TKVM01::btnBrowseDirsClick() {
         edLocation2->setText(DirSelect->ebDirDisplay->text());
 }
 
-void TKVM01::SetLocationStatus(int status) {
+void TKVM01::SetLocationStatus(RowStatus status) {
     const int index = SelectedLocationRow();
     if (index < 0)
         return;
     LocationList locations = current().locations();
-    locations[static_cast<unsigned>(index)].set_status(status);
+    PathData& location = locations[static_cast<unsigned>(index)];
+    location.set_status(status == RowStatus::include ? status_include : status_exclude);
     current().set_locations(locations);
+    current().set_excludes_below(location.path(), status == RowStatus::exclude_below);
     SetRowStatus(lvSearchPaths->topLevelItem(index), status);
     global::set_changed(1);
 }
@@ -880,12 +969,13 @@ void TKVM01::lvSearchPathsClick() {
         return;
     // As a click on the radio would, a change of its mark writes the status
     // back and marks the search changed.
-    const bool exclude =
-        current().locations()[static_cast<unsigned>(index)].status() == status_exclude;
-    QRadioButton* radio = exclude ? ckPathExclude : ckPathInclude;
+    const RowStatus status = StatusOfLocation(static_cast<unsigned>(index));
+    QRadioButton* radio = status == RowStatus::exclude_below ? rbExcludeBelow
+                          : status == RowStatus::exclude     ? ckPathExclude
+                                                             : ckPathInclude;
     if (!radio->isChecked()) {
         radio->setChecked(true);
-        SetLocationStatus(exclude ? status_exclude : status_include);
+        SetLocationStatus(status);
     }
 }
 
@@ -903,11 +993,15 @@ void TKVM01::lvSearchPathsDblClick() {
 }
 
 void TKVM01::ckPathIncludeClick() {
-    SetLocationStatus(status_include);
+    SetLocationStatus(RowStatus::include);
 }
 
 void TKVM01::ckPathExcludeClick() {
-    SetLocationStatus(status_exclude);
+    SetLocationStatus(RowStatus::exclude);
+}
+
+void TKVM01::rbExcludeBelowClick() {
+    SetLocationStatus(RowStatus::exclude_below);
 }
 
 void TKVM01::btnDeletePathClick() {
@@ -915,6 +1009,7 @@ void TKVM01::btnDeletePathClick() {
     if (index < 0)
         return;
     LocationList locations = current().locations();
+    current().set_excludes_below(locations[static_cast<unsigned>(index)].path(), false);
     locations.remove(static_cast<unsigned>(index));
     current().set_locations(locations);
     delete lvSearchPaths->takeTopLevelItem(index);
@@ -923,5 +1018,6 @@ void TKVM01::btnDeletePathClick() {
 
 void TKVM01::btnEmptyPathsClick() {
     lvSearchPaths->clear();
+    current().set_extension_values(extension_exclude_below, Array<n_stream, unsigned int>());
     current().set_locations(LocationList());
 }

@@ -5,7 +5,12 @@
 // of actions. The window moves a search definition between the screen, the
 // filter dialogs and the shared definition, and opens and saves search files.
 //
-// Window thread only, except AddResult (the run's consumer thread).
+// The window starts, stops and watches searches through the session it is
+// given; its results page registers its feed with that session, and the robot
+// window asks for a search through the searchRequested signal.
+//
+// Window thread only, except the feed's receiving side (the run's consumer
+// thread).
 //
 // The results page and its actions (aSr*, Timer1, ClearResults,
 // ShowResultsPage, AddResult, MakeSearchFilter, ShowDetails) are implemented
@@ -15,8 +20,10 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 #include "core/zstring.h"
-#include "engine/RunReceiver.h"
+#include "engine/SearchSession.h"
 
 class QAction;
 class QActionGroup;
@@ -40,19 +47,24 @@ class MaskData;
 class NodeResult;
 class PathData;
 class ProgramSetupInfo;
+class ResultsFeed;
+class TNotSearchedForm;
+class TitleFlash;
 class SavedSearchFile;
 class VovirUdir;
 
 class TKVM01 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TKVM01(QWidget* parent = nullptr);
+    explicit TKVM01(SearchSession& session = default_session(), QWidget* parent = nullptr);
     ~TKVM01() override;
 
     // The search robot window, created after this one. Quick search calls its
-    // slots btnResetResultsClick and btnSearchNowClick by name.
-    void SetRobotLog(QWidget* robot) { robot_log_ = robot; }
+    // slots btnResetResultsClick and btnSearchNowClick by name; its
+    // searchRequested signal starts a search here.
+    void SetRobotLog(QWidget* robot);
     QWidget* RobotLog() const { return robot_log_; }
+    SearchSession& Session() const { return session_; }
 
     void OfferToSave();
     void ApplySetup(const ProgramSetupInfo& setup);
@@ -60,6 +72,10 @@ public:
     void ShowDefinition(const SavedSearchFile& definition);
     // Paths are the file system's bytes.
     void OpenSearchFile(const zstring& path);
+    // A search file named when the program starts (the command line, or a
+    // file manager's "open with"): opened as Open does, once the first paint
+    // has applied the setup, which would otherwise overwrite its name masks.
+    void OpenAtStart(const zstring& path);
     void SaveSearchFile(const zstring& path);
     void EditFilter(const zstring& entry);
     void ShowFilterHelp(const zstring& entry);
@@ -68,10 +84,16 @@ public:
     // Results page.
     void ClearResults();
     void ShowResultsPage();
+    // Hands a found file to the results page as a run does.
     void AddResult(const NodeResult& record);
-    // The results of a batch of lines, under one hold of the pending list.
-    void AddResults(const RunReceiver::Line* lines, std::size_t count);
+    ResultsFeed& Feed() const { return *feed_; }
+    // The list of what the last run could not search; the results page links
+    // to it with its count.
+    TNotSearchedForm* NotSearched() const { return not_searched_; }
     VovirUdir* MakeSearchFilter(zstring& message);
+    // Empties the results, builds the filter from the definition on screen and
+    // starts a run of it in the session; failures are shown. 1 started.
+    int StartSearch();
     void ShowDetails(bool visible);
 
     // The entry texts of the filter lists, in list order.
@@ -122,6 +144,7 @@ public:
     QGroupBox* gbCommand = nullptr;
     QRadioButton* ckPathInclude = nullptr;
     QRadioButton* ckPathExclude = nullptr;
+    QRadioButton* rbExcludeBelow = nullptr; // "Exclude with sub-folders"
 
     // Results page (built by BuildResultsPage).
     QLabel* Label2 = nullptr;
@@ -131,6 +154,7 @@ public:
     QLabel* Label5 = nullptr;
     QLineEdit* ebFileDir = nullptr;
     QListView* lbLocalFiles = nullptr;
+    QLabel* stNotSearched = nullptr; // "N folders or files could not be searched" (a link)
     QMenu* popSearchResults = nullptr;
 
     // The last file opened or saved; "Default.sea" at first.
@@ -172,6 +196,7 @@ public slots:
     void lvSearchPathsDblClick();
     void ckPathIncludeClick();
     void ckPathExcludeClick();
+    void rbExcludeBelowClick();
 
     // Program end: stops a run and writes the setup. Runs once.
     void FormDestroy();
@@ -190,16 +215,30 @@ private:
     QWidget* CreateFilterPage();
     QWidget* CreateLocationsPage();
     void BuildResultsPage(QWidget* page);
-    void SetLocationStatus(int status);
-    void SetRowStatus(QTreeWidgetItem* row, int status);
+    void ShowNotSearchedCount(int count);
+    // A row's status as the page shows it: include, exclude, or exclude with
+    // sub-folders (stored as an exclude location and the exclude-below
+    // extension of its path).
+    enum class RowStatus { include, exclude, exclude_below };
+    RowStatus StatusOfLocation(unsigned index) const;
+    void SetLocationStatus(RowStatus status);
+    void SetRowStatus(QTreeWidgetItem* row, RowStatus status);
+    // The defaults of a new search where the setup or the definition leaves
+    // nothing: "DETECT all files" and the home folder.
+    void StartAsNewSearch();
     int SelectedLocationRow() const;
     QString ChooseSearchFile(bool for_saving);
+    void OpenStartFile();
 
+    SearchSession& session_;
+    std::unique_ptr<ResultsFeed> feed_;
+    std::unique_ptr<TitleFlash> flash_;
+    TNotSearchedForm* not_searched_ = nullptr; // a child window
     QPointer<QWidget> robot_log_;
     QString open_file_name_;
+    zstring start_file_;
     unsigned painted_ = 0;
     bool destroyed_ = false;
-    bool flash_on_ = false;
 };
 
-extern TKVM01* KVM01;
+extern QPointer<TKVM01> KVM01;

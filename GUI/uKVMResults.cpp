@@ -19,10 +19,13 @@
 
 #include <mutex>
 
+#include "GUI/FileCommands.h"
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/ResultsFeed.h"
 #include "GUI/ResultsModel.h"
+#include "GUI/TitleFlash.h"
 #include "GUI/Uprogress.h"
 #include "GUI/uKVM.h"
 #include "GUI/uNodeProperties.h"
@@ -39,12 +42,6 @@ namespace {
 
 constexpr int page_results = 2;
 constexpr int layout_batch = 50000;
-
-std::mutex pending_lock;
-ResultList pending_results; // guarded by pending_lock
-
-constexpr const char* results_file_default = "1 search results.txt";
-constexpr const char* caption_unable_to_save = "Unable to save file.";
 
 ResultsModel* model_of(QListView* view) {
     return static_cast<ResultsModel*>(view->model());
@@ -89,9 +86,13 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     Label5 = new QLabel("Folder:", page);
     Label5->setObjectName("Label5");
     ebFileDir = make_detail(page, "ebFileDir");
+    global::name_by_label(Label2, ebFileName);
+    global::name_by_label(Label3, ebFileDate);
+    global::name_by_label(Label5, ebFileDir);
 
     lbLocalFiles = new QListView(page);
     lbLocalFiles->setObjectName("lbLocalFiles");
+    lbLocalFiles->setAccessibleName(tr("Search Results"));
     // Rows of one height let the view place a million rows without measuring them.
     lbLocalFiles->setUniformItemSizes(true);
     // Laid out in batches between events: after a big tick the view places
@@ -135,51 +136,40 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     details->addWidget(Label5, 2, 0);
     details->addWidget(ebFileDir, 2, 1);
     details->setColumnStretch(1, 1);
+    stNotSearched = new QLabel(page);
+    stNotSearched->setObjectName("stNotSearched");
+    stNotSearched->setTextFormat(Qt::RichText);
+    stNotSearched->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                           Qt::LinksAccessibleByKeyboard);
+    stNotSearched->hide();
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(details);
     layout->addWidget(lbLocalFiles, 1);
+    layout->addWidget(stNotSearched);
 }
 
-namespace {
-
-void append_result(const NodeResult& record) {
-    const Node::PathPieces path = record.full_path_pieces();
-    pending_results.append_joined({path.drive, path.path, path.slash, path.name});
+void TKVM01::ShowNotSearchedCount(int count) {
+    stNotSearched->setVisible(count > 0);
+    if (count > 0)
+        stNotSearched->setText(
+            QStringLiteral("<a href=\"not-searched\">") + QString::number(count) +
+            (count == 1 ? QStringLiteral(" folder or file") : QStringLiteral(" folders or files")) +
+            QStringLiteral(" could not be searched</a>"));
 }
-
-} // namespace
 
 void TKVM01::AddResult(const NodeResult& record) {
-    std::lock_guard<std::mutex> hold(pending_lock);
-    append_result(record);
-}
-
-void TKVM01::AddResults(const RunReceiver::Line* lines, std::size_t count) {
-    std::lock_guard<std::mutex> hold(pending_lock);
-    for (std::size_t i = 0; i < count; ++i)
-        if (lines[i].result)
-            append_result(*lines[i].result);
+    feed_->AddResult(record);
 }
 
 void TKVM01::Timer1Timer() {
     ResultList batch;
-    {
-        std::lock_guard<std::mutex> hold(pending_lock);
-        batch.take_all(pending_results);
-    }
+    feed_->take_all(batch);
     if (!batch.empty()) {
         model_of(lbLocalFiles)->append(batch);
         if (ebFileName->isHidden())
             ShowDetails(true);
     }
-    // The caption's highlight turns over at every tick of a run.
-    const bool highlight = is_running() && !flash_on_;
-    if (highlight != flash_on_) {
-        flash_on_ = highlight;
-        setProperty("captionHighlight", flash_on_);
-        if (flash_on_)
-            QApplication::alert(this, 500);
-    }
+    flash_->tick(this, session_.is_running());
 }
 
 void TKVM01::ClearResults() {
@@ -195,12 +185,32 @@ VovirUdir* TKVM01::MakeSearchFilter(zstring& message) {
     SavedSearchFile& current = shared_transient_data().current();
     GatherDefinition(current);
     auto* filter = new VovirUdir;
-    filter->set_flags(&search_flags);
     if (!prepare_filter(*filter, current, message)) {
         delete filter;
         return nullptr;
     }
     return filter;
+}
+
+int TKVM01::StartSearch() {
+    // The search is checked before anything changes on screen: a refused
+    // one leaves the page and the last results as they were.
+    zstring message;
+    VovirUdir* filter = MakeSearchFilter(message);
+    if (!message.empty()) {
+        delete filter;
+        ShowMessage(this, global::to_display(message), global::caption_error,
+                    QMessageBox::Critical);
+        return 0;
+    }
+    if (!filter) {
+        ShowMessage(this, "Unable to extract search filter.", global::caption_error,
+                    QMessageBox::Critical);
+        return 0;
+    }
+    ClearResults();
+    ShowResultsPage();
+    return session_.start(operation_search, filter);
 }
 
 void TKVM01::ShowDetails(bool visible) {
@@ -241,6 +251,8 @@ void TKVM01::aSrOpenExecute() {
 }
 
 void TKVM01::aSrEmptyExecute() {
+    // What the timer has not shown yet goes too, or it would come back.
+    feed_->clear();
     model_of(lbLocalFiles)->clear();
     ebFileName->clear();
     ebFileDate->clear();
@@ -262,49 +274,17 @@ void TKVM01::aSrPropertiesExecute() {
 }
 
 void TKVM01::aSrSaveResultsExecute() {
-    if (is_running()) {
+    if (session_.is_running()) {
         simple_message(this, "Unable to save results while search is running...");
         return;
     }
     if (selected_line(lbLocalFiles).isEmpty())
         return;
-    auto* dialog = findChild<QFileDialog*>("SaveResultsDialog", Qt::FindDirectChildrenOnly);
-    if (!dialog) {
-        dialog = new QFileDialog(this);
-        dialog->setObjectName("SaveResultsDialog");
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setNameFilter(global::results_file_filter);
-        dialog->setDefaultSuffix(global::results_file_suffix);
-    }
-    dialog->selectFile(results_file_default);
-    const QString chosen = DialogSeam::current().choose_file(dialog);
-    if (chosen.isEmpty())
-        return;
-    zstring name("default.file");
-    qualify_file_name(name);
-    zstring wanted = global::to_bytes(chosen);
-    if (qualify_file_name(wanted))
-        name = wanted;
-
-    SaveResults writer(name);
-    auto* progress = new TfrmProgress(this);
-    progress->run(&model_of(lbLocalFiles)->lines(), &writer,
-                  zstring("Saving results. One moment, please"));
-    progress->deleteLater();
-    const QString shown_name = global::to_display(name);
-    if (!writer.finish()) {
-        ShowMessage(this, shown_name, caption_unable_to_save, QMessageBox::Critical);
-        return;
-    }
-    const auto answer = ShowMessage(
-        this, "File saved as " + shown_name + ". Would you like to view it now?",
-        global::caption_save_completed, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        OpenWithAssociatedProgram(QByteArray(name.c_str()));
+    file_commands::save_result_list(this, model_of(lbLocalFiles)->lines());
 }
 
 void TKVM01::aSrBatchMakerExecute() {
-    if (is_running()) {
+    if (session_.is_running()) {
         simple_message(this, "Unable to create script while search is running...");
         return;
     }

@@ -16,8 +16,8 @@
 
 // ---- warnings ----
 
-WarnNoFolder::WarnNoFolder(const zstring& folder)
-    : Warning(zstring("WARNING: Folder ") + folder + " not found!") {}
+WarnNoFolder::WarnNoFolder(const zstring& folder, int error)
+    : Warning(zstring("WARNING: Folder ") + folder + " not found!", folder, error) {}
 
 WarnFindStopped::WarnFindStopped() : Warning("WARNING: Folder recusrion stopped.") {}
 
@@ -537,7 +537,7 @@ int FolderFinder::walk(FolderReport& report, const zstring& root, UniqueFd root_
     struct stat info;
     struct statfs fs;
     if (!root_fd.valid() || os().fstat(root_fd.get(), &info) != 0) {
-        report.warning(WarnNoFolder(root));
+        report.warning(WarnNoFolder(root, root_fd.valid() ? errno : ENOENT));
         report.end(0);
         return 0;
     }
@@ -700,7 +700,7 @@ void FolderFinder::pop(FolderReport& report) {
             // The way back is gone (the tree changed under the walk): the
             // rest of that folder is given up.
             parent.at = parent.rest.size();
-            report.warning(WarnNoFolder(zstring(path_.substr(0, parent.path_end).c_str())));
+            report.warning(WarnNoFolder(zstring(path_.substr(0, parent.path_end).c_str()), errno));
         }
     }
     const int count = frame->count;
@@ -846,12 +846,12 @@ void FolderFinder::visit_folder(FolderReport& report, Frame& frame, const char* 
         if (!child.valid()) {
             // Gone, or replaced by a link, since it was listed: nothing to report.
             if (error != ENOENT && error != ENOTDIR && error != ELOOP)
-                report.warning(WarnNoFolder(zstring(path_.c_str())));
+                report.warning(WarnNoFolder(zstring(path_.c_str()), error));
             leave();
             return;
         }
         if (os().fstat(child.get(), &info) != 0) {
-            report.warning(WarnNoFolder(zstring(path_.c_str())));
+            report.warning(WarnNoFolder(zstring(path_.c_str()), errno));
             leave();
             return;
         }

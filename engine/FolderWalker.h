@@ -40,18 +40,25 @@
 
 class Warning {
 public:
-    explicit Warning(const zstring& message) : message_(message) {}
+    explicit Warning(const zstring& message, const zstring& path = zstring(), int error = 0)
+        : message_(message), path_(path), error_(error) {}
     virtual ~Warning() = default;
     const zstring& message() const { return message_; }
+    // What could not be searched (a full path) and the errno value that said
+    // why; empty and 0 for a warning about no path.
+    const zstring& path() const { return path_; }
+    int error() const { return error_; }
 
 private:
     zstring message_;
+    zstring path_;
+    int error_;
 };
 
-// A folder that could not be entered or listed.
+// A folder that could not be entered or listed, and the system's reason.
 class WarnNoFolder : public Warning {
 public:
-    explicit WarnNoFolder(const zstring& folder);
+    WarnNoFolder(const zstring& folder, int error);
 };
 
 // A folder whose listing was cut short by a stop.

@@ -2,6 +2,7 @@
 #include "engine/LocatorReport.h"
 
 #include "core/platform/os.h"
+#include "engine/FolderRules.h"
 #include "engine/ReaderPool.h"
 
 #include <fcntl.h>
@@ -39,7 +40,8 @@ unsigned search_threads() {
 }
 
 LocatorReport::LocatorReport(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads)
-    : flags_(flags), filter_(filter.clone()), queue_(flags), threads_(threads) {
+    : flags_(flags), filter_(filter.clone()), rules_(filter_->folder_rules()), queue_(flags),
+      threads_(threads) {
     // The run's stop must reach the clone's scans, whatever the original had.
     filter_->set_flags(flags);
     reads_files_ = filter_->reads_files();
@@ -61,15 +63,37 @@ void LocatorReport::end(int) {
         readers_->flush();
 }
 
-void LocatorReport::warning(const Warning&) {}
+void LocatorReport::warning(const Warning& warning) {
+    if (!warning.path().empty())
+        not_searched(warning.path(), warning.error());
+}
+
+void LocatorReport::not_searched(const zstring& path, int error) {
+    if (!queue_.started())
+        queue_.mark_started();
+    NodeResult record;
+    record.set_not_searched(path, error);
+    if (readers_) {
+        readers_->place(record);
+        return;
+    }
+    if (!queue_.wait_while_full())
+        return;
+    queue_.slot() = record;
+    queue_.commit();
+}
 
 bool LocatorReport::give_back_handles() {
     // Publishing what is in flight closes the folder duplicates it held.
     return readers_ && readers_->holds_handles() && readers_->flush();
 }
 
-int LocatorReport::folder(const zstring&, const FindData&) {
-    return flags_ && flags_->stop_requested() ? 0 : 1;
+int LocatorReport::folder(const zstring& path, const FindData& entry) {
+    if (flags_ && flags_->stop_requested())
+        return 0;
+    if (rules_ && !rules_->enters(path, entry.name, entry.device, root_device_.load()))
+        return 0;
+    return 1;
 }
 
 void LocatorReport::close_readers() {
@@ -156,11 +180,22 @@ void LocatorThread::body() {
         if (roots[i].status() != status_include)
             continue;
         zstring root;
-        if (!walk_root_of(roots[i].path(), root))
+        if (!walk_root_of(roots[i].path(), root)) {
+            report_->not_searched(roots[i].path(), errno);
             continue;
-        UniqueFd fd = open_folder(root);
-        if (!fd.valid())
-            continue; // a root that cannot be entered is skipped silently
+        }
+        const FolderRules* rules = report_->filter().folder_rules();
+        if (rules && !rules->walks_root(root))
+            continue; // lies in a folder excluded with its sub-folders
+        int error = 0;
+        UniqueFd fd = open_folder(root, &error);
+        if (!fd.valid()) {
+            report_->not_searched(root, error);
+            continue;
+        }
+        struct stat info;
+        if (os().fstat(fd.get(), &info) == 0)
+            report_->set_root_device(info.st_dev);
         finder.walk(*report_, root, std::move(fd));
     }
     report_->close_readers();

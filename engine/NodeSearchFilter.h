@@ -11,6 +11,7 @@
 #include "search/Searchobjects.h"
 
 class NodeResult;
+class FolderRules;
 
 class NodeSearchFilter {
 public:
@@ -36,6 +37,9 @@ public:
     // False when qualify never reads a file's bytes: a run then qualifies on
     // the walker from the status alone, with no readers.
     virtual bool reads_files() const { return false; }
+    // The folders the walk leaves out beyond the locations; null when it
+    // leaves out none. Owned by the filter, unchanged while the filter lives.
+    virtual const FolderRules* folder_rules() const { return nullptr; }
 
     LocationList& location_list() { return locations_; }
     ThreadFlags* flags() const { return flags_; }

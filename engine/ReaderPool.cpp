@@ -95,6 +95,19 @@ int ReaderPool::settle(const zstring& folder, const FindData& entry, NodeSearchF
     return 1;
 }
 
+int ReaderPool::place(const NodeResult& finished) {
+    if (!room())
+        return 0;
+    const uint64_t n = filled_.load();
+    Job& job = jobs_[n % batch_capacity];
+    queue_.slot_at(slot_of(n)) = finished;
+    job.record.store(n);
+    job.state.store(settled);
+    filled_.store(n + 1);
+    publish();
+    return 1;
+}
+
 bool ReaderPool::flush() {
     while (published_ < filled_.load())
         if (!wait_for(filled_.load() - 1))
@@ -203,13 +216,12 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
         FindData entry;
         const char* name = job.name.c_str();
         entry.file_fd = -1;
-        if (!(opens_ && job.type == DT_REG &&
-              open_and_describe(job.folder->fd, name, user, times, entry)) &&
-            !describe_entry(job.folder->fd, name, user, times, entry))
-            verdict = verdict_dropped; // vanished since it was listed
-        // Replaced by a folder or a link since it was listed: as if it
-        // had been gone.
-        else if (entry.kind != EntryKind::file && entry.kind != EntryKind::special)
+        const bool described = (opens_ && job.type == DT_REG &&
+                                open_and_describe(job.folder->fd, name, user, times, entry)) ||
+                               describe_entry(job.folder->fd, name, user, times, entry);
+        // Vanished since it was listed, or replaced by a folder or a link:
+        // as if it had been gone.
+        if (!described || (entry.kind != EntryKind::file && entry.kind != EntryKind::special))
             verdict = verdict_dropped;
         file_fd = entry.file_fd;
         if (verdict != verdict_dropped) {

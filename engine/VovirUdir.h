@@ -42,6 +42,7 @@ public:
     unsigned get_locations(LocationList& out) const override;
     bool reads_every_file() const override;
     bool reads_files() const override;
+    const FolderRules* folder_rules() const override;
     // 1 when the definition can run; else 0 and the message for the user.
     virtual int prepare(const SavedSearchFile& definition, zstring& message);
 
@@ -63,6 +64,7 @@ private:
     // Read-only once set, and shared by every clone: a definition may hold a
     // million masks, and each reader thread has a clone.
     std::shared_ptr<const SavedSearchFile> definition_ = std::make_shared<const SavedSearchFile>();
+    std::shared_ptr<const FolderRules> rules_; // shared by the clones, never changed
     std::size_t chunk_size_ = default_chunk_size;
     std::unique_ptr<Plan> plan_;
     std::unique_ptr<Scan> scan_;

@@ -110,6 +110,23 @@ UniqueFd open_regular_file(int dir_fd, const char* name, int* error, struct stat
     return UniqueFd(fd);
 }
 
+namespace {
+
+// strerror_r comes in two forms; either gives the text.
+[[maybe_unused]] const char* reason_of(int result, const char* buffer) {
+    return result == 0 ? buffer : "Unknown error";
+}
+[[maybe_unused]] const char* reason_of(const char* result, const char*) {
+    return result;
+}
+
+} // namespace
+
+zstring error_text(int error) {
+    char buffer[256] = {};
+    return zstring(reason_of(strerror_r(error, buffer, sizeof buffer), buffer));
+}
+
 unsigned descriptor_budget() {
     constexpr rlim_t headroom = 24;
     constexpr rlim_t most = 1u << 20;

@@ -58,6 +58,9 @@ UniqueFd open_regular_file(int dir_fd, const char* name, int* error = nullptr,
 // (standard streams, the log, a window program's own). At least 8.
 unsigned descriptor_budget();
 
+// The system's text for an errno value ("Permission denied").
+zstring error_text(int error);
+
 // One read(2) through the table; -1 on error.
 long read_bytes(int fd, void* buffer, unsigned long size);
 // The first offset at or after `from` that holds data, skipping the holes of
