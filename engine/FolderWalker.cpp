@@ -70,12 +70,15 @@ constexpr std::size_t record_length_at = 16;
 constexpr std::size_t record_type_at = 18;
 constexpr std::size_t record_name_at = 19;
 
-// One getdents64 read; the bytes it gave, 0 at the end or on an error.
-std::size_t read_records(int fd, char* buffer, std::size_t size) {
+// One getdents64 read; the bytes it gave, 0 at the end or on an error (then
+// in `error`).
+std::size_t read_records(int fd, char* buffer, std::size_t size, int& error) {
     for (;;) {
         const ssize_t got = os().getdents(fd, buffer, size);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0)
+            error = errno;
         return got > 0 ? static_cast<std::size_t>(got) : 0;
     }
 }
@@ -84,10 +87,10 @@ constexpr std::size_t listing_chunk = 32 * 1024;
 
 // Appends every record left in the folder to `out`, which grows only by what
 // came: a deep walk keeps one such listing per level.
-void read_all_records(int fd, std::string& out) {
+void read_all_records(int fd, std::string& out, int& error) {
     thread_local std::unique_ptr<char[]> chunk(new char[listing_chunk]);
     for (;;) {
-        const std::size_t got = read_records(fd, chunk.get(), listing_chunk);
+        const std::size_t got = read_records(fd, chunk.get(), listing_chunk, error);
         if (got == 0)
             return;
         out.append(chunk.get(), got);
@@ -149,6 +152,7 @@ struct FolderFinder::Listing {
     struct stat info {};
     bool pseudo = false; // a pseudo file system below the root: not listed
     std::string records;
+    int error = 0;                                  // the listing ended early on this error
     std::vector<std::shared_ptr<Listing>> children; // its sub-folders, in order
     // With describe_ahead: every entry that is no listed folder, described
     // in order (a null name: gone before its status). Names point into
@@ -352,7 +356,7 @@ private:
             }
         }
         listing.handle = std::make_shared<Handle>(fd.release());
-        read_all_records(listing.handle->fd, listing.records);
+        read_all_records(listing.handle->fd, listing.records, listing.error);
         make_children(listing.children, listing.handle, listing.info.st_dev, listing.records,
                       listing.key);
         if (describe_)
@@ -458,6 +462,7 @@ struct FolderFinder::Frame {
     std::size_t chunk_size = 0;
     std::string rest;
     bool complete = false;
+    int error = 0; // the listing ended early on this error
     std::size_t at = 0;
     // The listings ahead of its sub-folders, in listing order.
     std::vector<std::shared_ptr<Listing>> children;
@@ -476,6 +481,7 @@ struct FolderFinder::Frame {
         chunk_size = 0;
         rest = std::string();
         complete = false;
+        error = 0;
         at = 0;
         children.clear();
         next_child = 0;
@@ -564,6 +570,9 @@ int FolderFinder::walk(FolderReport& report, const zstring& root, UniqueFd root_
         const char* name = nullptr;
         unsigned char type = DT_UNKNOWN;
         if (!next_entry(frame, name, type)) {
+            if (frame.error != 0) // what came before still counts
+                report.warning(
+                    WarnNoFolder(zstring(path_.substr(0, frame.path_end).c_str()), frame.error));
             if (frames_.size() == 1)
                 total = frame.count;
             pop(report);
@@ -649,11 +658,12 @@ bool FolderFinder::push_listed(FolderReport& report, Listing& listing, const Ide
     frame->handle = std::move(listing.handle);
     frame->fd = frame->handle->fd;
     frame->rest = std::move(listing.records);
+    frame->error = listing.error;
     frame->complete = true;
     frame->at = 0;
     frame->children = std::move(listing.children);
     frame->described = std::move(listing.described);
-    frame->key = std::move(listing.key);
+    frame->key = listing.key; // copied: the listers' heap may still compare it
     frame->next_described = 0;
     frame->path_end = path_.size();
     frame->id = id;
@@ -671,7 +681,7 @@ void FolderFinder::read_all(Frame& frame) {
         if (frame.at < frame.chunk_size)
             rest.assign(frame.chunk.get() + frame.at, frame.chunk_size - frame.at);
         if (frame.fd >= 0)
-            read_all_records(frame.fd, rest);
+            read_all_records(frame.fd, rest, frame.error);
         frame.rest = std::move(rest);
         frame.complete = true;
         frame.at = 0;
@@ -791,7 +801,7 @@ bool FolderFinder::next_entry(Frame& frame, const char*& name, unsigned char& ty
             return true;
         if (!frame.chunk)
             frame.chunk.reset(new char[listing_chunk]);
-        frame.chunk_size = read_records(frame.fd, frame.chunk.get(), listing_chunk);
+        frame.chunk_size = read_records(frame.fd, frame.chunk.get(), listing_chunk, frame.error);
         frame.at = 0;
         if (frame.chunk_size == 0) {
             frame.complete = true;
