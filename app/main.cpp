@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QUrl>
 
 #include <csignal>
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(QUINDLE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(QUINDLE_APP_ID));
     global::init_resources();
+    global::install_translations(QLocale());
     QApplication::setWindowIcon(global::program_icon());
 
     // The one search session of the program; every window reaches it
