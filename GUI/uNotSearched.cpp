@@ -75,7 +75,7 @@ private:
 TNotSearchedForm::TNotSearchedForm(SearchSession& session, QWidget* parent)
     : QDialog(parent), session_(session), feed_(std::make_unique<Feed>()) {
     setObjectName("NotSearchedForm");
-    setWindowTitle("Not searched");
+    setWindowTitle(tr("Not searched"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     stNotSearchedCount = new QLabel(count_text(0), this);
@@ -84,10 +84,10 @@ TNotSearchedForm::TNotSearchedForm(SearchSession& session, QWidget* parent)
     lbNotSearched->setObjectName("lbNotSearched");
     lbNotSearched->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lbNotSearched->setUniformItemSizes(true);
-    btnCopyNotSearched = new QPushButton("&Copy", this);
+    btnCopyNotSearched = new QPushButton(tr("&Copy"), this);
     btnCopyNotSearched->setObjectName("btnCopyNotSearched");
-    btnCopyNotSearched->setToolTip("Copy the list as text");
-    btnClose = new QPushButton("Close", this);
+    btnCopyNotSearched->setToolTip(tr("Copy the list as text"));
+    btnClose = new QPushButton(tr("Close"), this);
     btnClose->setObjectName("btnClose");
     for (QPushButton* b : {btnCopyNotSearched, btnClose})
         b->setAutoDefault(false);
