@@ -256,6 +256,18 @@
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Everything was searched.</source>
+        <translation>Alles wurde durchsucht.</translation>
+    </message>
+    <message>
+        <source>%1 folder or file could not be searched:</source>
+        <translation>%1 Ordner oder Datei konnte nicht durchsucht werden:</translation>
+    </message>
+    <message>
+        <source>%1 folders or files could not be searched:</source>
+        <translation>%1 Ordner oder Dateien konnten nicht durchsucht werden:</translation>
+    </message>
 </context>
 <context>
     <name>TRobotLog</name>
