@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QUrl>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -89,6 +90,9 @@ bool start_file(int argc, char** argv, zstring& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A save past `ulimit -f` then fails with EFBIG, is reported and leaves no
+    // temporary file, instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const int info = answer_info_option(argc, argv);
     if (info >= 0)
         return info;
