@@ -138,6 +138,7 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     details->setColumnStretch(1, 1);
     stNotSearched = new QLabel(page);
     stNotSearched->setObjectName("stNotSearched");
+    stNotSearched->setAccessibleName(tr("Not searched"));
     stNotSearched->setTextFormat(Qt::RichText);
     stNotSearched->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
                                            Qt::LinksAccessibleByKeyboard);
