@@ -2,6 +2,7 @@
 // The engine's headers come before Qt's, whose keyword macros ("slots")
 // would otherwise rewrite their names.
 #include "engine/RoboThread.h"
+#include "engine/SearchSession.h"
 
 #include "GUI/uKVM.h"
 

@@ -30,6 +30,7 @@
 #include "core/paths.h"
 #include "engine/NodeResult.h"
 #include "engine/RoboThread.h"
+#include "engine/SearchSession.h"
 #include "engine/VovirUdir.h"
 #include "output/ResultText.h"
 #include "search/Share.h"

@@ -23,6 +23,7 @@
 #include "engine/FoundMessageString.h"
 #include "engine/NodeResult.h"
 #include "engine/RoboThread.h"
+#include "engine/SearchSession.h"
 #include "engine/ThreadFlags.h"
 #include "engine/VovirUdir.h"
 

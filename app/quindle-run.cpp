@@ -9,6 +9,7 @@
 #include "engine/FoundMessageString.h"
 #include "engine/NodeResult.h"
 #include "engine/RoboThread.h"
+#include "engine/SearchSession.h"
 #include "engine/VovirUdir.h"
 #include "search/BabyBool.h"
 #include "search/FilterCatalogue.h"

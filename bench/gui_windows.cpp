@@ -40,6 +40,7 @@
 #include "engine/NodeResult.h"
 #include "engine/NodeSearchFilter.h"
 #include "engine/RoboThread.h"
+#include "engine/SearchSession.h"
 
 namespace {
 

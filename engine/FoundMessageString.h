@@ -18,8 +18,11 @@ enum : int32_t {
     message_activated = 4,   // the run started
     message_deactivated = 5, // the run ended
     message_aborted = 6,
-    message_terminated = 7,  // halted by the user
-    message_unclassified = 8 // a line without separator, while it is parsed
+    message_terminated = 7,   // halted by the user
+    message_unclassified = 8, // a line without separator, while it is parsed
+    // Only as the kind of a run event: a root, folder or file that could not
+    // be searched. Its text form is a plain line.
+    message_not_searched = 9
 };
 
 // Between the tag and the node in the text form.

@@ -13,9 +13,6 @@ namespace {
 constexpr std::size_t block_bytes = 64 * 1024;
 constexpr std::size_t block_lines = 2048;
 
-std::unique_ptr<RoboThread> robo_thread;   // window thread only
-ThreadFlags* active_flags = &search_flags; // window thread only
-
 } // namespace
 
 // ---- NodeSearch ----
@@ -29,17 +26,13 @@ NodeSearch::~NodeSearch() {
 
 int NodeSearch::setup(const NodeSearchFilter& filter, ThreadFlags* flags) {
     count_ = 0;
-    zstring here;
-    current_folder(here);
-    folder_stack_ += ";";
-    folder_stack_ += here;
     flags_ = flags;
     walker_.reset();
-    report_ = std::make_unique<_locator_report>(filter, flags);
+    report_ = std::make_unique<LocatorReport>(filter, flags);
     // The flags were reset when the run was started, and `running` has been
     // raised since: clearing either here would let a second start slip in, or
     // lose a stop pressed in the meantime.
-    walker_ = std::make_unique<_locator_thread>(report_.get(), flags_);
+    walker_ = std::make_unique<LocatorThread>(report_.get(), flags_);
     position_ = -1;
     return 1;
 }
@@ -75,15 +68,6 @@ void NodeSearch::finish() {
     flags_->raise_stop();
     if (walker_)
         walker_->join();
-    const int cut = [&] {
-        int last = -1;
-        for (unsigned i = 0; folder_stack_[i]; ++i)
-            if (folder_stack_[i] == ';')
-                last = static_cast<int>(i);
-        return last;
-    }();
-    if (cut >= 0)
-        folder_stack_ = folder_stack_.substr(0, static_cast<unsigned>(cut));
 }
 
 // ---- RoboThread ----
@@ -143,12 +127,14 @@ void RoboThread::join() {
         thread_.join();
 }
 
-void RoboThread::add_line(const Node& node, int32_t kind, const NodeResult* result) {
+void RoboThread::add_line(const NodeResult& node, int32_t kind, const NodeResult* result) {
     std::string& block = run_log_.block();
     const std::size_t start = block.size();
     block += run_log_.stamp();
     append_message_text(block, "", node, kind);
-    pending_.push_back(Pending{start, block.size(), result});
+    const bool file_line = kind == message_qualified || kind == message_rejected;
+    pending_.push_back(Pending{start, block.size(), result, kind,
+                               file_line ? static_cast<const NodeResult*>(&node) : nullptr});
     block += '\n';
 }
 
@@ -157,7 +143,7 @@ void RoboThread::add_plain_line(const char* text) {
     const std::size_t start = block.size();
     block += run_log_.stamp();
     block += text;
-    pending_.push_back(Pending{start, block.size(), nullptr});
+    pending_.push_back(Pending{start, block.size(), nullptr, message_other, nullptr});
     block += '\n';
 }
 
@@ -170,8 +156,13 @@ void RoboThread::deliver() {
     lines_.clear();
     for (const Pending& p : pending_) {
         block[p.line_end] = 0;
-        lines_.push_back(
-            RunReceiver::Line{block.c_str() + p.line_start, p.line_end - p.line_start, p.result});
+        RunReceiver::Line line;
+        line.text = block.c_str() + p.line_start;
+        line.length = p.line_end - p.line_start;
+        line.result = p.result;
+        line.kind = p.kind;
+        line.record = p.record;
+        lines_.push_back(line);
     }
     receiver_->AddMessages(lines_.data(), lines_.size());
     block.clear();
@@ -194,7 +185,7 @@ void RoboThread::run() {
     run_log_.open();
     NodeSearch search;
     search.setup(*filter_, flags_);
-    const Node empty;
+    const NodeResult empty;
     add_line(empty, message_activated, nullptr);
     const NodeResult* record = nullptr;
     const NodeResult* last = nullptr;
@@ -214,7 +205,7 @@ void RoboThread::run() {
             deliver();
     }
     // The end message carries the last record's node (none: an empty node).
-    add_line(last ? static_cast<const Node&>(*last) : empty, message_deactivated, nullptr);
+    add_line(last ? *last : empty, message_deactivated, nullptr);
     deliver();
     search.finish();
     zstring count_line("Found ");
@@ -222,72 +213,4 @@ void RoboThread::run() {
     count_line += " files.";
     post(count_line);
     run_log_.close();
-}
-
-// ---- module operations ----
-
-bool is_running() {
-    return active_flags->running.load() != 0;
-}
-
-int start_search(uint8_t operation, NodeSearchFilter* filter, ThreadFlags* flags,
-                 RunReceiver* receiver, const zstring& log_file) {
-    if (!flags)
-        flags = &search_flags;
-    if (flags->running.load() != 0 || active_flags->running.load() != 0) {
-        receiver->ShowRunMessage("Cannot start search: Search is already running.", "NOTICE",
-                                 RunReceiver::MessageIcon::information);
-        delete filter;
-        return 0;
-    }
-    // A previous run's consumer may still be ending; its last steps must not
-    // touch the new run's walker, so the new run waits for it.
-    wait_search();
-    active_flags = flags;
-    // Running from now on: a second start before the walker exists is refused.
-    flags->reset();
-    flags->running.store(1);
-    robo_thread = std::make_unique<RoboThread>(flags, receiver, log_file);
-    zstring error;
-    if (!robo_thread->request(operation, filter, error)) {
-        flags->running.store(0);
-        if (operation != operation_search)
-            delete filter;
-        receiver->ShowRunMessage(error, "Error", RunReceiver::MessageIcon::error);
-        robo_thread.reset();
-        return 0;
-    }
-    return 1;
-}
-
-void stop_search() {
-    if (!is_running())
-        return;
-    // Marked before the stop is raised: once raised, the walker may end at
-    // any moment, and the run must still count as stopped by the user.
-    if (robo_thread)
-        robo_thread->terminate();
-    active_flags->request_stop();
-    std::this_thread::yield();
-}
-
-void wait_search() {
-    if (robo_thread) {
-        robo_thread->join();
-        robo_thread.reset();
-    }
-}
-
-void halt_search(std::chrono::milliseconds limit) {
-    stop_search();
-    if (!robo_thread)
-        return;
-    if (robo_thread->wait_for_end(limit)) {
-        wait_search();
-        return;
-    }
-    // Still running: its objects stay alive to the very end, and the process
-    // ends without running any destructor they might still race with.
-    robo_thread.release();
-    std::quick_exit(0);
 }

@@ -15,10 +15,11 @@
 #pragma once
 
 #include "core/zstring.h"
-#include "engine/Ifinito.h"
+#include "engine/LocatorReport.h"
 #include "engine/NodeSearchFilter.h"
 #include "engine/RunLog.h"
 #include "engine/RunReceiver.h"
+#include "engine/SearchSession.h"
 #include "engine/ThreadFlags.h"
 
 #include <atomic>
@@ -30,8 +31,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-constexpr uint8_t operation_search = 1;
 
 // The consumer's driver: starts the walker, hands out its records, stops it.
 class NodeSearch {
@@ -60,11 +59,8 @@ private:
     int position_ = -1;
     unsigned count_ = 0;
     ThreadFlags* flags_ = nullptr;
-    std::unique_ptr<_locator_report> report_;
-    std::unique_ptr<_locator_thread> walker_;
-    // Folders the run was started from, each after a ";". The walk never
-    // changes the current folder, so popping one only keeps the books.
-    zstring folder_stack_;
+    std::unique_ptr<LocatorReport> report_;
+    std::unique_ptr<LocatorThread> walker_;
 };
 
 class RoboThread {
@@ -98,11 +94,13 @@ private:
         std::size_t line_start;
         std::size_t line_end;
         const NodeResult* result; // for a qualified record, else null
+        int32_t kind;
+        const NodeResult* record; // for a file line, else null
     };
 
     void Execute();
     void run();
-    void add_line(const Node& node, int32_t kind, const NodeResult* result);
+    void add_line(const NodeResult& node, int32_t kind, const NodeResult* result);
     void add_plain_line(const char* text);
     void deliver();
 
@@ -119,21 +117,3 @@ private:
     std::condition_variable end_cv_;
     bool ended_ = false; // guarded by end_mutex_
 };
-
-// True while a walker thread of the current run exists.
-bool is_running();
-// Starts a run of `filter` (owned by the run from now on, deleted also when
-// the start is refused) reporting to `receiver`. A start while a search runs
-// is refused with a "NOTICE" message; a start while the previous run's
-// consumer is still ending waits for it first. 1 started, 0 not.
-int start_search(uint8_t operation, NodeSearchFilter* filter, ThreadFlags* flags,
-                 RunReceiver* receiver, const zstring& log_file = "SearchLog.TXT");
-// Requests a stop; with no run in progress it does nothing.
-void stop_search();
-// At program end: stops the run and waits for its threads up to `limit`. If
-// they have not ended, the process ends at once without destroying what they
-// still use (no thread is killed).
-void halt_search(std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
-// Waits until the current run's consumer has ended and releases it; for
-// callers that run a search to its end (quindle-run, tests).
-void wait_search();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 class zstring;
 class NodeResult;
@@ -21,11 +22,18 @@ public:
     enum class MessageIcon { information, error };
 
     // One line of a batch: the stamped text (NUL-terminated, `length` bytes
-    // before the NUL) and, for a qualified file, its record.
+    // before the NUL) as the run log holds it, and the event it tells of, so
+    // that no receiver needs to read the text back.
     struct Line {
         const char* text;
         std::size_t length;
-        const NodeResult* result; // null unless the line is a qualified file
+        const NodeResult* result = nullptr; // the record when the line is a qualified file
+        int32_t kind = 1;                   // a message_* kind; plain lines are message_other
+        const NodeResult* record = nullptr; // the record of a file line, qualified or rejected
+        // A "not searched" line (kind message_not_searched): the path (file
+        // system bytes) and the system's reason, both NUL-terminated.
+        const char* path = nullptr;
+        const char* reason = nullptr;
     };
 
     virtual ~RunReceiver() = default;
@@ -38,6 +46,9 @@ public:
     // texts and records are only valid during the call. The run hands its
     // lines on this way. By default: AddMessage, then AddResult, line by line.
     virtual void AddMessages(const Line* lines, std::size_t count);
+    // A run has been started for this receiver; called on the thread that
+    // started it, before any line of the run arrives.
+    virtual void RunStarted() {}
     // The run is over: the walker has ended and the count line is written.
     // stopped_by_user is true after a Stop (the robot window stays open with
     // Search enabled), false when the run ended by itself (it hides). The last

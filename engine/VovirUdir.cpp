@@ -160,9 +160,7 @@ struct VovirUdir::Scan : HyperTextSink {
     }
 };
 
-VovirUdir::VovirUdir() {
-    flags_ = &search_flags;
-}
+VovirUdir::VovirUdir() = default;
 
 VovirUdir::~VovirUdir() = default;
 

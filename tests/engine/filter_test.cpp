@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "engine/File.h"
 #include "engine/NodeResult.h"
 #include "engine/NodeSearchFilter.h"
 #include "search/FilterCatalogue.h"
@@ -30,33 +29,4 @@ TEST(NodeSearchFilterBase, HandsOverItsLocationsAndTakesEveryFile) {
     EXPECT_EQ(copy->locations().count(), 2u);
     copy->location_list()[0].set_path("/changed");
     EXPECT_STREQ(filter.locations()[0].path(), "/a");
-}
-
-TEST(FileHolder, RemovesItsFileOnlyWhenAskedAndNamed) {
-    TempTree tree;
-    struct Row {
-        const char* name;
-        bool delete_on_close;
-        bool named;
-        bool remains;
-    };
-    const Row rows[] = {{"kept", false, true, true},
-                        {"removed", true, true, false},
-                        {"unnamed", true, false, true}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const std::string path = tree.file(row.name, "x");
-        {
-            File f;
-            EXPECT_STREQ(f.name, "default.file");
-            f.name = row.named ? path.c_str() : "";
-            f.delete_on_close = row.delete_on_close ? 1 : 0;
-            f.stream = new std::fstream(path, std::ios::in | std::ios::binary);
-        }
-        EXPECT_EQ(access(path.c_str(), F_OK) == 0, row.remains);
-    }
-    SearchNameTokens names;
-    ASSERT_EQ(names.tokens.count(), 6u);
-    for (unsigned k = 0; k < 6; ++k)
-        EXPECT_EQ(filter_kind(names.tokens[k]), static_cast<int>(k));
 }

@@ -2,8 +2,9 @@
 // A run on several threads gives the consumer exactly what a run on one
 // thread gives: the same records with the same verdicts, in the same order.
 #include "core/platform/os.h"
-#include "engine/Ifinito.h"
+#include "engine/LocatorReport.h"
 #include "engine/RoboThread.h"
+#include "engine/SearchSession.h"
 #include "engine/VovirUdir.h"
 #include "search/FilterCatalogue.h"
 #include "tests/support/Definition.h"

@@ -360,6 +360,7 @@ TEST(VovirUdirStop, AStopRejectsTheFileBeingRead) {
 }
 
 #include "engine/RoboThread.h"
+#include "engine/SearchSession.h"
 #include "tests/support/RecordingReceiver.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "engine/FoundMessageString.h"
 #include "engine/NodeResult.h"
 #include "engine/RoboThread.h"
+#include "engine/SearchSession.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/platform/os.h"
-#include "engine/Ifinito.h"
+#include "engine/LocatorReport.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>

@@ -21,6 +21,7 @@
 #include "GUI/uRobotLog.h"
 #include "engine/NodeSearchFilter.h"
 #include "engine/RoboThread.h"
+#include "engine/SearchSession.h"
 #include "search/FilterCatalogue.h"
 #include "search/SavedSearchFile.h"
 #include "tests/gui/SeamRecorder.h"

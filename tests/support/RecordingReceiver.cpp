@@ -9,6 +9,41 @@ void RecordingReceiver::AddMessage(const zstring& line) {
     lines_.emplace_back(line.c_str());
 }
 
+void RecordingReceiver::AddMessages(const Line* lines, std::size_t count) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Line& l = lines[i];
+            Event e{l.kind, std::string(l.text, l.length), "", -1, l.result != nullptr, ""};
+            if (l.record) {
+                e.path = l.record->full_path('/').c_str();
+                e.verdict = l.record->verdict();
+            } else if (l.path) {
+                e.path = l.path;
+            }
+            if (l.reason)
+                e.reason = l.reason;
+            events_.push_back(std::move(e));
+        }
+    }
+    RunReceiver::AddMessages(lines, count);
+}
+
+void RecordingReceiver::RunStarted() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++starts_;
+}
+
+std::vector<RecordingReceiver::Event> RecordingReceiver::events() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return events_;
+}
+
+int RecordingReceiver::starts() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return starts_;
+}
+
 void RecordingReceiver::AddResult(const NodeResult& record) {
     {
         std::lock_guard<std::mutex> lock(mutex_);

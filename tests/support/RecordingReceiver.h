@@ -12,7 +12,19 @@
 
 class RecordingReceiver : public RunReceiver {
 public:
+    // What a line told of, read from its fields, not its text.
+    struct Event {
+        int32_t kind;
+        std::string text;
+        std::string path;   // a file line's full path, or a not-searched path
+        int verdict;        // a file line's verdict, else -1
+        bool has_result;    // the line came with a qualified result
+        std::string reason; // a not-searched line's reason
+    };
+
     void AddMessage(const zstring& line) override;
+    void AddMessages(const Line* lines, std::size_t count) override;
+    void RunStarted() override;
     void AddResult(const NodeResult& record) override;
     void RunEnded(bool stopped_by_user) override;
     void ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) override;
@@ -25,6 +37,8 @@ public:
     std::vector<std::string> lines() const;
     std::vector<std::string> results() const;
     std::vector<std::string> messages() const; // "caption: text"
+    std::vector<Event> events() const;
+    int starts() const;
     bool ended() const;
     bool stopped_by_user() const;
 
@@ -34,6 +48,8 @@ private:
     std::vector<std::string> lines_;    // guarded by mutex_
     std::vector<std::string> results_;  // guarded by mutex_
     std::vector<std::string> messages_; // guarded by mutex_
+    std::vector<Event> events_;         // guarded by mutex_
+    int starts_ = 0;                    // guarded by mutex_
     bool ended_ = false;                // guarded by mutex_
     bool stopped_ = false;              // guarded by mutex_
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/Ifinito.h"
+#include "engine/HandOverQueue.h"
 #include "engine/ThreadFlags.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+// FolderWalker: the folder walker.
+//
+// FolderFinder walks a folder tree depth first and reports every entry to a
+// FolderReport: the entries of each folder in the order the file system
+// returns them, each sub-folder walked completely the moment it is met. It
+// works through directory handles and never changes the process's current
+// folder. The walk is a loop over an explicit stack, so the depth of a tree
+// costs no stack; folders beyond a budget of open handles are read ahead and
+// closed, and opened again (through "..", checked by device and inode) when
+// the walk comes back to them, so any depth fits in a fixed number of
+// descriptors. Paths are kept as text of any length; the file system is only
+// ever given one name at a time.
+//
+// Below its root the walk does not enter pseudo file systems (proc, sysfs,
+// ...), folder links, or a folder that is one of its own ancestors.
+#pragma once
+
+#include "core/zstring.h"
+#include "engine/FindData.h"
+
+#include <dirent.h>
+
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+class Warning {
+public:
+    explicit Warning(const zstring& message) : message_(message) {}
+    virtual ~Warning() = default;
+    const zstring& message() const { return message_; }
+
+private:
+    zstring message_;
+};
+
+// A folder that could not be entered or listed.
+class WarnNoFolder : public Warning {
+public:
+    explicit WarnNoFolder(const zstring& folder);
+};
+
+// A folder whose listing was cut short by a stop.
+class WarnFindStopped : public Warning {
+public:
+    WarnFindStopped();
+};
+
+// The walk's callbacks. The defaults take every entry and ignore warnings.
+class FolderReport {
+public:
+    virtual ~FolderReport() = default;
+    // Called when a walk starts; 0 cancels it. The default remembers the
+    // current folder in saved_folder (the walk itself never changes it).
+    virtual int begin();
+    virtual void end(int count);
+    virtual void warning(const Warning& warning);
+    // A file (anything that is not a folder) in `folder`; 0 stops the
+    // listing of that folder (a stop request).
+    virtual int file(const zstring& folder, const FindData& entry);
+    // A sub-folder about to be entered; 1 descends into it.
+    virtual int folder(const zstring& path, const FindData& entry);
+
+    // A file listed with a type that is neither a folder nor a link, before
+    // the walk asks for its status: 1 when the report takes it as it is (it
+    // then describes the file itself, relative to `folder_fd`, which it may
+    // duplicate but must not keep), 0 to stop the listing, -1 to have it
+    // described and reported through file() as usual (the default). `serial`
+    // changes whenever the walk moves to another folder.
+    virtual int file_listed(const zstring& folder, int folder_fd, unsigned serial, const char* name,
+                            unsigned char type);
+
+    const zstring& saved_folder() const { return saved_folder_; }
+    // Whether file() kept the entry's open file (it then closes it itself);
+    // asking clears the mark.
+    bool take_kept_file() {
+        const bool kept = kept_file_;
+        kept_file_ = false;
+        return kept;
+    }
+
+protected:
+    void keep_file() { kept_file_ = true; }
+    zstring saved_folder_;
+
+private:
+    bool kept_file_ = false;
+};
+
+class FolderFinder {
+public:
+    // Folder handles kept open at most (the root's included; one more for a
+    // moment while the walk steps back into a closed folder); deeper levels
+    // are closed and reopened as the walk needs them.
+    static constexpr unsigned default_open_folders = 128;
+
+    explicit FolderFinder(unsigned open_folders = default_open_folders);
+    virtual ~FolderFinder();
+    FolderFinder(const FolderFinder&) = delete;
+    FolderFinder& operator=(const FolderFinder&) = delete;
+
+    // Walks the folder `root` (a full path) and everything below it; the
+    // number of files the report took. A root that cannot be listed gives
+    // WarnNoFolder and 0.
+    int walk(FolderReport& report, const zstring& root);
+    // The same on a root already open as `root_fd` (taken over).
+    int walk(FolderReport& report, const zstring& root, UniqueFd root_fd);
+
+    // Regular files are opened by the walk and handed over open (see
+    // FindData::file_fd).
+    void set_open_files(bool on) { open_files_ = on; }
+
+    int depth() const { return depth_; }
+    int last_count() const { return last_count_; }
+    // Most descriptors the last walk held at once for its folders.
+    unsigned peak_open_folders() const { return peak_open_; }
+
+private:
+    struct Frame;
+    struct Identity {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const Identity& other) const {
+            return device == other.device && inode == other.inode;
+        }
+    };
+    bool push(FolderReport& report, UniqueFd fd, const Identity& id);
+    void pop(FolderReport& report);
+    bool next_entry(Frame& frame, const char*& name, unsigned char& type);
+    void read_ahead_and_close(Frame& frame);
+    bool reopen_parent(int child_fd);
+    void visit_folder(FolderReport& report, Frame& frame, const char* name);
+    bool visit_file(FolderReport& report, Frame& frame, const char* name, unsigned char type);
+    bool open_regular(Frame& frame, const char* name);
+    const zstring& folder_text();
+    void close_frame(Frame& frame);
+
+    unsigned open_limit_;
+    unsigned folder_serial_ = 0; // changes with the folder the walk is in
+    int depth_ = 0;
+    int last_count_ = 0;
+    unsigned open_now_ = 0;
+    unsigned peak_open_ = 0;
+    std::vector<Frame*> frames_;
+    std::vector<Frame*> spare_frames_;
+    std::size_t lowest_open_ = 1; // frames 1 .. lowest_open_-1 are closed
+    std::string path_;
+    zstring folder_text_;
+    bool folder_text_dirty_ = true;
+    struct IdentityHash {
+        std::size_t operator()(const Identity& id) const {
+            return std::hash<uint64_t>()(static_cast<uint64_t>(id.inode) * 1000003u ^
+                                         static_cast<uint64_t>(id.device));
+        }
+    };
+    std::unordered_set<Identity, IdentityHash> ancestors_;
+    bool root_on_pseudo_ = false;
+    bool open_files_ = false;
+    UserIdentity user_;
+    LocalTimeCache times_;
+    FindData entry_;
+};
+
+// Opens the regular file `name` in `folder_fd` for reading and describes it
+// from the open descriptor (its file_fd, owned by the caller). false when it
+// is no regular file or cannot be opened.
+bool open_and_describe(int folder_fd, const char* name, const UserIdentity& user,
+                       LocalTimeCache& times, FindData& out);
+
+// A location's folder text as a walk root: made absolute against the current
+// folder, trailing "/" removed ("/" stays the root). 0 when the current
+// folder is needed and cannot be read.
+int walk_root_of(const zstring& location, zstring& out);

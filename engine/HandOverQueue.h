@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: MIT
+// HandOverQueue: iFinito<T>, the hand-over queue between the walker thread (the only
+// producer) and the run's consumer thread.
+//
+// Records travel in batches of at most batch_limit + 1. The walker appends;
+// once a batch holds more than batch_limit records it is full and the walker
+// waits until the consumer has read the batch's last record, which empties it.
+// The consumer reads behind the walker by index and learns of a drained batch
+// from the position drained_position.
+//
+// The slots of a batch are allocated once and reused, so an append never moves
+// a record the consumer may be reading: slot i is written only while i equals
+// the published count, and read only after the count has passed it. The count
+// is therefore an atomic word and the hot path takes no lock; the mutex guards
+// the state changes (full, drained, finished) and the condition-variable waits.
+// Every wait also ends on a stop request (the queue registers itself with the
+// run's flags).
+#pragma once
+
+#include "engine/ThreadFlags.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+template <class T> class iFinito : private StopWaiter {
+public:
+    // A batch turns full when it holds more records than this.
+    static constexpr unsigned batch_limit = 10000;
+    static constexpr unsigned batch_capacity = batch_limit + 1;
+    // take's answer after the last record of a full batch: the next read
+    // starts again at index 0. No batch ever reaches this index.
+    static constexpr int drained_position = 10009;
+    // A waiting reader wants this many records before it is woken, or waits
+    // at most slow_walk for fewer.
+    static constexpr unsigned wake_batch = 256;
+    static constexpr std::chrono::milliseconds slow_walk{20};
+
+    enum State : uint8_t { full = 0, filling = 1, finished = 2 };
+
+    explicit iFinito(ThreadFlags* flags = nullptr)
+        : flags_(flags), slots_(std::make_unique<T[]>(batch_capacity)) {
+        if (flags_)
+            flags_->add_waiter(this);
+    }
+
+    ~iFinito() {
+        if (flags_)
+            flags_->remove_waiter(this);
+    }
+
+    iFinito(const iFinito&) = delete;
+    iFinito& operator=(const iFinito&) = delete;
+
+    // ---- walker side ----
+
+    // The walker has begun a root: readers may start. A full batch stays full.
+    void mark_started() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        started_.store(1);
+        if (state_.load() != full)
+            state_.store(filling);
+    }
+
+    // No record will come any more.
+    void mark_finished() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            started_.store(1);
+            state_.store(finished);
+        }
+        data_.notify_all();
+    }
+
+    // Waits while the batch is full. false when a stop was requested first.
+    bool wait_while_full() {
+        if (state_.load(std::memory_order_acquire) != full)
+            return !stopping();
+        std::unique_lock<std::mutex> lock(mutex_);
+        space_.wait(lock, [&] { return state_.load() != full || stopping(); });
+        return !stopping();
+    }
+
+    // The slot the next append publishes; the walker may fill it in place.
+    // Valid after wait_while_full said yes.
+    T& slot() { return slots_[count_.load(std::memory_order_relaxed)]; }
+    // Any slot from the next one to the end of the batch: not visible to the
+    // reader until the commits pass it, so the producer may fill slots ahead
+    // and publish them in order.
+    T& slot_at(unsigned index) { return slots_[index]; }
+
+    // Publishes the slot.
+    void commit() {
+        const unsigned n = count_.load(std::memory_order_relaxed) + 1;
+        if (n > batch_limit) {
+            // Full before the count shows the record, so the reader that sees
+            // the last record also sees that the batch must be drained.
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (state_.load() != finished)
+                    state_.store(full);
+                count_.store(n);
+            }
+            data_.notify_all();
+            return;
+        }
+        count_.store(n);
+        // A waiting reader is woken once a handful of records is ready, not
+        // for each one: a wake-up per record costs more than the record.
+        if (reader_waiting_.load() && n >= wake_at_.load()) {
+            { std::lock_guard<std::mutex> lock(mutex_); }
+            data_.notify_all();
+        }
+    }
+
+    // Copies the record in and publishes it. The caller has waited for room.
+    void append(const T& record) {
+        slot() = record;
+        commit();
+    }
+
+    // ---- consumer side ----
+
+    // Copies the next record into out. position is the previous answer, -1
+    // before the first read. The answer is the record's index, drained_position
+    // after the last record of a full batch, or -1 when no record will come
+    // (the walk has finished, or a stop was requested while nothing waits).
+    int take(T& out, int position) {
+        const T* record = nullptr;
+        const int answer = take_ref(record, position);
+        if (answer < 0)
+            return answer;
+        out = *record;
+        release();
+        return answer;
+    }
+
+    // As take, without the copy: record points into the batch and stays valid
+    // until the next take, take_ref or release.
+    int take_ref(const T*& record, int position) {
+        release();
+        record = nullptr;
+        const unsigned index = (position < 0 || position == drained_position)
+                                   ? 0u
+                                   : static_cast<unsigned>(position) + 1;
+        if (!started_.load() || index >= count_.load()) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_at_.store(std::min(index + wake_batch, batch_capacity));
+            reader_waiting_.store(true);
+            while (!ready()) {
+                // Records that come slowly are not held back for long.
+                if (data_.wait_for(lock, slow_walk) == std::cv_status::timeout && started_.load() &&
+                    index < count_.load())
+                    break;
+            }
+            reader_waiting_.store(false);
+            if (index >= count_.load())
+                return -1; // finished, or stopped with nothing waiting
+        }
+        record = &slots_[index];
+        if (index + 1 == count_.load() && state_.load() == full) {
+            drain_pending_ = true;
+            return drained_position;
+        }
+        return static_cast<int>(index);
+    }
+
+    // Empties a full batch whose last record was read, letting the walker go on.
+    void release() {
+        if (!drain_pending_)
+            return;
+        drain_pending_ = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (state_.load() != full)
+                return;
+            count_.store(0);
+            state_.store(filling);
+        }
+        space_.notify_all();
+    }
+
+    // True when take would answer at once for this position.
+    bool would_answer(int position) const {
+        const unsigned index = (position < 0 || position == drained_position)
+                                   ? 0u
+                                   : static_cast<unsigned>(position) + 1;
+        if (stopping())
+            return true;
+        return started_.load() && (index < count_.load() || state_.load() == finished);
+    }
+
+    unsigned count() const { return count_.load(); }
+    State state() const { return static_cast<State>(state_.load()); }
+    bool started() const { return started_.load() != 0; }
+
+private:
+    bool stopping() const { return flags_ && flags_->stop_requested(); }
+
+    // Called with mutex_ held: the reader may go on (a full batch holds more
+    // than wake_at_ records).
+    bool ready() const {
+        if (stopping())
+            return true;
+        if (!started_.load())
+            return false;
+        return count_.load() >= wake_at_.load() || state_.load() == finished;
+    }
+
+    void wake_for_stop() override {
+        { std::lock_guard<std::mutex> lock(mutex_); }
+        data_.notify_all();
+        space_.notify_all();
+    }
+
+    ThreadFlags* flags_;
+    std::unique_ptr<T[]> slots_; // slot i: written by the walker while i == count_, then read-only
+    std::atomic<unsigned> count_{0};
+    std::atomic<uint32_t> started_{0};
+    std::atomic<uint8_t> state_{finished};
+    std::atomic<bool> reader_waiting_{false};
+    std::atomic<unsigned> wake_at_{1}; // the count a waiting reader wants
+    bool drain_pending_ = false;       // consumer thread only
+    std::mutex mutex_;
+    std::condition_variable data_;  // the reader waits for a record or the end
+    std::condition_variable space_; // the walker waits for a drained batch
+};

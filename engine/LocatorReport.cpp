@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+#include "engine/LocatorReport.h"
+
+#include "core/platform/os.h"
+#include "engine/ReaderPool.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+
+// ---- the search's report ----
+
+namespace {
+
+std::atomic<unsigned> forced_threads{0};
+
+} // namespace
+
+void set_search_threads(unsigned threads) {
+    forced_threads.store(threads);
+}
+
+unsigned search_threads() {
+    const unsigned forced = forced_threads.load();
+    if (forced != 0)
+        return forced;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : std::min(cores, 8u);
+}
+
+LocatorReport::LocatorReport(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads)
+    : flags_(flags), filter_(filter.clone()), queue_(flags), threads_(threads) {
+    // The run's stop must reach the clone's scans, whatever the original had.
+    filter_->set_flags(flags);
+}
+
+LocatorReport::~LocatorReport() {
+    readers_.reset();
+    queue_.mark_finished();
+    delete filter_;
+}
+
+int LocatorReport::begin() {
+    queue_.mark_started();
+    return 1;
+}
+
+void LocatorReport::end(int) {
+    if (readers_)
+        readers_->flush();
+}
+
+void LocatorReport::warning(const Warning&) {}
+
+int LocatorReport::folder(const zstring&, const FindData&) {
+    return flags_ && flags_->stop_requested() ? 0 : 1;
+}
+
+void LocatorReport::close_readers() {
+    if (readers_)
+        readers_->flush();
+    readers_.reset();
+}
+
+ReaderPool* LocatorReport::readers() {
+    if (!readers_ && threads_ >= 2)
+        readers_ = std::make_unique<ReaderPool>(queue_, *filter_, flags_, threads_);
+    return readers_.get();
+}
+
+int LocatorReport::file_listed(const zstring& folder, int folder_fd, unsigned serial,
+                               const char* name, unsigned char type) {
+    if (flags_ && flags_->stop_requested())
+        return 0;
+    ReaderPool* readers = this->readers();
+    if (!readers)
+        return -1;
+    const int taken = readers->hand_in(folder, folder_fd, serial, name, type, nullptr);
+    return taken < 0 ? -1 : taken; // no handle to spare: described by the walk
+}
+
+int LocatorReport::file(const zstring& folder, const FindData& entry) {
+    if (flags_ && flags_->stop_requested())
+        return 0;
+    if (readers_) {
+        const int taken = readers_->hand_in(folder, entry.folder_fd, entry.folder_serial,
+                                            entry.name, DT_UNKNOWN, &entry);
+        if (taken >= 0) {
+            if (taken == 1 && entry.file_fd >= 0)
+                keep_file();
+            return taken;
+        }
+        // No handle to spare for a reader: qualified here, in its place.
+        return readers_->settle(folder, entry, *filter_);
+    }
+    if (!queue_.wait_while_full())
+        return 0;
+    // Filled and qualified in place: the slot is not visible to the consumer
+    // before commit.
+    NodeResult& record = queue_.slot();
+    record.fill(folder, entry);
+    record.set_verdict(filter_->qualify(record) == 1 ? verdict_qualified : verdict_rejected);
+    record.set_folder_fd(-1);
+    record.set_file_fd(-1);
+    queue_.commit();
+    return 1;
+}
+
+// ---- the walker thread ----
+
+LocatorThread::LocatorThread(LocatorReport* report, ThreadFlags* flags)
+    : report_(report), flags_(flags) {
+    flags_->running.store(1);
+    thread_ = std::thread([this] { body(); });
+}
+
+LocatorThread::~LocatorThread() {
+    join();
+}
+
+void LocatorThread::join() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void LocatorThread::body() {
+    FolderFinder finder;
+    finder.set_open_files(report_->filter().reads_every_file());
+    LocationList roots;
+    report_->filter().get_locations(roots);
+    for (unsigned i = 0; i < roots.count(); ++i) {
+        if (terminated_.load() || flags_->stop_requested())
+            break;
+        // Exclude locations only act in the qualification.
+        if (roots[i].status() != status_include)
+            continue;
+        zstring root;
+        if (!walk_root_of(roots[i].path(), root))
+            continue;
+        UniqueFd fd = open_folder(root);
+        if (!fd.valid())
+            continue; // a root that cannot be entered is skipped silently
+        finder.walk(*report_, root, std::move(fd));
+    }
+    report_->close_readers();
+    report_->queue().mark_finished();
+    flags_->running.store(0);
+}

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// LocatorReport: what a search run's walk reports to, and the walker thread
+// that drives it.
+#pragma once
+
+#include "engine/FolderWalker.h"
+#include "engine/HandOverQueue.h"
+#include "engine/NodeResult.h"
+#include "engine/NodeSearchFilter.h"
+#include "engine/ThreadFlags.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class ReaderPool;
+
+// The threads a run reads files on: set_search_threads(n) forces n, 0 (the
+// default) means the machine's cores, at most 8. 1 keeps all of it on the
+// walker thread.
+void set_search_threads(unsigned threads);
+unsigned search_threads();
+
+// The search's report: each file becomes a NodeResult, qualified by the
+// walker's own copy of the filter and appended to the queue. Warnings are
+// dropped: a search never shows them.
+//
+// With more than one thread the walker only lists: each file goes to a pool
+// of readers, which describe it (its status, or the open file when every file
+// is read), fill its record and qualify it, each on its own clone of the
+// filter. The records come back through a window (a ring of records in walk
+// order) and the walker publishes them to the queue strictly in that order
+// as their verdicts come in, so the consumer sees exactly what one thread
+// would give. Each record in flight holds a duplicate of its folder's handle,
+// so the window is bounded by the descriptor limit too.
+class LocatorReport final : public FolderReport {
+public:
+    // Keeps a clone of `filter`; the flags are not owned.
+    LocatorReport(const NodeSearchFilter& filter, ThreadFlags* flags,
+                  unsigned threads = search_threads());
+    ~LocatorReport() override;
+    LocatorReport(const LocatorReport&) = delete;
+    LocatorReport& operator=(const LocatorReport&) = delete;
+
+    int begin() override;
+    void end(int count) override;
+    void warning(const Warning& warning) override;
+    int file(const zstring& folder, const FindData& entry) override;
+    int folder(const zstring& path, const FindData& entry) override;
+    int file_listed(const zstring& folder, int folder_fd, unsigned serial, const char* name,
+                    unsigned char type) override;
+
+    iFinito<NodeResult>& queue() { return queue_; }
+    NodeSearchFilter& filter() { return *filter_; }
+    // The walk is over: publishes what the readers still hold (unless a stop
+    // came) and ends their threads.
+    void close_readers();
+
+private:
+    ReaderPool* readers();
+
+    ThreadFlags* flags_;
+    NodeSearchFilter* filter_; // owned
+    iFinito<NodeResult> queue_;
+    unsigned threads_;
+    std::unique_ptr<ReaderPool> readers_; // from the first file on; walker thread only
+};
+
+// The walker thread: walks each include location of the report's filter in
+// order, then marks the queue finished. Sets `running` when built and clears
+// it when its body ends. Joined by its owner; never detached.
+class LocatorThread {
+public:
+    LocatorThread(LocatorReport* report, ThreadFlags* flags);
+    ~LocatorThread(); // joins
+    LocatorThread(const LocatorThread&) = delete;
+    LocatorThread& operator=(const LocatorThread&) = delete;
+
+    void terminate() { terminated_.store(true); }
+    void join();
+
+private:
+    void body();
+
+    LocatorReport* report_; // not owned
+    ThreadFlags* flags_;
+    std::atomic<bool> terminated_{false};
+    std::thread thread_;
+};
+
+// The names the walk's pieces had before they got units of their own.
+namespace legacy {
+using _locator_report = LocatorReport;
+using _locator_thread = LocatorThread;
+} // namespace legacy

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+#include "engine/ReaderPool.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+
+ReaderPool::ReaderPool(iFinito<NodeResult>& queue, const NodeSearchFilter& filter,
+                       ThreadFlags* flags, unsigned threads)
+    : queue_(queue), flags_(flags), opens_(filter.reads_every_file()), jobs_(batch_capacity) {
+    // Each record in flight may hold a folder handle.
+    window_ = 1024;
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        window_ = static_cast<unsigned>(
+            std::min<rlim_t>(window_, std::max<rlim_t>(16, limit.rlim_cur / 4)));
+    published_ = queue_.count();
+    filled_.store(published_);
+    claimed_.store(published_);
+    if (flags_)
+        flags_->add_waiter(this);
+    for (unsigned i = 0; i < threads; ++i)
+        filters_.emplace_back(filter.clone());
+    for (auto& clone : filters_)
+        clone->set_flags(flags);
+    for (unsigned i = 0; i < threads; ++i)
+        threads_.emplace_back([this, i] { read(*filters_[i]); });
+}
+
+ReaderPool::~ReaderPool() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& t : threads_)
+        t.join();
+    if (flags_)
+        flags_->remove_waiter(this);
+}
+
+int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, const char* name,
+                        unsigned char type, const FindData* described) {
+    if (!room())
+        return 0;
+    if (!pinned_ || serial != pinned_serial_) {
+        // A duplicate needs no lookup of the folder again; readers only
+        // use it for calls relative to it, never its listing position.
+        const int fd = os().dup(folder_fd);
+        if (fd < 0)
+            return -1;
+        pinned_ = std::make_shared<PinnedFolder>(fd, folder);
+        pinned_serial_ = serial;
+    }
+    const uint64_t n = filled_.load();
+    Job& job = jobs_[n % batch_capacity];
+    job.folder = pinned_;
+    job.name = name;
+    job.type = type;
+    job.described = described != nullptr;
+    job.file_fd = -1;
+    if (described) {
+        queue_.slot_at(slot_of(n)).fill(folder, *described);
+        job.file_fd = described->file_fd;
+    }
+    job.record.store(n);
+    job.state.store(pending);
+    filled_.store(n + 1);
+    // A sleeping reader is woken only when the awake ones fall behind: a
+    // wake-up costs the walker more than a record.
+    const unsigned sleeping = sleepers_.load();
+    const uint64_t awake = threads_.size() - std::min<std::size_t>(sleeping, threads_.size());
+    if (sleeping > 0 && n + 1 - claimed_.load() >= 64 * (awake + 1)) {
+        { std::lock_guard<std::mutex> lock(mutex_); }
+        work_.notify_one();
+    }
+    // Taken even when a stop comes now: the reader owns the record's
+    // file from here, and the next call sees the stop.
+    publish();
+    return 1;
+}
+
+int ReaderPool::settle(const zstring& folder, const FindData& entry, NodeSearchFilter& filter) {
+    if (!room())
+        return 0;
+    const uint64_t n = filled_.load();
+    Job& job = jobs_[n % batch_capacity];
+    NodeResult& record = queue_.slot_at(slot_of(n));
+    record.fill(folder, entry);
+    record.set_verdict(filter.qualify(record) == 1 ? verdict_qualified : verdict_rejected);
+    record.set_folder_fd(-1);
+    record.set_file_fd(-1);
+    job.record.store(n);
+    job.state.store(settled);
+    filled_.store(n + 1);
+    publish();
+    return 1;
+}
+
+bool ReaderPool::flush() {
+    while (published_ < filled_.load())
+        if (!wait_for(filled_.load() - 1))
+            return false;
+    pinned_.reset();
+    return true;
+}
+
+bool ReaderPool::room() {
+    const uint64_t n = filled_.load();
+    if (n > published_ && slot_of(n) == 0) {
+        // The batch is used up: all of it goes out before the next.
+        if (!flush())
+            return false;
+    }
+    if (slot_of(n) == 0 && !queue_.wait_while_full())
+        return false;
+    while (n - published_ >= window_)
+        if (!wait_for(std::min<uint64_t>(published_ + window_ / 8, n - 1)))
+            return false;
+    return !stopping();
+}
+
+void ReaderPool::publish() {
+    const uint64_t filled = filled_.load();
+    while (published_ < filled && jobs_[published_ % batch_capacity].state.load() != pending) {
+        queue_.commit();
+        ++published_;
+    }
+}
+
+void ReaderPool::wake_readers() {
+    if (sleepers_.load() > 0) {
+        { std::lock_guard<std::mutex> lock(mutex_); }
+        work_.notify_all();
+    }
+}
+
+bool ReaderPool::wait_for(uint64_t n) {
+    wake_readers();
+    publish();
+    Job& job = jobs_[n % batch_capacity];
+    if (n >= published_ && job.state.load() == pending) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wanted_.store(n);
+        walker_waiting_.store(true);
+        first_done_.wait(lock, [&] { return job.state.load() != pending || stopping(); });
+        walker_waiting_.store(false);
+    }
+    if (stopping())
+        return false;
+    publish();
+    return true;
+}
+
+void ReaderPool::read(NodeSearchFilter& filter) {
+    const UserIdentity user = current_user();
+    LocalTimeCache times;
+    for (;;) {
+        uint64_t n = claimed_.load();
+        if (n < filled_.load()) {
+            if (claimed_.compare_exchange_weak(n, n + 1))
+                work(n, filter, user, times);
+            continue;
+        }
+        if (poll()) // work came while this one looked
+            continue;
+        std::unique_lock<std::mutex> lock(mutex_);
+        sleepers_.fetch_add(1);
+        work_.wait(lock, [&] { return claimed_.load() < filled_.load() || quit_; });
+        sleepers_.fetch_sub(1);
+        if (quit_ && claimed_.load() >= filled_.load())
+            return;
+    }
+}
+
+bool ReaderPool::poll() {
+    bool expected = false;
+    if (!polling_.compare_exchange_strong(expected, true))
+        return false;
+    bool found = false;
+    for (unsigned round = 0; round < poll_rounds && !stopping(); ++round) {
+        if (claimed_.load() < filled_.load()) {
+            found = true;
+            break;
+        }
+        std::this_thread::yield();
+    }
+    polling_.store(false);
+    return found;
+}
+
+void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user,
+                      LocalTimeCache& times) {
+    Job& job = jobs_[n % batch_capacity];
+    // Settled on the walker. Read in this order, a job the walker has
+    // since given to a later record shows that record's number.
+    if (job.state.load() != pending || job.record.load() != n)
+        return;
+    NodeResult& record = queue_.slot_at(slot_of(n));
+    int file_fd = job.file_fd;
+    uint8_t verdict = verdict_rejected;
+    if (stopping()) {
+        verdict = verdict_dropped; // after a stop the rest is only closed
+    } else if (!job.described) {
+        FindData entry;
+        const char* name = job.name.c_str();
+        entry.file_fd = -1;
+        if (!(opens_ && job.type == DT_REG &&
+              open_and_describe(job.folder->fd, name, user, times, entry)) &&
+            !describe_entry(job.folder->fd, name, user, times, entry))
+            verdict = verdict_dropped; // vanished since it was listed
+        // Replaced by a folder or a link since it was listed: as if it
+        // had been gone.
+        else if (entry.kind != EntryKind::file && entry.kind != EntryKind::special)
+            verdict = verdict_dropped;
+        file_fd = entry.file_fd;
+        if (verdict != verdict_dropped) {
+            entry.folder_fd = job.folder->fd;
+            record.fill(job.folder->path, entry);
+        }
+    }
+    if (verdict != verdict_dropped) {
+        record.set_folder_fd(job.folder->fd);
+        record.set_file_fd(file_fd);
+        verdict = filter.qualify(record) == 1 ? verdict_qualified : verdict_rejected;
+    }
+    record.set_verdict(verdict);
+    record.set_folder_fd(-1);
+    record.set_file_fd(-1);
+    if (file_fd >= 0)
+        os().close(file_fd);
+    job.folder.reset();
+    job.state.store(done);
+    // Both sides use sequentially consistent order: either the walker
+    // sees the mark before it sleeps, or this sees that it sleeps.
+    if (walker_waiting_.load() && wanted_.load() == n) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        first_done_.notify_one();
+    }
+}

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// ReaderPool: the reader threads of a run that qualifies files on several
+// threads, and its window of records in flight.
+#pragma once
+
+#include "core/platform/os.h"
+#include "core/zstring.h"
+#include "engine/FindData.h"
+#include "engine/FolderWalker.h"
+#include "engine/HandOverQueue.h"
+#include "engine/NodeResult.h"
+#include "engine/NodeSearchFilter.h"
+#include "engine/ThreadFlags.h"
+
+#include <dirent.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The folder a record in flight was found in: a duplicate of the walk's
+// handle, closed when the last record of that folder is done with it.
+struct PinnedFolder {
+    int fd;
+    zstring path;
+    PinnedFolder(int fd_, const zstring& path_) : fd(fd_), path(path_) {}
+    ~PinnedFolder() { os().close(fd); }
+    PinnedFolder(const PinnedFolder&) = delete;
+    PinnedFolder& operator=(const PinnedFolder&) = delete;
+};
+
+// The readers of a run and its window of records in flight. Records are
+// numbered in walk order; record n is filled in place in slot n % capacity of
+// the queue's batch, which the reader cannot see before it is published.
+// filled_ records have been handed in, claimed_ taken by a reader (or settled
+// on the walker), published_ committed to the queue. Only the walker hands in
+// and publishes, so the queue keeps its one producer and its batch rule; a
+// batch is only ever filled as far as its last slot, and the next one starts
+// once the reader has drained it.
+class ReaderPool final : private StopWaiter {
+public:
+    ReaderPool(iFinito<NodeResult>& queue, const NodeSearchFilter& filter, ThreadFlags* flags,
+               unsigned threads);
+
+    ~ReaderPool();
+
+    ReaderPool(const ReaderPool&) = delete;
+    ReaderPool& operator=(const ReaderPool&) = delete;
+
+    // Hands in a listed file (described == nullptr) or one the walker has
+    // described (its open file, if any, is the reader's from here). 1 taken,
+    // 0 on a stop, -1 when no folder handle is left.
+    int hand_in(const zstring& folder, int folder_fd, unsigned serial, const char* name,
+                unsigned char type, const FindData* described);
+
+    // Settles a described record on the walker (no folder handle to spare
+    // for a reader), in its place in the order. 0 on a stop.
+    int settle(const zstring& folder, const FindData& entry, NodeSearchFilter& filter);
+
+    // Publishes every record in flight, in order. false on a stop.
+    bool flush();
+
+private:
+    static constexpr unsigned batch_capacity = iFinito<NodeResult>::batch_capacity;
+    // pending: handed in; settled: given its verdict on the walker (a reader
+    // passes it by); done: read.
+    enum : uint8_t { pending = 0, done = 1, settled = 2 };
+    struct Job {
+        std::shared_ptr<PinnedFolder> folder;
+        std::string name;
+        unsigned char type = DT_UNKNOWN;
+        bool described = false;
+        int file_fd = -1;                // the walker's open file of a described record
+        std::atomic<uint64_t> record{0}; // the number of the record it is for
+        std::atomic<uint8_t> state{done};
+    };
+
+    static unsigned slot_of(uint64_t n) { return static_cast<unsigned>(n % batch_capacity); }
+    bool stopping() const { return flags_ && flags_->stop_requested(); }
+
+    // Waits until record filled_ may be filled: the window has room and the
+    // batch has its slot free. false on a stop.
+    bool room();
+
+    // Publishes the finished records at the front of the window.
+    void publish();
+
+    void wake_readers();
+
+    // Waits until record n is done, then publishes what is ready. false on
+    // a stop.
+    bool wait_for(uint64_t n);
+
+    void read(NodeSearchFilter& filter);
+
+    // One reader at a time looks for new work a little while before it
+    // sleeps: waking a sleeper costs the walker more than a record takes it,
+    // and the walker hands in a record every few microseconds. true when
+    // work came.
+    bool poll();
+
+    void work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user,
+              LocalTimeCache& times);
+
+    void wake_for_stop() override {
+        { std::lock_guard<std::mutex> lock(mutex_); }
+        first_done_.notify_all();
+        work_.notify_all();
+    }
+
+    iFinito<NodeResult>& queue_;
+    ThreadFlags* flags_;
+    const bool opens_;      // the filter reads every file: readers open them
+    std::vector<Job> jobs_; // job of record n: n % batch_capacity
+    unsigned window_ = 0;
+    std::atomic<uint64_t> filled_{0};      // written by the walker only
+    std::atomic<uint64_t> claimed_{0};     // the next record a reader takes
+    uint64_t published_ = 0;               // walker only
+    std::shared_ptr<PinnedFolder> pinned_; // walker only: the folder of the last record handed in
+    unsigned pinned_serial_ = 0;
+    std::vector<std::unique_ptr<NodeSearchFilter>> filters_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable work_;       // readers wait for records
+    std::condition_variable first_done_; // the walker waits for record wanted_
+    bool quit_ = false;                  // guarded by mutex_
+    std::atomic<unsigned> sleepers_{0};
+    std::atomic<bool> polling_{false}; // a reader looks for work before it sleeps
+    static constexpr unsigned poll_rounds = 256;
+    std::atomic<uint64_t> wanted_{0};
+    std::atomic<bool> walker_waiting_{false};
+};

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+#include "engine/FoundMessageString.h"
+#include "engine/NodeResult.h"
+#include "engine/SearchSession.h"
+#include "engine/VovirUdir.h"
+#include "tests/support/Definition.h"
+#include "tests/support/RecordingReceiver.h"
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+VovirUdir* contents_filter(const std::string& root, const char* term) {
+    auto* filter = new VovirUdir;
+    filter->set_definition(Definition{{4}, {{root, 0}}, {}, {{1, term}}}.build());
+    return filter;
+}
+
+struct Scratch {
+    TempTree tree;
+    std::string log = tree.path("run.log");
+};
+
+} // namespace
+
+// A stop left on the process-wide flags belongs to no run of a session with
+// flags of its own: its filter must not see it.
+TEST(SearchSessionFlags, AStopOnOtherFlagsDoesNotReachTheRun) {
+    Scratch run;
+    const std::string hit = run.tree.file("data/hit.txt", std::string(30000, 'x') + " alpha");
+    run.tree.file("data/miss.txt", "beta");
+    search_flags.request_stop();
+    SearchSession session;
+    RecordingReceiver receiver;
+    session.add_receiver(&receiver);
+    session.set_log_file(run.log.c_str());
+    ASSERT_EQ(session.start(operation_search, contents_filter(run.tree.path("data"), "alpha")), 1);
+    session.wait();
+    search_flags.reset();
+    EXPECT_EQ(receiver.results(), std::vector<std::string>{hit});
+    EXPECT_FALSE(receiver.stopped_by_user());
+}
+
+// Every registered receiver sees the same run; a message box is shown once.
+TEST(SearchSessionFanOut, EveryReceiverGetsTheRunAndOneGetsTheMessage) {
+    Scratch run;
+    run.tree.file("data/a.txt", "alpha");
+    run.tree.file("data/b.txt", "beta");
+    SearchSession session;
+    RecordingReceiver first, second, removed;
+    session.add_receiver(&first);
+    session.add_receiver(&second);
+    session.add_receiver(&removed);
+    session.remove_receiver(&removed);
+    session.set_log_file(run.log.c_str());
+    ASSERT_EQ(session.start(operation_search, contents_filter(run.tree.path("data"), "alpha")), 1);
+    session.wait();
+    EXPECT_EQ(first.lines(), second.lines());
+    EXPECT_EQ(first.results(), second.results());
+    EXPECT_EQ(first.results().size(), 1u);
+    EXPECT_EQ(first.starts(), 1);
+    EXPECT_TRUE(removed.lines().empty());
+    EXPECT_EQ(removed.starts(), 0);
+
+    EXPECT_EQ(session.start(operation_search, nullptr), 0);
+    EXPECT_EQ(first.messages().size(), 1u);
+    EXPECT_TRUE(second.messages().empty());
+}
+
+// Each line carries its kind and, for a file, its record: what the text says
+// is what the fields say.
+TEST(SearchSessionEvents, LinesCarryTheirKindAndRecord) {
+    Scratch run;
+    const std::string a = run.tree.file("data/a.txt", "alpha");
+    const std::string b = run.tree.file("data/b.txt", "beta");
+    SearchSession session;
+    RecordingReceiver receiver;
+    session.add_receiver(&receiver);
+    session.set_log_file(run.log.c_str());
+    ASSERT_EQ(session.start(operation_search, contents_filter(run.tree.path("data"), "alpha")), 1);
+    session.wait();
+    const std::vector<RecordingReceiver::Event> events = receiver.events();
+    ASSERT_GE(events.size(), 5u);
+    EXPECT_EQ(events.front().kind, message_activated);
+    std::vector<std::string> qualified, rejected;
+    for (const RecordingReceiver::Event& e : events) {
+        FoundMessageString parsed;
+        from_text(parsed, e.text.substr(std::min<std::size_t>(22, e.text.size())).c_str());
+        if (e.kind == message_qualified || e.kind == message_rejected) {
+            EXPECT_EQ(parsed.kind(), e.kind) << e.text;
+            EXPECT_EQ(e.has_result, e.kind == message_qualified);
+            EXPECT_EQ(e.verdict,
+                      e.kind == message_qualified ? verdict_qualified : verdict_rejected);
+            (e.kind == message_qualified ? qualified : rejected).push_back(e.path);
+        } else {
+            EXPECT_TRUE(e.path.empty()) << e.text;
+            EXPECT_FALSE(e.has_result);
+        }
+    }
+    EXPECT_EQ(qualified, std::vector<std::string>{a});
+    EXPECT_EQ(rejected, std::vector<std::string>{b});
+    EXPECT_EQ(events.back().kind, message_other); // the count line
+    EXPECT_NE(events.back().text.find("Found 2 files."), std::string::npos);
+}
