@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -37,6 +38,8 @@
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/ResultsActions.h"
+#include "GUI/ResultsTable.h"
 #include "GUI/Udatetime.h"
 #include "GUI/Udirselect.h"
 #include "GUI/Uspecialitems.h"
@@ -108,7 +111,8 @@ TKVM01::TKVM01(QWidget* parent) : QMainWindow(parent) {
     connect(Timer1, &QTimer::timeout, this, &TKVM01::Timer1Timer);
     Timer1->start();
 
-    resize(640, 420);
+    resize(760, 480);
+    restoreGeometry(WindowSettings().value("main/geometry").toByteArray());
     FormCreate();
 }
 
@@ -123,7 +127,7 @@ void TKVM01::CreateActions() {
     aSrOmit = make_action(this, "aSrOmit", "SearchResults", "Omit", "Remove the selected item.",
                           icon("list-remove", QStyle::SP_DialogDiscardButton));
     aSrOpen = make_action(this, "aSrOpen", "SearchResults", "Open ...",
-                          "Let Windows open the selected item.",
+                          "Let the desktop open the selected item.",
                           icon("document-open", QStyle::SP_DirOpenIcon));
     aSrEmpty = make_action(this, "aSrEmpty", "SearchResults", "Empty", "Remove all items.",
                            icon("edit-clear", QStyle::SP_DialogResetButton));
@@ -163,6 +167,9 @@ void TKVM01::CreateActions() {
     aPageHelp =
         make_action(this, "aPageHelp", "Program", "Pag&e Help...", "Help with the active page.",
                     icon("help-contextual", QStyle::SP_MessageBoxQuestion));
+    aProgramTestFile = make_action(this, "aProgramTestFile", "Program", "Test a File...",
+                                   "Show what each filter of this search decides for a file.",
+                                   icon("document-preview", QStyle::SP_FileDialogContentsView));
 
     aFileNew->setShortcut(QKeySequence::New);
     aFileOpen->setShortcut(QKeySequence::Open);
@@ -187,6 +194,8 @@ void TKVM01::CreateActions() {
     connect(aProgramWebSite, &QAction::triggered, this, &TKVM01::aProgramWebSiteExecute);
     connect(aProgramQuickSearch, &QAction::triggered, this, &TKVM01::aProgramQuickSearchExecute);
     connect(aPageHelp, &QAction::triggered, this, &TKVM01::aPageHelpExecute);
+    connect(aSrOmit, &QAction::triggered, this, &TKVM01::aSrOmitExecute);
+    connect(aProgramTestFile, &QAction::triggered, this, &TKVM01::aProgramTestFileExecute);
 }
 
 void TKVM01::CreateMenusAndToolbar() {
@@ -259,6 +268,7 @@ void TKVM01::CreateMenusAndToolbar() {
     automation->setObjectName("Automation1");
     item(automation, "QuickSearch1", aProgramQuickSearch);
     item(automation, "ShowRobot1", aRoboLog, "Run Search ...");
+    item(automation, "TestFile1", aProgramTestFile);
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("Help1");
@@ -487,6 +497,9 @@ void TKVM01::FormDestroy() {
     ProgramSetupInfo setup(global::setup_label, 1.0);
     setup.set_page_index(TabbedNotebook1->currentIndex());
     setup.save_setup();
+    WindowSettings().setValue("main/geometry", saveGeometry());
+    lbLocalFiles->SaveLayout();
+    WindowSettings().sync();
     halt_search();
     OfferToSave();
 }
@@ -663,7 +676,10 @@ void TKVM01::aProgramAboutExecute() {
 }
 
 void TKVM01::aProgramWebSiteExecute() {
-    DesktopSeam::current().open_url(QUrl(QString::fromLatin1(global::web_site_url)));
+    const QString address = QString::fromLatin1(global::web_site_url);
+    if (!DesktopSeam::current().open_url(QUrl(address)))
+        ShowMessage(this, "Unable to open the web site:\n" + address, global::caption_error,
+                    QMessageBox::Critical);
 }
 
 void TKVM01::aPageHelpExecute() {

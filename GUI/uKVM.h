@@ -12,11 +12,13 @@
 // in uKVMResults.cpp; BuildResultsPage fills the third page there.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
 #include "core/zstring.h"
 #include "engine/RunReceiver.h"
+#include "output/ResultList.h"
 
 class QAction;
 class QActionGroup;
@@ -35,6 +37,8 @@ class QToolButton;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class ResultsActions;
+class ResultsTable;
 
 class MaskData;
 class NodeResult;
@@ -73,6 +77,14 @@ public:
     void AddResults(const RunReceiver::Line* lines, std::size_t count);
     VovirUdir* MakeSearchFilter(zstring& message);
     void ShowDetails(bool visible);
+    // The run that filled the list has ended (window thread).
+    void RunFinished(bool stopped_by_user);
+    // How many folders or files the last run could not search; the count
+    // line links to their list (notSearchedRequested).
+    void SetNotSearchedCount(unsigned count);
+    void UpdateResultsCount();
+    // Explains the current definition's verdict on one file.
+    void ExplainFile(const QByteArray& path);
 
     // The entry texts of the filter lists, in list order.
     QList<zstring> UsedFilters() const;
@@ -95,6 +107,7 @@ public:
     QAction* aProgramWebSite = nullptr;
     QAction* aProgramQuickSearch = nullptr;
     QAction* aPageHelp = nullptr;
+    QAction* aProgramTestFile = nullptr;
 
     QToolBar* ToolBar1 = nullptr;
     QTabWidget* TabbedNotebook1 = nullptr;
@@ -130,8 +143,12 @@ public:
     QLineEdit* ebFileDate = nullptr;
     QLabel* Label5 = nullptr;
     QLineEdit* ebFileDir = nullptr;
-    QListView* lbLocalFiles = nullptr;
+    QLineEdit* edResultsFilter = nullptr;
+    QLabel* stResultsCount = nullptr;
+    ResultsTable* lbLocalFiles = nullptr;
+    ResultsActions* SrActions = nullptr;
     QMenu* popSearchResults = nullptr;
+    QMenu* SearchResults1 = nullptr;
 
     // The last file opened or saved; "Default.sea" at first.
     const QString& OpenDialogFileName() const { return open_file_name_; }
@@ -149,6 +166,8 @@ public slots:
     void aPageHelpExecute();
 
     void aSrOpenExecute();
+    void aSrOmitExecute();
+    void aProgramTestFileExecute();
     void aSrEmptyExecute();
     void aSrPropertiesExecute();
     void aSrSaveResultsExecute();
@@ -176,6 +195,10 @@ public slots:
     // Program end: stops a run and writes the setup. Runs once.
     void FormDestroy();
 
+signals:
+    // The link of the count line to the list of what could not be searched.
+    void notSearchedRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -200,6 +223,14 @@ private:
     unsigned painted_ = 0;
     bool destroyed_ = false;
     bool flash_on_ = false;
+    // The last run, for the count line.
+    QElapsedTimer run_clock_;
+    bool ran_ = false;
+    bool stopped_ = false;
+    double run_seconds_ = 0;
+    unsigned not_searched_ = 0;
+    // The lines a script is made of when the list shows a part or another order.
+    ResultList script_lines_;
 };
 
 extern TKVM01* KVM01;

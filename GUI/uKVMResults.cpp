@@ -10,19 +10,23 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <mutex>
 
+#include "GUI/ExplainWindow.h"
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/ResultsActions.h"
 #include "GUI/ResultsModel.h"
+#include "GUI/ResultsTable.h"
 #include "GUI/Uprogress.h"
 #include "GUI/uKVM.h"
 #include "GUI/uNodeProperties.h"
@@ -38,16 +42,15 @@
 namespace {
 
 constexpr int page_results = 2;
-constexpr int layout_batch = 50000;
 
 std::mutex pending_lock;
-ResultList pending_results; // guarded by pending_lock
+ResultsModel::Batch pending_results; // guarded by pending_lock
 
 constexpr const char* results_file_default = "1 search results.txt";
 constexpr const char* caption_unable_to_save = "Unable to save file.";
 
-ResultsModel* model_of(QListView* view) {
-    return static_cast<ResultsModel*>(view->model());
+ResultsModel* model_of(ResultsTable* view) {
+    return view->results();
 }
 
 QLineEdit* make_detail(QWidget* parent, const char* name) {
@@ -65,8 +68,9 @@ void simple_message(QWidget* owner, const char* text) {
     ShowMessage(owner, text, global::app_title, QMessageBox::NoIcon);
 }
 
-// The bytes of the selected line; empty when the list is empty or no line is selected.
-QByteArray selected_line(QListView* view) {
+// The bytes of the current line when it is selected; empty when the list is
+// empty or no line is selected.
+QByteArray selected_line(ResultsTable* view) {
     const QModelIndex current = view->currentIndex();
     if (model_of(view)->rowCount() == 0 || !current.isValid() ||
         !view->selectionModel()->isSelected(current))
@@ -90,24 +94,33 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     Label5->setObjectName("Label5");
     ebFileDir = make_detail(page, "ebFileDir");
 
-    lbLocalFiles = new QListView(page);
-    lbLocalFiles->setObjectName("lbLocalFiles");
-    // Rows of one height let the view place a million rows without measuring them.
-    lbLocalFiles->setUniformItemSizes(true);
-    // Laid out in batches between events: after a big tick the view places
-    // its rows over several short steps instead of one long one.
-    lbLocalFiles->setLayoutMode(QListView::Batched);
-    lbLocalFiles->setBatchSize(layout_batch);
-    lbLocalFiles->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbLocalFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lbLocalFiles->setModel(new ResultsModel(lbLocalFiles));
-    lbLocalFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+    edResultsFilter = new QLineEdit(page);
+    edResultsFilter->setObjectName("edResultsFilter");
+    edResultsFilter->setPlaceholderText("Show only paths that hold ...");
+    edResultsFilter->setClearButtonEnabled(true);
+    edResultsFilter->setToolTip("Show only the files whose path holds this text, in any case.");
+    stResultsCount = new QLabel(page);
+    stResultsCount->setObjectName("stResultsCount");
+    stResultsCount->setTextFormat(Qt::RichText);
+    connect(stResultsCount, &QLabel::linkActivated, this, &TKVM01::notSearchedRequested);
+
+    lbLocalFiles = new ResultsTable(page);
+    SrActions = new ResultsActions(this, lbLocalFiles, model_of(lbLocalFiles));
+    SrActions->setOnRemoved([this] { UpdateResultsCount(); });
+    SrActions->setOnExplain([this](const QByteArray& path) { ExplainFile(path); });
+    aSrOmit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    aSrOmit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    lbLocalFiles->addActions({aSrOmit});
+    connect(edResultsFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        model_of(lbLocalFiles)->set_filter(text);
+        UpdateResultsCount();
+    });
     // A mouse press moves the current row before it selects it, so the
     // details follow the selection, not the current row.
     connect(lbLocalFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { lbLocalFilesClick(); });
-    connect(lbLocalFiles, &QListView::doubleClicked, this, &TKVM01::aSrOpenExecute);
-    connect(lbLocalFiles, &QListView::customContextMenuRequested, this,
+    connect(lbLocalFiles, &ResultsTable::openRequested, this, &TKVM01::aSrOpenExecute);
+    connect(lbLocalFiles, &QTableView::customContextMenuRequested, this,
             [this](const QPoint& at) { lbLocalFilesContextPopup(at); });
 
     popSearchResults = new QMenu(this);
@@ -126,6 +139,23 @@ void TKVM01::BuildResultsPage(QWidget* page) {
         entry->setToolTip(item.action->toolTip());
         connect(entry, &QAction::triggered, item.action, &QAction::trigger);
     }
+    popSearchResults->insertActions(
+        popSearchResults->actions().value(1),
+        {SrActions->aSrOpenFolder, SrActions->aSrCopyPath, SrActions->aSrCopyName});
+    popSearchResults->insertActions(popSearchResults->actions().value(5),
+                                    {SrActions->aSrTrash, SrActions->aSrExplain});
+
+    // The same commands in the main menu, beside the shortcuts they answer to.
+    SearchResults1 = new QMenu("Search &Results", this);
+    SearchResults1->setObjectName("SearchResults1");
+    SearchResults1->addActions({aSrOpen, SrActions->aSrOpenFolder, SrActions->aSrCopyPath,
+                                SrActions->aSrCopyName, SrActions->aSrExplain, aSrProperties});
+    SearchResults1->addSeparator();
+    SearchResults1->addActions({aSrOmit, SrActions->aSrTrash, aSrEmpty});
+    SearchResults1->addSeparator();
+    SearchResults1->addActions({aSrSaveResults, aSrBatchMaker});
+    const QList<QAction*> menus = menuBar()->actions();
+    menuBar()->insertMenu(menus.size() > 1 ? menus.last() : nullptr, SearchResults1);
 
     auto* details = new QGridLayout;
     details->addWidget(Label2, 0, 0);
@@ -135,16 +165,19 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     details->addWidget(Label5, 2, 0);
     details->addWidget(ebFileDir, 2, 1);
     details->setColumnStretch(1, 1);
+    auto* filter_row = new QHBoxLayout;
+    filter_row->addWidget(edResultsFilter, 1);
+    filter_row->addWidget(stResultsCount);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(details);
+    layout->addLayout(filter_row);
     layout->addWidget(lbLocalFiles, 1);
 }
 
 namespace {
 
 void append_result(const NodeResult& record) {
-    const Node::PathPieces path = record.full_path_pieces();
-    pending_results.append_joined({path.drive, path.path, path.slash, path.name});
+    pending_results.add(record);
 }
 
 } // namespace
@@ -162,16 +195,17 @@ void TKVM01::AddResults(const RunReceiver::Line* lines, std::size_t count) {
 }
 
 void TKVM01::Timer1Timer() {
-    ResultList batch;
+    ResultsModel::Batch batch;
     {
         std::lock_guard<std::mutex> hold(pending_lock);
-        batch.take_all(pending_results);
+        std::swap(batch, pending_results);
     }
     if (!batch.empty()) {
         model_of(lbLocalFiles)->append(batch);
         if (ebFileName->isHidden())
             ShowDetails(true);
     }
+    UpdateResultsCount();
     // The caption's highlight turns over at every tick of a run.
     const bool highlight = is_running() && !flash_on_;
     if (highlight != flash_on_) {
@@ -185,6 +219,67 @@ void TKVM01::Timer1Timer() {
 void TKVM01::ClearResults() {
     aSrEmptyExecute();
     ShowDetails(false);
+    // A run starts.
+    run_clock_.start();
+    ran_ = true;
+    stopped_ = false;
+    not_searched_ = 0;
+    UpdateResultsCount();
+}
+
+void TKVM01::RunFinished(bool stopped_by_user) {
+    stopped_ = stopped_by_user;
+    run_seconds_ = run_clock_.isValid() ? static_cast<double>(run_clock_.elapsed()) / 1000.0 : 0;
+    run_clock_.invalidate();
+    UpdateResultsCount();
+}
+
+void TKVM01::SetNotSearchedCount(unsigned count) {
+    not_searched_ = count;
+    UpdateResultsCount();
+}
+
+void TKVM01::UpdateResultsCount() {
+    const ResultsModel* model = model_of(lbLocalFiles);
+    ResultsCountState state;
+    state.shown = static_cast<unsigned>(model->rowCount());
+    state.total = model->total();
+    state.filtered = !model->filter().isEmpty();
+    state.ran = ran_;
+    state.running = run_clock_.isValid() && is_running();
+    state.stopped = stopped_;
+    state.seconds = run_seconds_;
+    state.not_searched = not_searched_;
+    const QString text = ResultsCountText(state);
+    if (stResultsCount->text() != text)
+        stResultsCount->setText(text);
+}
+
+void TKVM01::ExplainFile(const QByteArray& path) {
+    SavedSearchFile definition;
+    GatherDefinition(definition);
+    auto* window = new TfrmExplain(this);
+    QString message;
+    if (!window->Fill(definition, path, message)) {
+        delete window;
+        ShowMessage(this, message, global::caption_error, QMessageBox::Critical);
+        return;
+    }
+    window->show();
+}
+
+void TKVM01::aProgramTestFileExecute() {
+    QFileDialog dialog(this, "Test a File");
+    dialog.setObjectName("TestFileDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QString chosen = DialogSeam::current().choose_file(&dialog);
+    if (!chosen.isEmpty())
+        ExplainFile(QFile::encodeName(chosen));
+}
+
+void TKVM01::aSrOmitExecute() {
+    SrActions->aSrOmitExecute();
 }
 
 void TKVM01::ShowResultsPage() {
@@ -236,8 +331,11 @@ void TKVM01::aSrOpenExecute() {
     const QByteArray path = selected_line(lbLocalFiles);
     if (path.isEmpty())
         return;
-    if (!OpenWithAssociatedProgram(path))
-        StartTextEditor(path);
+    if (!OpenWithAssociatedProgram(path) && !StartTextEditor(path))
+        ShowMessage(this,
+                    "Unable to open this file, and no text editor could be started for it:\n" +
+                        QFile::decodeName(path),
+                    global::caption_error, QMessageBox::Critical);
 }
 
 void TKVM01::aSrEmptyExecute() {
@@ -286,9 +384,13 @@ void TKVM01::aSrSaveResultsExecute() {
     if (qualify_file_name(wanted))
         name = wanted;
 
+    // What the list shows, in the order it shows it.
+    ResultList shown;
+    bool all = false;
+    model_of(lbLocalFiles)->shown_lines(shown, all);
     SaveResults writer(name);
     auto* progress = new TfrmProgress(this);
-    progress->run(&model_of(lbLocalFiles)->lines(), &writer,
+    progress->run(all ? &model_of(lbLocalFiles)->lines() : &shown, &writer,
                   zstring("Saving results. One moment, please"));
     progress->deleteLater();
     const QString shown_name = global::to_display(name);
@@ -308,7 +410,7 @@ void TKVM01::aSrBatchMakerExecute() {
         simple_message(this, "Unable to create script while search is running...");
         return;
     }
-    if (model_of(lbLocalFiles)->lines().empty()) {
+    if (model_of(lbLocalFiles)->rowCount() == 0) {
         ShowMessage(this,
                     "This scripting facility requires a list of files. Please run an Quindle "
                     "operation to create "
@@ -318,7 +420,10 @@ void TKVM01::aSrBatchMakerExecute() {
     }
     if (!frmScriptCreator)
         frmScriptCreator = new TfrmScriptCreator(this);
-    if (frmScriptCreator->set_entries(&model_of(lbLocalFiles)->lines()))
+    bool all = false;
+    script_lines_.clear();
+    model_of(lbLocalFiles)->shown_lines(script_lines_, all);
+    if (frmScriptCreator->set_entries(all ? &model_of(lbLocalFiles)->lines() : &script_lines_))
         RunModal(frmScriptCreator);
     else
         simple_message(this, "Unable to create script at this time.");

@@ -221,6 +221,8 @@ void TRobotLog::RunEnded(bool stopped_by_user) {
     QMetaObject::invokeMethod(
         this,
         [this, stopped_by_user] {
+            if (KVM01)
+                KVM01->RunFinished(stopped_by_user);
             if (!stopped_by_user) {
                 hide();
                 return;

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "GUI/ResultsModel.h"
+#include "GUI/ResultsTable.h"
 #include "GUI/uKVM.h"
 #include "GUI/uRobotLog.h"
 #include "engine/FoundMessageString.h"
@@ -158,7 +159,7 @@ int main(int argc, char** argv) {
     window.show();
     window.ShowResultsPage();
     robot.show();
-    auto* model = static_cast<ResultsModel*>(window.lbLocalFiles->model());
+    ResultsModel* model = window.lbLocalFiles->results();
     const long rss_before = resident_bytes();
 
     std::atomic<bool> produced{false};

@@ -17,6 +17,8 @@
 #include <memory>
 #include <thread>
 
+#include "GUI/ResultsModel.h"
+#include "GUI/ResultsTable.h"
 #include "GUI/uKVM.h"
 #include "GUI/uRobotLog.h"
 #include "engine/NodeSearchFilter.h"
@@ -79,9 +81,9 @@ private:
 
     QStringList results() const {
         QStringList all;
-        auto* model = window_->lbLocalFiles->model();
+        ResultsModel* model = window_->lbLocalFiles->results();
         for (int i = 0; i < model->rowCount(); ++i)
-            all << model->index(i, 0).data().toString();
+            all << QFile::decodeName(model->line(i));
         return all;
     }
     void show_search(int kind) {
