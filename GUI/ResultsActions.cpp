@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 
 #include <algorithm>
@@ -180,6 +182,9 @@ void ResultsActions::aSrTrashExecute() {
                     "Move to Trash", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                     QMessageBox::No) != QMessageBox::Yes)
         return;
+    // Without the data folder Qt cannot make the home trash and puts the
+    // files in a "files" folder of the current folder instead.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     QList<int> trashed;
     QStringList failures;
     for (int row : rows) {

@@ -229,6 +229,8 @@ private:
     bool stopped_ = false;
     double run_seconds_ = 0;
     unsigned not_searched_ = 0;
+    // The line whose details the fields show.
+    QByteArray details_path_;
     // The lines a script is made of when the list shows a part or another order.
     ResultList script_lines_;
 };

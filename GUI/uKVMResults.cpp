@@ -306,8 +306,11 @@ void TKVM01::ShowDetails(bool visible) {
 
 void TKVM01::lbLocalFilesClick() {
     const QByteArray path = selected_line(lbLocalFiles);
-    if (path.isEmpty())
+    // A selection that grows or shrinks around the same current line shows
+    // its details once.
+    if (path.isEmpty() || path == details_path_)
         return;
+    details_path_ = path;
     WINNode record;
     if (!record.load(zstring(path.constData()))) {
         ShowMessage(this, "Unable to open this file.", QFile::decodeName(path),
@@ -340,6 +343,7 @@ void TKVM01::aSrOpenExecute() {
 
 void TKVM01::aSrEmptyExecute() {
     model_of(lbLocalFiles)->clear();
+    details_path_.clear();
     ebFileName->clear();
     ebFileDate->clear();
     ebFileDir->clear();
