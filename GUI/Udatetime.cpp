@@ -17,7 +17,7 @@
 #include "GUI/uHelp.h"
 #include "search/SavedSearchFile.h"
 
-TDateTimeForm* DateTimeForm = nullptr;
+QPointer<TDateTimeForm> DateTimeForm;
 
 TDateTimeForm::TDateTimeForm(QWidget* parent) : QDialog(parent) {
     setObjectName("DateTimeForm");

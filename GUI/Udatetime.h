@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QDateEdit;
 class QGroupBox;
@@ -43,4 +44,4 @@ public slots:
     void reject() override;
 };
 
-extern TDateTimeForm* DateTimeForm;
+extern QPointer<TDateTimeForm> DateTimeForm;

@@ -16,7 +16,7 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/uHelp.h"
 
-TDirSelect* DirSelect = nullptr;
+QPointer<TDirSelect> DirSelect;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QComboBox;
 class QFileSystemModel;
@@ -42,4 +43,4 @@ private:
     QFileSystemModel* model_;
 };
 
-extern TDirSelect* DirSelect;
+extern QPointer<TDirSelect> DirSelect;

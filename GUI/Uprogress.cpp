@@ -18,7 +18,7 @@
 #include "output/ResultList.h"
 #include "output/StringEnumerator.h"
 
-TfrmProgress* frmProgress = nullptr;
+QPointer<TfrmProgress> frmProgress;
 
 namespace {
 

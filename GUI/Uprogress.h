@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -43,4 +44,4 @@ private:
 };
 
 // The instance created at start-up; runs of saving and scripting use their own.
-extern TfrmProgress* frmProgress;
+extern QPointer<TfrmProgress> frmProgress;

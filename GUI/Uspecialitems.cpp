@@ -18,7 +18,7 @@
 #include "search/ProgramSetupInfo.h"
 #include "search/SavedSearchFile.h"
 
-TSpecialItemsForm* SpecialItemsForm = nullptr;
+QPointer<TSpecialItemsForm> SpecialItemsForm;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <vector>
 
@@ -80,4 +81,4 @@ private:
     quint64 next_id_ = 1;
 };
 
-extern TSpecialItemsForm* SpecialItemsForm;
+extern QPointer<TSpecialItemsForm> SpecialItemsForm;

@@ -12,7 +12,7 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/uKVM.h"
 
-TAboutForm* AboutForm = nullptr;
+QPointer<TAboutForm> AboutForm;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/uHelp.h"
 
-TuEnhancedSearch* uEnhancedSearch = nullptr;
+QPointer<TuEnhancedSearch> uEnhancedSearch;
 
 TuEnhancedSearch::TuEnhancedSearch(QWidget* parent) : QDialog(parent) {
     setObjectName("uEnhancedSearch");

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include "search/SearchData.h"
 
@@ -50,4 +51,4 @@ public slots:
     void reject() override;
 };
 
-extern TuEnhancedSearch* uEnhancedSearch;
+extern QPointer<TuEnhancedSearch> uEnhancedSearch;

@@ -14,7 +14,7 @@
 #include "GUI/uHelp.h"
 #include "search/Searchobjects.h"
 
-TFileAttributesForm* FileAttributesForm = nullptr;
+QPointer<TFileAttributesForm> FileAttributesForm;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class FileAttributes;
 class QCheckBox;
@@ -47,4 +48,4 @@ public slots:
     void reject() override;
 };
 
-extern TFileAttributesForm* FileAttributesForm;
+extern QPointer<TFileAttributesForm> FileAttributesForm;

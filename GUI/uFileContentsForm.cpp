@@ -19,7 +19,7 @@
 #include "search/SavedSearchFile.h"
 #include "search/SearchData.h"
 
-TFileContentsForm* FileContentsForm = nullptr;
+QPointer<TFileContentsForm> FileContentsForm;
 
 TFileContentsForm::TFileContentsForm(QWidget* parent) : QDialog(parent) {
     setObjectName("FileContentsForm");

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include "core/zstring.h"
 
@@ -66,4 +67,4 @@ private:
     zstring word_bytes_;
 };
 
-extern TFileContentsForm* FileContentsForm;
+extern QPointer<TFileContentsForm> FileContentsForm;

@@ -35,11 +35,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "GUI/FileCommands.h"
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/ResultsActions.h"
+#include "GUI/ResultsFeed.h"
 #include "GUI/ResultsTable.h"
+#include "GUI/TitleFlash.h"
 #include "GUI/Udatetime.h"
 #include "GUI/Udirselect.h"
 #include "GUI/Uspecialitems.h"
@@ -47,13 +50,14 @@
 #include "GUI/uFileAttributes.h"
 #include "GUI/uFileContentsForm.h"
 #include "GUI/uHelp.h"
+#include "GUI/uRobotLog.h"
 #include "core/platform/files.h"
 #include "search/FilterCatalogue.h"
 #include "search/ProgramSetupInfo.h"
 #include "search/SavedSearchFile.h"
 #include "search/Share.h"
 
-TKVM01* KVM01 = nullptr;
+QPointer<TKVM01> KVM01;
 
 namespace {
 
@@ -85,8 +89,11 @@ QAction* make_action(QObject* owner, const char* name, const char* category, con
 
 } // namespace
 
-TKVM01::TKVM01(QWidget* parent) : QMainWindow(parent) {
+TKVM01::TKVM01(SearchSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session), feed_(std::make_unique<ResultsFeed>()),
+      flash_(std::make_unique<TitleFlash>()) {
     KVM01 = this;
+    session_.add_receiver(feed_.get());
     setObjectName("KVM01");
     setWindowTitle(global::app_title);
     setWindowIcon(global::program_icon());
@@ -118,6 +125,7 @@ TKVM01::TKVM01(QWidget* parent) : QMainWindow(parent) {
 
 TKVM01::~TKVM01() {
     FormDestroy();
+    session_.remove_receiver(feed_.get());
     if (KVM01 == this)
         KVM01 = nullptr;
 }
@@ -478,7 +486,7 @@ void TKVM01::ApplySetup(const ProgramSetupInfo& setup) {
 }
 
 void TKVM01::closeEvent(QCloseEvent* event) {
-    if (is_running() &&
+    if (session_.is_running() &&
         ShowMessage(this, "A search operation is running: Are you sure that you want to quit?",
                     global::caption_warning, QMessageBox::Warning,
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::No) {
@@ -493,14 +501,14 @@ void TKVM01::FormDestroy() {
     if (destroyed_)
         return;
     destroyed_ = true;
-    stop_search();
+    session_.stop();
     ProgramSetupInfo setup(global::setup_label, 1.0);
     setup.set_page_index(TabbedNotebook1->currentIndex());
     setup.save_setup();
     WindowSettings().setValue("main/geometry", saveGeometry());
     lbLocalFiles->SaveLayout();
     WindowSettings().sync();
-    halt_search();
+    session_.halt();
     OfferToSave();
 }
 
@@ -566,7 +574,8 @@ void TKVM01::GatherDefinition(SavedSearchFile& definition) {
 }
 
 void TKVM01::ShowDefinition(const SavedSearchFile& shown) {
-    const SavedSearchFile definition = shown;
+    // A copy: shown may be current() itself, which the lines below clear piece by piece.
+    const SavedSearchFile definition = shown; // NOLINT(performance-unnecessary-copy-initialization)
     current() = definition;
     FileContentsForm->Apply(definition);
     current().set_attributes(definition.attributes());
@@ -585,34 +594,21 @@ void TKVM01::ShowDefinition(const SavedSearchFile& shown) {
 
 void TKVM01::OpenSearchFile(const zstring& path) {
     SavedSearchFile definition;
-    if (!definition.load(path)) {
-        ShowMessage(this, global::to_display(path), "Unable to read this file.",
-                    QMessageBox::Critical);
+    if (!file_commands::read_search_file(this, path, definition))
         return;
-    }
     ShowDefinition(definition);
     global::set_changed(0);
 }
 
 void TKVM01::SaveSearchFile(const zstring& path) {
     GatherDefinition(current());
-    if (!current().save(path)) {
-        ShowMessage(this, global::to_display(path), "Unable to save file.", QMessageBox::Critical);
+    if (!file_commands::write_search_file(this, path, current()))
         return;
-    }
     global::set_changed(0);
 }
 
 QString TKVM01::ChooseSearchFile(bool for_saving) {
-    QFileDialog dialog(this,
-                       for_saving ? QStringLiteral("Save Search") : QStringLiteral("Open Search"));
-    dialog.setObjectName(for_saving ? "SaveDialog1" : "OpenDialog1");
-    dialog.setNameFilter(global::search_file_filter);
-    dialog.setDefaultSuffix(global::search_file_suffix);
-    dialog.setAcceptMode(for_saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(for_saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.selectFile(open_file_name_);
-    return DialogSeam::current().choose_file(&dialog);
+    return file_commands::choose_search_file(this, for_saving, open_file_name_);
 }
 
 void TKVM01::aFileOpenExecute() {
@@ -639,6 +635,14 @@ void TKVM01::aFileNewExecute() {
     global::set_changed(0);
 }
 
+void TKVM01::SetRobotLog(QWidget* robot) {
+    if (auto* old = qobject_cast<TRobotLog*>(robot_log_.data()))
+        disconnect(old, &TRobotLog::searchRequested, this, nullptr);
+    robot_log_ = robot;
+    if (auto* log = qobject_cast<TRobotLog*>(robot))
+        connect(log, &TRobotLog::searchRequested, this, [this] { StartSearch(); });
+}
+
 void TKVM01::aRoboLogExecute() {
     if (robot_log_) {
         robot_log_->show();
@@ -648,7 +652,7 @@ void TKVM01::aRoboLogExecute() {
 }
 
 void TKVM01::aProgramQuickSearchExecute() {
-    if (is_running()) {
+    if (session_.is_running()) {
         ShowMessage(this, "Search is already running.", global::app_title, QMessageBox::NoIcon);
         return;
     }

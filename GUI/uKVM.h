@@ -5,19 +5,25 @@
 // of actions. The window moves a search definition between the screen, the
 // filter dialogs and the shared definition, and opens and saves search files.
 //
-// Window thread only, except AddResult (the run's consumer thread).
+// The window starts, stops and watches searches through the session it is
+// given; its results page registers its feed with that session, and the robot
+// window asks for a search through the searchRequested signal.
+//
+// Window thread only, except the feed's receiving side (the run's consumer
+// thread).
 //
 // The results page and its actions (aSr*, Timer1, ClearResults,
 // ShowResultsPage, AddResult, MakeSearchFilter, ShowDetails) are implemented
 // in uKVMResults.cpp; BuildResultsPage fills the third page there.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 #include "core/zstring.h"
-#include "engine/RunReceiver.h"
+#include "engine/SearchSession.h"
 #include "output/ResultList.h"
 
 class QAction;
@@ -44,19 +50,23 @@ class MaskData;
 class NodeResult;
 class PathData;
 class ProgramSetupInfo;
+class ResultsFeed;
+class TitleFlash;
 class SavedSearchFile;
 class VovirUdir;
 
 class TKVM01 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TKVM01(QWidget* parent = nullptr);
+    explicit TKVM01(SearchSession& session = default_session(), QWidget* parent = nullptr);
     ~TKVM01() override;
 
     // The search robot window, created after this one. Quick search calls its
-    // slots btnResetResultsClick and btnSearchNowClick by name.
-    void SetRobotLog(QWidget* robot) { robot_log_ = robot; }
+    // slots btnResetResultsClick and btnSearchNowClick by name; its
+    // searchRequested signal starts a search here.
+    void SetRobotLog(QWidget* robot);
     QWidget* RobotLog() const { return robot_log_; }
+    SearchSession& Session() const { return session_; }
 
     void OfferToSave();
     void ApplySetup(const ProgramSetupInfo& setup);
@@ -72,13 +82,16 @@ public:
     // Results page.
     void ClearResults();
     void ShowResultsPage();
+    // Hands a found file to the results page as a run does.
     void AddResult(const NodeResult& record);
-    // The results of a batch of lines, under one hold of the pending list.
-    void AddResults(const RunReceiver::Line* lines, std::size_t count);
+    ResultsFeed& Feed() const { return *feed_; }
     VovirUdir* MakeSearchFilter(zstring& message);
+    // Empties the results, builds the filter from the definition on screen and
+    // starts a run of it in the session; failures are shown. 1 started.
+    int StartSearch();
     void ShowDetails(bool visible);
-    // The run that filled the list has ended (window thread).
-    void RunFinished(bool stopped_by_user);
+    // The run that filled the list has ended, after so many seconds.
+    void RunFinished(bool stopped_by_user, double seconds);
     // How many folders or files the last run could not search; the count
     // line links to their list (notSearchedRequested).
     void SetNotSearchedCount(unsigned count);
@@ -218,13 +231,15 @@ private:
     int SelectedLocationRow() const;
     QString ChooseSearchFile(bool for_saving);
 
+    SearchSession& session_;
+    std::unique_ptr<ResultsFeed> feed_;
+    std::unique_ptr<TitleFlash> flash_;
     QPointer<QWidget> robot_log_;
     QString open_file_name_;
     unsigned painted_ = 0;
     bool destroyed_ = false;
-    bool flash_on_ = false;
     // The last run, for the count line.
-    QElapsedTimer run_clock_;
+    bool running_ = false;
     bool ran_ = false;
     bool stopped_ = false;
     double run_seconds_ = 0;
@@ -235,4 +250,4 @@ private:
     ResultList script_lines_;
 };
 
-extern TKVM01* KVM01;
+extern QPointer<TKVM01> KVM01;

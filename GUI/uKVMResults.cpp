@@ -21,12 +21,15 @@
 #include <mutex>
 
 #include "GUI/ExplainWindow.h"
+#include "GUI/FileCommands.h"
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/ResultsActions.h"
+#include "GUI/ResultsFeed.h"
 #include "GUI/ResultsModel.h"
 #include "GUI/ResultsTable.h"
+#include "GUI/TitleFlash.h"
 #include "GUI/Uprogress.h"
 #include "GUI/uKVM.h"
 #include "GUI/uNodeProperties.h"
@@ -42,12 +45,6 @@
 namespace {
 
 constexpr int page_results = 2;
-
-std::mutex pending_lock;
-ResultsModel::Batch pending_results; // guarded by pending_lock
-
-constexpr const char* results_file_default = "1 search results.txt";
-constexpr const char* caption_unable_to_save = "Unable to save file.";
 
 ResultsModel* model_of(ResultsTable* view) {
     return view->results();
@@ -174,63 +171,45 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     layout->addWidget(lbLocalFiles, 1);
 }
 
-namespace {
-
-void append_result(const NodeResult& record) {
-    pending_results.add(record);
-}
-
-} // namespace
-
 void TKVM01::AddResult(const NodeResult& record) {
-    std::lock_guard<std::mutex> hold(pending_lock);
-    append_result(record);
-}
-
-void TKVM01::AddResults(const RunReceiver::Line* lines, std::size_t count) {
-    std::lock_guard<std::mutex> hold(pending_lock);
-    for (std::size_t i = 0; i < count; ++i)
-        if (lines[i].result)
-            append_result(*lines[i].result);
+    feed_->AddResult(record);
 }
 
 void TKVM01::Timer1Timer() {
+    // The end first: every file the run found came before it.
+    RunEnd end;
+    const bool ended = feed_->take_run_end(end);
     ResultsModel::Batch batch;
-    {
-        std::lock_guard<std::mutex> hold(pending_lock);
-        std::swap(batch, pending_results);
-    }
+    feed_->take_all(batch);
     if (!batch.empty()) {
         model_of(lbLocalFiles)->append(batch);
         if (ebFileName->isHidden())
             ShowDetails(true);
     }
-    UpdateResultsCount();
-    // The caption's highlight turns over at every tick of a run.
-    const bool highlight = is_running() && !flash_on_;
-    if (highlight != flash_on_) {
-        flash_on_ = highlight;
-        setProperty("captionHighlight", flash_on_);
-        if (flash_on_)
-            QApplication::alert(this, 500);
+    if (ended) {
+        not_searched_ = end.not_searched;
+        RunFinished(end.stopped, end.seconds);
     }
+    UpdateResultsCount();
+    flash_->tick(this, session_.is_running());
 }
 
 void TKVM01::ClearResults() {
     aSrEmptyExecute();
     ShowDetails(false);
     // A run starts.
-    run_clock_.start();
+    running_ = true;
     ran_ = true;
     stopped_ = false;
     not_searched_ = 0;
     UpdateResultsCount();
 }
 
-void TKVM01::RunFinished(bool stopped_by_user) {
+void TKVM01::RunFinished(bool stopped_by_user, double seconds) {
+    ran_ = true;
     stopped_ = stopped_by_user;
-    run_seconds_ = run_clock_.isValid() ? static_cast<double>(run_clock_.elapsed()) / 1000.0 : 0;
-    run_clock_.invalidate();
+    run_seconds_ = seconds;
+    running_ = false;
     UpdateResultsCount();
 }
 
@@ -246,7 +225,7 @@ void TKVM01::UpdateResultsCount() {
     state.total = model->total();
     state.filtered = !model->filter().isEmpty();
     state.ran = ran_;
-    state.running = run_clock_.isValid() && is_running();
+    state.running = running_ && session_.is_running();
     state.stopped = stopped_;
     state.seconds = run_seconds_;
     state.not_searched = not_searched_;
@@ -290,12 +269,30 @@ VovirUdir* TKVM01::MakeSearchFilter(zstring& message) {
     SavedSearchFile& current = shared_transient_data().current();
     GatherDefinition(current);
     auto* filter = new VovirUdir;
-    filter->set_flags(&search_flags);
     if (!prepare_filter(*filter, current, message)) {
         delete filter;
         return nullptr;
     }
     return filter;
+}
+
+int TKVM01::StartSearch() {
+    ClearResults();
+    ShowResultsPage();
+    zstring message;
+    VovirUdir* filter = MakeSearchFilter(message);
+    if (!message.empty()) {
+        delete filter;
+        ShowMessage(this, global::to_display(message), global::caption_error,
+                    QMessageBox::Critical);
+        return 0;
+    }
+    if (!filter) {
+        ShowMessage(this, "Unable to extract search filter.", global::caption_error,
+                    QMessageBox::Critical);
+        return 0;
+    }
+    return session_.start(operation_search, filter);
 }
 
 void TKVM01::ShowDetails(bool visible) {
@@ -342,6 +339,8 @@ void TKVM01::aSrOpenExecute() {
 }
 
 void TKVM01::aSrEmptyExecute() {
+    // What the timer has not shown yet goes too, or it would come back.
+    feed_->clear();
     model_of(lbLocalFiles)->clear();
     details_path_.clear();
     ebFileName->clear();
@@ -364,53 +363,21 @@ void TKVM01::aSrPropertiesExecute() {
 }
 
 void TKVM01::aSrSaveResultsExecute() {
-    if (is_running()) {
+    if (session_.is_running()) {
         simple_message(this, "Unable to save results while search is running...");
         return;
     }
     if (selected_line(lbLocalFiles).isEmpty())
         return;
-    auto* dialog = findChild<QFileDialog*>("SaveResultsDialog", Qt::FindDirectChildrenOnly);
-    if (!dialog) {
-        dialog = new QFileDialog(this);
-        dialog->setObjectName("SaveResultsDialog");
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setNameFilter(global::results_file_filter);
-        dialog->setDefaultSuffix(global::results_file_suffix);
-    }
-    dialog->selectFile(results_file_default);
-    const QString chosen = DialogSeam::current().choose_file(dialog);
-    if (chosen.isEmpty())
-        return;
-    zstring name("default.file");
-    qualify_file_name(name);
-    zstring wanted = global::to_bytes(chosen);
-    if (qualify_file_name(wanted))
-        name = wanted;
-
     // What the list shows, in the order it shows it.
     ResultList shown;
     bool all = false;
     model_of(lbLocalFiles)->shown_lines(shown, all);
-    SaveResults writer(name);
-    auto* progress = new TfrmProgress(this);
-    progress->run(all ? &model_of(lbLocalFiles)->lines() : &shown, &writer,
-                  zstring("Saving results. One moment, please"));
-    progress->deleteLater();
-    const QString shown_name = global::to_display(name);
-    if (!writer.finish()) {
-        ShowMessage(this, shown_name, caption_unable_to_save, QMessageBox::Critical);
-        return;
-    }
-    const auto answer = ShowMessage(
-        this, "File saved as " + shown_name + ". Would you like to view it now?",
-        global::caption_save_completed, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        OpenWithAssociatedProgram(QByteArray(name.c_str()));
+    file_commands::save_result_list(this, all ? model_of(lbLocalFiles)->lines() : shown);
 }
 
 void TKVM01::aSrBatchMakerExecute() {
-    if (is_running()) {
+    if (session_.is_running()) {
         simple_message(this, "Unable to create script while search is running...");
         return;
     }

@@ -101,7 +101,7 @@ int TfrmNodeProperties::Fill(const zstring& path) {
     ckSystem->setChecked((bits & attribute_system) != 0);
     ckHidden->setChecked((bits & attribute_hidden) != 0);
 
-    const int slash = QByteArray(path.c_str()).lastIndexOf('/');
+    const qsizetype slash = QByteArray(path.c_str()).lastIndexOf('/');
     if (slash < 0)
         return 0;
     const unsigned cut = static_cast<unsigned>(slash);

@@ -27,8 +27,6 @@
 #include "engine/ThreadFlags.h"
 #include "engine/VovirUdir.h"
 
-TRobotLog* RobotLog = nullptr;
-
 namespace {
 
 constexpr int tick_ms = 250;
@@ -90,10 +88,9 @@ constexpr const char* blue_on_yellow =
 
 } // namespace
 
-TRobotLog::TRobotLog(QWidget* parent)
-    : QWidget(parent, Qt::Window), startTime_(std::time(nullptr)) {
-    if (!RobotLog)
-        RobotLog = this;
+TRobotLog::TRobotLog(SearchSession& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session), startTime_(std::time(nullptr)) {
+    session_.add_receiver(this);
     setObjectName("RobotLog");
     setWindowTitle("Search Activity Log");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -193,36 +190,102 @@ TRobotLog::TRobotLog(QWidget* parent)
 }
 
 TRobotLog::~TRobotLog() {
-    if (RobotLog == this)
-        RobotLog = nullptr;
+    session_.remove_receiver(this);
+}
+
+// What a line shows in the list: its stamp (the text before the separator)
+// and a word for its kind; a file line adds the file's name. A plain line of
+// a run (the count line) is not shown, unless it tells of something that
+// could not be searched; a line read back from text is shown whole.
+bool TRobotLog::shown_text(int32_t kind, std::string_view text, const Node* node, bool typed,
+                           std::string& out) {
+    const std::size_t cut = text.find(message_separator);
+    const std::string_view tag = cut == std::string_view::npos ? text : text.substr(0, cut);
+    out.assign(tag);
+    switch (kind) {
+    case message_qualified:
+        out += " + Qualified ";
+        out += node ? node->name().c_str() : "";
+        return true;
+    case message_rejected:
+        out += " ! Rejected  ";
+        out += node ? node->name().c_str() : "";
+        return true;
+    case message_activated:
+        out += " = START RUN ";
+        return true;
+    case message_deactivated:
+        out += " = STOP RUN ";
+        return true;
+    case message_aborted:
+        out += " = ABORTED  ";
+        return true;
+    case message_terminated:
+        out += " = USER ABORT ";
+        return true;
+    case message_not_searched:
+        return true;
+    default:
+        return !typed;
+    }
+}
+
+// Called with messagesLock_ held.
+void TRobotLog::post_event(int32_t kind, std::string_view text, const Node* node, bool typed) {
+    if (!shown_text(kind, text, node, typed, scratch_))
+        return;
+    Event event{kind, 0, no_folder};
+    if (node && (kind == message_qualified || kind == message_rejected)) {
+        event.size = node->size();
+        // A folder is kept once for the run of lines found in it.
+        if (pendingFolders_.empty() || node->path() != lastPostedFolder_) {
+            lastPostedFolder_ = node->path();
+            pendingFolders_.append(
+                std::string_view(lastPostedFolder_.c_str(), lastPostedFolder_.length()));
+        }
+        event.folder = static_cast<uint32_t>(pendingFolders_.count() - 1);
+    }
+    pendingTexts_.append(std::string_view(scratch_));
+    pendingEvents_.push_back(event);
 }
 
 void TRobotLog::AddMessage(const zstring& line) {
+    // A line that comes as text alone is read back once, here.
+    FoundMessageString message;
+    const bool read = from_text(message, line) != 0;
     std::lock_guard<std::mutex> hold(messagesLock_);
-    pendingMessages_.append(line);
+    if (read)
+        post_event(message.kind(), std::string_view(line.c_str(), line.length()), &message.node(),
+                   false);
 }
 
-void TRobotLog::AddResult(const NodeResult& record) {
-    if (KVM01)
-        KVM01->AddResult(record);
+void TRobotLog::AddResult(const NodeResult&) {
+    // Found files are the results page's; this window counts them from the
+    // lines.
 }
 
 void TRobotLog::AddMessages(const Line* lines, std::size_t count) {
-    {
-        std::lock_guard<std::mutex> hold(messagesLock_);
-        for (std::size_t i = 0; i < count; ++i)
-            pendingMessages_.append(std::string_view(lines[i].text, lines[i].length));
-    }
-    if (KVM01)
-        KVM01->AddResults(lines, count);
+    std::lock_guard<std::mutex> hold(messagesLock_);
+    for (std::size_t i = 0; i < count; ++i)
+        post_event(lines[i].kind, std::string_view(lines[i].text, lines[i].length), lines[i].record,
+                   true);
+}
+
+void TRobotLog::RunStarted() {
+    auto running = [this] {
+        btnStop->setEnabled(true);
+        btnSearchNow->setEnabled(false);
+    };
+    if (QThread::currentThread() == thread())
+        running();
+    else
+        QMetaObject::invokeMethod(this, running, Qt::QueuedConnection);
 }
 
 void TRobotLog::RunEnded(bool stopped_by_user) {
     QMetaObject::invokeMethod(
         this,
         [this, stopped_by_user] {
-            if (KVM01)
-                KVM01->RunFinished(stopped_by_user);
             if (!stopped_by_user) {
                 hide();
                 return;
@@ -239,7 +302,7 @@ void TRobotLog::ShowRunMessage(const zstring& text, const zstring& caption, Mess
     const QMessageBox::Icon box_icon =
         icon == MessageIcon::error ? QMessageBox::Critical : QMessageBox::Information;
     auto show = [message, title, box_icon, this] {
-        ShowMessage(KVM01 ? static_cast<QWidget*>(KVM01) : this, message, title, box_icon);
+        ShowMessage(parentWidget() ? parentWidget() : this, message, title, box_icon);
     };
     if (QThread::currentThread() == thread())
         show();
@@ -249,39 +312,22 @@ void TRobotLog::ShowRunMessage(const zstring& text, const zstring& caption, Mess
 
 std::size_t TRobotLog::pendingCount() {
     std::lock_guard<std::mutex> hold(messagesLock_);
-    return pendingMessages_.count() + (taken_.count() - takenPos_);
+    return pendingEvents_.size() + (takenEvents_.size() - takenPos_);
 }
 
 void TRobotLog::btnSearchNowClick() {
-    if (is_running()) {
+    if (session_.is_running()) {
         ShowMessage(this, "Please wait for present search operation to terminate.",
                     global::app_title, QMessageBox::NoIcon);
         return;
     }
-    if (!KVM01)
-        return;
-    KVM01->ClearResults();
-    KVM01->ShowResultsPage();
-    zstring message;
-    VovirUdir* filter = KVM01->MakeSearchFilter(message);
-    if (!message.empty()) {
-        delete filter;
-        ShowMessage(KVM01, shown(message), global::caption_error, QMessageBox::Critical);
-        return;
-    }
-    if (!filter) {
-        ShowMessage(KVM01, "Unable to extract search filter.", global::caption_error,
-                    QMessageBox::Critical);
-        return;
-    }
-    if (start_search(operation_search, filter, &search_flags, this) == 1) {
-        btnStop->setEnabled(true);
-        btnSearchNow->setEnabled(false);
-    }
+    // The main window owns the definition: it builds the filter and starts
+    // the run in the session, which tells this window through RunStarted.
+    emit searchRequested();
 }
 
 void TRobotLog::btnStopClick() {
-    stop_search();
+    session_.stop();
     StopClock();
 }
 
@@ -346,7 +392,7 @@ void TRobotLog::showEvent(QShowEvent* event) {
 }
 
 void TRobotLog::RoboLogTimerTimer() {
-    const bool running = is_running();
+    const bool running = session_.is_running();
     if (btnStop->isEnabled() && !running) {
         btnStop->setEnabled(false);
         btnSearchNow->setEnabled(true);
@@ -369,22 +415,29 @@ void TRobotLog::handle_waiting_lines() {
     clock.start();
     bool more = false;
     for (;;) {
-        if (takenPos_ == taken_.count()) {
-            taken_.clear();
+        if (takenPos_ == takenEvents_.size()) {
+            takenEvents_.clear();
+            takenTexts_.clear();
+            takenFolders_.clear();
             takenPos_ = 0;
             std::lock_guard<std::mutex> hold(messagesLock_);
-            taken_.take_all(pendingMessages_);
+            takenEvents_.swap(pendingEvents_);
+            takenTexts_.take_all(pendingTexts_);
+            takenFolders_.take_all(pendingFolders_);
         }
-        if (taken_.empty())
+        if (takenEvents_.empty())
             break;
         unsigned handled = 0;
-        while (takenPos_ < taken_.count()) {
-            handle_line(zstring(taken_.c_str(takenPos_++)));
+        while (takenPos_ < takenEvents_.size()) {
+            const std::size_t i = takenPos_++;
+            const Event& event = takenEvents_[i];
+            handle_event(event.kind, takenTexts_.c_str(static_cast<unsigned>(i)), event.size,
+                         event.folder == no_folder ? nullptr : takenFolders_.c_str(event.folder));
             if (++handled % lines_between_clock_checks == 0 && clock.elapsed() >= slice_budget_ms)
                 break;
         }
-        if (takenPos_ < taken_.count() || clock.elapsed() >= slice_budget_ms) {
-            more = takenPos_ < taken_.count() || pendingCount() > 0;
+        if (takenPos_ < takenEvents_.size() || clock.elapsed() >= slice_budget_ms) {
+            more = takenPos_ < takenEvents_.size() || pendingCount() > 0;
             break;
         }
     }
@@ -399,7 +452,13 @@ void TRobotLog::handle_waiting_lines() {
 }
 
 void TRobotLog::HandleMessage(const zstring& line) {
-    handle_line(line);
+    FoundMessageString message;
+    std::string text;
+    if (from_text(message, line) &&
+        shown_text(message.kind(), std::string_view(line.c_str(), line.length()), &message.node(),
+                   false, text))
+        handle_event(message.kind(), text.c_str(), message.node().size(),
+                     message.node().path().c_str());
     flush_display();
 }
 
@@ -411,35 +470,27 @@ void TRobotLog::add_size(uint64_t& total, uint64_t size) {
         total = sum;
 }
 
-void TRobotLog::folder_check(const Node& node) {
-    if (node.path() == shownFolder_)
+void TRobotLog::folder_check(const char* folder) {
+    if (!folder || shownFolder_ == folder)
         return;
     ++folderCount_;
-    shownFolder_ = node.path();
+    shownFolder_ = folder;
     folderShownChanged_ = true;
 }
 
-void TRobotLog::handle_line(const zstring& line) {
-    if (!from_text(message_, line))
-        return;
-    const Node& node = message_.node();
-    zstring text(message_.tag());
-    switch (message_.kind()) {
+void TRobotLog::handle_event(int32_t kind, const char* text, uint64_t size, const char* folder) {
+    switch (kind) {
     case message_qualified:
         pendingStatus_ = "Matching...";
         ++qualifiedCount_;
-        add_size(qualifiedBytes_, node.size());
-        folder_check(node);
-        text += " + Qualified ";
-        text += node.name();
+        add_size(qualifiedBytes_, size);
+        folder_check(folder);
         break;
     case message_rejected:
         pendingStatus_ = "Rejecting...";
         ++rejectedCount_;
-        add_size(rejectedBytes_, node.size());
-        folder_check(node);
-        text += " ! Rejected  ";
-        text += node.name();
+        add_size(rejectedBytes_, size);
+        folder_check(folder);
         break;
     case message_activated:
         pendingStatus_ = "Activated...";
@@ -447,30 +498,26 @@ void TRobotLog::handle_line(const zstring& line) {
         startTime_ = std::time(nullptr);
         pendingFolder_ = ruler();
         StartClock();
-        text += " = START RUN ";
         break;
     case message_deactivated:
         pendingStatus_ = "[ DONE ]";
         pendingFolder_ = ruler();
         StopClock();
-        text += " = STOP RUN ";
         break;
     case message_aborted:
         pendingStatus_ = ">> ABORTED <<";
         pendingFolder_ = ruler();
         StopClock();
-        text += " = ABORTED  ";
         break;
     case message_terminated:
         pendingStatus_ = ">> HALTED <<";
         pendingFolder_ = ruler();
         StopClock();
-        text += " = USER ABORT ";
         break;
     default:
         break;
     }
-    newLines_.push_back(text);
+    newLines_.push_back(zstring(text));
     if (newLines_.size() > static_cast<std::size_t>(shown_lines))
         newLines_.pop_front();
 }

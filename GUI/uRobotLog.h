@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // TRobotLog: the "Search Activity Log" window, where a search is started,
-// watched and stopped. It is the windows' receiver of a run: the run's
-// consumer thread posts activity lines (AddMessage) into a guarded pending
-// list and qualified files (AddResult) to the main window's pending results;
-// the 250 ms timer drains the lines on the window thread and updates the
-// status, counters, size totals, clock and the list of the newest lines.
-// The end of a run and the run's messages are queued to the window thread.
+// watched and stopped. It is registered with the session as a receiver of
+// its runs: the run's consumer thread posts each line's event (its kind, the
+// file's size and folder, the text to show) into guarded pending lists, and
+// the 250 ms timer drains them on the window thread and updates the status,
+// counters, size totals, clock and the list of the newest lines. The end of
+// a run and the run's messages are queued to the window thread. Search asks
+// the main window for a run (searchRequested); the window starts it in the
+// session.
 //
 // A tick handles the waiting lines in slices of bounded time: when a fast run
 // leaves more than one slice's worth, the rest is handled in further slices
@@ -21,9 +23,13 @@
 #include <mutex>
 #include <vector>
 
+#include <string>
+#include <string_view>
+
 #include "core/zstring.h"
 #include "engine/FoundMessageString.h"
 #include "engine/RunReceiver.h"
+#include "engine/SearchSession.h"
 #include "output/ResultList.h"
 
 class QLabel;
@@ -36,13 +42,14 @@ class QToolButton;
 class TRobotLog : public QWidget, public RunReceiver {
     Q_OBJECT
 public:
-    explicit TRobotLog(QWidget* parent = nullptr);
+    explicit TRobotLog(SearchSession& session = default_session(), QWidget* parent = nullptr);
     ~TRobotLog() override;
 
     // Receiver of a run. AddMessage(s) and AddResult: consumer thread.
     void AddMessage(const zstring& line) override;
     void AddResult(const NodeResult& record) override;
     void AddMessages(const Line* lines, std::size_t count) override;
+    void RunStarted() override;
     void RunEnded(bool stopped_by_user) override;
     void ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) override;
 
@@ -78,6 +85,10 @@ public:
     QToolButton* btnResetResults;
     QPushButton* btnHelp;
 
+signals:
+    // Search was pressed while no search runs.
+    void searchRequested();
+
 public slots:
     void btnSearchNowClick();
     void btnStopClick();
@@ -93,12 +104,22 @@ protected:
 
 private:
     void handle_waiting_lines();
-    void handle_line(const zstring& line);
-    void folder_check(const Node& node);
+    struct Event {
+        int32_t kind;
+        uint64_t size;   // a file line's file size
+        uint32_t folder; // a file line's folder in the folder list, else no_folder
+    };
+    static constexpr uint32_t no_folder = ~uint32_t(0);
+    static bool shown_text(int32_t kind, std::string_view text, const Node* node, bool typed,
+                           std::string& out);
+    void post_event(int32_t kind, std::string_view text, const Node* node, bool typed);
+    void handle_event(int32_t kind, const char* text, uint64_t size, const char* folder);
+    void folder_check(const char* folder);
     void flush_display();
     static void add_size(uint64_t& total, uint64_t size);
     static void forget_shown(uint32_t& shown);
 
+    SearchSession& session_;
     zstring pendingStatus_;
     zstring pendingFolder_;
     std::time_t startTime_;
@@ -111,16 +132,22 @@ private:
     uint32_t shownQualified_ = 0;
     uint32_t shownFolders_ = 0;
     std::mutex messagesLock_;
-    // The lines in one buffer: posting a line copies its bytes once and never
-    // moves the lines already waiting, so the lock is held only for that copy.
-    ResultList pendingMessages_; // guarded by messagesLock_
+    // The lines' texts and folders in one buffer each: posting a line copies
+    // its bytes once and never moves the lines already waiting, so the lock
+    // is held only for that copy. Event i is shown as text i.
+    std::vector<Event> pendingEvents_; // guarded by messagesLock_
+    ResultList pendingTexts_;          // guarded by messagesLock_
+    ResultList pendingFolders_;        // guarded by messagesLock_
+    zstring lastPostedFolder_;         // guarded by messagesLock_
+    std::string scratch_;              // guarded by messagesLock_
     int clockStopped_ = 1;
 
     // Everything below: window thread only.
-    // Lines taken from the pending list; those from takenPos_ on are not handled yet.
-    ResultList taken_;
-    unsigned takenPos_ = 0;
-    FoundMessageString message_;
+    // Events taken from the pending lists; those from takenPos_ on are not handled yet.
+    std::vector<Event> takenEvents_;
+    ResultList takenTexts_;
+    ResultList takenFolders_;
+    std::size_t takenPos_ = 0;
     // The folder ebpwGroup shows, as bytes, so the folder check compares bytes.
     zstring shownFolder_;
     bool folderShownChanged_ = false;
@@ -128,6 +155,3 @@ private:
     std::deque<zstring> newLines_;
     bool catchUpQueued_ = false;
 };
-
-// The window created at start-up.
-extern TRobotLog* RobotLog;

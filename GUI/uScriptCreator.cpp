@@ -22,7 +22,7 @@
 #include "core/paths.h"
 #include "output/ScriptText.h"
 
-TfrmScriptCreator* frmScriptCreator = nullptr;
+QPointer<TfrmScriptCreator> frmScriptCreator;
 
 namespace {
 

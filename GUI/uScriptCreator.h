@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QFileDialog;
 class QLabel;
@@ -54,4 +55,4 @@ private:
     const ResultList* entries_ = nullptr;
 };
 
-extern TfrmScriptCreator* frmScriptCreator;
+extern QPointer<TfrmScriptCreator> frmScriptCreator;

@@ -17,6 +17,7 @@
 #include "GUI/uKVM.h"
 #include "GUI/uRobotLog.h"
 #include "GUI/uScriptCreator.h"
+#include "engine/SearchSession.h"
 #include "search/Share.h"
 
 int main(int argc, char** argv) {
@@ -28,9 +29,11 @@ int main(int argc, char** argv) {
     global::init_resources();
     QApplication::setWindowIcon(global::program_icon());
 
-    TKVM01 main_window;
-    RobotLog = new TRobotLog(&main_window);
-    main_window.SetRobotLog(RobotLog);
+    // The one search session of the program; every window reaches it
+    // through its constructor.
+    SearchSession session;
+    TKVM01 main_window(session);
+    main_window.SetRobotLog(new TRobotLog(session, &main_window));
     AboutForm = new TAboutForm(&main_window);
     uEnhancedSearch = new TuEnhancedSearch(&main_window);
     DirSelect = new TDirSelect(&main_window);

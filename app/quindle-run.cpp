@@ -100,42 +100,22 @@ public:
     TerminalReceiver(bool nul, bool count_only, bool progress, bool interactive)
         : nul_(nul), count_only_(count_only), progress_(progress), interactive_(interactive) {}
 
-    void AddMessage(const zstring& line) override {
-        if (progress_)
-            count_line(line.c_str(), std::strlen(line.c_str()));
-    }
+    void AddMessage(const zstring&) override {}
 
     void AddMessages(const Line* lines, std::size_t count) override {
         for (std::size_t i = 0; i < count; ++i) {
-            if (progress_)
-                count_line(lines[i].text, lines[i].length);
+            if (progress_ && lines[i].record)
+                count_record(*lines[i].record);
             if (lines[i].result)
                 AddResult(*lines[i].result);
         }
     }
 
-    // Counts a record's line for the progress line.
-    void count_line(const char* text, std::size_t n) {
-        // "<stamp>\v<length> <path><numbers> <kind> ": the kind is the last
-        // number, the folder is the path before its last "/".
-        if (n < 3 || text[n - 1] != ' ')
-            return;
-        const char kind = text[n - 2];
-        if ((kind != '2' && kind != '3') || text[n - 3] != ' ')
-            return;
+    // Counts a file's line for the progress line.
+    void count_record(const NodeResult& record) {
         seen_.fetch_add(1, std::memory_order_relaxed);
-        const char* separator = std::strchr(text, message_separator);
-        if (!separator)
-            return;
-        char* after = nullptr;
-        const unsigned long length = std::strtoul(separator + 1, &after, 10);
-        if (!after || *after != ' ' || length > n)
-            return;
-        const std::string path(after + 1, length);
-        const std::size_t slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? path : path.substr(0, slash);
-        if (folder != last_folder_) {
-            last_folder_ = folder;
+        if (record.path() != last_folder_) {
+            last_folder_ = record.path();
             folders_.fetch_add(1, std::memory_order_relaxed);
         }
     }
@@ -189,8 +169,8 @@ private:
     bool progress_;
     bool interactive_;
     pthread_t main_thread_ = pthread_self();
-    std::string out_;         // consumer thread only
-    std::string last_folder_; // consumer thread only
+    std::string out_;     // consumer thread only
+    zstring last_folder_; // consumer thread only
     std::atomic<unsigned long> seen_{0};
     std::atomic<unsigned long> qualified_{0};
     std::atomic<unsigned long> folders_{0};
@@ -414,7 +394,9 @@ int main(int argc, char** argv) {
                               isatty(STDOUT_FILENO) == 1);
     const auto started = std::chrono::steady_clock::now();
     set_search_threads(options.threads);
-    if (!start_search(operation_search, filter, &search_flags, &receiver))
+    SearchSession session;
+    session.add_receiver(&receiver);
+    if (!session.start(operation_search, filter))
         return exit_refused;
     bool interrupted = false;
     const timespec tick{0, 200 * 1000 * 1000};
@@ -422,12 +404,12 @@ int main(int argc, char** argv) {
         const int sig = sigtimedwait(&interrupt, nullptr, &tick);
         if ((sig == SIGINT || sig == SIGTERM) && !interrupted) {
             interrupted = true;
-            stop_search();
+            session.stop();
         }
         if (progress)
             show_progress(receiver, started);
     }
-    wait_search();
+    session.wait();
     if (progress) {
         show_progress(receiver, started);
         write_all(STDERR_FILENO, "\n", 1);

@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     }
     TimedApplication app(argc, argv);
     TKVM01 window;
-    TRobotLog robot(&window);
+    TRobotLog robot(window.Session(), &window);
     window.SetRobotLog(&robot);
     window.show();
     window.ShowResultsPage();

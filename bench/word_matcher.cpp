@@ -47,7 +47,7 @@ std::string binary_like() {
     std::string out(data_size, 0);
     for (char& c : out) {
         const unsigned r = rng() % 4;
-        c = r == 0 ? 0 : static_cast<char>(rng());
+        c = r == 0 ? '\0' : static_cast<char>(rng());
     }
     return out;
 }

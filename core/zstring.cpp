@@ -71,7 +71,8 @@ zstring& zstring::operator=(const char* text) {
 }
 
 zstring& zstring::operator=(const zstring& other) {
-    adopt_copy(other.data_, other.length());
+    if (this != &other)
+        adopt_copy(other.data_, other.length());
     return *this;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/LocatorReport.h"
 
 #include "core/platform/os.h"
+#include "engine/FolderRules.h"
 #include "engine/ReaderPool.h"
 
 #include <fcntl.h>
@@ -33,7 +34,8 @@ unsigned search_threads() {
 }
 
 LocatorReport::LocatorReport(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads)
-    : flags_(flags), filter_(filter.clone()), queue_(flags), threads_(threads) {
+    : flags_(flags), filter_(filter.clone()), rules_(filter_->folder_rules()), queue_(flags),
+      threads_(threads) {
     // The run's stop must reach the clone's scans, whatever the original had.
     filter_->set_flags(flags);
 }
@@ -56,8 +58,12 @@ void LocatorReport::end(int) {
 
 void LocatorReport::warning(const Warning&) {}
 
-int LocatorReport::folder(const zstring&, const FindData&) {
-    return flags_ && flags_->stop_requested() ? 0 : 1;
+int LocatorReport::folder(const zstring& path, const FindData& entry) {
+    if (flags_ && flags_->stop_requested())
+        return 0;
+    if (rules_ && !rules_->enters(path, entry.name, entry.device, root_device_.load()))
+        return 0;
+    return 1;
 }
 
 void LocatorReport::close_readers() {
@@ -141,9 +147,15 @@ void LocatorThread::body() {
         zstring root;
         if (!walk_root_of(roots[i].path(), root))
             continue;
+        const FolderRules* rules = report_->filter().folder_rules();
+        if (rules && !rules->walks_root(root))
+            continue; // lies in a folder excluded with its sub-folders
         UniqueFd fd = open_folder(root);
         if (!fd.valid())
             continue; // a root that cannot be entered is skipped silently
+        struct stat info;
+        if (os().fstat(fd.get(), &info) == 0)
+            report_->set_root_device(info.st_dev);
         finder.walk(*report_, root, std::move(fd));
     }
     report_->close_readers();

@@ -50,6 +50,9 @@ public:
     int file_listed(const zstring& folder, int folder_fd, unsigned serial, const char* name,
                     unsigned char type) override;
 
+    // The device of the root being walked (for the one-file-system rule).
+    void set_root_device(dev_t device) { root_device_.store(device); }
+
     iFinito<NodeResult>& queue() { return queue_; }
     NodeSearchFilter& filter() { return *filter_; }
     // The walk is over: publishes what the readers still hold (unless a stop
@@ -61,6 +64,8 @@ private:
 
     ThreadFlags* flags_;
     NodeSearchFilter* filter_; // owned
+    const FolderRules* rules_; // the filter's; null when no folder is left out
+    std::atomic<dev_t> root_device_{0};
     iFinito<NodeResult> queue_;
     unsigned threads_;
     std::unique_ptr<ReaderPool> readers_; // from the first file on; walker thread only

@@ -11,6 +11,7 @@
 #include "search/Searchobjects.h"
 
 class NodeResult;
+class FolderRules;
 
 class NodeSearchFilter {
 public:
@@ -33,6 +34,9 @@ public:
     // opens each one and takes its status from the open descriptor, which
     // saves asking for it twice.
     virtual bool reads_every_file() const { return false; }
+    // The folders the walk leaves out beyond the locations; null when it
+    // leaves out none. Owned by the filter, unchanged while the filter lives.
+    virtual const FolderRules* folder_rules() const { return nullptr; }
 
     LocationList& location_list() { return locations_; }
     ThreadFlags* flags() const { return flags_; }

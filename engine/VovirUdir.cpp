@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "core/platform/files.h"
 #include "core/platform/os.h"
+#include "engine/FolderRules.h"
 #include "engine/HyperTextSearch01.h"
 #include "engine/NodeResult.h"
 #include "engine/QualifyTrace.h"
@@ -168,6 +169,7 @@ NodeSearchFilter* VovirUdir::clone() const {
     auto* copy = new VovirUdir;
     copy->flags_ = flags_;
     copy->definition_ = definition_;
+    copy->rules_ = rules_;
     copy->chunk_size_ = chunk_size_;
     return copy;
 }
@@ -197,8 +199,14 @@ unsigned VovirUdir::get_locations(LocationList& out) const {
     return out.count();
 }
 
+const FolderRules* VovirUdir::folder_rules() const {
+    return rules_.get();
+}
+
 void VovirUdir::set_definition(const SavedSearchFile& definition) {
     definition_ = definition;
+    auto rules = std::make_shared<const FolderRules>(definition);
+    rules_ = rules->is_empty() ? nullptr : std::move(rules);
     plan_.reset();
     scan_.reset();
 }

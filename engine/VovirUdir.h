@@ -41,6 +41,7 @@ public:
     int qualify(NodeResult& record) override;
     unsigned get_locations(LocationList& out) const override;
     bool reads_every_file() const override;
+    const FolderRules* folder_rules() const override;
     // 1 when the definition can run; else 0 and the message for the user.
     virtual int prepare(const SavedSearchFile& definition, zstring& message);
 
@@ -62,6 +63,7 @@ private:
     int masks_pass(const NodeResult& record);
 
     SavedSearchFile definition_;
+    std::shared_ptr<const FolderRules> rules_; // shared by the clones, never changed
     std::size_t chunk_size_ = default_chunk_size;
     std::unique_ptr<Plan> plan_;
     std::unique_ptr<Scan> scan_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "search/SavedSearchFile.h"
 
+#include <cstring>
 #include <istream>
 #include <locale>
 #include <ostream>
@@ -23,7 +24,43 @@ bool same_list(const Array<T, unsigned int>& a, const Array<T, unsigned int>& b)
     return true;
 }
 
+// An entry is "key=value" with a key of at least one byte.
+bool well_formed_extension(const zstring& entry) {
+    const char* text = entry.c_str();
+    const char* equals = std::strchr(text, '=');
+    return equals != nullptr && equals != text;
+}
+
+// What stands after the masks: nothing, or the marker, the list and nothing
+// more. Anything else is a damaged file.
+bool read_extensions(std::istream& in, ExtensionList& out) {
+    using traits = std::istream::traits_type;
+    if (traits::eq_int_type(in.peek(), traits::eof()))
+        return !in.bad();
+    char marker[sizeof extension_marker - 1];
+    if (!in.read(marker, sizeof marker) ||
+        std::memcmp(marker, extension_marker, sizeof marker) != 0)
+        return false;
+    out.read(in);
+    if (in.fail())
+        return false;
+    for (unsigned i = 0; i < out.count(); ++i)
+        if (!well_formed_extension(out[i]))
+            return false;
+    return traits::eq_int_type(in.peek(), traits::eof());
+}
+
 } // namespace
+
+bool extension_has_key(const zstring& entry, const char* key, const char** value) {
+    const std::size_t n = std::strlen(key);
+    const char* text = entry.c_str();
+    if (std::strncmp(text, key, n) != 0 || text[n] != '=')
+        return false;
+    if (value)
+        *value = text + n + 1;
+    return true;
+}
 
 SavedSearchFile::SavedSearchFile(const char* label, double format_version) {
     version_.set_label(label);
@@ -46,6 +83,74 @@ void SavedSearchFile::set_scan(bool on) {
     zstring marks(on ? "+" : ".");
     marks += scan_switch_.substr(1, ~0u);
     scan_switch_ = marks;
+}
+
+void SavedSearchFile::get_extension_values(const char* key,
+                                           Array<n_stream, unsigned int>& out) const {
+    out.clear();
+    const char* value = nullptr;
+    for (unsigned i = 0; i < extensions_.count(); ++i)
+        if (extension_has_key(extensions_[i], key, &value))
+            out[out.count()] = value;
+}
+
+void SavedSearchFile::set_extension_values(const char* key,
+                                           const Array<n_stream, unsigned int>& values) {
+    ExtensionList kept;
+    for (unsigned i = 0; i < extensions_.count(); ++i)
+        if (!extension_has_key(extensions_[i], key))
+            kept[kept.count()] = extensions_[i];
+    for (unsigned i = 0; i < values.count(); ++i) {
+        n_stream entry(key);
+        entry += "=";
+        entry += values[i];
+        kept[kept.count()] = entry;
+    }
+    extensions_ = kept;
+}
+
+bool SavedSearchFile::excludes_below(const zstring& location) const {
+    const char* value = nullptr;
+    for (unsigned i = 0; i < extensions_.count(); ++i)
+        if (extension_has_key(extensions_[i], extension_exclude_below, &value) &&
+            std::strcmp(value, location.c_str()) == 0)
+            return true;
+    return false;
+}
+
+void SavedSearchFile::set_excludes_below(const zstring& location, bool on) {
+    if (excludes_below(location) == on)
+        return;
+    if (on) {
+        n_stream entry(extension_exclude_below);
+        entry += "=";
+        entry += location;
+        extensions_[extensions_.count()] = entry;
+        return;
+    }
+    const char* value = nullptr;
+    for (unsigned i = extensions_.count(); i-- > 0;)
+        if (extension_has_key(extensions_[i], extension_exclude_below, &value) &&
+            std::strcmp(value, location.c_str()) == 0)
+            extensions_.remove(i);
+}
+
+bool SavedSearchFile::one_file_system() const {
+    const char* value = nullptr;
+    for (unsigned i = 0; i < extensions_.count(); ++i)
+        if (extension_has_key(extensions_[i], extension_one_file_system, &value) &&
+            std::strcmp(value, "1") == 0)
+            return true;
+    return false;
+}
+
+void SavedSearchFile::set_one_file_system(bool on) {
+    if (one_file_system() == on)
+        return;
+    Array<n_stream, unsigned int> values;
+    if (on)
+        values[0] = "1";
+    set_extension_values(extension_one_file_system, values);
 }
 
 void SavedSearchFile::set_attributes(const FileAttributes& attributes) {
@@ -72,6 +177,10 @@ int SavedSearchFile::write_body(std::ostream& out) const {
     if (out.fail())
         return 0;
     masks_.write(out);
+    if (extensions_.count() != 0) {
+        out.write(extension_marker, sizeof extension_marker - 1);
+        extensions_.write(out);
+    }
     return out.fail() ? 0 : 1;
 }
 
@@ -99,7 +208,7 @@ int SavedSearchFile::read_body(std::istream& in) {
     if (in.fail())
         return 0;
     fresh.masks_.read(in);
-    if (in.fail())
+    if (in.fail() || !read_extensions(in, fresh.extensions_))
         return 0;
     *this = fresh;
     return 1;
@@ -154,5 +263,6 @@ bool operator==(const SavedSearchFile& a, const SavedSearchFile& b) {
            a.version().creator() == b.version().creator() &&
            a.version().format_version() == b.version().format_version() &&
            a.attributes() == b.attributes() && same_list(a.terms(), b.terms()) &&
-           same_list(a.locations(), b.locations()) && same_list(a.masks(), b.masks());
+           same_list(a.locations(), b.locations()) && same_list(a.masks(), b.masks()) &&
+           same_list(a.extensions(), b.extensions());
 }

@@ -12,8 +12,15 @@
 //   scan switch    counted
 //   attributes     selected, mode: counted
 //   terms, locations, masks: lists of their records
+//   extensions     optional: the 4 bytes "QXT1", then a list of counted
+//                  "key=value" texts
 // Lists are "<count> " and the elements back to back; nothing stands between
 // items and nothing follows the last one.
+//
+// The extension section holds what the older layout cannot say; a reader that
+// stops after the masks still reads the file, and a definition without
+// extensions is written exactly as before (no marker at all). Keys this
+// program does not know are kept and written back unchanged, in their order.
 //
 // Reading is all or nothing: a definition that fails to read (wrong header,
 // damaged or cut short anywhere) keeps every field it had. A file from
@@ -36,6 +43,18 @@ inline constexpr const char search_file_creator[] = "Quindle";
 constexpr double search_file_version = 1.0;
 // No real search file comes near this; a larger one is refused unread.
 constexpr unsigned long search_file_limit = 64ul << 20;
+
+inline constexpr const char extension_marker[] = "QXT1";
+// A folder not entered at all; the location is also in the location list as
+// an exclude, so a reader that ignores the key still rejects its files.
+inline constexpr const char extension_exclude_below[] = "exclude-below";
+// Folders whose name the mask covers are not entered anywhere (repeatable).
+inline constexpr const char extension_skip_folder[] = "skip-folder";
+// "1": the walk stays on the file system of each root.
+inline constexpr const char extension_one_file_system[] = "one-file-system";
+
+// The "key=value" entries of the extension section, in their stored order.
+using ExtensionList = Array<n_stream, unsigned int>;
 
 class SavedSearchFile {
 public:
@@ -73,6 +92,26 @@ public:
     void set_locations(const LocationList& locations) { locations_ = locations; }
     void get_masks(MaskList& out) const { out = masks_; }
     void set_masks(const MaskList& masks) { masks_ = masks; }
+    const ExtensionList& extensions() const { return extensions_; }
+    void set_extensions(const ExtensionList& extensions) { extensions_ = extensions; }
+    // The values of every entry with this key, in order.
+    void get_extension_values(const char* key, Array<n_stream, unsigned int>& out) const;
+    // Replaces the entries of this key (they go to the end, in the given
+    // order); entries of other keys keep their places.
+    void set_extension_values(const char* key, const Array<n_stream, unsigned int>& values);
+
+    // Locations excluded with everything below them (compared byte for byte).
+    bool excludes_below(const zstring& location) const;
+    void set_excludes_below(const zstring& location, bool on);
+    void get_skip_folders(Array<n_stream, unsigned int>& masks) const {
+        get_extension_values(extension_skip_folder, masks);
+    }
+    void set_skip_folders(const Array<n_stream, unsigned int>& masks) {
+        set_extension_values(extension_skip_folder, masks);
+    }
+    bool one_file_system() const;
+    void set_one_file_system(bool on);
+
     bool has_filter_kind(int kind) const { return ::has_filter_kind(filters_, kind); }
     int single_filter_kind() const { return ::single_filter_kind(filters_); }
 
@@ -97,7 +136,11 @@ private:
     TermList terms_;
     LocationList locations_;
     MaskList masks_;
+    ExtensionList extensions_;
 };
+
+// Whether the entry's key is `key`; `value` then points at its value.
+bool extension_has_key(const zstring& entry, const char* key, const char** value = nullptr);
 
 // Every field equal (the header's label, creator and version included).
 bool operator==(const SavedSearchFile& a, const SavedSearchFile& b);

@@ -77,7 +77,7 @@ int EnhancedSearchData::set_text(const zstring& line) {
     if (vt >= 0) {
         state_ = state_word_list;
         const char first = line[static_cast<unsigned>(vt) + 1];
-        const char second = first ? line[static_cast<unsigned>(vt) + 2] : 0;
+        const char second = first ? line[static_cast<unsigned>(vt) + 2] : '\0';
         any_word_ = first == '+' ? 1 : 0;
         inner_words_ = second == '+' ? 1 : 0;
     }

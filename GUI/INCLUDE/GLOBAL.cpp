@@ -41,7 +41,7 @@ QString shown_text(const zstring& bytes) {
     // What follows the first tab (a filter's marker, a word list's stored
     // form) is kept out of sight, as are the blanks that lead up to it.
     const QByteArray all(bytes.c_str());
-    const int tab = all.indexOf('\t');
+    const qsizetype tab = all.indexOf('\t');
     QString shown = QFile::decodeName(tab < 0 ? all : all.left(tab));
     if (tab >= 0) {
         while (shown.endsWith(QLatin1Char(' ')))

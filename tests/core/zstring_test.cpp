@@ -32,6 +32,9 @@ TEST(ZstringBuffer, SelfAppendAndSelfAssignAreSafe) {
     EXPECT_STREQ(s, "abcabc");
     s = s.c_str() + 3;
     EXPECT_STREQ(s, "abc");
+    const zstring& same = s;
+    s = same;
+    EXPECT_STREQ(s, "abc");
     zstring t("q");
     for (int i = 0; i < 6; ++i)
         t += t; // repeatedly through the reallocating path

@@ -84,6 +84,26 @@ def search_full():
         filters, 1, moment, ".+++++++++", "+..+......", "+.........", terms, locations, masks)
 
 
+EXTENSION_MARKER = b"QXT1"
+
+
+def search_extended():
+    """A definition using every key of the extension section, and one key a
+    later version might add (kept and written back as it stands)."""
+    filters = [filter_entry(0)]
+    locations = [place(0, "/home/user"), place(1, "/home/user/.cache"),
+                 place(1, "/home/user/Old")]
+    masks = [place(1, "*.o")]
+    extensions = [counted(b"exclude-below=/home/user/.cache"),
+                  counted(b"skip-folder=.git"),
+                  counted(b"later-key=a=b c\n\xff"),
+                  counted(b"skip-folder=node_modules"),
+                  counted(b"one-file-system=1")]
+    return (header("Morlin", "Quindle") + search_body(
+        filters, 0, [0] * 6, "+" * 10, "." * 10, "." * 10, [], locations, masks) +
+        EXTENSION_MARKER + listed(extensions))
+
+
 def special_items():
     return listed([place(0, "README.*"), place(1, "*.TMP")])
 
@@ -104,6 +124,7 @@ def setup():
 FILES = {
     "search_new.sea": search_new,
     "search_full.sea": search_full,
+    "search_extended.sea": search_extended,
     "special_items.lst": special_items,
     "setup.zYz": setup,
 }

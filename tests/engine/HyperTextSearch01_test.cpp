@@ -378,14 +378,14 @@ std::string describe(const std::vector<PlainKey>& keys, const std::string& data)
 }
 
 TEST(HyperTextSearch01Random, AgreesWithPlainAlgorithm) {
-    using S = std::string;
+    using namespace std::string_literals; // the alphabets hold NUL bytes
     const Profile profiles[] = {
         // Few letters, every special byte: hits and edge cases everywhere.
-        {"dense", S("aAbB  \t\n\r\v\f\0\xff\xe9._1", 18), S("abB \t\n\xff\xe9._", 10), 70, 5, 5},
+        {"dense", "aAbB  \t\n\r\v\f\0\xff\xe9._1"s, "abB \t\n\xff\xe9._"s, 70, 5, 5},
         // Long runs of bytes no key holds, so the vector skip does the work.
-        {"sparse", S("xyzXYZxyzxyz0123456789aB \n\0\xff", 29), S("abAB \n", 6), 400, 6, 4},
+        {"sparse", "xyzXYZxyzxyz0123456789aB \n\0\xff"s, "abAB \n"s, 400, 6, 4},
         // Many keys.
-        {"many", S("abcdABCD ..\n\0\xff", 14), S("abcdAB .", 8), 200, 4, 40},
+        {"many", "abcdABCD ..\n\0\xff"s, "abcdAB ."s, 200, 4, 40},
     };
     for (const Profile& profile : profiles) {
         for (unsigned seed = 1; seed <= 500; ++seed) {

@@ -37,7 +37,7 @@ QByteArray read_file(const QString& path) {
 }
 
 QByteArray make_file(const QTemporaryDir& dir, const char* name, std::time_t mtime) {
-    const QByteArray path = QFile::encodeName(dir.path()) + "/" + name;
+    QByteArray path = QFile::encodeName(dir.path()) + "/" + name;
     QFile f(QFile::decodeName(path));
     f.open(QIODevice::WriteOnly);
     f.write("x");
@@ -261,6 +261,25 @@ private slots:
         window_->aSrBatchMakerExecute();
         QCOMPARE(seam.modal_runs.size(), 1);
         QCOMPARE(seam.modal_runs[0], static_cast<QDialog*>(frmScriptCreator));
+    }
+
+    // The script creator goes with the window that made it; a later main
+    // window makes its own instead of using the one that is gone.
+    void aSecondWindowMakesItsOwnScriptCreator() {
+        SeamRecorder& seam = *seam_;
+        add("/data/one");
+        window_->Timer1Timer();
+        window_->aSrBatchMakerExecute();
+        QCOMPARE(seam.modal_runs.size(), 1);
+        delete window_;
+        QVERIFY(!frmScriptCreator);
+        window_ = new TKVM01;
+        window_->Timer1->stop();
+        add("/data/two");
+        window_->Timer1Timer();
+        window_->aSrBatchMakerExecute();
+        QCOMPARE(seam.modal_runs.size(), 2);
+        QCOMPARE(seam.modal_runs[1]->parent(), static_cast<QObject*>(window_));
     }
 
     void commandsAreRefusedDuringARun_data() {

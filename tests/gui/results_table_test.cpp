@@ -19,8 +19,10 @@
 
 #include "GUI/ExplainWindow.h"
 #include "GUI/ResultsActions.h"
+#include "GUI/ResultsFeed.h"
 #include "GUI/ResultsModel.h"
 #include "GUI/ResultsTable.h"
+#include "engine/FoundMessageString.h"
 #include "engine/NodeResult.h"
 #include "engine/ThreadFlags.h"
 #include "search/BabyBool.h"
@@ -273,30 +275,49 @@ private slots:
         QCOMPARE(model()->rowCount(), 6);
     }
 
+    // The count line follows the run through the page's feed, as a real run
+    // reaches it.
     void countLineTellsTheRunsState() {
         QCOMPARE(count(), QString());
-        window_->ClearResults();
-        search_flags.running = 1;
-        add("/d/a");
-        window_->Timer1Timer();
-        QCOMPARE(count(), QString("Searching... 1 file found so far"));
-        search_flags.running = 0;
-        window_->RunFinished(false);
+        ResultsFeed& feed = window_->Feed();
+        const auto run = [&](int files, bool stopped) {
+            window_->ClearResults();
+            feed.RunStarted();
+            search_flags.running = 1;
+            for (int i = 0; i < files; ++i)
+                add("/d/f");
+            window_->Timer1Timer();
+            if (files == 1)
+                QCOMPARE(count(), QString("Searching... 1 file found so far"));
+            search_flags.running = 0;
+            feed.RunEnded(stopped);
+            window_->Timer1Timer();
+        };
+        run(1, false);
         QVERIFY2(QRegularExpression("^1 file found in \\d+\\.\\d s$").match(count()).hasMatch(),
                  qPrintable(count()));
-        window_->ClearResults();
-        window_->RunFinished(true);
+        run(0, true);
         QCOMPARE(count(), QString("No files found (stopped)."));
-        window_->ClearResults();
-        for (int i = 0; i < 1234; ++i)
-            add("/d/f");
-        window_->Timer1Timer();
-        window_->RunFinished(true);
+        run(1234, true);
         QVERIFY2(count().endsWith(" s (stopped)") && count().startsWith("1,234 files found in "),
                  qPrintable(count()));
-        window_->ClearResults();
-        window_->RunFinished(false);
+        run(0, false);
         QCOMPARE(count(), QString("No files found."));
+
+        // What could not be searched is counted from the run's typed lines.
+        window_->ClearResults();
+        feed.RunStarted();
+        RunReceiver::Line line{"", 0};
+        line.kind = message_not_searched;
+        line.path = "/root/secret";
+        line.reason = "Permission denied";
+        feed.AddMessages(&line, 1);
+        feed.AddMessages(&line, 1);
+        feed.RunEnded(false);
+        window_->Timer1Timer();
+        QVERIFY2(count().contains("<a href=\"not-searched\">2 folders or files could not be "
+                                  "searched</a>"),
+                 qPrintable(count()));
 
         window_->SetNotSearchedCount(3);
         QVERIFY(count().contains("<a href=\"not-searched\">3 folders or files could not be "

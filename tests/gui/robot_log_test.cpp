@@ -11,6 +11,7 @@
 
 #include "GUI/uRobotLog.h"
 #include "engine/FoundMessageString.h"
+#include "engine/NodeResult.h"
 #include "engine/ThreadFlags.h"
 #include "tests/gui/SeamRecorder.h"
 
@@ -73,19 +74,40 @@ private slots:
     void runShowsCountersTotalsAndLines() {
         QFETCH(int, batch);
         TRobotLog robot;
-        const std::vector<zstring> lines{line_of(message_activated),
-                                         line_of(message_qualified, "/t/a.txt", 1000),
-                                         line_of(message_qualified, "/t/b.txt", 2500),
-                                         line_of(message_rejected, "/t/c.bin", 10),
-                                         line_of(message_deactivated, "/t/c.bin", 10),
-                                         zstring("Found 3 files.")};
+        // As a run hands them on: the text with the line's kind and record.
+        struct Sent {
+            zstring text;
+            int32_t kind;
+            const char* path;
+            uint64_t size;
+        };
+        const std::vector<Sent> sent{
+            {line_of(message_activated), message_activated, "", 0},
+            {line_of(message_qualified, "/t/a.txt", 1000), message_qualified, "/t/a.txt", 1000},
+            {line_of(message_qualified, "/t/b.txt", 2500), message_qualified, "/t/b.txt", 2500},
+            {line_of(message_rejected, "/t/c.bin", 10), message_rejected, "/t/c.bin", 10},
+            {line_of(message_deactivated, "/t/c.bin", 10), message_deactivated, "", 0},
+            {zstring("Found 3 files."), message_other, "", 0}};
+        std::vector<NodeResult> records(sent.size());
         std::vector<RunReceiver::Line> batched;
-        for (const zstring& line : lines) {
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            const Sent& s = sent[i];
             if (batch == 0) {
-                robot.AddMessage(line);
+                robot.AddMessage(s.text);
                 continue;
             }
-            batched.push_back({line.c_str(), line.length(), nullptr});
+            RunReceiver::Line line;
+            line.text = s.text.c_str();
+            line.length = s.text.length();
+            line.kind = s.kind;
+            if (*s.path) {
+                records[i].set_full_path(zstring(s.path));
+                records[i].set_size(s.size);
+                line.record = &records[i];
+                if (s.kind == message_qualified)
+                    line.result = &records[i];
+            }
+            batched.push_back(line);
             if (batched.size() == static_cast<std::size_t>(batch)) {
                 robot.AddMessages(batched.data(), batched.size());
                 batched.clear();

@@ -111,7 +111,7 @@ private slots:
         windows_ = std::make_unique<Windows>();
         window_ = windows_->main.get();
         window_->Timer1->stop();
-        robot_ = new TRobotLog(window_);
+        robot_ = new TRobotLog(window_->Session(), window_);
         window_->SetRobotLog(robot_);
         gate_open = false;
     }
@@ -166,6 +166,21 @@ private slots:
             expected << dir_->filePath(name);
         QCOMPARE(results(), expected);
         QCOMPARE(robot_->stQualified->text(), QString("003000"));
+    }
+
+    // Results an earlier run left waiting for the page's tick never join the
+    // next run's list.
+    void aNewRunShowsOnlyItsOwnResults() {
+        write_file(dir_->filePath("b1.txt"), "b");
+        NodeResult left;
+        left.set_full_path(zstring("/earlier/a1.txt"));
+        window_->AddResult(left);
+        left.set_full_path(zstring("/earlier/a2.txt"));
+        window_->AddResult(left);
+        show_search(0);
+        robot_->btnSearchNowClick();
+        wait_for_the_end();
+        QCOMPARE(results(), QStringList{dir_->filePath("b1.txt")});
     }
 
     // Quick search resets the robot's display and runs the search on screen.

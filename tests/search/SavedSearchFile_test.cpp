@@ -84,6 +84,31 @@ SavedSearchFile full_definition() {
     return d;
 }
 
+// Every key of the extension section, as tests/data/search_extended.sea
+// holds it: a later version's key stands between the known ones.
+SavedSearchFile extended_definition() {
+    SavedSearchFile d;
+    FilterList filters;
+    filters[0] = filter_entry(filter_all_files);
+    d.set_filters(filters);
+    LocationList locations;
+    locations[0] = PathData(status_include, "/home/user");
+    locations[1] = PathData(status_exclude, "/home/user/.cache");
+    locations[2] = PathData(status_exclude, "/home/user/Old");
+    d.set_locations(locations);
+    MaskList masks;
+    masks[0] = MaskData(status_exclude, "*.o");
+    d.set_masks(masks);
+    ExtensionList extensions;
+    extensions[0] = "exclude-below=/home/user/.cache";
+    extensions[1] = "skip-folder=.git";
+    extensions[2] = "later-key=a=b c\n\xff";
+    extensions[3] = "skip-folder=node_modules";
+    extensions[4] = "one-file-system=1";
+    d.set_extensions(extensions);
+    return d;
+}
+
 } // namespace
 
 TEST(SavedSearchFileFields, NewDefinitionDefaults) {
@@ -161,6 +186,94 @@ TEST(SavedSearchFileFormat, ReadsTheGoldenFiles) {
     EXPECT_TRUE(d == full_definition());
 }
 
+TEST(SavedSearchFileExtensions, WritesAndReadsTheGoldenFile) {
+    EXPECT_EQ(file_bytes(extended_definition()), golden("search_extended.sea"));
+    SavedSearchFile d;
+    ASSERT_EQ(read_bytes(d, golden("search_extended.sea")), 1);
+    EXPECT_TRUE(d == extended_definition());
+    // The unknown key comes back in its place.
+    EXPECT_EQ(file_bytes(d), golden("search_extended.sea"));
+}
+
+TEST(SavedSearchFileExtensions, AccessorsReadAndReplaceTheirKeysOnly) {
+    SavedSearchFile d = extended_definition();
+    EXPECT_TRUE(d.excludes_below("/home/user/.cache"));
+    EXPECT_FALSE(d.excludes_below("/home/user/Old"));
+    EXPECT_FALSE(d.excludes_below("/home/user/.Cache")); // bytes, not folded
+    EXPECT_TRUE(d.one_file_system());
+    Array<n_stream, unsigned int> skip;
+    d.get_skip_folders(skip);
+    ASSERT_EQ(skip.count(), 2u);
+    EXPECT_STREQ(skip[0], ".git");
+    EXPECT_STREQ(skip[1], "node_modules");
+
+    d.set_excludes_below("/home/user/Old", true);
+    d.set_excludes_below("/home/user/Old", true); // once only
+    d.set_excludes_below("/home/user/.cache", false);
+    skip.clear();
+    skip[0] = "build";
+    d.set_skip_folders(skip);
+    d.set_one_file_system(false);
+    const char* const expected[] = {"later-key=a=b c\n\xff", "exclude-below=/home/user/Old",
+                                    "skip-folder=build"};
+    ASSERT_EQ(d.extensions().count(), 3u);
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_STREQ(d.extensions()[i], expected[i]);
+}
+
+TEST(SavedSearchFileExtensions, NoEntryWritesTheOlderLayout) {
+    SavedSearchFile d = full_definition();
+    d.set_excludes_below("/home/user/My Documents/old stuff", true);
+    d.set_one_file_system(true);
+    Array<n_stream, unsigned int> skip;
+    skip[0] = ".git";
+    d.set_skip_folders(skip);
+    EXPECT_NE(file_bytes(d), golden("search_full.sea"));
+    d.set_excludes_below("/home/user/My Documents/old stuff", false);
+    d.set_one_file_system(false);
+    d.set_skip_folders(Array<n_stream, unsigned int>());
+    EXPECT_EQ(file_bytes(d), golden("search_full.sea"));
+}
+
+TEST(SavedSearchFileExtensions, AReaderThatStopsAfterTheMasksGetsTheRest) {
+    // What an older reader sees: the same file without the section, where the
+    // folder excluded below is still an exclude location.
+    const std::string extended = golden("search_extended.sea");
+    SavedSearchFile d;
+    ASSERT_EQ(read_bytes(d, extended.substr(0, extended.find("QXT1"))), 1);
+    EXPECT_EQ(d.extensions().count(), 0u);
+    EXPECT_TRUE(d.locations()[1] == PathData(status_exclude, "/home/user/.cache"));
+}
+
+TEST(SavedSearchFileExtensions, ADamagedSectionRefusesTheFile) {
+    const std::string extended = golden("search_extended.sea");
+    const std::string body = extended.substr(0, extended.find("QXT1"));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } rows[] = {
+        {"other marker", body + "QXT2" + "1 5 a=b c"},
+        {"stray byte after the masks", body + "x"},
+        {"blank after the masks", body + " "},
+        {"marker without a list", body + "QXT1"},
+        {"count higher than the entries", body + "QXT1" + "2 3 a=b"},
+        {"entry longer than the file", body + "QXT1" + "1 30 a=b"},
+        {"entry without a key", body + "QXT1" + "1 2 =b"},
+        {"entry without =", body + "QXT1" + "1 3 abc"},
+        {"bytes after the list", extended + "1"},
+        {"negative count", body + "QXT1" + "-1 3 a=b"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SavedSearchFile d = full_definition();
+        EXPECT_EQ(read_bytes(d, row.bytes), 0);
+        EXPECT_TRUE(d == full_definition());
+    }
+    // A key with an empty value is well formed.
+    SavedSearchFile d;
+    EXPECT_EQ(read_bytes(d, body + "QXT1" + "1 2 a="), 1);
+}
+
 TEST(SavedSearchFileFormat, OneFilterBody) {
     SavedSearchFile d;
     FilterList filters;
@@ -226,9 +339,20 @@ TEST(SavedSearchFileFormat, EveryCutShortFileIsRefusedAndChangesNothing) {
         EXPECT_EQ(read_bytes(d, full.substr(0, n)), 0);
         ASSERT_TRUE(d == SavedSearchFile());
     }
+    // Cut inside the extension section; the one cut right before its marker
+    // is the older layout and reads.
+    const std::string extended = golden("search_extended.sea");
+    const std::size_t marker = extended.find("QXT1");
+    for (std::size_t n = marker + 1; n < extended.size(); ++n) {
+        SCOPED_TRACE(n);
+        SavedSearchFile d;
+        EXPECT_EQ(read_bytes(d, extended.substr(0, n)), 0);
+        ASSERT_TRUE(d == SavedSearchFile());
+    }
 }
 
 TEST(SavedSearchFileFormat, DamagedNumbersAreRefused) {
+    using namespace std::string_literals; // the places to damage hold NUL bytes
     const std::string full = golden("search_full.sea");
     const auto replaced = [&](const std::string& what, const std::string& with) {
         const std::size_t at = full.find(what);
@@ -249,11 +373,11 @@ TEST(SavedSearchFileFormat, DamagedNumbersAreRefused) {
         {"moment past 32 bits", replaced(" 4 21 2001 ", " 4 21 99999999999 ")},
         {"negative term count", replaced("..5 \x01", "..-5 \x01")},
         {"huge location count", replaced("0 3 \0\0\0\0"
-                                         "23",
+                                         "23"s,
                                          "0 999999 \0\0\0\0"
-                                         "23")},
+                                         "23"s)},
         {"mask text longer than the file", replaced("19 name with", "99 name with")},
-        {"mask count higher than the masks", replaced("/3 \0\0\0\0", "/4 \0\0\0\0")},
+        {"mask count higher than the masks", replaced("/3 \0\0\0\0"s, "/4 \0\0\0\0"s)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -37,7 +37,7 @@ std::string TempTree::path(const std::string& relative) const {
 }
 
 std::string TempTree::file(const std::string& relative, const std::string& bytes) {
-    const std::string p = path(relative);
+    std::string p = path(relative);
     fs::create_directories(fs::path(p).parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -45,7 +45,7 @@ std::string TempTree::file(const std::string& relative, const std::string& bytes
 }
 
 std::string TempTree::folder(const std::string& relative) {
-    const std::string p = path(relative);
+    std::string p = path(relative);
     fs::create_directories(p);
     return p;
 }

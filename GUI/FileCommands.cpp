@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#include "GUI/FileCommands.h"
+
+#include <QFileDialog>
+
+#include "GUI/INCLUDE/DesktopSeam.h"
+#include "GUI/INCLUDE/DialogSeam.h"
+#include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/Uprogress.h"
+#include "core/paths.h"
+#include "output/ResultList.h"
+#include "output/ResultText.h"
+#include "search/SavedSearchFile.h"
+
+namespace {
+
+constexpr const char* results_file_default = "1 search results.txt";
+constexpr const char* caption_unable_to_save = "Unable to save file.";
+
+} // namespace
+
+namespace file_commands {
+
+QString choose_search_file(QWidget* owner, bool for_saving, const QString& current) {
+    QFileDialog dialog(owner,
+                       for_saving ? QStringLiteral("Save Search") : QStringLiteral("Open Search"));
+    dialog.setObjectName(for_saving ? "SaveDialog1" : "OpenDialog1");
+    dialog.setNameFilter(global::search_file_filter);
+    dialog.setDefaultSuffix(global::search_file_suffix);
+    dialog.setAcceptMode(for_saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(for_saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.selectFile(current);
+    return DialogSeam::current().choose_file(&dialog);
+}
+
+bool read_search_file(QWidget* owner, const zstring& path, SavedSearchFile& out) {
+    SavedSearchFile definition;
+    if (!definition.load(path)) {
+        ShowMessage(owner, global::to_display(path), "Unable to read this file.",
+                    QMessageBox::Critical);
+        return false;
+    }
+    out = definition;
+    return true;
+}
+
+bool write_search_file(QWidget* owner, const zstring& path, const SavedSearchFile& definition) {
+    if (!definition.save(path)) {
+        ShowMessage(owner, global::to_display(path), caption_unable_to_save, QMessageBox::Critical);
+        return false;
+    }
+    return true;
+}
+
+void save_result_list(QWidget* owner, const ResultList& lines) {
+    auto* dialog = owner->findChild<QFileDialog*>("SaveResultsDialog", Qt::FindDirectChildrenOnly);
+    if (!dialog) {
+        dialog = new QFileDialog(owner);
+        dialog->setObjectName("SaveResultsDialog");
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setNameFilter(global::results_file_filter);
+        dialog->setDefaultSuffix(global::results_file_suffix);
+    }
+    dialog->selectFile(results_file_default);
+    const QString chosen = DialogSeam::current().choose_file(dialog);
+    if (chosen.isEmpty())
+        return;
+    zstring name("default.file");
+    qualify_file_name(name);
+    zstring wanted = global::to_bytes(chosen);
+    if (qualify_file_name(wanted))
+        name = wanted;
+
+    SaveResults writer(name);
+    auto* progress = new TfrmProgress(owner);
+    progress->run(&lines, &writer, zstring("Saving results. One moment, please"));
+    progress->deleteLater();
+    const QString shown_name = global::to_display(name);
+    if (!writer.finish()) {
+        ShowMessage(owner, shown_name, caption_unable_to_save, QMessageBox::Critical);
+        return;
+    }
+    const auto answer = ShowMessage(
+        owner, "File saved as " + shown_name + ". Would you like to view it now?",
+        global::caption_save_completed, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        OpenWithAssociatedProgram(QByteArray(name.c_str()));
+}
+
+} // namespace file_commands

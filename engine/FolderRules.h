@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// FolderRules: which folders a run's walk leaves out beyond its locations, as
+// the definition's extensions say: folders excluded with everything below
+// them, folders skipped by name wherever they are, and staying on the file
+// system of each root.
+//
+// Built once per filter from its definition and never changed afterwards, so
+// any thread of the walk may ask it at the same time.
+#pragma once
+
+#include "search/SavedSearchFile.h"
+
+#include <sys/types.h>
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class FolderRules {
+public:
+    explicit FolderRules(const SavedSearchFile& definition);
+
+    // True when the rules leave nothing out (the walk need not ask).
+    bool is_empty() const { return below_.empty() && skip_.empty() && !one_file_system_; }
+
+    // A root (full path, as the walk starts at it): not walked when it lies at
+    // or below a folder excluded with its sub-folders.
+    bool walks_root(const zstring& root) const;
+    // A sub-folder the walk is about to enter: its full path, its name, its
+    // device and the device of the root the walk started at.
+    bool enters(const zstring& path, const char* name, dev_t device, dev_t root_device) const;
+
+private:
+    std::unordered_set<std::string> below_; // full paths, trailing "/" removed
+    std::vector<std::string> skip_;         // name masks
+    bool one_file_system_ = false;
+};

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+// The folders a walk leaves out beyond its locations: excluded with their
+// sub-folders, skipped by name, on another file system than their root.
+#include "core/platform/os.h"
+#include "engine/SearchSession.h"
+#include "engine/VovirUdir.h"
+#include "tests/support/Definition.h"
+#include "tests/support/RecordingReceiver.h"
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The found files of a run over the definition, relative to the tree, sorted.
+std::vector<std::string> found(const TempTree& tree, const SavedSearchFile& d) {
+    auto* filter = new VovirUdir;
+    zstring message;
+    EXPECT_EQ(prepare_filter(*filter, d, message), 1) << message.c_str();
+    RecordingReceiver receiver;
+    SearchSession session;
+    session.add_receiver(&receiver);
+    EXPECT_EQ(session.start(operation_search, filter), 1);
+    receiver.wait_for_end();
+    session.wait();
+    std::vector<std::string> got;
+    for (const std::string& path : receiver.results())
+        got.push_back(path.substr(tree.root().size() + 1));
+    std::sort(got.begin(), got.end());
+    return got;
+}
+
+// Folders whose path holds "/mnt" report another device than the rest.
+OsCalls other_device_below_mnt() {
+    OsCalls calls = os();
+    calls.fstat = [](int fd, struct stat* info) {
+        const int result = real_os_calls().fstat(fd, info);
+        char link[64];
+        char target[PATH_MAX];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = readlink(link, target, sizeof target - 1);
+        if (result == 0 && n > 0 && S_ISDIR(info->st_mode)) {
+            target[n] = 0;
+            if (std::strstr(target, "/mnt"))
+                info->st_dev += 1;
+        }
+        return result;
+    };
+    return calls;
+}
+
+} // namespace
+
+TEST(WalkRules, FoldersLeftOut) {
+    TempTree tree;
+    for (const char* f :
+         {"top.txt", "cache/a.txt", "cache/deep/b.txt", "Cache/c.txt", "src/.git/objects/d",
+          "src/main.c", "src/GIT/e", ".GIT/f", "mnt/g.txt", "mnt/sub/h.txt", "keep/.gitignore"})
+        tree.file(f, "x");
+    const std::string root = tree.root();
+    struct Row {
+        const char* name;
+        std::vector<const char*> below; // excluded with their sub-folders
+        std::vector<const char*> skip;  // folder name masks
+        bool one_file_system;
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> all = {
+        ".GIT/f",          "Cache/c.txt", "cache/a.txt",   "cache/deep/b.txt",
+        "keep/.gitignore", "mnt/g.txt",   "mnt/sub/h.txt", "src/.git/objects/d",
+        "src/GIT/e",       "src/main.c",  "top.txt"};
+    const auto without = [&](std::vector<std::string> gone) {
+        std::vector<std::string> rest;
+        for (const std::string& f : all)
+            if (std::find(gone.begin(), gone.end(), f) == gone.end())
+                rest.push_back(f);
+        return rest;
+    };
+    const Row rows[] = {
+        {"nothing left out", {}, {}, false, all},
+        {"excluded below: the folder and everything under it, not its namesake in other case",
+         {"/cache"},
+         {},
+         false,
+         without({"cache/a.txt", "cache/deep/b.txt"})},
+        {"excluded below with a trailing slash",
+         {"/cache/"},
+         {},
+         false,
+         without({"cache/a.txt", "cache/deep/b.txt"})},
+        {"excluded below: a deeper folder only",
+         {"/cache/deep"},
+         {},
+         false,
+         without({"cache/deep/b.txt"})},
+        {"skipped by name anywhere, A-Z folded as name masks are",
+         {},
+         {".git"},
+         false,
+         without({"src/.git/objects/d", ".GIT/f"})},
+        {"skipped by a mask with wildcards; files of that name stay",
+         {},
+         {"*git*"},
+         false,
+         without({"src/.git/objects/d", ".GIT/f", "src/GIT/e"})},
+        {"the root's own name is no reason to skip it", {}, {"*"}, false, {"top.txt"}},
+        {"one file system", {}, {}, true, without({"mnt/g.txt", "mnt/sub/h.txt"})},
+    };
+    ScopedOsCalls devices(other_device_below_mnt());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SavedSearchFile d = Definition{{0}, {{root, 0}}, {}, {}}.build();
+        for (const char* b : row.below)
+            d.set_excludes_below((root + b).c_str(), true);
+        Array<n_stream, unsigned int> skip;
+        for (const char* s : row.skip)
+            skip[skip.count()] = s;
+        d.set_skip_folders(skip);
+        d.set_one_file_system(row.one_file_system);
+        EXPECT_EQ(found(tree, d), row.expected);
+    }
+}
+
+TEST(WalkRules, ARootInsideAFolderExcludedBelowIsNotWalked) {
+    TempTree tree;
+    tree.file("a/b/c.txt", "x");
+    tree.file("d/e.txt", "x");
+    SavedSearchFile d = Definition{
+        {0},
+        {{tree.path("a/b"), 0}, {tree.path("d"), 0}, {tree.path("a"), 1}},
+        {},
+        {}}.build();
+    d.set_excludes_below(tree.path("a").c_str(), true);
+    EXPECT_EQ(found(tree, d), std::vector<std::string>{"d/e.txt"});
+}
