@@ -231,6 +231,12 @@ unsigned ResultsModel::found_position(int row) const {
     return found_[id_of(row)];
 }
 
+std::size_t ResultsModel::memory_bytes() const {
+    return paths_.memory_bytes() + sizes_.capacity() * sizeof(uint64_t) +
+           stamps_.capacity() * sizeof(uint64_t) + found_.capacity() * sizeof(uint32_t) +
+           order_.capacity() * sizeof(Id) + view_.capacity() * sizeof(Id);
+}
+
 void ResultsModel::shown_lines(ResultList& out, bool& all) const {
     out.clear();
     all = !filtered_ && sort_column_ == col_found && sort_order_ == Qt::AscendingOrder;
@@ -291,24 +297,64 @@ void ResultsModel::sort_all() {
         });
         return;
     }
-    // The text columns: each row's key found once, then sorted beside its row.
+    // The text columns. Each row's key and name are found once and sorted
+    // beside the row with their first eight folded bytes after what every
+    // key shares, as a number: most comparisons end there, without reading
+    // the paths again (each read is a likely cache miss at a million rows).
     struct Keyed {
+        uint64_t head;
+        uint64_t name_head;
         std::string_view key;
+        std::string_view name;
         Id id;
     };
     std::vector<Keyed> keyed(n);
+    const int column = sort_column_;
+    // Every row sorts by its own key with the walk order breaking ties, so
+    // the rows can be read in the order they are stored.
     for (std::size_t i = 0; i < n; ++i) {
-        const Id id = order_[i];
+        const Id id = static_cast<Id>(i);
         const std::string_view path = path_of(id);
-        keyed[i] = {sort_column_ == col_name     ? name_part(path)
-                    : sort_column_ == col_folder ? folder_part(path)
-                                                 : type_part(path),
-                    id};
+        const std::string_view name = name_part(path);
+        keyed[i] = {0, 0,
+                    column == col_name     ? name
+                    : column == col_folder ? folder_part(path)
+                                           : type_part(path),
+                    name, id};
     }
-    const auto less = [&](const Keyed& x, const Keyed& y) {
-        int c = fold_compare(x.key, y.key);
-        if (c == 0 && sort_column_ != col_name)
-            c = fold_compare(name_part(path_of(x.id)), name_part(path_of(y.id)));
+    const auto shared = [&keyed](std::string_view Keyed::*field) {
+        std::size_t common = keyed.empty() ? 0 : (keyed[0].*field).size();
+        for (const Keyed& k : keyed) {
+            const std::string_view a = keyed[0].*field;
+            const std::string_view b = k.*field;
+            std::size_t i = 0;
+            const std::size_t limit = std::min({common, a.size(), b.size()});
+            while (i < limit && a[i] == b[i])
+                ++i;
+            common = i;
+        }
+        return common;
+    };
+    const auto head_of = [](std::string_view bytes, std::size_t skip) {
+        uint64_t head = 0;
+        for (std::size_t k = 0; k < 8; ++k) {
+            const std::size_t at = skip + k;
+            head = (head << 8) |
+                   (at < bytes.size() ? fold.to[static_cast<unsigned char>(bytes[at])] : 0u);
+        }
+        return head;
+    };
+    const std::size_t key_skip = shared(&Keyed::key);
+    const std::size_t name_skip = shared(&Keyed::name);
+    for (Keyed& k : keyed) {
+        k.head = head_of(k.key, key_skip);
+        k.name_head = head_of(k.name, name_skip);
+    }
+    const auto less = [column, ascending](const Keyed& x, const Keyed& y) {
+        int c = x.head != y.head ? (x.head < y.head ? -1 : 1) : fold_compare(x.key, y.key);
+        if (c == 0 && column != col_name)
+            c = x.name_head != y.name_head ? (x.name_head < y.name_head ? -1 : 1)
+                                           : fold_compare(x.name, y.name);
         if (c == 0)
             c = x.id < y.id ? -1 : 1;
         return ascending ? c < 0 : c > 0;

@@ -84,6 +84,8 @@ public:
 
     // The walk position (1 for the first file found) of a shown row.
     unsigned found_position(int row) const;
+    // Heap bytes held for the rows, for measuring.
+    std::size_t memory_bytes() const;
 
 private:
     using Id = uint32_t;

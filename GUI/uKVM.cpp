@@ -645,6 +645,13 @@ void TKVM01::SetRobotLog(QWidget* robot) {
 
 void TKVM01::aRoboLogExecute() {
     if (robot_log_) {
+        // It opens over the middle of this window, where the user is looking.
+        if (!robot_log_->isVisible()) {
+            robot_log_->adjustSize();
+            QRect place = robot_log_->frameGeometry();
+            place.moveCenter(frameGeometry().center());
+            robot_log_->move(place.topLeft());
+        }
         robot_log_->show();
         robot_log_->raise();
         robot_log_->activateWindow();

@@ -38,8 +38,9 @@ inline constexpr const char* search_file_suffix = "sea";
 inline constexpr const char* search_file_default = "Default.sea";
 
 // Result lists and scripts.
-inline constexpr const char* results_file_filter = "Text Files (*.TXT);;ASCII Files (*.ASC)";
-inline constexpr const char* results_file_suffix = "TXT";
+inline constexpr const char* results_file_filter =
+    "Text Files (*.txt *.TXT);;ASCII Files (*.asc *.ASC)";
+inline constexpr const char* results_file_suffix = "txt";
 inline constexpr const char* script_file_filter = "Shell scripts (*.sh)";
 
 // Dates and times as the properties window and the results page print them.

@@ -244,7 +244,9 @@ private slots:
         wait_for_the_end();
         QVERIFY(!robot_->btnStop->isEnabled());
         QVERIFY(robot_->isVisible());
-        QCOMPARE(robot_->ebpwStatus->text(), QString("[ DONE ]"));
+        // A stopped run says so in the status and at the top of the log.
+        QTRY_COMPARE(robot_->ebpwStatus->text(), QString(">> HALTED <<"));
+        QVERIFY(robot_->lbRobotMessages->item(0)->text().endsWith(" = USER ABORT "));
     }
 };
 
