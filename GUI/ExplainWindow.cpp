@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -109,10 +110,19 @@ int taking_location(const LocationList& locations, const zstring& folder) {
     return -1;
 }
 
-QString mark(int passed) {
-    return passed == 1   ? QStringLiteral("+")
-           : passed == 0 ? QStringLiteral("-")
-                         : QStringLiteral(" ");
+// Whether the step speaks for the file ('+'), against it ('-') or neither.
+// A term's step tells whether it was found: that is for the file when the
+// term must or can be there, against it when it must not.
+QString mark(const QualifyStep& s, const SavedSearchFile& d) {
+    int good = s.passed;
+    if (s.test == QualifyStep::term && s.passed >= 0) {
+        const int32_t q = d.terms()[static_cast<unsigned>(s.index)].qualifier();
+        if (q == qualifier_must_not)
+            good = s.passed ? 0 : 1;
+        else if (q != qualifier_must && !s.passed)
+            good = -1;
+    }
+    return good == 1 ? QStringLiteral("+") : good == 0 ? QStringLiteral("-") : QStringLiteral(" ");
 }
 
 QString describe(const QualifyStep& s, const SavedSearchFile& d, const NodeResult& record) {
@@ -215,7 +225,7 @@ Explanation ExplainFile(const SavedSearchFile& definition, const QByteArray& pat
     out.verdict = filter.qualify(record);
     bool tried[filter_kind_count] = {};
     for (const QualifyStep& s : trace.steps) {
-        out.lines << mark(s.passed) + QLatin1Char(' ') + describe(s, definition, record);
+        out.lines << mark(s, definition) + QLatin1Char(' ') + describe(s, definition, record);
         switch (s.test) {
         case QualifyStep::date:
             tried[filter_date] = true;
@@ -284,12 +294,13 @@ bool TfrmExplain::Fill(const SavedSearchFile& definition, const QByteArray& path
     lbExplain->clear();
     const QIcon yes = style()->standardIcon(QStyle::SP_DialogApplyButton);
     const QIcon no = style()->standardIcon(QStyle::SP_DialogCancelButton);
+    // A line that decides nothing keeps its text in line with the others.
+    QPixmap blank(yes.availableSizes().value(0, QSize(16, 16)));
+    blank.fill(Qt::transparent);
+    const QIcon neither(blank);
     for (const QString& line : e.lines) {
         auto* item = new QListWidgetItem(line.mid(2), lbExplain);
-        if (line.startsWith('+'))
-            item->setIcon(yes);
-        else if (line.startsWith('-'))
-            item->setIcon(no);
+        item->setIcon(line.startsWith('+') ? yes : line.startsWith('-') ? no : neither);
     }
     stExplainVerdict->setText(e.verdict == 1 ? "Verdict: qualified, the search finds this file."
                                              : "Verdict: rejected, the search does not find this "

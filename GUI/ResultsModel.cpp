@@ -80,7 +80,7 @@ constexpr const char* headers[ResultsModel::column_count] = {"Name",     "Folder
 
 } // namespace
 
-int fold_compare(std::string_view a, std::string_view b) {
+int fold_compare(std::string_view a, std::string_view b, bool raw_ties) {
     const std::size_t n = std::min(a.size(), b.size());
     int raw = 0; // the first difference of the bytes themselves
     std::size_t i = 0;
@@ -101,7 +101,7 @@ int fold_compare(std::string_view a, std::string_view b) {
     }
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
-    return raw;
+    return raw_ties ? raw : 0;
 }
 
 std::string_view name_part(std::string_view path) {
@@ -246,6 +246,8 @@ void ResultsModel::shown_lines(ResultList& out, bool& all) const {
         out.append(path_of(id));
 }
 
+// The same order as sort_all: the name column tells case apart, the others
+// fold it.
 int ResultsModel::compare(Id a, Id b) const {
     int c = 0;
     switch (sort_column_) {
@@ -253,9 +255,9 @@ int ResultsModel::compare(Id a, Id b) const {
         c = fold_compare(name_part(path_of(a)), name_part(path_of(b)));
         break;
     case col_folder:
-        c = fold_compare(folder_part(path_of(a)), folder_part(path_of(b)));
+        c = fold_compare(folder_part(path_of(a)), folder_part(path_of(b)), false);
         if (c == 0)
-            c = fold_compare(name_part(path_of(a)), name_part(path_of(b)));
+            c = fold_compare(name_part(path_of(a)), name_part(path_of(b)), false);
         break;
     case col_size:
         c = sizes_[a] < sizes_[b] ? -1 : sizes_[a] > sizes_[b] ? 1 : 0;
@@ -264,9 +266,9 @@ int ResultsModel::compare(Id a, Id b) const {
         c = stamps_[a] < stamps_[b] ? -1 : stamps_[a] > stamps_[b] ? 1 : 0;
         break;
     case col_type:
-        c = fold_compare(type_part(path_of(a)), type_part(path_of(b)));
+        c = fold_compare(type_part(path_of(a)), type_part(path_of(b)), false);
         if (c == 0)
-            c = fold_compare(name_part(path_of(a)), name_part(path_of(b)));
+            c = fold_compare(name_part(path_of(a)), name_part(path_of(b)), false);
         break;
     default:
         break;
@@ -350,11 +352,22 @@ void ResultsModel::sort_all() {
         k.head = head_of(k.key, key_skip);
         k.name_head = head_of(k.name, name_skip);
     }
-    const auto less = [column, ascending](const Keyed& x, const Keyed& y) {
-        int c = x.head != y.head ? (x.head < y.head ? -1 : 1) : fold_compare(x.key, y.key);
+    // Equal heads of a text that ends within them are equal texts: no
+    // byte of a path is NUL, so the padding cannot match a byte.
+    const auto folded = [](uint64_t ha, std::string_view a, uint64_t hb, std::string_view b,
+                           std::size_t skip) {
+        if (ha != hb)
+            return ha < hb ? -1 : 1;
+        if (a.size() <= skip + 8 || b.size() <= skip + 8)
+            return 0;
+        return fold_compare(a, b, false);
+    };
+    const auto less = [&, column, ascending](const Keyed& x, const Keyed& y) {
+        int c = folded(x.head, x.key, y.head, y.key, key_skip);
         if (c == 0 && column != col_name)
-            c = x.name_head != y.name_head ? (x.name_head < y.name_head ? -1 : 1)
-                                           : fold_compare(x.name, y.name);
+            c = folded(x.name_head, x.name, y.name_head, y.name, name_skip);
+        if (c == 0 && column == col_name)
+            c = fold_compare(x.name, y.name);
         if (c == 0)
             c = x.id < y.id ? -1 : 1;
         return ascending ? c < 0 : c > 0;

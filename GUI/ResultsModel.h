@@ -119,8 +119,9 @@ private:
     Qt::SortOrder sort_order_ = Qt::AscendingOrder;
 };
 
-// A-Z folded comparison of bytes, then the bytes themselves: -1, 0 or 1.
-int fold_compare(std::string_view a, std::string_view b);
+// A-Z folded comparison of bytes, then (with raw_ties) the bytes
+// themselves: -1, 0 or 1.
+int fold_compare(std::string_view a, std::string_view b, bool raw_ties = true);
 // The name, folder and extension parts of a path's bytes.
 std::string_view name_part(std::string_view path);
 std::string_view folder_part(std::string_view path);

@@ -16,6 +16,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <random>
+#include <string>
 
 #include "GUI/ExplainWindow.h"
 #include "GUI/ResultsActions.h"
@@ -158,6 +160,44 @@ private slots:
         QCOMPARE(paths(), (QStringList{"/d/z/Aardvark", "/d/a/Alpha.md", "/d/c/beta.TXT",
                                        "/d/b/gamma.c", "/d/z/zulu"}));
         QCOMPARE(model()->index(0, ResultsModel::col_found).data().toString(), QString("4"));
+    }
+
+    // Rows merged in batch by batch while sorted stand where a sort of all
+    // of them puts them, for every column and both ways (names that differ
+    // in case only, shared folders and types, equal sizes and times).
+    void batchesMergeIntoTheSortedOrder() {
+        std::mt19937 pick(7);
+        const char* folders[] = {"/a", "/a/B", "/a/b", "/c", "/"};
+        const char* names[] = {"x", "X", "readme", "README", "a.txt", "A.TXT", "b.Txt", ".hidden"};
+        for (int column = 0; column < ResultsModel::column_count; ++column) {
+            for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                ResultsModel merged;
+                ResultsModel sorted;
+                merged.sort(column, order);
+                for (int batch = 0; batch < 5; ++batch) {
+                    ResultsModel::Batch one, two;
+                    for (int i = 0; i < 40; ++i) {
+                        NodeResult record;
+                        const std::string path = std::string(folders[pick() % 5]) + "/" +
+                                                 names[pick() % 8] + std::to_string(pick() % 3);
+                        record.set_full_path(zstring(path.c_str()));
+                        record.set_size(pick() % 4);
+                        record.set_time(2020, 1, 1 + static_cast<int>(pick() % 3), 0, 0, 0);
+                        one.add(record);
+                        two.add(record);
+                    }
+                    merged.append(one);
+                    sorted.append(two);
+                }
+                sorted.sort(column, order);
+                QStringList a, b;
+                for (int row = 0; row < merged.rowCount(); ++row) {
+                    a << QString::number(merged.found_position(row));
+                    b << QString::number(sorted.found_position(row));
+                }
+                QCOMPARE(a, b);
+            }
+        }
     }
 
     // A selection survives a sort, and Enter opens the current file.
