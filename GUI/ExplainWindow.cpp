@@ -280,7 +280,7 @@ TfrmExplain::TfrmExplain(QWidget* owner) : QDialog(owner) {
     layout->addWidget(lbExplain, 1);
     layout->addWidget(stExplainVerdict);
     layout->addWidget(btnExplainClose, 0, Qt::AlignRight);
-    resize(640, 320);
+    resize(720, 440);
 }
 
 bool TfrmExplain::Fill(const SavedSearchFile& definition, const QByteArray& path,

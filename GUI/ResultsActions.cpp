@@ -119,11 +119,16 @@ ResultsActions::ResultsActions(QWidget* owner, QTableView* view, ResultsModel* m
     connect(aSrExplain, &QAction::triggered, this, &ResultsActions::aSrExplainExecute);
 }
 
+// Read from the selection's ranges: the table selects whole rows, and
+// asking the selection model row by row costs a pass over every range for
+// each row.
 QList<int> ResultsActions::SelectedRows() const {
     QList<int> rows;
-    for (const QModelIndex& index : view_->selectionModel()->selectedRows())
-        rows << index.row();
+    for (const QItemSelectionRange& range : view_->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows << row;
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 

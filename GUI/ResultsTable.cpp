@@ -55,12 +55,35 @@ ResultsTable::ResultsTable(QWidget* parent) : QTableView(parent), model_(new Res
     // Wide enough for its title and the sort mark.
     columns->resizeSection(ResultsModel::col_found,
                            columns->fontMetrics().horizontalAdvance("Found order") + 32);
-    setSortingEnabled(true);
+    // The table sorts through SortBy, not the view's own sorting, so that a
+    // sort of a wholly selected table need not carry a million selected rows
+    // through it one by one.
+    columns->setSectionsClickable(true);
+    columns->setSortIndicatorShown(true);
+    connect(columns, &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) { SortBy(column, order); });
     RestoreLayout();
     connect(this, &QTableView::doubleClicked, this, &ResultsTable::openRequested);
     connect(columns, &QHeaderView::sectionResized, this, [this] { SaveLayout(); });
     connect(columns, &QHeaderView::sectionMoved, this, [this] { SaveLayout(); });
-    connect(columns, &QHeaderView::sortIndicatorChanged, this, [this] { SaveLayout(); });
+}
+
+void ResultsTable::SortBy(int column, Qt::SortOrder order) {
+    QHeaderView* columns = horizontalHeader();
+    if (columns->sortIndicatorSection() != column || columns->sortIndicatorOrder() != order)
+        columns->setSortIndicator(column, order); // comes back here through its signal
+    if (model_->sort_column() == column && model_->sort_order() == order)
+        return;
+    const QItemSelection selected = selectionModel()->selection();
+    const bool all = model_->rowCount() > 0 && selected.size() == 1 &&
+                     selected.first().top() == 0 &&
+                     selected.first().bottom() == model_->rowCount() - 1;
+    if (all)
+        selectionModel()->clearSelection();
+    model_->sort(column, order);
+    if (all)
+        selectAll();
+    SaveLayout();
 }
 
 void ResultsTable::SaveLayout() const {

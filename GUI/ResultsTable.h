@@ -21,6 +21,8 @@ public:
     explicit ResultsTable(QWidget* parent = nullptr);
     ResultsModel* results() const { return model_; }
 
+    // Sorts by the column as a click on its title does (the title shows it).
+    void SortBy(int column, Qt::SortOrder order);
     // Writes the columns' widths, order and sort to the window settings.
     void SaveLayout() const;
     void RestoreLayout();

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -34,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "GUI/ResultsActions.h"
 #include "GUI/ResultsFeed.h"
 #include "GUI/ResultsModel.h"
 #include "GUI/ResultsTable.h"
@@ -271,7 +273,7 @@ int main(int argc, char** argv) {
         for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             QElapsedTimer clock;
             clock.start();
-            table->sortByColumn(column, order);
+            table->SortBy(column, order);
             table->viewport()->repaint();
             const qint64 ns = clock.nsecsElapsed();
             worst_sort = std::max(worst_sort, ns);
@@ -280,7 +282,31 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("worst sort of %u rows: %.1f ms\n", files, worst_sort / 1e6);
-    table->sortByColumn(ResultsModel::col_found, Qt::AscendingOrder);
+    // A sort keeps the selection on its files: all rows, then every other
+    // row of the first 20,000.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 0) {
+            table->selectAll();
+        } else {
+            table->clearSelection();
+            QItemSelection every_other;
+            for (int row = 0; row < 20000 && row < model->rowCount(); row += 2)
+                every_other.select(model->index(row, 0),
+                                   model->index(row, ResultsModel::column_count - 1));
+            table->selectionModel()->select(every_other, QItemSelectionModel::Select);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        table->SortBy(ResultsModel::col_name, Qt::AscendingOrder);
+        table->viewport()->repaint();
+        const qint64 ns = clock.nsecsElapsed();
+        std::printf("sort by Name with %s selected: %.1f ms (%lld rows still selected)\n",
+                    pass == 0 ? "every row" : "10,000 scattered rows", ns / 1e6,
+                    static_cast<long long>(window.SrActions->SelectedRows().size()));
+        table->SortBy(ResultsModel::col_found, Qt::AscendingOrder);
+    }
+    table->clearSelection();
+    table->SortBy(ResultsModel::col_found, Qt::AscendingOrder);
 
     // Typing into the filter box, one key at a time, then taking the keys
     // back; each time includes painting the rows then shown.
@@ -311,9 +337,9 @@ int main(int argc, char** argv) {
     qint64 worst_key = type("file-12345", "a name");
     worst_key = std::max(worst_key, type("SET7/", "a folder, other case"));
     worst_key = std::max(worst_key, type("zqxj", "no match"));
-    table->sortByColumn(ResultsModel::col_name, Qt::AscendingOrder);
+    table->SortBy(ResultsModel::col_name, Qt::AscendingOrder);
     worst_key = std::max(worst_key, type("file-9", "sorted by name"));
-    table->sortByColumn(ResultsModel::col_found, Qt::AscendingOrder);
+    table->SortBy(ResultsModel::col_found, Qt::AscendingOrder);
     std::printf("worst filter keystroke: %.1f ms\n", worst_key / 1e6);
 
     const double per_line_model = static_cast<double>(model->memory_bytes()) / files;

@@ -228,6 +228,8 @@ private slots:
         QCOMPARE(copied->urls().size(), 2);
         QCOMPARE(copied->urls()[1].toEncoded(), QByteArray("file:///d/caf%C3%A9%20two.txt"));
         QVERIFY(copied->hasFormat("text/uri-list"));
+        const QList<QUrl> copied_urls =
+            copied->urls(); // the clipboard's data goes with the next copy
 
         window_->SrActions->aSrCopyName->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8("one.txt\ncafé two.txt"));
@@ -235,7 +237,7 @@ private slots:
         std::unique_ptr<QMimeData> dragged(
             model()->mimeData(table()->selectionModel()->selectedIndexes()));
         QCOMPARE(dragged->text(), QString::fromUtf8("/d/one.txt\n/d/café two.txt"));
-        QCOMPARE(dragged->urls(), copied->urls());
+        QCOMPARE(dragged->urls(), copied_urls);
         QCOMPARE(model()->mimeTypes(), (QStringList{"text/uri-list", "text/plain"}));
     }
 
