@@ -175,6 +175,8 @@ QString describe(const QualifyStep& s, const SavedSearchFile& d, const NodeResul
                    (s.passed ? ", which counts as text" : "; not text");
         if (s.passed)
             return name + "text";
+        if (s.offset >= 0 && static_cast<uint64_t>(s.offset) >= record.size())
+            return name + "not text: the file ends inside a UTF-8 sequence";
         if (s.offset >= 0)
             return name + "not text: the first byte that is not text is at offset " +
                    QString::number(s.offset);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/ResultsFeed.h"
 
-#include "engine/FoundMessageString.h"
 #include "engine/NodeResult.h"
 
 void ResultsFeed::AddResult(const NodeResult& record) {
@@ -11,26 +10,22 @@ void ResultsFeed::AddResult(const NodeResult& record) {
 
 void ResultsFeed::AddMessages(const Line* lines, std::size_t count) {
     std::lock_guard<std::mutex> hold(mutex_);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i)
         if (lines[i].result)
             pending_.add(*lines[i].result);
-        else if (lines[i].kind == message_not_searched)
-            ++not_searched_;
-    }
 }
 
 void ResultsFeed::RunStarted() {
     std::lock_guard<std::mutex> hold(mutex_);
     pending_.clear();
     started_ = std::chrono::steady_clock::now();
-    not_searched_ = 0;
     ended_ = false;
 }
 
 void ResultsFeed::RunEnded(bool stopped_by_user) {
     std::lock_guard<std::mutex> hold(mutex_);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started_;
-    end_ = RunEnd{stopped_by_user, took.count(), not_searched_};
+    end_ = RunEnd{stopped_by_user, took.count()};
     ended_ = true;
 }
 

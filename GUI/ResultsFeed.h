@@ -2,9 +2,8 @@
 // ResultsFeed: how the found files of a run reach the results page. The
 // page registers it with the session; on the run's consumer thread it only
 // appends the qualified files (path, size, time) to its guarded pending
-// list, counts what could not be searched, and notes when the run ends and
-// how; the page's timer takes all of it in one swap. A new run empties the
-// list, so nothing of an earlier run can join the new one's results.
+// list and notes when the run ends and how; the page's timer takes all of it in one swap. A new run
+// empties the list, so nothing of an earlier run can join the new one's results.
 #pragma once
 
 #include "GUI/ResultsModel.h"
@@ -18,7 +17,6 @@
 struct RunEnd {
     bool stopped = false; // the user stopped it
     double seconds = 0;   // from its start to its end
-    unsigned not_searched = 0;
 };
 
 class ResultsFeed final : public RunReceiver {
@@ -43,7 +41,6 @@ private:
     std::mutex mutex_;
     ResultsModel::Batch pending_;                     // guarded by mutex_
     std::chrono::steady_clock::time_point started_{}; // guarded by mutex_
-    unsigned not_searched_ = 0;                       // guarded by mutex_
     bool ended_ = false;                              // guarded by mutex_
     RunEnd end_;                                      // guarded by mutex_
 };

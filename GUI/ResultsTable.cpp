@@ -123,12 +123,5 @@ QString ResultsCountText(const ResultsCountState& s) {
     } else if (s.total > 0) {
         text = count_of(s.total, "file", "files");
     }
-    if (s.not_searched > 0) {
-        if (!text.isEmpty())
-            text += "  ";
-        text += "<a href=\"not-searched\">" +
-                count_of(s.not_searched, "folder or file", "folders or files") +
-                " could not be searched</a>";
-    }
     return text;
 }

@@ -39,17 +39,15 @@ private:
 };
 
 struct ResultsCountState {
-    unsigned shown = 0;        // rows passing the filter
-    unsigned total = 0;        // rows held
-    bool filtered = false;     // the filter box holds text
-    bool ran = false;          // a run filled the list (false before the first)
-    bool running = false;      // the run still goes on
-    bool stopped = false;      // the user stopped it
-    double seconds = 0;        // how long it took
-    unsigned not_searched = 0; // folders or files the run could not search
+    unsigned shown = 0;    // rows passing the filter
+    unsigned total = 0;    // rows held
+    bool filtered = false; // the filter box holds text
+    bool ran = false;      // a run filled the list (false before the first)
+    bool running = false;  // the run still goes on
+    bool stopped = false;  // the user stopped it
+    double seconds = 0;    // how long it took
 };
 
 // "12,345 files found in 1.2 s", "... (stopped)", "No files found.",
-// "N of M files"; with a link (href "not-searched") to the list of what could
-// not be searched.
+// "N of M files". What could not be searched has a line of its own beside it.
 QString ResultsCountText(const ResultsCountState& state);

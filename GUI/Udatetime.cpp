@@ -71,9 +71,9 @@ TDateTimeForm::TDateTimeForm(QWidget* parent) : QDialog(parent) {
     setTabOrder(ckBefore, ckAfter);
     setTabOrder(ckAfter, dtDate);
     setTabOrder(dtDate, dtTime);
-    setTabOrder(dtTime, btnOk);
+    setTabOrder(dtTime, BitBtn1);
+    setTabOrder(BitBtn1, btnOk);
     setTabOrder(btnOk, BitBtn2);
-    setTabOrder(BitBtn2, BitBtn1);
 
     connect(btnOk, &QPushButton::clicked, this, [this] { done(global::modal_ok); });
     connect(BitBtn2, &QPushButton::clicked, this, &TDateTimeForm::reject);

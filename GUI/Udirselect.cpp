@@ -62,6 +62,7 @@ TDirSelect::TDirSelect(QWidget* parent) : QDialog(parent) {
     model_->setRootPath(QStringLiteral("/"));
     DirectoryListBox1 = new QTreeView(this);
     DirectoryListBox1->setObjectName("DirectoryListBox1");
+    DirectoryListBox1->setAccessibleName(tr("Folders"));
     DirectoryListBox1->setModel(model_);
     for (int column = 1; column < model_->columnCount(); ++column)
         DirectoryListBox1->hideColumn(column);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/Uspecialitems.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,6 +43,7 @@ TSpecialItemsForm::TSpecialItemsForm(QWidget* parent) : QDialog(parent) {
     btnAddMask->setObjectName("btnAddMask");
     lvSearchMasks = new QTreeWidget(gbFiles);
     lvSearchMasks->setObjectName("lvSearchMasks");
+    lvSearchMasks->setAccessibleName(tr("Files / masks"));
     lvSearchMasks->setHeaderLabels({"Files / masks"});
     lvSearchMasks->setRootIsDecorated(false);
     lvSearchMasks->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -65,6 +67,10 @@ TSpecialItemsForm::TSpecialItemsForm(QWidget* parent) : QDialog(parent) {
     btnOriginal->setObjectName("btnOriginal");
     btnRestoreDefaults = new QPushButton("Restore &Last Used", gbFiles);
     btnRestoreDefaults->setObjectName("btnRestoreDefaults");
+    cbOnlyMatching = new QCheckBox("Only &names that match a pattern", gbFiles);
+    cbOnlyMatching->setObjectName("cbOnlyMatching");
+    cbOnlyMatching->setToolTip("Adds a last item * (exclude): a name that no item above takes is "
+                               "left out");
 
     btnHelp = global::glyph_button(this, "btnHelp", global::Glyph::help);
     btnCancel = global::glyph_button(this, "btnCancel", global::Glyph::cancel);
@@ -82,6 +88,7 @@ TSpecialItemsForm::TSpecialItemsForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(btnDeleteMask, 2, 2);
     grid->addWidget(btnOriginal, 3, 2);
     grid->addWidget(btnRestoreDefaults, 4, 2);
+    grid->addWidget(cbOnlyMatching, 6, 0, 1, 3);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
     QHBoxLayout* buttons = global::button_row(btnHelp, btnOk, btnCancel);
@@ -97,7 +104,8 @@ TSpecialItemsForm::TSpecialItemsForm(QWidget* parent) : QDialog(parent) {
     setTabOrder(ckExcludeMask, btnDeleteMask);
     setTabOrder(btnDeleteMask, btnOriginal);
     setTabOrder(btnOriginal, btnRestoreDefaults);
-    setTabOrder(btnRestoreDefaults, btnHelp);
+    setTabOrder(btnRestoreDefaults, cbOnlyMatching);
+    setTabOrder(cbOnlyMatching, btnHelp);
     setTabOrder(btnHelp, btnOk);
     setTabOrder(btnOk, btnCancel);
 
@@ -115,6 +123,7 @@ TSpecialItemsForm::TSpecialItemsForm(QWidget* parent) : QDialog(parent) {
     connect(btnRestoreDefaults, &QPushButton::clicked, this,
             &TSpecialItemsForm::btnRestoreDefaultsClick);
     connect(btnOk, &QPushButton::clicked, this, &TSpecialItemsForm::btnOkClick);
+    connect(cbOnlyMatching, &QCheckBox::clicked, this, &TSpecialItemsForm::cbOnlyMatchingClick);
     connect(btnCancel, &QPushButton::clicked, this, &TSpecialItemsForm::reject);
     connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(1216); });
 }
@@ -129,7 +138,7 @@ void TSpecialItemsForm::Clear() {
     ids_.clear();
 }
 
-void TSpecialItemsForm::AppendRow(const MaskData& mask, bool first) {
+void TSpecialItemsForm::AppendRow(const MaskData& mask) {
     const quint64 id = next_id_++;
     mask_list_[mask_list_.count()] = mask;
     ids_.push_back(id);
@@ -137,10 +146,18 @@ void TSpecialItemsForm::AppendRow(const MaskData& mask, bool first) {
     row->setText(0, global::to_display(mask.path()));
     row->setData(0, id_role, id);
     SetStatus(row, mask.status());
-    if (first)
-        lvSearchMasks->insertTopLevelItem(0, row);
-    else
-        lvSearchMasks->addTopLevelItem(row);
+    lvSearchMasks->addTopLevelItem(row);
+}
+
+void TSpecialItemsForm::ShowMasks(const MaskList& masks) {
+    Clear();
+    for (unsigned i = 0; i < masks.count(); ++i)
+        AppendRow(masks[i]);
+    SyncOnlyMatching();
+}
+
+void TSpecialItemsForm::SyncOnlyMatching() {
+    cbOnlyMatching->setChecked(ends_with_reject_all(mask_list_));
 }
 
 void TSpecialItemsForm::SetStatus(QTreeWidgetItem* row, int32_t status) {
@@ -151,6 +168,7 @@ void TSpecialItemsForm::SetStatus(QTreeWidgetItem* row, int32_t status) {
     row->setIcon(0, QIcon(exclude ? QStringLiteral(":/icons/exclude.png")
                                   : QStringLiteral(":/icons/include.png")));
     row->setToolTip(0, exclude ? QStringLiteral("Exclude") : QStringLiteral("Include"));
+    SyncOnlyMatching();
 }
 
 int TSpecialItemsForm::IndexOfItem(const QTreeWidgetItem* item) const {
@@ -174,17 +192,30 @@ QTreeWidgetItem* TSpecialItemsForm::SelectedRow() const {
 }
 
 void TSpecialItemsForm::AddMask(const MaskData& mask) {
-    AppendRow(mask, true);
+    if (cbOnlyMatching->isChecked() && ends_with_reject_all(mask_list_)) {
+        MaskList masks = mask_list_;
+        set_only_matching(masks, false);
+        masks[masks.count()] = mask;
+        set_only_matching(masks, true);
+        ShowMasks(masks);
+    } else {
+        AppendRow(mask);
+    }
+    global::set_changed(1);
+}
+
+void TSpecialItemsForm::cbOnlyMatchingClick(bool on) {
+    MaskList masks = mask_list_;
+    set_only_matching(masks, on);
+    ShowMasks(masks);
     global::set_changed(1);
 }
 
 void TSpecialItemsForm::ShowBuiltInMasks() {
-    Clear();
     MaskList built_in;
     ProgramSetupInfo setup(global::setup_label, 1.0);
     setup.default_special_items(built_in);
-    for (unsigned i = 0; i < built_in.count(); ++i)
-        AppendRow(built_in[i], false);
+    ShowMasks(built_in);
 }
 
 void TSpecialItemsForm::Collect(SavedSearchFile& definition) const {
@@ -192,10 +223,7 @@ void TSpecialItemsForm::Collect(SavedSearchFile& definition) const {
 }
 
 void TSpecialItemsForm::Apply(const SavedSearchFile& definition) {
-    Clear();
-    const MaskList& masks = definition.masks();
-    for (unsigned i = 0; i < masks.count(); ++i)
-        AppendRow(masks[i], false);
+    ShowMasks(definition.masks());
 }
 
 void TSpecialItemsForm::btnAddMaskClick() {
@@ -263,6 +291,7 @@ void TSpecialItemsForm::btnDeleteMaskClick() {
     mask_list_.remove(static_cast<unsigned>(index));
     ids_.erase(ids_.begin() + index);
     delete row;
+    SyncOnlyMatching();
     global::set_changed(1);
 }
 
@@ -271,13 +300,11 @@ void TSpecialItemsForm::btnOriginalClick() {
 }
 
 void TSpecialItemsForm::btnRestoreDefaultsClick() {
-    Clear();
     MaskList last_used;
     ProgramSetupInfo setup(global::setup_label, 1.0);
     setup.load_special_items(last_used);
     if (last_used.count() > 0) {
-        for (unsigned i = 0; i < last_used.count(); ++i)
-            AppendRow(last_used[i], false);
+        ShowMasks(last_used);
         return;
     }
     ShowBuiltInMasks();

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // TSpecialItemsForm: the dialog of "SELECT by name pattern ...": an ordered
-// list of file names and masks, each include or exclude, tested in list
-// order. Its mask list is the working copy of the definition's masks between
-// openings. It also offers the built-in masks and the list last confirmed
-// with OK. Created once and kept. OK closes with 1, Cancel with 9.
-// Window thread only.
+// list of file names and masks, each include or exclude, tested in list order
+// and shown in that order (a new item goes to the end). Its mask list is the
+// working copy of the definition's masks between openings. "Only names that
+// match a pattern" keeps a reject-everything "*" as the last mask and shows
+// it; the check box follows whether the list ends with one. It also offers the built-in masks and
+// the list last confirmed with OK. Created once and kept. OK closes with 1, Cancel with 9. Window
+// thread only.
 #pragma once
 
 #include <QDialog>
@@ -14,6 +16,7 @@
 
 #include "search/Searchobjects.h"
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -39,6 +42,7 @@ public:
     QPushButton* btnDeleteMask;
     QPushButton* btnOriginal;
     QPushButton* btnRestoreDefaults;
+    QCheckBox* cbOnlyMatching;
     QPushButton* btnHelp;
     QPushButton* btnCancel;
     QPushButton* btnOk;
@@ -47,7 +51,8 @@ public:
     void Collect(SavedSearchFile& definition) const;
     // The list and the view become the definition's masks, in order.
     void Apply(const SavedSearchFile& definition);
-    // Appends the mask to the list and shows it as the first row.
+    // Appends the mask to the list and shows it as the last row (before the
+    // reject-all mask that "Only names that match a pattern" keeps last).
     void AddMask(const MaskData& mask);
     // The ten built-in masks, replacing what the list held.
     void ShowBuiltInMasks();
@@ -66,11 +71,15 @@ public slots:
     void btnOriginalClick();
     void btnRestoreDefaultsClick();
     void btnOkClick();
+    void cbOnlyMatchingClick(bool on);
     void reject() override;
 
 private:
     void Clear();
-    void AppendRow(const MaskData& mask, bool first);
+    void AppendRow(const MaskData& mask);
+    // The list and the view become `masks`, and the check box follows.
+    void ShowMasks(const MaskList& masks);
+    void SyncOnlyMatching();
     int IndexOfItem(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* SelectedRow() const;
     void SetStatus(QTreeWidgetItem* row, int32_t status);

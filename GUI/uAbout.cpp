@@ -37,13 +37,13 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     lblProgramName->setFont(name_font);
     lblProgramName->setToolTip("Hold the mouse button here to see the build date");
     lblProgramName->installEventFilter(this);
-    Label2 = new QLabel(global::version_text, this);
+    Label2 = new QLabel(global::version_text(), this);
     Label2->setObjectName("Label2");
     QFont version_font("Arial");
     version_font.setPixelSize(11);
     version_font.setBold(true);
     Label2->setFont(version_font);
-    lblWebSiteURL = new QLabel(global::web_site_url, this);
+    lblWebSiteURL = new QLabel(global::web_site_url(), this);
     lblWebSiteURL->setObjectName("lblWebSiteURL");
     lblWebSiteURL->setStyleSheet("color: blue;");
     QFont url_font("Arial");
@@ -52,8 +52,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     lblWebSiteURL->setCursor(Qt::PointingHandCursor);
     lblWebSiteURL->installEventFilter(this);
 
-    btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
-    btnOk->setDefault(true);
+    // Made before OK, which stands to its right: Tab follows the order of making.
     BitBtn1 = new QPushButton(this);
     BitBtn1->setObjectName("BitBtn1");
     if (KVM01) {
@@ -65,6 +64,14 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
         BitBtn1->setText("Web Site ...");
         connect(BitBtn1, &QPushButton::clicked, this, &TAboutForm::lblWebSiteURLClick);
     }
+
+    btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
+    btnOk->setDefault(true);
+
+    // A build without a web site shows no address and no button to it.
+    const bool has_web_site = !lblWebSiteURL->text().isEmpty();
+    lblWebSiteURL->setVisible(has_web_site);
+    BitBtn1->setVisible(has_web_site);
 
     auto* heading = new QHBoxLayout;
     heading->addWidget(Image1, 0, Qt::AlignTop);
@@ -96,7 +103,8 @@ void TAboutForm::btnOkClick() {
 }
 
 void TAboutForm::lblWebSiteURLClick() {
-    DesktopSeam::current().open_url(QUrl(QString::fromLatin1(global::web_site_url)));
+    if (!lblWebSiteURL->text().isEmpty())
+        DesktopSeam::current().open_url(QUrl(lblWebSiteURL->text()));
 }
 
 void TAboutForm::lblProgramNameMouseDown() {

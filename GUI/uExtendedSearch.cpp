@@ -39,6 +39,7 @@ TuEnhancedSearch::TuEnhancedSearch(QWidget* parent) : QDialog(parent) {
     btnButton3->setToolTip("Remove every word from the list");
     lbWordList = new QListWidget(this);
     lbWordList->setObjectName("lbWordList");
+    lbWordList->setAccessibleName(tr("Word list"));
 
     RadioGroup1 = new QGroupBox(" apply to articles that use ", this);
     RadioGroup1->setObjectName("RadioGroup1");

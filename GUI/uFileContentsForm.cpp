@@ -47,6 +47,7 @@ TFileContentsForm::TFileContentsForm(QWidget* parent) : QDialog(parent) {
 
     lbSearchFilter = new QListWidget(this);
     lbSearchFilter->setObjectName("lbSearchFilter");
+    lbSearchFilter->setAccessibleName(tr("Contents terms"));
     btnEmpty = new QPushButton("E&mpty", this);
     btnEmpty->setObjectName("btnEmpty");
     btnDelete = new QPushButton("&Delete", this);
@@ -94,9 +95,11 @@ TFileContentsForm::TFileContentsForm(QWidget* parent) : QDialog(parent) {
     middle->addWidget(lbSearchFilter, 1);
     middle->addLayout(side);
     QHBoxLayout* buttons = global::button_row(btnHelp, btnOk, btnCancel);
+    // The word is typed and added above the list it goes into, so Tab, which
+    // follows the layout, also follows the work.
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(middle, 1);
     layout->addLayout(entry);
+    layout->addLayout(middle, 1);
     layout->addLayout(buttons);
     resize(560, 340);
 

@@ -27,6 +27,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     browser_ = new QTextBrowser(this);
     browser_->setObjectName("HelpBrowser");
+    browser_->setAccessibleName(tr("Help topic"));
     browser_->setOpenExternalLinks(true);
     browser_->setSearchPaths({QStringLiteral(":/help")});
 

@@ -50,6 +50,7 @@
 #include "GUI/uFileAttributes.h"
 #include "GUI/uFileContentsForm.h"
 #include "GUI/uHelp.h"
+#include "GUI/uNotSearched.h"
 #include "GUI/uRobotLog.h"
 #include "core/platform/files.h"
 #include "search/FilterCatalogue.h"
@@ -111,6 +112,10 @@ TKVM01::TKVM01(SearchSession& session, QWidget* parent)
     BuildResultsPage(results);
     TabbedNotebook1->addTab(results, "Search Results");
     setCentralWidget(TabbedNotebook1);
+    not_searched_ = new TNotSearchedForm(session_, this);
+    connect(not_searched_, &TNotSearchedForm::countChanged, this,
+            [this](int count) { ShowNotSearchedCount(count); });
+    connect(stNotSearched, &QLabel::linkActivated, not_searched_, &TNotSearchedForm::ShowList);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -179,6 +184,9 @@ void TKVM01::CreateActions() {
                                    "Show what each filter of this search decides for a file.",
                                    icon("document-preview", QStyle::SP_FileDialogContentsView));
 
+    // A build without a web site has no menu item or button for it.
+    aProgramWebSite->setVisible(!global::web_site_url().isEmpty());
+
     aFileNew->setShortcut(QKeySequence::New);
     aFileOpen->setShortcut(QKeySequence::Open);
     aFileSave->setShortcut(QKeySequence::Save);
@@ -239,7 +247,7 @@ void TKVM01::CreateMenusAndToolbar() {
         button->setFocusPolicy(Qt::NoFocus);
         if (b.hint)
             button->setToolTip(b.hint);
-        ToolBar1->addWidget(button);
+        ToolBar1->addWidget(button)->setVisible(b.action->isVisible());
     }
 
     // Each menu item is an action of its own, named as the item, that follows
@@ -257,6 +265,7 @@ void TKVM01::CreateMenusAndToolbar() {
             entry->setIcon(action->icon());
             entry->setStatusTip(action->statusTip());
             entry->setEnabled(action->isEnabled());
+            entry->setVisible(action->isVisible());
         };
         follow();
         connect(action, &QAction::changed, entry, follow);
@@ -301,7 +310,7 @@ QWidget* TKVM01::CreateFilterPage() {
     Label4->setObjectName("Label4");
     lbConstraintsUsed = new QListWidget(gbConstraints);
     lbConstraintsUsed->setObjectName("lbConstraintsUsed");
-    Label4->setBuddy(lbConstraintsUsed);
+    global::name_by_label(Label4, lbConstraintsUsed);
     btnEditAttributes = new QPushButton("Modify Filter Attributes", gbConstraints);
     btnEditAttributes->setObjectName("btnEditAttributes");
     btnEditAttributes->setEnabled(false);
@@ -309,14 +318,16 @@ QWidget* TKVM01::CreateFilterPage() {
     btnAddConstraint = new QPushButton("<< ", gbConstraints);
     btnAddConstraint->setObjectName("btnAddConstraint");
     btnAddConstraint->setToolTip("Use the selected filter");
+    btnAddConstraint->setAccessibleName(btnAddConstraint->toolTip());
     btnDeleteConstraint = new QPushButton(">>", gbConstraints);
     btnDeleteConstraint->setObjectName("btnDeleteConstraint");
     btnDeleteConstraint->setToolTip("Stop using the selected filter");
+    btnDeleteConstraint->setAccessibleName(btnDeleteConstraint->toolTip());
     Label1 = new QLabel("File Filters Available:", gbConstraints);
     Label1->setObjectName("Label1");
     lbConstraintsAvailable = new QListWidget(gbConstraints);
     lbConstraintsAvailable->setObjectName("lbConstraintsAvailable");
-    Label1->setBuddy(lbConstraintsAvailable);
+    global::name_by_label(Label1, lbConstraintsAvailable);
     btnHelpOnSelectedFilter = new QPushButton("View Filter Help", gbConstraints);
     btnHelpOnSelectedFilter->setObjectName("btnHelpOnSelectedFilter");
     btnHelpOnSelectedFilter->setVisible(false);
@@ -391,6 +402,7 @@ QWidget* TKVM01::CreateLocationsPage() {
 
     lvSearchPaths = new QTreeWidget(page);
     lvSearchPaths->setObjectName("lvSearchPaths");
+    lvSearchPaths->setAccessibleName(tr("Search Locations"));
     lvSearchPaths->setColumnCount(1);
     lvSearchPaths->setHeaderLabels({"Location"});
     lvSearchPaths->setRootIsDecorated(false);
@@ -405,9 +417,15 @@ QWidget* TKVM01::CreateLocationsPage() {
     ckPathInclude->setObjectName("ckPathInclude");
     ckPathExclude = new QRadioButton("E&xclude", gbCommand);
     ckPathExclude->setObjectName("ckPathExclude");
+    ckPathExclude->setToolTip("Files directly in this folder are left out; its sub-folders are "
+                              "still searched");
+    rbExcludeBelow = new QRadioButton("Exclude with &sub-folders", gbCommand);
+    rbExcludeBelow->setObjectName("rbExcludeBelow");
+    rbExcludeBelow->setToolTip("This folder and everything below it are not searched at all");
     auto* status = new QVBoxLayout(gbCommand);
     status->addWidget(ckPathInclude);
     status->addWidget(ckPathExclude);
+    status->addWidget(rbExcludeBelow);
 
     grid->addWidget(StaticText1, 0, 0);
     grid->addWidget(edLocation2, 0, 1);
@@ -425,7 +443,8 @@ QWidget* TKVM01::CreateLocationsPage() {
     QWidget::setTabOrder(btnInclude, lvSearchPaths);
     QWidget::setTabOrder(lvSearchPaths, ckPathInclude);
     QWidget::setTabOrder(ckPathInclude, ckPathExclude);
-    QWidget::setTabOrder(ckPathExclude, btnDeletePath);
+    QWidget::setTabOrder(ckPathExclude, rbExcludeBelow);
+    QWidget::setTabOrder(rbExcludeBelow, btnDeletePath);
     QWidget::setTabOrder(btnDeletePath, btnEmptyPaths);
 
     // Enter in the location box adds it, as the Add button does.
@@ -439,6 +458,7 @@ QWidget* TKVM01::CreateLocationsPage() {
     connect(lvSearchPaths, &QTreeWidget::itemDoubleClicked, this, &TKVM01::lvSearchPathsDblClick);
     connect(ckPathInclude, &QRadioButton::clicked, this, &TKVM01::ckPathIncludeClick);
     connect(ckPathExclude, &QRadioButton::clicked, this, &TKVM01::ckPathExcludeClick);
+    connect(rbExcludeBelow, &QRadioButton::clicked, this, &TKVM01::rbExcludeBelowClick);
     return page;
 }
 
@@ -469,9 +489,32 @@ void TKVM01::FormPaint() {
         return;
     painted_ = 1;
     ProgramSetupInfo setup(global::setup_label, 1.0);
-    setup.load_setup();
+    const bool had_setup = setup.load_setup() == 1;
     ApplySetup(setup);
+    // A first start: a search that can run at once, as New Search makes it,
+    // with the home folder already listed.
+    if (!had_setup)
+        StartAsNewSearch();
     global::set_changed(0);
+    // Not from inside the paint: opening may show a message box.
+    if (!start_file_.empty())
+        QTimer::singleShot(0, this, &TKVM01::OpenStartFile);
+}
+
+void TKVM01::OpenAtStart(const zstring& path) {
+    start_file_ = path;
+    if (painted_ != 0)
+        QTimer::singleShot(0, this, &TKVM01::OpenStartFile);
+}
+
+void TKVM01::OpenStartFile() {
+    if (start_file_.empty())
+        return;
+    const zstring path = start_file_;
+    start_file_ = zstring();
+    // Save offers the name it was opened from, as after Open.
+    open_file_name_ = global::to_display(path);
+    OpenSearchFile(path);
 }
 
 void TKVM01::ApplySetup(const ProgramSetupInfo& setup) {
@@ -579,7 +622,14 @@ void TKVM01::ShowDefinition(const SavedSearchFile& shown) {
     current() = definition;
     FileContentsForm->Apply(definition);
     current().set_attributes(definition.attributes());
-    FileAttributesForm->Apply(definition.attributes());
+    // A definition that does not select by attribute and chooses none (a new
+    // one) leaves the dialog at its defaults, all ticked: adding the filter
+    // later then works without a visit to the dialog.
+    zstring unused;
+    if (!definition.has_filter_kind(filter_attributes) && !definition.attributes().is_valid(unused))
+        FileAttributesForm->btnDefaultsClick();
+    else
+        FileAttributesForm->Apply(definition.attributes());
     lbConstraintsUsed->clear();
     for (unsigned i = 0; i < definition.filters().count(); ++i)
         global::add_line(lbConstraintsUsed, definition.filters()[i]);
@@ -635,6 +685,15 @@ void TKVM01::aFileNewExecute() {
     global::set_changed(0);
 }
 
+void TKVM01::StartAsNewSearch() {
+    if (lbConstraintsUsed->count() == 0)
+        global::add_line(lbConstraintsUsed, filter_entry(filter_all_files));
+    if (current().locations().count() == 0) {
+        AddLocation(PathData(status_include, default_location()));
+        edLocation2->clear();
+    }
+}
+
 void TKVM01::SetRobotLog(QWidget* robot) {
     if (auto* old = qobject_cast<TRobotLog*>(robot_log_.data()))
         disconnect(old, &TRobotLog::searchRequested, this, nullptr);
@@ -687,8 +746,8 @@ void TKVM01::aProgramAboutExecute() {
 }
 
 void TKVM01::aProgramWebSiteExecute() {
-    const QString address = QString::fromLatin1(global::web_site_url);
-    if (!DesktopSeam::current().open_url(QUrl(address)))
+    const QString address = global::web_site_url();
+    if (!address.isEmpty() && !DesktopSeam::current().open_url(QUrl(address)))
         ShowMessage(this, "Unable to open the web site:\n" + address, global::caption_error,
                     QMessageBox::Critical);
 }
@@ -816,13 +875,31 @@ int TKVM01::SelectedLocationRow() const {
     return index < static_cast<int>(current().locations().count()) ? index : -1;
 }
 
-void TKVM01::SetRowStatus(QTreeWidgetItem* row, int status) {
-    const bool exclude = status == status_exclude;
-    row->setIcon(0, QIcon(exclude ? QStringLiteral(":/icons/exclude.png")
-                                  : QStringLiteral(":/icons/include.png")));
-    row->setToolTip(
-        0, exclude ? QStringLiteral("Exclude: files directly in this folder are left out")
-                   : QStringLiteral("Include: this folder and its sub-folders are searched"));
+TKVM01::RowStatus TKVM01::StatusOfLocation(unsigned index) const {
+    const PathData& location = current().locations()[index];
+    if (!location.is_exclude())
+        return RowStatus::include;
+    return current().excludes_below(location.path()) ? RowStatus::exclude_below
+                                                     : RowStatus::exclude;
+}
+
+void TKVM01::SetRowStatus(QTreeWidgetItem* row, RowStatus status) {
+    switch (status) {
+    case RowStatus::include:
+        row->setIcon(0, QIcon(QStringLiteral(":/icons/include.png")));
+        row->setToolTip(0, QStringLiteral("Include: this folder and its sub-folders are searched"));
+        break;
+    case RowStatus::exclude:
+        row->setIcon(0, QIcon(QStringLiteral(":/icons/exclude.png")));
+        row->setToolTip(0, QStringLiteral("Exclude: files directly in this folder are left out"));
+        break;
+    case RowStatus::exclude_below:
+        row->setIcon(0, QIcon(QStringLiteral(":/icons/exclude-below.png")));
+        row->setToolTip(
+            0, QStringLiteral("Exclude with sub-folders: nothing in or below this folder is "
+                              "searched"));
+        break;
+    }
 }
 
 void TKVM01::AddLocation(const PathData& location) {
@@ -831,7 +908,7 @@ void TKVM01::AddLocation(const PathData& location) {
     current().set_locations(locations);
     auto* row = new QTreeWidgetItem(lvSearchPaths);
     row->setText(0, global::to_display(location.path()));
-    SetRowStatus(row, location.status());
+    SetRowStatus(row, StatusOfLocation(locations.count() - 1));
     global::set_changed(1);
 }
 
@@ -842,13 +919,11 @@ void TKVM01::btnIncludeClick() {
                     global::caption_error, QMessageBox::Critical);
         return;
     }
-    zstring upper = text;
-    upper.to_upper();
+    // The same folder is listed once: byte for byte (the file system tells
+    // /x/docs and /x/Docs apart), a trailing "/" aside.
     const LocationList& locations = current().locations();
     for (unsigned i = 0; i < locations.count(); ++i) {
-        zstring listed = locations[i].path();
-        listed.to_upper();
-        if (upper.ci_strcmp(upper, listed, 0) == 0) {
+        if (same_location(locations[i].path(), text)) {
             edLocation2->clear();
             return;
         }
@@ -863,13 +938,19 @@ void TKVM01::btnIncludeClick() {
     // Only a regular file is ever opened, so a FIFO or device named here
     // cannot block the window.
     if (open_regular_file(AT_FDCWD, text.c_str()).valid()) {
-        const QString shown = global::to_display(text);
+        // A mask is matched against the name alone: the name is what can
+        // take the file.
+        const char* slash = std::strrchr(text.c_str(), '/');
+        const zstring name(slash ? slash + 1 : text.c_str());
         if (ShowMessage(this,
-                        QStringLiteral("`") + shown + QStringLiteral("`") +
-                            " is a file. It will be included in the list-box on the `Files` page.",
+                        QStringLiteral("`") + global::to_display(text) +
+                            QStringLiteral("` is a file. Its name `") + global::to_display(name) +
+                            QStringLiteral("` will be added to the names and masks of \"SELECT "
+                                           "by name pattern ...\" (dialog \"Include / exclude "
+                                           "files names and types\")."),
                         global::caption_notice, QMessageBox::Information,
                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok)
-            SpecialItemsForm->AddMask(MaskData(status_include, text));
+            SpecialItemsForm->AddMask(MaskData(status_include, name));
         return;
     }
     // Asks the file system about the folder itself; the process's current
@@ -890,13 +971,15 @@ void TKVM01::btnBrowseDirsClick() {
         edLocation2->setText(DirSelect->ebDirDisplay->text());
 }
 
-void TKVM01::SetLocationStatus(int status) {
+void TKVM01::SetLocationStatus(RowStatus status) {
     const int index = SelectedLocationRow();
     if (index < 0)
         return;
     LocationList locations = current().locations();
-    locations[static_cast<unsigned>(index)].set_status(status);
+    PathData& location = locations[static_cast<unsigned>(index)];
+    location.set_status(status == RowStatus::include ? status_include : status_exclude);
     current().set_locations(locations);
+    current().set_excludes_below(location.path(), status == RowStatus::exclude_below);
     SetRowStatus(lvSearchPaths->topLevelItem(index), status);
     global::set_changed(1);
 }
@@ -907,12 +990,13 @@ void TKVM01::lvSearchPathsClick() {
         return;
     // As a click on the radio would, a change of its mark writes the status
     // back and marks the search changed.
-    const bool exclude =
-        current().locations()[static_cast<unsigned>(index)].status() == status_exclude;
-    QRadioButton* radio = exclude ? ckPathExclude : ckPathInclude;
+    const RowStatus status = StatusOfLocation(static_cast<unsigned>(index));
+    QRadioButton* radio = status == RowStatus::exclude_below ? rbExcludeBelow
+                          : status == RowStatus::exclude     ? ckPathExclude
+                                                             : ckPathInclude;
     if (!radio->isChecked()) {
         radio->setChecked(true);
-        SetLocationStatus(exclude ? status_exclude : status_include);
+        SetLocationStatus(status);
     }
 }
 
@@ -930,11 +1014,15 @@ void TKVM01::lvSearchPathsDblClick() {
 }
 
 void TKVM01::ckPathIncludeClick() {
-    SetLocationStatus(status_include);
+    SetLocationStatus(RowStatus::include);
 }
 
 void TKVM01::ckPathExcludeClick() {
-    SetLocationStatus(status_exclude);
+    SetLocationStatus(RowStatus::exclude);
+}
+
+void TKVM01::rbExcludeBelowClick() {
+    SetLocationStatus(RowStatus::exclude_below);
 }
 
 void TKVM01::btnDeletePathClick() {
@@ -942,6 +1030,7 @@ void TKVM01::btnDeletePathClick() {
     if (index < 0)
         return;
     LocationList locations = current().locations();
+    current().set_excludes_below(locations[static_cast<unsigned>(index)].path(), false);
     locations.remove(static_cast<unsigned>(index));
     current().set_locations(locations);
     delete lvSearchPaths->takeTopLevelItem(index);
@@ -950,5 +1039,6 @@ void TKVM01::btnDeletePathClick() {
 
 void TKVM01::btnEmptyPathsClick() {
     lvSearchPaths->clear();
+    current().set_extension_values(extension_exclude_below, Array<n_stream, unsigned int>());
     current().set_locations(LocationList());
 }

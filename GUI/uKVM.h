@@ -51,6 +51,7 @@ class NodeResult;
 class PathData;
 class ProgramSetupInfo;
 class ResultsFeed;
+class TNotSearchedForm;
 class TitleFlash;
 class SavedSearchFile;
 class VovirUdir;
@@ -74,6 +75,10 @@ public:
     void ShowDefinition(const SavedSearchFile& definition);
     // Paths are the file system's bytes.
     void OpenSearchFile(const zstring& path);
+    // A search file named when the program starts (the command line, or a
+    // file manager's "open with"): opened as Open does, once the first paint
+    // has applied the setup, which would otherwise overwrite its name masks.
+    void OpenAtStart(const zstring& path);
     void SaveSearchFile(const zstring& path);
     void EditFilter(const zstring& entry);
     void ShowFilterHelp(const zstring& entry);
@@ -85,6 +90,9 @@ public:
     // Hands a found file to the results page as a run does.
     void AddResult(const NodeResult& record);
     ResultsFeed& Feed() const { return *feed_; }
+    // The list of what the last run could not search; the results page links
+    // to it with its count.
+    TNotSearchedForm* NotSearched() const { return not_searched_; }
     VovirUdir* MakeSearchFilter(zstring& message);
     // Empties the results, builds the filter from the definition on screen and
     // starts a run of it in the session; failures are shown. 1 started.
@@ -92,9 +100,6 @@ public:
     void ShowDetails(bool visible);
     // The run that filled the list has ended, after so many seconds.
     void RunFinished(bool stopped_by_user, double seconds);
-    // How many folders or files the last run could not search; the count
-    // line links to their list (notSearchedRequested).
-    void SetNotSearchedCount(unsigned count);
     void UpdateResultsCount();
     // Explains the current definition's verdict on one file.
     void ExplainFile(const QByteArray& path);
@@ -148,6 +153,7 @@ public:
     QGroupBox* gbCommand = nullptr;
     QRadioButton* ckPathInclude = nullptr;
     QRadioButton* ckPathExclude = nullptr;
+    QRadioButton* rbExcludeBelow = nullptr; // "Exclude with sub-folders"
 
     // Results page (built by BuildResultsPage).
     QLabel* Label2 = nullptr;
@@ -158,6 +164,7 @@ public:
     QLineEdit* ebFileDir = nullptr;
     QLineEdit* edResultsFilter = nullptr;
     QLabel* stResultsCount = nullptr;
+    QLabel* stNotSearched = nullptr; // "N folders or files could not be searched" (a link)
     ResultsTable* lbLocalFiles = nullptr;
     ResultsActions* SrActions = nullptr;
     QMenu* popSearchResults = nullptr;
@@ -204,13 +211,10 @@ public slots:
     void lvSearchPathsDblClick();
     void ckPathIncludeClick();
     void ckPathExcludeClick();
+    void rbExcludeBelowClick();
 
     // Program end: stops a run and writes the setup. Runs once.
     void FormDestroy();
-
-signals:
-    // The link of the count line to the list of what could not be searched.
-    void notSearchedRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -226,16 +230,28 @@ private:
     QWidget* CreateFilterPage();
     QWidget* CreateLocationsPage();
     void BuildResultsPage(QWidget* page);
-    void SetLocationStatus(int status);
-    void SetRowStatus(QTreeWidgetItem* row, int status);
+    void ShowNotSearchedCount(int count);
+    // A row's status as the page shows it: include, exclude, or exclude with
+    // sub-folders (stored as an exclude location and the exclude-below
+    // extension of its path).
+    enum class RowStatus { include, exclude, exclude_below };
+    RowStatus StatusOfLocation(unsigned index) const;
+    void SetLocationStatus(RowStatus status);
+    void SetRowStatus(QTreeWidgetItem* row, RowStatus status);
+    // The defaults of a new search where the setup or the definition leaves
+    // nothing: "DETECT all files" and the home folder.
+    void StartAsNewSearch();
     int SelectedLocationRow() const;
     QString ChooseSearchFile(bool for_saving);
+    void OpenStartFile();
 
     SearchSession& session_;
     std::unique_ptr<ResultsFeed> feed_;
     std::unique_ptr<TitleFlash> flash_;
+    TNotSearchedForm* not_searched_ = nullptr; // a child window
     QPointer<QWidget> robot_log_;
     QString open_file_name_;
+    zstring start_file_;
     unsigned painted_ = 0;
     bool destroyed_ = false;
     // The last run, for the count line.
@@ -243,7 +259,6 @@ private:
     bool ran_ = false;
     bool stopped_ = false;
     double run_seconds_ = 0;
-    unsigned not_searched_ = 0;
     // The line whose details the fields show.
     QByteArray details_path_;
     // The lines a script is made of when the list shows a part or another order.

@@ -90,18 +90,30 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     Label5 = new QLabel("Folder:", page);
     Label5->setObjectName("Label5");
     ebFileDir = make_detail(page, "ebFileDir");
+    global::name_by_label(Label2, ebFileName);
+    global::name_by_label(Label3, ebFileDate);
+    global::name_by_label(Label5, ebFileDir);
 
     edResultsFilter = new QLineEdit(page);
     edResultsFilter->setObjectName("edResultsFilter");
     edResultsFilter->setPlaceholderText("Show only paths that hold ...");
     edResultsFilter->setClearButtonEnabled(true);
     edResultsFilter->setToolTip("Show only the files whose path holds this text, in any case.");
+    edResultsFilter->setAccessibleName(tr("Filter results"));
     stResultsCount = new QLabel(page);
     stResultsCount->setObjectName("stResultsCount");
     stResultsCount->setTextFormat(Qt::RichText);
-    connect(stResultsCount, &QLabel::linkActivated, this, &TKVM01::notSearchedRequested);
+    stResultsCount->setAccessibleName(tr("Results count"));
+    stNotSearched = new QLabel(page);
+    stNotSearched->setObjectName("stNotSearched");
+    stNotSearched->setAccessibleName(tr("Not searched"));
+    stNotSearched->setTextFormat(Qt::RichText);
+    stNotSearched->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                           Qt::LinksAccessibleByKeyboard);
+    stNotSearched->hide();
 
     lbLocalFiles = new ResultsTable(page);
+    lbLocalFiles->setAccessibleName(tr("Search Results"));
     SrActions = new ResultsActions(this, lbLocalFiles, model_of(lbLocalFiles));
     SrActions->setOnRemoved([this] { UpdateResultsCount(); });
     SrActions->setOnExplain([this](const QByteArray& path) { ExplainFile(path); });
@@ -165,10 +177,20 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     auto* filter_row = new QHBoxLayout;
     filter_row->addWidget(edResultsFilter, 1);
     filter_row->addWidget(stResultsCount);
+    filter_row->addWidget(stNotSearched);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(details);
     layout->addLayout(filter_row);
     layout->addWidget(lbLocalFiles, 1);
+}
+
+void TKVM01::ShowNotSearchedCount(int count) {
+    stNotSearched->setVisible(count > 0);
+    if (count > 0)
+        stNotSearched->setText(
+            QStringLiteral("<a href=\"not-searched\">") + QString::number(count) +
+            (count == 1 ? QStringLiteral(" folder or file") : QStringLiteral(" folders or files")) +
+            QStringLiteral(" could not be searched</a>"));
 }
 
 void TKVM01::AddResult(const NodeResult& record) {
@@ -186,10 +208,8 @@ void TKVM01::Timer1Timer() {
         if (ebFileName->isHidden())
             ShowDetails(true);
     }
-    if (ended) {
-        not_searched_ = end.not_searched;
+    if (ended)
         RunFinished(end.stopped, end.seconds);
-    }
     UpdateResultsCount();
     flash_->tick(this, session_.is_running());
 }
@@ -201,7 +221,6 @@ void TKVM01::ClearResults() {
     running_ = true;
     ran_ = true;
     stopped_ = false;
-    not_searched_ = 0;
     UpdateResultsCount();
 }
 
@@ -210,11 +229,6 @@ void TKVM01::RunFinished(bool stopped_by_user, double seconds) {
     stopped_ = stopped_by_user;
     run_seconds_ = seconds;
     running_ = false;
-    UpdateResultsCount();
-}
-
-void TKVM01::SetNotSearchedCount(unsigned count) {
-    not_searched_ = count;
     UpdateResultsCount();
 }
 
@@ -228,7 +242,6 @@ void TKVM01::UpdateResultsCount() {
     state.running = running_ && session_.is_running();
     state.stopped = stopped_;
     state.seconds = run_seconds_;
-    state.not_searched = not_searched_;
     const QString text = ResultsCountText(state);
     if (stResultsCount->text() != text)
         stResultsCount->setText(text);
@@ -277,8 +290,8 @@ VovirUdir* TKVM01::MakeSearchFilter(zstring& message) {
 }
 
 int TKVM01::StartSearch() {
-    ClearResults();
-    ShowResultsPage();
+    // The search is checked before anything changes on screen: a refused
+    // one leaves the page and the last results as they were.
     zstring message;
     VovirUdir* filter = MakeSearchFilter(message);
     if (!message.empty()) {
@@ -292,6 +305,8 @@ int TKVM01::StartSearch() {
                     QMessageBox::Critical);
         return 0;
     }
+    ClearResults();
+    ShowResultsPage();
     return session_.start(operation_search, filter);
 }
 

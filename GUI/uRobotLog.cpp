@@ -131,6 +131,7 @@ TRobotLog::TRobotLog(SearchSession& session, QWidget* parent)
 
     lbRobotMessages = new QListWidget(this);
     lbRobotMessages->setObjectName("lbRobotMessages");
+    lbRobotMessages->setAccessibleName(tr("Search activity"));
     lbRobotMessages->setUniformItemSizes(true);
     QFont mono("monospace");
     mono.setStyleHint(QFont::TypeWriter);
@@ -181,6 +182,10 @@ TRobotLog::TRobotLog(SearchSession& session, QWidget* parent)
     layout->addLayout(bar);
     layout->addWidget(lbRobotMessages, 1);
     resize(720, 420);
+    // Tab in reading order: the folder group's buttons row by row, the bar, the log.
+    setTabOrder(btnResetCounters, btnHideRobot);
+    setTabOrder(btnHideRobot, btnResetTimer);
+    setTabOrder(btnResetTimer, btnResetResults);
 
     RoboLogTimer = new QTimer(this);
     RoboLogTimer->setObjectName("RoboLogTimer");

@@ -86,6 +86,10 @@ TfrmScriptCreator::TfrmScriptCreator(QWidget* owner) : QDialog(owner) {
     Label6 = make_label(this, "Label6", "(optional)");
     for (QLabel* label : {Label1, Label2, Label3, Label4})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    global::name_by_label(Label1, ebCommand);
+    global::name_by_label(Label2, ebPrefix);
+    global::name_by_label(Label3, Edit3);
+    global::name_by_label(Label4, ebSuffix);
 
     BitBtn1 = make_button(this, "BitBtn1", "Generate", QStyle::SP_DialogOkButton);
     BitBtn1->setDefault(true);

@@ -3,7 +3,16 @@
 // window in its fixed order. Each window is created once, owned by the main
 // window and kept until the program ends (only the properties windows come
 // and go).
+//
+// The command line: "quindle [FILE.sea]" opens the search file as Open does;
+// --version and --help answer without a display.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstring>
 
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/Udatetime.h"
@@ -20,12 +29,78 @@
 #include "engine/SearchSession.h"
 #include "search/Share.h"
 
+namespace {
+
+constexpr const char* usage = "Usage: quindle [FILE.sea]\n"
+                              "Opens the file search program, with the search file FILE.sea if "
+                              "given.\n\n"
+                              "  --version  print the version and exit\n"
+                              "  --help     print this text and exit\n";
+
+// --version or --help before any file or "--": answered before the window
+// system is reached, so they work without a graphical session.
+int answer_info_option(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return -1;
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("quindle %s\n", QUINDLE_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+// The search file named on the command line, as the file system's bytes (a
+// name that is not valid in the locale's encoding still opens), or empty.
+// A file manager may hand over a file:// address instead of a path.
+// Returns false on a command line it cannot take.
+bool start_file(int argc, char** argv, zstring& file) {
+    bool options_end = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (!options_end && std::strcmp(a, "--") == 0) {
+            options_end = true;
+            continue;
+        }
+        if (!options_end && a[0] == '-' && a[1] != 0) {
+            std::fprintf(stderr, "quindle: unknown option %s\n%s", a, usage);
+            return false;
+        }
+        if (!file.empty()) {
+            std::fprintf(stderr, "quindle: one search file at a time\n%s", usage);
+            return false;
+        }
+        QByteArray bytes(a);
+        if (bytes.startsWith("file://"))
+            bytes = QFile::encodeName(QUrl::fromEncoded(bytes).toLocalFile());
+        if (!bytes.startsWith('/'))
+            bytes = QFile::encodeName(QDir::current().absolutePath()) + '/' + bytes;
+        file = zstring(bytes.constData());
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    const int info = answer_info_option(argc, argv);
+    if (info >= 0)
+        return info;
     shared_transient_data();
+    // Takes its own options (-platform, -style ...) out of argv.
     QApplication app(argc, argv);
+    zstring file;
+    if (!start_file(argc, argv, file))
+        return 2;
     QApplication::setApplicationName("quindle");
     QApplication::setApplicationDisplayName(global::app_title);
-    QApplication::setDesktopFileName("quindle");
+    QApplication::setApplicationVersion(QStringLiteral(QUINDLE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(QUINDLE_APP_ID));
     global::init_resources();
     QApplication::setWindowIcon(global::program_icon());
 
@@ -45,6 +120,8 @@ int main(int argc, char** argv) {
     frmProgress = new TfrmProgress(&main_window);
 
     main_window.show();
+    if (!file.empty())
+        main_window.OpenAtStart(file);
     const int result = QApplication::exec();
     main_window.FormDestroy();
     return result;

@@ -50,15 +50,19 @@ Where to look (repeatable; the order is kept):
   --in DIR           walk DIR and everything below it
   --not-in DIR       reject the files lying directly in DIR; its sub-folders
                      are still walked and their files tested
+  --not-under DIR    do not enter DIR at all: nothing in it or below it is
+                     searched (stored in the search file as an extension)
 Which files:
   --text             only files holding text ("DETECT text files only")
   --name MASK        a name mask that takes the file ("SELECT by name pattern")
   --not-name MASK    a name mask that rejects the file
+  --only-name MASK   a name mask that takes the file, and every name that no
+                     mask takes is rejected (a last mask * that rejects)
                      Masks are tried in order, the first one that fits decides;
                      * is any run of characters, ? one, letters A-Z match in
                      either case. A name that no mask decides falls through to
                      the content test, so "only *.h files" is
-                       --name '*.h' --not-name '*'
+                       --only-name '*.h'    (the same as --name '*.h' --not-name '*')
   --contains TEXT    the file must contain TEXT ("SELECT by contents")
   --may-contain TEXT one of the --may-contain texts must be found, unless a
                      --contains text is given
@@ -82,7 +86,9 @@ Output:
 
 Exit status: 0 when at least one file qualified, 1 when none did, 2 when the
 search cannot run (its message is printed), a search file cannot be read or
-the options are wrong, 130 after Ctrl-C (which stops the search as the Stop
+the options are wrong, or when a location, folder or file could not be
+searched (each is printed on standard error as "quindle-run: PATH: REASON";
+the files found are still printed), 130 after Ctrl-C (which stops the search as the Stop
 button does). The run log is SearchLog.TXT in the temporary folder ($TMPDIR
 or /tmp). While standard error is a terminal, a progress line shows the files
 seen, the files qualified, the folders and the elapsed time.
@@ -108,8 +114,23 @@ public:
                 count_record(*lines[i].record);
             if (lines[i].result)
                 AddResult(*lines[i].result);
+            if (lines[i].kind == message_not_searched && lines[i].path)
+                not_searched(lines[i].path, lines[i].reason ? lines[i].reason : "");
         }
     }
+
+    // What could not be searched goes to standard error as it comes, after
+    // the results found before it.
+    void not_searched(const char* path, const char* reason) {
+        flush();
+        not_searched_.store(true);
+        std::string line = "quindle-run: ";
+        line += path;
+        line += ": ";
+        line += reason;
+        print_error(line);
+    }
+    bool missed_some() const { return not_searched_.load(); }
 
     // Counts a file's line for the progress line.
     void count_record(const NodeResult& record) {
@@ -174,6 +195,7 @@ private:
     std::atomic<unsigned long> seen_{0};
     std::atomic<unsigned long> qualified_{0};
     std::atomic<unsigned long> folders_{0};
+    std::atomic<bool> not_searched_{false};
     std::mutex mutex_;
     bool ended_ = false;   // guarded by mutex_
     bool stopped_ = false; // guarded by mutex_
@@ -223,9 +245,10 @@ bool apply_options(int argc, char** argv, Options& o, SavedSearchFile& d, bool& 
         std::string value;
     };
     std::vector<Pending> steps;
-    const char* with_value[] = {"--in",       "--not-in",      "--name",  "--not-name",
-                                "--contains", "--may-contain", "--lacks", "--before",
-                                "--since",    "--attributes",  "--save",  "--threads"};
+    const char* with_value[] = {"--in",       "--not-in",    "--not-under", "--name",
+                                "--not-name", "--only-name", "--contains",  "--may-contain",
+                                "--lacks",    "--before",    "--since",     "--attributes",
+                                "--save",     "--threads"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         bool takes = false;
@@ -263,6 +286,7 @@ bool apply_options(int argc, char** argv, Options& o, SavedSearchFile& d, bool& 
         used[0] = filter_entry(filter_all_files);
         d.set_filters(used);
     }
+    bool only_matching = false;
     for (const Pending& s : steps) {
         const zstring value(s.value.c_str());
         if (s.option == "-0") {
@@ -288,13 +312,21 @@ bool apply_options(int argc, char** argv, Options& o, SavedSearchFile& d, bool& 
             p.set_path(value);
             p.set_status(s.option == "--in" ? status_include : status_exclude);
             d.set_locations(l);
+        } else if (s.option == "--not-under") {
+            // Also an exclude location, so a reader without the extension
+            // still rejects its files.
+            LocationList l = d.locations();
+            l[l.count()] = PathData(status_exclude, value);
+            d.set_locations(l);
+            d.set_excludes_below(value, true);
         } else if (s.option == "--text") {
             use_filter(d, filter_text_only);
-        } else if (s.option == "--name" || s.option == "--not-name") {
+        } else if (s.option == "--name" || s.option == "--not-name" || s.option == "--only-name") {
+            only_matching = only_matching || s.option == "--only-name";
             MaskList m = d.masks();
             MaskData& mask = m[m.count()];
             mask.set_path(value);
-            mask.set_status(s.option == "--name" ? status_include : status_exclude);
+            mask.set_status(s.option == "--not-name" ? status_exclude : status_include);
             d.set_masks(m);
             use_filter(d, filter_name_pattern);
         } else if (s.option == "--contains" || s.option == "--may-contain" ||
@@ -338,6 +370,12 @@ bool apply_options(int argc, char** argv, Options& o, SavedSearchFile& d, bool& 
             d.set_attributes(FileAttributes(selected, mode));
             use_filter(d, filter_attributes);
         }
+    }
+    if (only_matching) {
+        // The reject-all mask stays behind every mask given.
+        MaskList m = d.masks();
+        set_only_matching(m, true);
+        d.set_masks(m);
     }
     return true;
 }
@@ -420,5 +458,7 @@ int main(int argc, char** argv) {
     }
     if (interrupted)
         return exit_interrupted;
+    if (receiver.missed_some())
+        return exit_refused;
     return receiver.qualified() > 0 ? exit_found : exit_none;
 }

@@ -95,9 +95,15 @@ public:
             items_[i].write(out);
     }
 
+    // More elements than any list of the program's stored files sensibly
+    // holds: their readers pass it as the limit, so a hostile file cannot make
+    // them build millions of elements.
+    static constexpr unsigned long long max_elements = 1000000;
+
     // Replaces the list by the one on the stream. A damaged count cannot make
     // it allocate ahead: elements are added one by one while the stream holds.
-    void read(std::istream& in) {
+    // A count above `limit` fails the stream before any element is read.
+    void read(std::istream& in, unsigned long long limit = ~0ULL) {
         clear();
         if (in.fail())
             return;
@@ -105,6 +111,10 @@ public:
         in >> wanted;
         if (in.fail())
             return;
+        if (wanted > limit) {
+            in.setstate(std::ios::failbit);
+            return;
+        }
         char separator;
         if (!in.get(separator))
             return;

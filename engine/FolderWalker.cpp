@@ -7,13 +7,14 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 // ---- warnings ----
 
-WarnNoFolder::WarnNoFolder(const zstring& folder)
-    : Warning(zstring("WARNING: Folder ") + folder + " not found!") {}
+WarnNoFolder::WarnNoFolder(const zstring& folder, int error)
+    : Warning(zstring("WARNING: Folder ") + folder + " not found!", folder, error) {}
 
 WarnFindStopped::WarnFindStopped() : Warning("WARNING: Folder recusrion stopped.") {}
 
@@ -24,6 +25,10 @@ int FolderReport::begin() {
 }
 
 void FolderReport::end(int) {}
+
+bool FolderReport::give_back_handles() {
+    return false;
+}
 
 void FolderReport::warning(const Warning&) {}
 
@@ -81,24 +86,22 @@ bool is_plain_file_type(unsigned char type) {
 // file or cannot be opened.
 bool open_and_describe(int folder_fd, const char* name, const UserIdentity& user,
                        LocalTimeCache& times, FindData& out) {
-    const int fd =
-        os().openat(folder_fd, name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0);
-    if (fd < 0)
-        return false;
     struct stat info;
-    if (os().fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        os().close(fd);
+    UniqueFd fd = open_regular_file(folder_fd, name, nullptr, &info, false);
+    if (!fd.valid())
         return false;
-    }
     out.name = name;
     out.kind = EntryKind::file;
     describe_status(info, name, user, times, out);
-    out.file_fd = fd;
+    out.file_fd = fd.release();
     return true;
 }
 
-FolderFinder::FolderFinder(unsigned open_folders)
-    : open_limit_(open_folders < 2 ? 2 : open_folders) {}
+FolderFinder::FolderFinder(unsigned open_folders) {
+    if (open_folders == 0)
+        open_folders = std::min(default_open_folders, descriptor_budget() / 4);
+    open_limit_ = open_folders < 2 ? 2 : open_folders;
+}
 
 FolderFinder::~FolderFinder() {
     while (!frames_.empty()) {
@@ -125,7 +128,7 @@ int FolderFinder::walk(FolderReport& report, const zstring& root, UniqueFd root_
     struct stat info;
     struct statfs fs;
     if (!root_fd.valid() || os().fstat(root_fd.get(), &info) != 0) {
-        report.warning(WarnNoFolder(root));
+        report.warning(WarnNoFolder(root, root_fd.valid() ? errno : ENOENT));
         report.end(0);
         return 0;
     }
@@ -173,7 +176,7 @@ bool FolderFinder::push(FolderReport& report, UniqueFd fd, const Identity& id) {
     }
     DIR* dir = os().fdopendir(fd.get());
     if (!dir) {
-        report.warning(WarnNoFolder(zstring(path_.c_str())));
+        report.warning(WarnNoFolder(zstring(path_.c_str()), errno));
         return false;
     }
     Frame* frame;
@@ -212,11 +215,11 @@ void FolderFinder::pop(FolderReport& report) {
     Frame* frame = frames_.back();
     if (frames_.size() > 1) {
         Frame& parent = *frames_[frames_.size() - 2];
-        if (parent.fd < 0 && !reopen_parent(frame->fd)) {
+        if (parent.fd < 0 && !reopen_parent(report, frame->fd)) {
             // The way back is gone (the tree changed under the walk): the
             // rest of that folder is given up.
             parent.pending_at = parent.pending.size();
-            report.warning(WarnNoFolder(zstring(path_.substr(0, parent.path_end).c_str())));
+            report.warning(WarnNoFolder(zstring(path_.substr(0, parent.path_end).c_str()), errno));
         }
     }
     const int count = frame->count;
@@ -239,15 +242,41 @@ void FolderFinder::pop(FolderReport& report) {
         lowest_open_ = 1;
 }
 
-bool FolderFinder::reopen_parent(int child_fd) {
+// Out of descriptors: the lowest folder still open below the current one is
+// read ahead and closed, or else the report gives back what it holds.
+bool FolderFinder::free_a_handle(FolderReport& report) {
+    const std::size_t top = frames_.size() - 1;
+    while (lowest_open_ < top && frames_[lowest_open_]->fd < 0)
+        ++lowest_open_;
+    if (lowest_open_ < top) {
+        read_ahead_and_close(*frames_[lowest_open_]);
+        ++lowest_open_;
+        return true;
+    }
+    return report.give_back_handles();
+}
+
+namespace {
+
+bool out_of_descriptors(int error) {
+    return error == EMFILE || error == ENFILE;
+}
+
+} // namespace
+
+bool FolderFinder::reopen_parent(FolderReport& report, int child_fd) {
     Frame& parent = *frames_[frames_.size() - 2];
     auto matches = [&](int fd) {
         struct stat info;
         return fd >= 0 && os().fstat(fd, &info) == 0 && info.st_dev == parent.id.device &&
                info.st_ino == parent.id.inode;
     };
-    int fd =
-        child_fd >= 0 ? os().openat(child_fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0) : -1;
+    int fd = -1;
+    for (int tries = 0; child_fd >= 0; ++tries) {
+        fd = os().openat(child_fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        if (fd >= 0 || !out_of_descriptors(errno) || tries > 0 || !report.give_back_handles())
+            break;
+    }
     if (!matches(fd)) {
         if (fd >= 0)
             os().close(fd);
@@ -321,16 +350,19 @@ void FolderFinder::visit_folder(FolderReport& report, Frame& frame, const char* 
     };
     int error = 0;
     UniqueFd child = open_child_folder(frame.fd, name, &error);
+    // Never a subtree lost for want of a descriptor: free one and retry.
+    while (!child.valid() && out_of_descriptors(error) && free_a_handle(report))
+        child = open_child_folder(frame.fd, name, &error);
     if (!child.valid()) {
         // Gone, or replaced by a link, since it was listed: nothing to report.
         if (error != ENOENT && error != ENOTDIR && error != ELOOP)
-            report.warning(WarnNoFolder(zstring(path_.c_str())));
+            report.warning(WarnNoFolder(zstring(path_.c_str()), error));
         leave();
         return;
     }
     struct stat info;
     if (os().fstat(child.get(), &info) != 0) {
-        report.warning(WarnNoFolder(zstring(path_.c_str())));
+        report.warning(WarnNoFolder(zstring(path_.c_str()), errno));
         leave();
         return;
     }

@@ -28,18 +28,25 @@
 
 class Warning {
 public:
-    explicit Warning(const zstring& message) : message_(message) {}
+    explicit Warning(const zstring& message, const zstring& path = zstring(), int error = 0)
+        : message_(message), path_(path), error_(error) {}
     virtual ~Warning() = default;
     const zstring& message() const { return message_; }
+    // What could not be searched (a full path) and the errno value that said
+    // why; empty and 0 for a warning about no path.
+    const zstring& path() const { return path_; }
+    int error() const { return error_; }
 
 private:
     zstring message_;
+    zstring path_;
+    int error_;
 };
 
-// A folder that could not be entered or listed.
+// A folder that could not be entered or listed, and the system's reason.
 class WarnNoFolder : public Warning {
 public:
-    explicit WarnNoFolder(const zstring& folder);
+    WarnNoFolder(const zstring& folder, int error);
 };
 
 // A folder whose listing was cut short by a stop.
@@ -52,6 +59,10 @@ public:
 class FolderReport {
 public:
     virtual ~FolderReport() = default;
+    // The walk ran out of descriptors: the report closes what it can spare
+    // (handles it holds for files in flight) and says whether it did; the
+    // walk then tries again. The default has nothing to give back.
+    virtual bool give_back_handles();
     // Called when a walk starts; 0 cancels it. The default remembers the
     // current folder in saved_folder (the walk itself never changes it).
     virtual int begin();
@@ -93,10 +104,11 @@ class FolderFinder {
 public:
     // Folder handles kept open at most (the root's included; one more for a
     // moment while the walk steps back into a closed folder); deeper levels
-    // are closed and reopened as the walk needs them.
+    // are closed and reopened as the walk needs them. 0 takes a quarter of
+    // the descriptor budget, at most default_open_folders.
     static constexpr unsigned default_open_folders = 128;
 
-    explicit FolderFinder(unsigned open_folders = default_open_folders);
+    explicit FolderFinder(unsigned open_folders = 0);
     virtual ~FolderFinder();
     FolderFinder(const FolderFinder&) = delete;
     FolderFinder& operator=(const FolderFinder&) = delete;
@@ -130,7 +142,8 @@ private:
     void pop(FolderReport& report);
     bool next_entry(Frame& frame, const char*& name, unsigned char& type);
     void read_ahead_and_close(Frame& frame);
-    bool reopen_parent(int child_fd);
+    bool reopen_parent(FolderReport& report, int child_fd);
+    bool free_a_handle(FolderReport& report);
     void visit_folder(FolderReport& report, Frame& frame, const char* name);
     bool visit_file(FolderReport& report, Frame& frame, const char* name, unsigned char type);
     bool open_regular(Frame& frame, const char* name);

@@ -56,7 +56,30 @@ void LocatorReport::end(int) {
         readers_->flush();
 }
 
-void LocatorReport::warning(const Warning&) {}
+void LocatorReport::warning(const Warning& warning) {
+    if (!warning.path().empty())
+        not_searched(warning.path(), warning.error());
+}
+
+void LocatorReport::not_searched(const zstring& path, int error) {
+    if (!queue_.started())
+        queue_.mark_started();
+    NodeResult record;
+    record.set_not_searched(path, error);
+    if (readers_) {
+        readers_->place(record);
+        return;
+    }
+    if (!queue_.wait_while_full())
+        return;
+    queue_.slot() = record;
+    queue_.commit();
+}
+
+bool LocatorReport::give_back_handles() {
+    // Publishing what is in flight closes the folder duplicates it held.
+    return readers_ && readers_->holds_handles() && readers_->flush();
+}
 
 int LocatorReport::folder(const zstring& path, const FindData& entry) {
     if (flags_ && flags_->stop_requested())
@@ -145,14 +168,19 @@ void LocatorThread::body() {
         if (roots[i].status() != status_include)
             continue;
         zstring root;
-        if (!walk_root_of(roots[i].path(), root))
+        if (!walk_root_of(roots[i].path(), root)) {
+            report_->not_searched(roots[i].path(), errno);
             continue;
+        }
         const FolderRules* rules = report_->filter().folder_rules();
         if (rules && !rules->walks_root(root))
             continue; // lies in a folder excluded with its sub-folders
-        UniqueFd fd = open_folder(root);
-        if (!fd.valid())
-            continue; // a root that cannot be entered is skipped silently
+        int error = 0;
+        UniqueFd fd = open_folder(root, &error);
+        if (!fd.valid()) {
+            report_->not_searched(root, error);
+            continue;
+        }
         struct stat info;
         if (os().fstat(fd.get(), &info) == 0)
             report_->set_root_device(info.st_dev);

@@ -22,8 +22,10 @@ void set_search_threads(unsigned threads);
 unsigned search_threads();
 
 // The search's report: each file becomes a NodeResult, qualified by the
-// walker's own copy of the filter and appended to the queue. Warnings are
-// dropped: a search never shows them.
+// walker's own copy of the filter and appended to the queue. A root or folder
+// that cannot be searched becomes a record of its own (verdict_not_searched,
+// with its path and errno) in its place in the walk: nothing is skipped in
+// silence.
 //
 // With more than one thread the walker only lists: each file goes to a pool
 // of readers, which describe it (its status, or the open file when every file
@@ -44,11 +46,14 @@ public:
 
     int begin() override;
     void end(int count) override;
+    bool give_back_handles() override;
     void warning(const Warning& warning) override;
     int file(const zstring& folder, const FindData& entry) override;
     int folder(const zstring& path, const FindData& entry) override;
     int file_listed(const zstring& folder, int folder_fd, unsigned serial, const char* name,
                     unsigned char type) override;
+    // Queues a not-searched record for the path (walker thread).
+    void not_searched(const zstring& path, int error);
 
     // The device of the root being walked (for the one-file-system rule).
     void set_root_device(dev_t device) { root_device_.store(device); }

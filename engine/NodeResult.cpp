@@ -3,6 +3,8 @@
 
 #include "core/platform/files.h"
 
+#include <cstring>
+
 WINNode::~WINNode() = default;
 
 void WINNode::fill(const zstring& folder, const FindData& entry) {
@@ -56,18 +58,40 @@ int WINNode::load(const zstring& file_path) {
     return 1;
 }
 
-NodeResult::NodeResult(const NodeResult& other) : WINNode(other), verdict_(other.verdict_) {}
+NodeResult::NodeResult(const NodeResult& other)
+    : WINNode(other), verdict_(other.verdict_), read_error_(other.read_error_) {}
 
 NodeResult& NodeResult::operator=(const NodeResult& other) {
     WINNode::operator=(other);
     verdict_ = other.verdict_;
+    read_error_ = other.read_error_;
     return *this;
+}
+
+void NodeResult::set_not_searched(const zstring& full_path, int error) {
+    *this = NodeResult();
+    // Split as the walk names a file: the folder above and the last name, so
+    // that full_path('/') gives the path back.
+    const char* text = full_path.c_str();
+    const char* slash = std::strrchr(text, '/');
+    if (!slash || slash[1] == 0) {
+        set_path(full_path);
+    } else {
+        const unsigned cut = static_cast<unsigned>(slash - text);
+        set_path(cut == 0 ? zstring("/") : full_path.substr(0, cut));
+        set_name(zstring(slash + 1));
+    }
+    verdict_ = verdict_not_searched;
+    read_error_ = error;
+    folder_fd_ = -1;
+    set_file_fd(-1);
 }
 
 NodeResult::~NodeResult() = default;
 
 void NodeResult::fill(const zstring& folder, const FindData& entry) {
     WINNode::fill(folder, entry);
+    read_error_ = 0;
     folder_fd_ = entry.folder_fd;
     set_file_fd(entry.file_fd);
 }

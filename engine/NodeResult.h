@@ -40,6 +40,9 @@ constexpr uint8_t verdict_rejected = 2;
 // Gone from the folder (or no longer a file) by the time it was described:
 // holds its place in the queue, and the run passes it by.
 constexpr uint8_t verdict_dropped = 3;
+// No file: a root or folder that could not be searched, in its place in the
+// walk; its path and name say which, read_error() why.
+constexpr uint8_t verdict_not_searched = 4;
 
 class NodeResult : public WINNode {
 public:
@@ -54,6 +57,14 @@ public:
 
     uint8_t verdict() const { return verdict_; }
     void set_verdict(uint8_t verdict) { verdict_ = verdict; }
+
+    // The errno value of an open or read of the file that failed while it
+    // was qualified (0: none), or why a not-searched folder was not.
+    // Qualification notes it on a record it only reads, hence const.
+    int read_error() const { return read_error_; }
+    void note_read_error(int error) const { read_error_ = error; }
+    // A record for a root or folder that could not be searched.
+    void set_not_searched(const zstring& full_path, int error);
 
     // The folder handle and name the record was found with, for reading the
     // file relative to its folder; -1 when the record did not come from a walk.
@@ -72,6 +83,7 @@ public:
 
 private:
     uint8_t verdict_ = verdict_none;
+    mutable int read_error_ = 0;
     int folder_fd_ = -1;
     int file_fd_ = -1;
     mutable bool file_moved_ = false;

@@ -8,12 +8,10 @@
 ReaderPool::ReaderPool(iFinito<NodeResult>& queue, const NodeSearchFilter& filter,
                        ThreadFlags* flags, unsigned threads)
     : queue_(queue), flags_(flags), opens_(filter.reads_every_file()), jobs_(batch_capacity) {
-    // Each record in flight may hold a folder handle.
-    window_ = 1024;
-    struct rlimit limit;
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        window_ = static_cast<unsigned>(
-            std::min<rlim_t>(window_, std::max<rlim_t>(16, limit.rlim_cur / 4)));
+    // Each record in flight may hold a folder handle and an open file: an
+    // eighth of the budget each, beside the walker's quarter and the
+    // readers' own opens.
+    window_ = std::clamp(descriptor_budget() / 8, 4u, 1024u);
     published_ = queue_.count();
     filled_.store(published_);
     claimed_.store(published_);
@@ -90,6 +88,19 @@ int ReaderPool::settle(const zstring& folder, const FindData& entry, NodeSearchF
     record.set_verdict(filter.qualify(record) == 1 ? verdict_qualified : verdict_rejected);
     record.set_folder_fd(-1);
     record.set_file_fd(-1);
+    job.record.store(n);
+    job.state.store(settled);
+    filled_.store(n + 1);
+    publish();
+    return 1;
+}
+
+int ReaderPool::place(const NodeResult& finished) {
+    if (!room())
+        return 0;
+    const uint64_t n = filled_.load();
+    Job& job = jobs_[n % batch_capacity];
+    queue_.slot_at(slot_of(n)) = finished;
     job.record.store(n);
     job.state.store(settled);
     filled_.store(n + 1);
@@ -205,13 +216,12 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
         FindData entry;
         const char* name = job.name.c_str();
         entry.file_fd = -1;
-        if (!(opens_ && job.type == DT_REG &&
-              open_and_describe(job.folder->fd, name, user, times, entry)) &&
-            !describe_entry(job.folder->fd, name, user, times, entry))
-            verdict = verdict_dropped; // vanished since it was listed
-        // Replaced by a folder or a link since it was listed: as if it
-        // had been gone.
-        else if (entry.kind != EntryKind::file && entry.kind != EntryKind::special)
+        const bool described = (opens_ && job.type == DT_REG &&
+                                open_and_describe(job.folder->fd, name, user, times, entry)) ||
+                               describe_entry(job.folder->fd, name, user, times, entry);
+        // Vanished since it was listed, or replaced by a folder or a link:
+        // as if it had been gone.
+        if (!described || (entry.kind != EntryKind::file && entry.kind != EntryKind::special))
             verdict = verdict_dropped;
         file_fd = entry.file_fd;
         if (verdict != verdict_dropped) {

@@ -62,8 +62,14 @@ public:
     // for a reader), in its place in the order. 0 on a stop.
     int settle(const zstring& folder, const FindData& entry, NodeSearchFilter& filter);
 
+    // Puts a finished record (one that needs no reader) in its place in the
+    // order. 0 on a stop.
+    int place(const NodeResult& finished);
+
     // Publishes every record in flight, in order. false on a stop.
     bool flush();
+    // Whether records in flight hold folder handles (flush closes them).
+    bool holds_handles() const { return pinned_ != nullptr || published_ < filled_.load(); }
 
 private:
     static constexpr unsigned batch_capacity = iFinito<NodeResult>::batch_capacity;

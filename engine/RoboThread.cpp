@@ -46,7 +46,9 @@ int NodeSearch::next(const NodeResult*& record) {
         if (position_ == -1)
             return 0;
     } while (record->verdict() == verdict_dropped);
-    ++count_;
+    // A folder that could not be searched is no file found.
+    if (record->verdict() != verdict_not_searched)
+        ++count_;
     return 1;
 }
 
@@ -147,6 +149,35 @@ void RoboThread::add_plain_line(const char* text) {
     block += '\n';
 }
 
+void RoboThread::add_not_searched_line(const NodeResult& record) {
+    const zstring path = record.name().empty() ? record.path() : record.full_path('/');
+    const zstring reason = error_text(record.read_error());
+    std::string& block = run_log_.block();
+    const std::size_t start = block.size();
+    block += run_log_.stamp();
+    block += "Not searched: ";
+    // One line whatever the name holds: control bytes are written as \xNN.
+    for (const char* p = path.c_str(); *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == 0x7f) {
+            static const char digits[] = "0123456789abcdef";
+            const char escaped[] = {'\\', 'x', digits[c >> 4], digits[c & 15], 0};
+            block += escaped;
+        } else {
+            block += static_cast<char>(c);
+        }
+    }
+    block += ": ";
+    block += reason.c_str();
+    Pending line{start, block.size(), nullptr, message_not_searched, nullptr};
+    line.path_at = not_searched_.size();
+    not_searched_.append(path.c_str()).push_back('\0');
+    line.reason_at = not_searched_.size();
+    not_searched_.append(reason.c_str()).push_back('\0');
+    pending_.push_back(line);
+    block += '\n';
+}
+
 void RoboThread::deliver() {
     if (pending_.empty())
         return;
@@ -162,11 +193,16 @@ void RoboThread::deliver() {
         line.result = p.result;
         line.kind = p.kind;
         line.record = p.record;
+        if (p.path_at != std::string::npos) {
+            line.path = not_searched_.c_str() + p.path_at;
+            line.reason = not_searched_.c_str() + p.reason_at;
+        }
         lines_.push_back(line);
     }
     receiver_->AddMessages(lines_.data(), lines_.size());
     block.clear();
     pending_.clear();
+    not_searched_.clear();
 }
 
 void RoboThread::post(const zstring& text) {
@@ -194,10 +230,18 @@ void RoboThread::run() {
             deliver();
         if (!search.next(record))
             break;
-        last = record;
-        const bool qualified = record->verdict() == verdict_qualified;
-        add_line(*record, qualified ? message_qualified : message_rejected,
-                 qualified ? record : nullptr);
+        if (record->verdict() == verdict_not_searched) {
+            add_not_searched_line(*record);
+        } else {
+            last = record;
+            const bool qualified = record->verdict() == verdict_qualified;
+            add_line(*record, qualified ? message_qualified : message_rejected,
+                     qualified ? record : nullptr);
+            // A file that could not be read keeps its verdict (it counts as
+            // text) and is also reported.
+            if (record->read_error() != 0)
+                add_not_searched_line(*record);
+        }
         // Before a drained batch is given back to the walker, everything that
         // points into it is handed on.
         if (search.position() == iFinito<NodeResult>::drained_position ||

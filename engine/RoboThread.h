@@ -96,12 +96,19 @@ private:
         const NodeResult* result; // for a qualified record, else null
         int32_t kind;
         const NodeResult* record; // for a file line, else null
+        // A not-searched line: where its path and reason start in
+        // not_searched_ (npos otherwise).
+        std::size_t path_at = std::string::npos;
+        std::size_t reason_at = std::string::npos;
     };
 
     void Execute();
     void run();
     void add_line(const NodeResult& node, int32_t kind, const NodeResult* result);
     void add_plain_line(const char* text);
+    // "Not searched: PATH: REASON" for a record that could not be searched
+    // (or a file that could not be read), with the path and reason as fields.
+    void add_not_searched_line(const NodeResult& record);
     void deliver();
 
     ThreadFlags* flags_;
@@ -111,6 +118,7 @@ private:
     uint8_t operation_ = 0;
     std::atomic<bool> terminate_{false};
     std::vector<Pending> pending_;
+    std::string not_searched_;             // paths and reasons of the pending lines, NUL-separated
     std::vector<RunReceiver::Line> lines_; // the batch handed on; kept for its room
     std::thread thread_;
     std::mutex end_mutex_;

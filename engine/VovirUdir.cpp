@@ -22,8 +22,8 @@
 
 namespace {
 
-// Bytes a text file may hold: printable ASCII, tab to carriage return, and
-// the end-of-file mark 26.
+// ASCII bytes a text file may hold: printable ASCII, tab to carriage return,
+// and the end-of-file mark 26.
 struct TextBytes {
     bool allowed[256] = {};
     TextBytes() {
@@ -47,26 +47,68 @@ std::size_t next_read(std::size_t last, std::size_t chunk) {
     return last * 2 < chunk ? last * 2 : chunk;
 }
 
-bool all_text(const char* data, std::size_t n) {
-    const auto* p = reinterpret_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i)
-        if (!text_bytes.allowed[p[i]])
+// Text is the allowed ASCII bytes and well-formed UTF-8 sequences (shortest
+// form, no surrogates, at most U+10FFFF). A sequence may be cut by the end of
+// a chunk: the state carries over, and a file that ends inside one is not
+// text.
+class TextCheck {
+public:
+    // false at the first byte that cannot be text.
+    bool feed(const char* data, std::size_t n) {
+        const auto* p = reinterpret_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char b = p[i];
+            if (need_ > 0) {
+                if (b < low_ || b > high_)
+                    return false;
+                low_ = 0x80;
+                high_ = 0xBF;
+                --need_;
+                continue;
+            }
+            if (b < 0x80) {
+                if (!text_bytes.allowed[b])
+                    return false;
+                continue;
+            }
+            if (!lead(b))
+                return false;
+        }
+        return true;
+    }
+    bool complete() const { return need_ == 0; }
+
+private:
+    // The lead byte of a sequence: how many bytes follow, and the range the
+    // first of them must lie in (which rules out overlong forms, surrogates
+    // and code points past U+10FFFF).
+    bool lead(unsigned char b) {
+        low_ = 0x80;
+        high_ = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            need_ = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            need_ = 2;
+            if (b == 0xE0)
+                low_ = 0xA0;
+            else if (b == 0xED)
+                high_ = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            need_ = 3;
+            if (b == 0xF0)
+                low_ = 0x90;
+            else if (b == 0xF4)
+                high_ = 0x8F;
+        } else {
             return false;
-    return true;
-}
+        }
+        return true;
+    }
 
-// Where the first byte that is not text lies (n when every byte is text).
-std::size_t first_not_text(const char* data, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n && all_text(data + i, 1))
-        ++i;
-    return i;
-}
-
-void tell(QualifyTrace* trace, const QualifyStep& step) {
-    if (trace)
-        trace->step(step);
-}
+    unsigned need_ = 0; // continuation bytes still to come
+    unsigned char low_ = 0x80;
+    unsigned char high_ = 0xBF;
+};
 
 // The record's file open for reading from its start: the walk's own
 // descriptor when it opened the file, else opened by name in its folder while
@@ -77,6 +119,12 @@ struct OpenFile {
     bool valid() const { return fd >= 0; }
     int get() const { return fd; }
 };
+
+// Whether a failed open says the file could not be searched: not when it was
+// gone, or no longer a regular file, by the time it was opened.
+bool worth_reporting(int error) {
+    return error != 0 && error != ENOENT && error != ENOTDIR && error != EINVAL && error != ELOOP;
+}
 
 OpenFile open_record(const NodeResult& record, int* error) {
     OpenFile file;
@@ -96,7 +144,20 @@ OpenFile open_record(const NodeResult& record, int* error) {
         file.owned = open_regular_file(AT_FDCWD, full, error);
     }
     file.fd = file.owned.get();
+    if (!file.valid() && worth_reporting(*error))
+        record.note_read_error(*error);
     return file;
+}
+
+// A read that failed part way: the file was not searched to its end.
+void tell(QualifyTrace* trace, const QualifyStep& step) {
+    if (trace)
+        trace->step(step);
+}
+
+void note_failed_read(const NodeResult& record, long n) {
+    if (n < 0)
+        record.note_read_error(errno);
 }
 
 } // namespace
@@ -168,14 +229,14 @@ VovirUdir::~VovirUdir() = default;
 NodeSearchFilter* VovirUdir::clone() const {
     auto* copy = new VovirUdir;
     copy->flags_ = flags_;
-    copy->definition_ = definition_;
+    copy->definition_ = definition_; // shared, read-only from here
     copy->rules_ = rules_;
     copy->chunk_size_ = chunk_size_;
     return copy;
 }
 
 bool VovirUdir::reads_every_file() const {
-    const SavedSearchFile& d = definition_;
+    const SavedSearchFile& d = definition();
     const FilterList& used = d.filters();
     if (used.count() == 0)
         return false;
@@ -191,11 +252,11 @@ bool VovirUdir::reads_every_file() const {
             return false;
     if (d.has_filter_kind(filter_text_only))
         return true;
-    return d.has_filter_kind(filter_contents) && d.scan_enabled() && d.terms().count() > 0;
+    return d.has_filter_kind(filter_contents) && d.terms().count() > 0;
 }
 
 unsigned VovirUdir::get_locations(LocationList& out) const {
-    definition_.get_locations(out);
+    definition().get_locations(out);
     return out.count();
 }
 
@@ -204,8 +265,8 @@ const FolderRules* VovirUdir::folder_rules() const {
 }
 
 void VovirUdir::set_definition(const SavedSearchFile& definition) {
-    definition_ = definition;
-    auto rules = std::make_shared<const FolderRules>(definition);
+    definition_ = std::make_shared<const SavedSearchFile>(definition);
+    auto rules = std::make_shared<const FolderRules>(*definition_);
     rules_ = rules->is_empty() ? nullptr : std::move(rules);
     plan_.reset();
     scan_.reset();
@@ -259,10 +320,14 @@ const VovirUdir::Plan& VovirUdir::plan() {
     plan_ = std::make_unique<Plan>();
     Plan& p = *plan_;
     for (int k = 0; k < filter_kind_count; ++k)
-        p.has[k] = definition_.has_filter_kind(k);
-    p.single = definition_.single_filter_kind();
-    p.scan_on = definition_.scan_enabled();
-    p.terms = definition_.terms();
+        p.has[k] = definition().has_filter_kind(k);
+    p.single = definition().single_filter_kind();
+    // With "SELECT by contents ..." in use its terms are always looked for:
+    // the same visible definition gives the same results whatever the stored
+    // switch says. Without it the switch keeps its effect on the name test's
+    // fall-through.
+    p.scan_on = definition().scan_enabled() || p.has[filter_contents];
+    p.terms = definition().terms();
     scan_ = std::make_unique<Scan>();
     scan_->plan = plan_.get();
     for (unsigned t = 0; t < p.terms.count(); ++t) {
@@ -300,17 +365,17 @@ int VovirUdir::qualify(NodeResult& record) {
     const Plan& p = plan();
     // Only files lying directly in an exclude location are rejected; the
     // folders below it are still walked and their files tested.
-    if (is_excluded(definition_.locations(), record)) {
+    if (is_excluded(definition().locations(), record)) {
         tell(trace_, {.test = QualifyStep::location,
                       .passed = 0,
-                      .index = trace_ ? deciding_exclude(definition_.locations(), record) : -1});
+                      .index = trace_ ? deciding_exclude(definition().locations(), record) : -1});
         return 0;
     }
     tell(trace_, {.test = QualifyStep::location, .passed = 1});
     int result = 0;
     if (p.has[filter_date]) {
         result = 1;
-        const bool passed = date_passes(definition_.date_rule(), definition_.moment(), record);
+        const bool passed = date_passes(definition().date_rule(), definition().moment(), record);
         tell(trace_, {.test = QualifyStep::date, .passed = passed ? 1 : 0});
         if (!passed)
             return 0;
@@ -329,7 +394,7 @@ int VovirUdir::qualify(NodeResult& record) {
     }
     if (p.has[filter_attributes]) {
         result = 1;
-        const bool passed = definition_.attributes().match(record) == match_include;
+        const bool passed = definition().attributes().match(record) == match_include;
         tell(trace_, {.test = QualifyStep::attributes, .passed = passed ? 1 : 0});
         if (!passed)
             return 0;
@@ -345,12 +410,12 @@ int VovirUdir::qualify(NodeResult& record) {
 }
 
 int VovirUdir::masks_pass(const NodeResult& record) {
-    const MatchResult match = match_masks(definition_.masks(), record);
+    const MatchResult match = match_masks(definition().masks(), record);
     tell(trace_, {.test = QualifyStep::masks,
                   .passed = match == match_include   ? 1
                             : match == match_exclude ? 0
                                                      : -1,
-                  .index = trace_ ? deciding_mask(definition_.masks(), record) : -1});
+                  .index = trace_ ? deciding_mask(definition().masks(), record) : -1});
     switch (match) {
     case match_include:
         return 1;
@@ -380,26 +445,43 @@ int VovirUdir::is_text_file(const NodeResult& record) {
         buffer_.resize(chunk_size_);
     uint64_t seen = 0;
     std::size_t want = 0;
+    TextCheck text;
     for (;;) {
         if (flags_ && flags_->stop_requested())
             return 0;
         want = next_read(want, chunk_size_);
         const long n = read_bytes(fd.get(), buffer_.data(), want);
-        if (n <= 0)
-            break; // the end, or a read error: what was read decides
-        if (!all_text(buffer_.data(), static_cast<std::size_t>(n))) {
-            if (trace_)
-                tell(trace_,
-                     {.test = QualifyStep::text,
-                      .passed = 0,
-                      .offset = static_cast<int64_t>(
-                          seen + first_not_text(buffer_.data(), static_cast<std::size_t>(n)))});
+        if (n < 0) {
+            // What cannot be read counts as text, as a file that cannot be
+            // opened does; everything read before was.
+            note_failed_read(record, n);
+            tell(trace_, {.test = QualifyStep::text, .passed = 1, .error = errno});
+            return 1;
+        }
+        if (n == 0)
+            break;
+        const TextCheck before = text;
+        if (!text.feed(buffer_.data(), static_cast<std::size_t>(n))) {
+            if (trace_) {
+                // The same check again, a byte at a time, finds the byte.
+                TextCheck probe = before;
+                std::size_t at = 0;
+                while (probe.feed(buffer_.data() + at, 1))
+                    ++at;
+                tell(trace_, {.test = QualifyStep::text,
+                              .passed = 0,
+                              .offset = static_cast<int64_t>(seen + at)});
+            }
             return 0;
         }
         seen += static_cast<uint64_t>(n);
     }
-    tell(trace_, {.test = QualifyStep::text, .passed = seen > 0 ? 1 : 0});
-    return seen > 0 ? 1 : 0; // an empty file is not text
+    // An empty file is not text, nor one that ends inside a sequence.
+    const int passed = seen > 0 && text.complete() ? 1 : 0;
+    tell(trace_, {.test = QualifyStep::text,
+                  .passed = passed,
+                  .offset = seen > 0 && !passed ? static_cast<int64_t>(seen) : -1});
+    return passed;
 }
 
 int VovirUdir::contents_pass(const NodeResult& record) {
@@ -464,8 +546,10 @@ int VovirUdir::contents_pass(const NodeResult& record) {
         if (next_hole != no_hole && static_cast<uint64_t>(next_hole - position) < want)
             want = static_cast<std::size_t>(next_hole - position);
         const long n = read_bytes(fd.get(), buffer_.data(), want);
-        if (n <= 0)
+        if (n <= 0) {
+            note_failed_read(record, n);
             break;
+        }
         position += n;
         if (!scan.matcher.feed(buffer_.data(), static_cast<std::size_t>(n), scan)) {
             settled = true;

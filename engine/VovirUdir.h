@@ -15,7 +15,8 @@
 //
 // Thread rules: each thread qualifies on its own clone (the walker, or each
 // reader of a run that qualifies on several threads); everything a clone
-// caches (the matcher built from the terms, the read buffer) is its own.
+// caches (the matcher built from the terms, the read buffer) is its own, and
+// the definition itself is shared and never changed once set.
 #pragma once
 
 #include "engine/NodeSearchFilter.h"
@@ -45,7 +46,7 @@ public:
     // 1 when the definition can run; else 0 and the message for the user.
     virtual int prepare(const SavedSearchFile& definition, zstring& message);
 
-    const SavedSearchFile& definition() const { return definition_; }
+    const SavedSearchFile& definition() const { return *definition_; }
     void set_definition(const SavedSearchFile& definition);
     // For tests that need every chunk boundary: the size of one read.
     void set_chunk_size(std::size_t bytes);
@@ -62,7 +63,9 @@ private:
     const Plan& plan();
     int masks_pass(const NodeResult& record);
 
-    SavedSearchFile definition_;
+    // Read-only once set, and shared by every clone: a definition may hold a
+    // million masks, and each reader thread has a clone.
+    std::shared_ptr<const SavedSearchFile> definition_ = std::make_shared<const SavedSearchFile>();
     std::shared_ptr<const FolderRules> rules_; // shared by the clones, never changed
     std::size_t chunk_size_ = default_chunk_size;
     std::unique_ptr<Plan> plan_;

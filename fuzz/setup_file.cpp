@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "fuzz/FuzzSupport.h"
@@ -26,11 +27,15 @@ std::string setup_bytes(const ProgramSetupInfo& s) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Building a setup record makes its folders: keep them out of the user's.
-    static char folder[] = "/tmp/quindle-fuzz-XXXXXX";
-    if (mkdtemp(folder)) {
-        setenv("XDG_CONFIG_HOME", folder, 1);
-        setenv("TMPDIR", folder, 1);
+    // Building a setup record makes its folders: keep them out of the user's,
+    // inside the temporary folder the run was given.
+    static std::string folder;
+    const char* tmp = std::getenv("TMPDIR");
+    folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/quindle-fuzz-XXXXXX";
+    if (mkdtemp(folder.data())) {
+        const char* path = folder.c_str();
+        setenv("XDG_CONFIG_HOME", path, 1);
+        setenv("TMPDIR", path, 1);
         // Replays run in every test run: leave no folder behind.
         std::atexit([] {
             std::error_code ignored;

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Configures and builds into build/ (or $QUINDLE_BUILD_DIR); extra arguments go to cmake.
+# Configures with a preset of CMakePresets.json ($QUINDLE_PRESET, release unless told) and builds
+# into the preset's folder (build/ for release) or $QUINDLE_BUILD_DIR; extra arguments go to cmake.
 # Prints only warnings and errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-dir=${QUINDLE_BUILD_DIR:-$root/build}
+preset=${QUINDLE_PRESET:-release}
+if [ -n "${QUINDLE_BUILD_DIR:-}" ]; then
+  dir=$QUINDLE_BUILD_DIR
+elif [ "$preset" = release ]; then
+  dir=$root/build
+else
+  dir=$root/build-$preset
+fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
-  if ! cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$log" 2>&1; then
+# A preset named on purpose is applied again, so an old cache does not outlive it.
+if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ] || [ -n "${QUINDLE_PRESET:-}" ]; then
+  if ! (cd "$root" && cmake --preset "$preset" -B "$dir" "$@") >"$log" 2>&1; then
     cat "$log"; exit 1
   fi
 fi

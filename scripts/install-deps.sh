@@ -1,27 +1,68 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages the build and the tests need; quiet and quick
-# when everything is present already.
+# Installs the Debian packages that are missing for what you name:
+#   build    compile and run the programs (the default)
+#   test     run every test and the CI checks (formatting, sanitizers, fuzzers)
+#   package  build the .deb and check it
+#   bench    the benchmarks and the comparison with find, grep and ripgrep
+#   pictures redraw the icons and take the screenshots (scripts/render-icons.sh,
+#            scripts/take-screenshots.sh)
+# Quiet and quick when everything is present already. As root it installs;
+# otherwise through sudo when sudo may be used; else it prints what is
+# missing and the command that installs it, and fails.
+#   scripts/install-deps.sh build test
 set -euo pipefail
 
-packages=(
-  g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-format clang-tidy
-  xvfb xauth fonts-dejavu-core
+build=(
+  git g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
 )
-[ "${QUINDLE_WITH_BENCH_TOOLS:-0}" = 1 ] && packages+=(hyperfine ripgrep findutils grep)
+test=(
+  libgtest-dev libgmock-dev
+  xvfb xauth fonts-dejavu-core
+  clang libclang-rt-14-dev clang-format clang-tidy
+  appstream desktop-file-utils shared-mime-info libglib2.0-bin man-db
+)
+package=(dpkg-dev file fakeroot lintian)
+bench=(libbenchmark-dev hyperfine ripgrep findutils grep)
+pictures=(librsvg2-bin xvfb xauth xdotool imagemagick)
+
+[ $# -eq 0 ] && set -- build
+wanted=()
+for group in "$@"; do
+  case $group in
+    build) wanted+=("${build[@]}") ;;
+    test) wanted+=("${test[@]}") ;;
+    package) wanted+=("${package[@]}") ;;
+    bench) wanted+=("${bench[@]}") ;;
+    pictures) wanted+=("${pictures[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (build, test, package, bench, pictures)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "Installing: ${missing[*]}"
+command="apt-get install --no-install-recommends ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  # sudo only where it can work: without a password, or with a terminal to ask on.
+  if command -v sudo >/dev/null && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
+    sudo=(sudo)
+    echo "Installing with sudo: ${missing[*]}"
+  else
+    echo "These packages are missing: ${missing[*]}" >&2
+    echo "Install them as root with:" >&2
+    echo "  apt-get update && $command" >&2
+    exit 1
+  fi
+else
+  echo "Installing: ${missing[*]}"
+fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -57,7 +57,7 @@ FilterHelp filter_help(int kind) {
     case filter_all_files:
         return {"All files will be selected.", 0};
     case filter_text_only:
-        return {"Only files containing ASCII text will be selected.", 0};
+        return {"Only files containing text (ASCII or UTF-8) will be selected.", 0};
     case filter_attributes:
         return {nullptr, 1212};
     case filter_date:

@@ -86,7 +86,7 @@ int ProgramSetupInfo::read_body(std::istream& in) {
     if (in.fail() || !read_raw32(in, read.setup_word2_) || !read_raw32(in, read.setup_word1_) ||
         !read_raw32(in, read.page_index_))
         return 0;
-    read.schedule_.texts().read(in);
+    read.schedule_.texts().read(in, Array<n_stream>::max_elements);
     char flag = 0;
     if (in.fail() || !read_raw32(in, interval) || !in.get(flag))
         return 0;
@@ -170,7 +170,7 @@ int write_special_items(std::ostream& out, const MaskList& masks) {
 
 int read_special_items(std::istream& in, MaskList& masks) {
     MaskList read;
-    read.read(in);
+    read.read(in, MaskList::max_elements);
     if (in.fail()) {
         masks.clear();
         return 0;

@@ -184,9 +184,12 @@ int SavedSearchFile::write_body(std::ostream& out) const {
     return out.fail() ? 0 : 1;
 }
 
+// No list of a search file may hold more elements than this.
+constexpr unsigned long long list_limit = MaskList::max_elements;
+
 int SavedSearchFile::read_body(std::istream& in) {
     SavedSearchFile fresh(search_file_label);
-    fresh.filters_.read(in);
+    fresh.filters_.read(in, list_limit);
     char separator;
     if (!read_raw32(in, fresh.date_rule_) || !in.get(separator))
         return 0;
@@ -201,13 +204,13 @@ int SavedSearchFile::read_body(std::istream& in) {
     fresh.attributes_ = FileAttributes(selected, mode);
     if (in.fail())
         return 0;
-    fresh.terms_.read(in);
+    fresh.terms_.read(in, list_limit);
     if (in.fail())
         return 0;
-    fresh.locations_.read(in);
+    fresh.locations_.read(in, list_limit);
     if (in.fail())
         return 0;
-    fresh.masks_.read(in);
+    fresh.masks_.read(in, list_limit);
     if (in.fail() || !read_extensions(in, fresh.extensions_))
         return 0;
     *this = fresh;

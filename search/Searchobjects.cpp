@@ -62,20 +62,14 @@ int match_literal_tail(const char* tail, const char* s) {
     return 1;
 }
 
-// Folded comparison of a folder with a location; the location's trailing "/"
-// is ignored, except that the root "/" stays itself.
+// A folder against a location, byte for byte: the file systems this runs on
+// tell /x/docs and /x/Docs apart. The location's trailing "/" is ignored,
+// except that the root "/" stays itself.
 bool same_folder(const zstring& folder, const zstring& location) {
     unsigned n = location.length();
     while (n > 1 && location[n - 1] == '/')
         --n;
-    if (folder.length() != n)
-        return false;
-    const char* a = folder.c_str();
-    const char* b = location.c_str();
-    for (unsigned i = 0; i < n; ++i)
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    return true;
+    return folder.length() == n && std::memcmp(folder.c_str(), location.c_str(), n) == 0;
 }
 
 char mark(const zstring& marks, unsigned position) {
@@ -187,6 +181,13 @@ bool operator==(const PathData& a, const PathData& b) {
     return a.status() == b.status() && a.path() == b.path();
 }
 
+bool same_location(const zstring& a, const zstring& b) {
+    unsigned n = a.length();
+    while (n > 1 && a[n - 1] == '/')
+        --n;
+    return same_folder(a.substr(0, n), b);
+}
+
 bool is_excluded(const LocationList& locations, const Node& node) {
     for (unsigned i = 0; i < locations.count(); ++i)
         if (locations[i].match(node) == match_exclude)
@@ -201,6 +202,21 @@ MatchResult match_masks(const MaskList& masks, const Node& node) {
             return result;
     }
     return match_none;
+}
+
+bool is_reject_all(const MaskData& mask) {
+    return mask.is_exclude() && mask.path() == "*";
+}
+
+bool ends_with_reject_all(const MaskList& masks) {
+    return masks.count() > 0 && is_reject_all(masks[masks.count() - 1]);
+}
+
+void set_only_matching(MaskList& masks, bool on) {
+    while (ends_with_reject_all(masks))
+        masks.remove(masks.count() - 1);
+    if (on)
+        masks[masks.count()] = MaskData(status_exclude, "*");
 }
 
 // "Normal" stands for having none of the other chosen attributes; the folder

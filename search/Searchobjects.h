@@ -52,8 +52,8 @@ public:
     PathData(int32_t status, const zstring& path) : status_(status), path_(path) {}
 
     // A file lying directly in the folder matches; one in a sub-folder does
-    // not. The comparison folds A-Z; a trailing "/" is ignored ("/" stays the
-    // root). The empty location matches nothing.
+    // not. The comparison is byte for byte (no case folding); a trailing "/"
+    // is ignored ("/" stays the root). The empty location matches nothing.
     MatchResult match(const Node& node) const override;
     int is_valid(zstring& message) const override;
 
@@ -92,12 +92,25 @@ bool operator==(const PathData& a, const PathData& b);
 using LocationList = Array<PathData, unsigned int>;
 using MaskList = Array<MaskData, unsigned int>;
 
+// Whether two location texts name the same folder: byte for byte, trailing
+// "/" ignored ("/" stays the root).
+bool same_location(const zstring& a, const zstring& b);
+
 // True when some location gives match_exclude for the node. Only files lying
 // directly in an exclude location are rejected; its sub-folders are walked.
 bool is_excluded(const LocationList& locations, const Node& node);
 // The first mask in list order whose match is not match_none decides; when none
 // decides the result is match_none.
 MatchResult match_masks(const MaskList& masks, const Node& node);
+
+// "Only names that match": the masks end with one that rejects every name, so
+// a name no earlier mask takes is rejected. Stored as that mask, so the file
+// format does not change.
+bool is_reject_all(const MaskData& mask);
+bool ends_with_reject_all(const MaskList& masks);
+// Removes the reject-all masks at the end of the list and, when `on`, appends
+// one.
+void set_only_matching(MaskList& masks, bool on);
 
 // True when the text holds "?" or "*".
 bool has_wildcard(const char* text);

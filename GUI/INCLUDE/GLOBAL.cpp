@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/INCLUDE/GLOBAL.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "search/Share.h"
 
@@ -16,6 +19,41 @@ static void register_resources() {
 }
 
 namespace global {
+
+#ifndef QUINDLE_VERSION
+#error "QUINDLE_VERSION comes from the project's version in CMakeLists.txt"
+#endif
+#ifndef QUINDLE_WEB_SITE
+#define QUINDLE_WEB_SITE ""
+#endif
+
+namespace {
+QString& web_site() {
+    static QString address = QStringLiteral(QUINDLE_WEB_SITE);
+    return address;
+}
+} // namespace
+
+QString version_text() {
+    return QStringLiteral("Version ") + QStringLiteral(QUINDLE_VERSION);
+}
+
+QString web_site_url() {
+    return web_site();
+}
+
+void set_web_site_url(const QString& address) {
+    web_site() = address;
+}
+
+void name_by_label(QLabel* label, QWidget* control) {
+    label->setBuddy(control);
+    if (qobject_cast<QAbstractItemView*>(control) || qobject_cast<QAbstractScrollArea*>(control)) {
+        QString name = label->text();
+        name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        control->setAccessibleName(name.trimmed().remove(QRegularExpression(QStringLiteral(":$"))));
+    }
+}
 
 void init_resources() {
     register_resources();
@@ -101,6 +139,16 @@ QHBoxLayout* button_row(QPushButton* help, QPushButton* ok, QPushButton* cancel)
         row->addWidget(ok);
     if (cancel)
         row->addWidget(cancel);
+    // Tab goes left to right, as the row reads, whatever order the buttons were made in.
+    QWidget* previous = nullptr;
+    for (QWidget* button :
+         {static_cast<QWidget*>(help), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)}) {
+        if (!button)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
     return row;
 }
 

@@ -9,6 +9,7 @@
 #include <QStyle>
 
 class QHBoxLayout;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -18,9 +19,14 @@ class QPushButton;
 namespace global {
 
 inline constexpr const char* app_title = "Quindle";
-inline constexpr const char* version_text = "Version 3.1";
-// The maker's web site: opened by "Web Site ..." and the About window.
-inline constexpr const char* web_site_url = "https://quindle.example.org/";
+// "Version " and the program's version, the one the build and the package carry.
+QString version_text();
+// The maker's web site, opened by "Web Site ..." and the About window. It is a
+// build setting; a build without one hides both ways to it (windows decide
+// that when they are made). The setter lets a test make windows with or
+// without one.
+QString web_site_url();
+void set_web_site_url(const QString& address);
 
 // The label of the program setup record.
 inline constexpr const char* setup_label = "Search Result";
@@ -83,6 +89,12 @@ QIcon program_icon();
 enum class Glyph { ok, cancel, help };
 QPushButton* glyph_button(QWidget* parent, const char* name, Glyph glyph);
 QHBoxLayout* button_row(QPushButton* help, QPushButton* ok, QPushButton* cancel);
+
+// The label names the control: its mnemonic moves the focus there and a
+// screen reader says the label's text for it. Line edits, boxes and buttons
+// read their label themselves; item views do not, so they get the label's
+// text (without mnemonic and colon) as their accessible name.
+void name_by_label(QLabel* label, QWidget* control);
 
 // Registers the pictures and help topics compiled into the program; the
 // program and every window test call it once before the first window.

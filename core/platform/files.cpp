@@ -5,11 +5,13 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -63,18 +65,76 @@ UniqueFd open_for_append(const char* path, int* error) {
     return UniqueFd(fd);
 }
 
-UniqueFd open_regular_file(int dir_fd, const char* name, int* error) {
-    const int fd = os().openat(dir_fd, name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
-    if (fd < 0) {
+UniqueFd open_regular_file(int dir_fd, const char* name, int* error, struct stat* status,
+                           bool follow_link) {
+    const int no_follow = follow_link ? 0 : O_NOFOLLOW;
+    const int read_flags = O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    // A handle on the entry itself: no device driver's open runs and no FIFO
+    // is joined, whatever the name stands for now.
+    const int path_fd = os().openat(dir_fd, name, O_PATH | O_CLOEXEC | no_follow, 0);
+    if (path_fd < 0) {
         set_error(error, errno);
         return UniqueFd();
     }
     struct stat info;
-    if (os().fstat(fd, &info) != 0)
-        return refuse(fd, errno, error);
+    if (os().fstat(path_fd, &info) != 0)
+        return refuse(path_fd, errno, error);
     if (!S_ISREG(info.st_mode))
-        return refuse(fd, EINVAL, error);
+        return refuse(path_fd, EINVAL, error);
+    // What was confirmed regular is opened for reading through its handle,
+    // so a name replaced in between cannot slip in.
+    char proc_path[40];
+    std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", path_fd);
+    int fd = os().open(proc_path, read_flags, 0);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        // No /proc: opened by name, non-blocking, and kept only when it is
+        // still the same regular file.
+        fd = os().openat(dir_fd, name, read_flags | no_follow, 0);
+        struct stat again;
+        if (fd >= 0 && (os().fstat(fd, &again) != 0 || !S_ISREG(again.st_mode) ||
+                        again.st_dev != info.st_dev || again.st_ino != info.st_ino)) {
+            os().close(fd);
+            os().close(path_fd);
+            set_error(error, EINVAL);
+            return UniqueFd();
+        }
+    }
+    const int why = errno;
+    os().close(path_fd);
+    if (fd < 0) {
+        set_error(error, why);
+        return UniqueFd();
+    }
+    if (status)
+        *status = info;
     return UniqueFd(fd);
+}
+
+namespace {
+
+// strerror_r comes in two forms; either gives the text.
+[[maybe_unused]] const char* reason_of(int result, const char* buffer) {
+    return result == 0 ? buffer : "Unknown error";
+}
+[[maybe_unused]] const char* reason_of(const char* result, const char*) {
+    return result;
+}
+
+} // namespace
+
+zstring error_text(int error) {
+    char buffer[256] = {};
+    return zstring(reason_of(strerror_r(error, buffer, sizeof buffer), buffer));
+}
+
+unsigned descriptor_budget() {
+    constexpr rlim_t headroom = 24;
+    constexpr rlim_t most = 1u << 20;
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 256;
+    const rlim_t soft = limit.rlim_cur == RLIM_INFINITY ? most : std::min(limit.rlim_cur, most);
+    return static_cast<unsigned>(soft > headroom + 8 ? soft - headroom : 8);
 }
 
 long read_bytes(int fd, void* buffer, unsigned long size) {

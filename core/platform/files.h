@@ -9,6 +9,7 @@
 
 #include "core/zstring.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>
@@ -41,11 +42,24 @@ private:
 // we write. Never blocks on a planted FIFO.
 UniqueFd open_for_append(const char* path, int* error = nullptr);
 
-// Opens a file for reading its bytes: follows a link (a link to a regular file
-// is read through it) but confirms on the open descriptor that it is a regular
-// file, so a device, FIFO or socket is never read and never blocks. `dir_fd`
-// may be AT_FDCWD for a path.
-UniqueFd open_regular_file(int dir_fd, const char* name, int* error = nullptr);
+// Opens a file for reading its bytes, only if it is a regular file at the
+// moment of opening: the entry is first taken as a bare handle (O_PATH) and
+// its status read from it, and only a regular file is then opened for reading
+// through that handle. A device, FIFO or socket is never opened, even when it
+// replaces a listed file at the last moment. Follows a link unless
+// `follow_link` is false (a link to a regular file is read through it);
+// `status`, when given, receives the file's status. `dir_fd` may be AT_FDCWD
+// for a path. EINVAL for something that is not a regular file.
+UniqueFd open_regular_file(int dir_fd, const char* name, int* error = nullptr,
+                           struct stat* status = nullptr, bool follow_link = true);
+
+// The descriptors a run may hold for its walk and its readers: the soft
+// RLIMIT_NOFILE less headroom for everything else the process keeps open
+// (standard streams, the log, a window program's own). At least 8.
+unsigned descriptor_budget();
+
+// The system's text for an errno value ("Permission denied").
+zstring error_text(int error);
 
 // One read(2) through the table; -1 on error.
 long read_bytes(int fd, void* buffer, unsigned long size);

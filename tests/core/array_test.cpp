@@ -97,6 +97,25 @@ TEST(ArrayStream, HugeCountOnAShortStreamEndsFailed) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
+// A whole, well-formed list longer than the limit given is refused as a
+// damaged one is (a setup file of millions of empty texts once took
+// gigabytes); one at the limit still reads.
+TEST(ArrayStream, ListsPastTheElementLimitAreRefused) {
+    using Texts = Array<n_stream, unsigned int>;
+    for (const unsigned long long n : {Texts::max_elements, Texts::max_elements + 1}) {
+        SCOPED_TRACE(n);
+        std::string bytes = std::to_string(n) + ' ';
+        for (unsigned long long i = 0; i < n; ++i)
+            bytes += "0 ";
+        std::istringstream in(bytes);
+        Texts a;
+        a.read(in, Texts::max_elements);
+        const bool within = n <= Texts::max_elements;
+        EXPECT_EQ(in.fail(), !within);
+        EXPECT_EQ(a.count(), within ? n : 0u);
+    }
+}
+
 TEST(ArrayAccess, AppendsAreAmortised) {
     Array<n_stream, unsigned int> a;
     for (unsigned i = 0; i < 200000; ++i)

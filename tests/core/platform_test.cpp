@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -261,32 +262,79 @@ TEST(OpenFolders, PseudoFileSystemsAreKnown) {
     }
 }
 
+// Counts the descriptors opened for reading that are not regular files: the
+// open of a device or FIFO alone has effects (a driver's open runs, a FIFO's
+// writer is released), so checking after the open is too late.
+namespace {
+
+std::atomic<int> reading_opens_of_specials{0};
+
+int count_special_opens(int fd) {
+    struct stat info;
+    if (fd >= 0 && fstat(fd, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode) &&
+        (fcntl(fd, F_GETFL) & O_PATH) == 0)
+        ++reading_opens_of_specials;
+    return fd;
+}
+
+} // namespace
+
 TEST(OpenFiles, ReadingOpensOnlyRegularFiles) {
     TempTree tree;
     tree.file("plain", "abc");
     tree.folder("sub");
     ASSERT_EQ(mkfifo(tree.path("fifo").c_str(), 0644), 0);
     ASSERT_EQ(symlink("plain", tree.path("link").c_str()), 0);
+    ASSERT_EQ(symlink("fifo", tree.path("link to fifo").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/null", tree.path("device").c_str()), 0);
     UniqueFd root = open_folder(tree.root().c_str());
     struct Row {
         const char* name;
+        bool follow;
         bool opens;
     } rows[] = {
-        {"plain", true}, {"link", true}, {"fifo", false}, {"sub", false}, {"missing", false}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        int error = 0;
-        UniqueFd fd = open_regular_file(root.get(), row.name, &error);
-        EXPECT_EQ(fd.valid(), row.opens);
-        if (row.opens) {
-            char buffer[8];
-            EXPECT_EQ(read_bytes(fd.get(), buffer, sizeof buffer), 3);
-            EXPECT_EQ(next_data(fd.get(), 1), 1);
-            EXPECT_EQ(next_data(fd.get(), 3), -1);
-        } else {
-            EXPECT_NE(error, 0);
+        {"plain", true, true}, {"link", true, true},          {"link", false, false},
+        {"fifo", true, false}, {"link to fifo", true, false}, {"device", true, false},
+        {"sub", true, false},  {"missing", true, false},
+    };
+    OsCalls calls = os();
+    calls.open = [](const char* path, int flags, mode_t mode) {
+        return count_special_opens(real_os_calls().open(path, flags, mode));
+    };
+    calls.openat = [](int dir, const char* path, int flags, mode_t mode) {
+        return count_special_opens(real_os_calls().openat(dir, path, flags, mode));
+    };
+    for (const bool without_proc : {false, true}) {
+        if (without_proc)
+            calls.open = [](const char* path, int flags, mode_t mode) {
+                if (std::strncmp(path, "/proc/", 6) == 0) {
+                    errno = ENOENT;
+                    return -1;
+                }
+                return count_special_opens(real_os_calls().open(path, flags, mode));
+            };
+        ScopedOsCalls scoped(calls);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (row.follow ? "" : ", not followed") +
+                         (without_proc ? ", without /proc" : ""));
+            int error = 0;
+            struct stat info {};
+            UniqueFd fd = open_regular_file(root.get(), row.name, &error, &info, row.follow);
+            EXPECT_EQ(fd.valid(), row.opens);
+            if (row.opens) {
+                EXPECT_EQ(info.st_size, 3);
+                char buffer[8];
+                EXPECT_EQ(read_bytes(fd.get(), buffer, sizeof buffer), 3);
+                EXPECT_EQ(next_data(fd.get(), 1), 1);
+                EXPECT_EQ(next_data(fd.get(), 3), -1);
+            } else {
+                EXPECT_NE(error, 0);
+            }
         }
     }
+    // Without /proc the fallback opens by name; a FIFO is still only met as a
+    // bare handle, since the status comes first.
+    EXPECT_EQ(reading_opens_of_specials.load(), 0);
 }
 
 TEST(OpenFiles, AppendingRefusesPlantedFiles) {

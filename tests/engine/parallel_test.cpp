@@ -7,6 +7,7 @@
 #include "engine/SearchSession.h"
 #include "engine/VovirUdir.h"
 #include "search/FilterCatalogue.h"
+#include "tests/support/DeepChain.h"
 #include "tests/support/Definition.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
@@ -132,6 +133,41 @@ TEST_F(ParallelRun, FewDescriptors) {
     const std::vector<std::string> several = run_lines(d, 4, log());
     setrlimit(RLIMIT_NOFILE, &before);
     EXPECT_EQ(several, one);
+}
+
+// A tree far deeper than the descriptor limit, beside a wide one, under
+// `ulimit -n 64`: no subtree is lost for want of a handle, on any number of
+// threads, and the records come as without the limit.
+TEST(ParallelRunDescriptors, DeepTreeUnderATinyLimitFindsEveryFile) {
+    TempTree tree;
+    const int levels = 20000;
+    DeepChain chain(tree.folder("deep"), levels, 4000);
+    for (int f = 0; f < 200; ++f)
+        for (int i = 0; i < 3; ++i)
+            tree.file("wide/w" + std::to_string(f) + "/n" + std::to_string(i), "a marker");
+    const SavedSearchFile d = Definition{
+        {4},
+        {{tree.path("deep"), 0}, {tree.path("wide"), 0}},
+        {},
+        {{3, "marker"}}}.build();
+    const std::string log = tree.path("SearchLog.TXT");
+    const std::vector<std::string> unlimited = run_lines(d, 1, log);
+    int deep_files = 0;
+    for (const std::string& line : unlimited)
+        deep_files +=
+            line.find("/f") != std::string::npos || line.find("/leaf") != std::string::npos;
+    EXPECT_EQ(deep_files, levels / 4000 + 1);
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    struct rlimit tight = before;
+    tight.rlim_cur = 64;
+    for (unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+        const std::vector<std::string> lines = run_lines(d, threads, log);
+        setrlimit(RLIMIT_NOFILE, &before);
+        EXPECT_EQ(lines, unlimited);
+    }
 }
 
 // A stop while the readers hold records ends the run at once, and a run

@@ -106,6 +106,7 @@ TEST(VovirUdirQualify, CriteriaInTheirOrder) {
     const std::string excluded = tree.file("skip/A.TXT", "alpha");
     const std::string below = tree.file("skip/sub/A.TXT", "alpha");
     const std::string gone = tree.path("gone.txt");
+    const std::string plain = tree.file("B.TXT", "nothing here\n");
     struct Row {
         const char* name;
         Definition d;
@@ -130,6 +131,17 @@ TEST(VovirUdirQualify, CriteriaInTheirOrder) {
          {{4}, {{root, 0}}, {}, {{1, "ALPHA"}, {3, "beta"}}},
          {{txt, 0}, {exe, 1}}},
         {"text and contents", {{1, 4}, {{root, 0}}, {}, {{2, "beta"}}}, {{txt, 1}, {exe, 0}}},
+        // The stored switch is off (as "DETECT all files" leaves it): the
+        // contents filter in use still looks for its terms.
+        {"contents with the switch off",
+         {{4}, {{root, 0}}, {}, {{1, "alpha"}}, false},
+         {{txt, 1}, {plain, 0}}},
+        {"must-not term with the switch off",
+         {{4}, {{root, 0}}, {}, {{3, "beta"}}, false},
+         {{txt, 0}, {plain, 1}}},
+        {"names then contents with the switch off: undecided names are scanned",
+         {{5, 4}, {{root, 0}}, {{"*.EXE", 1}}, {{1, "alpha"}}, false},
+         {{exe, 0}, {txt, 1}, {plain, 0}}},
         {"attributes: hidden only", {{2}, {{root, 0}}, {}, {}, false, "...+......"}, {{txt, 0}}},
         {"attributes: archive, then all files adds nothing",
          {{2, 0}, {{root, 0}}, {}, {}, false, "....+....."},
@@ -171,6 +183,17 @@ TEST(VovirUdirText, Detection) {
     const Row rows[] = {
         {"letters and a line end", "abc\r\n\t\x0b\x0c\x1a", true, 1},
         {"latin-1 letter", "\xe9", true, 0},
+        {"latin-1 word", "caf\xe9\n", true, 0},
+        {"utf-8 word", "caf\xc3\xa9\n", true, 1},
+        {"utf-8 three and four bytes", "\xe2\x82\xac \xf0\x9f\x98\x80", true, 1},
+        {"highest code point", "\xf4\x8f\xbf\xbf", true, 1},
+        {"past the highest code point", "\xf4\x90\x80\x80", true, 0},
+        {"overlong slash", "\xc0\xaf", true, 0},
+        {"overlong three bytes", "\xe0\x80\xaf", true, 0},
+        {"surrogate", "\xed\xa0\x80", true, 0},
+        {"lone continuation byte", "a\x80", true, 0},
+        {"sequence cut by the end of the file", "caf\xc3", true, 0},
+        {"utf-8 with a zero byte", std::string("caf\xc3\xa9\0", 6), true, 0},
         {"zero byte", std::string(1, '\0'), true, 0},
         {"del", "a\x7f", true, 0},
         {"empty", "", true, 0},
@@ -193,20 +216,73 @@ TEST(VovirUdirText, Detection) {
     EXPECT_EQ(CountingCalls::opens, 0);
 }
 
-TEST(VovirUdirText, ChunkedDetectionEqualsByteByByte) {
+namespace {
+
+// The text rule by decoding: each sequence's code point is worked out and
+// checked against the shortest form, the surrogates and U+10FFFF.
+int text_by_decoding(const std::string& bytes) {
+    if (bytes.empty())
+        return 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            if (!((b >= 32 && b <= 126) || (b >= 9 && b <= 13) || b == 26))
+                return 0;
+            ++i;
+            continue;
+        }
+        const unsigned length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+        if (length == 0 || b >= 0xF8 || i + length > bytes.size())
+            return 0;
+        uint32_t code = b & (0x7F >> length);
+        for (unsigned k = 1; k < length; ++k) {
+            const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return 0;
+            code = code << 6 | (c & 0x3F);
+        }
+        const uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < shortest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return 0;
+        i += length;
+    }
+    return 1;
+}
+
+} // namespace
+
+TEST(VovirUdirText, ChunkedDetectionEqualsDecoding) {
     TempTree tree;
     std::mt19937 random(7);
-    const char alphabet[] = "ab \n\t\r\x1a\x7f\xe9\x01";
-    for (int i = 0; i < 60; ++i) {
-        std::string bytes(random() % 40, 'x');
-        for (char& c : bytes)
-            c = random() % 8 ? 'a' : alphabet[random() % (sizeof alphabet - 1)];
+    // Single bytes, whole sequences, and the bytes that make bad ones.
+    const std::vector<std::string> pieces = {"a",
+                                             " ",
+                                             "\n",
+                                             "\t",
+                                             "\r",
+                                             "\x1a",
+                                             "\x7f",
+                                             "\xe9",
+                                             "\x01",
+                                             "\xc3\xa9",
+                                             "\xe2\x82\xac",
+                                             "\xf0\x9f\x98\x80",
+                                             "\xc3",
+                                             "\x80",
+                                             "\xbf",
+                                             "\xc0\xaf",
+                                             "\xed\xa0\x80",
+                                             "\xf4\x90\x80\x80",
+                                             "\xe0",
+                                             "\xf0\x90",
+                                             "\xf8\x88\x80\x80\x80"};
+    for (int i = 0; i < 400; ++i) {
+        std::string bytes;
+        const unsigned n = random() % 30;
+        for (unsigned k = 0; k < n; ++k)
+            bytes += random() % 4 ? pieces[random() % 12] : pieces[random() % pieces.size()];
         const std::string path = tree.file("f" + std::to_string(i), bytes);
-        // The byte-wise rule: every byte allowed, and at least one byte.
-        int expected = bytes.empty() ? 0 : 1;
-        for (unsigned char c : bytes)
-            if (!((c >= 32 && c <= 126) || (c >= 9 && c <= 13) || c == 26))
-                expected = 0;
+        const int expected = text_by_decoding(bytes);
         for (std::size_t chunk : {1u, 3u, 16u, 4096u}) {
             SCOPED_TRACE(std::to_string(i) + " chunk " + std::to_string(chunk));
             VovirUdir filter;

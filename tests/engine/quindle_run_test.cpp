@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,9 +34,10 @@ struct Outcome {
     std::string err;
 };
 
-// Runs quindle-run with the arguments, the temporary folder set to `tmp`.
-// `interrupt` sends Ctrl-C once the first output has come.
-Outcome run(const std::vector<std::string>& args, const std::string& tmp, bool interrupt = false) {
+// Runs quindle-run (or another program) with the arguments, the temporary
+// folder set to `tmp`. `interrupt` sends Ctrl-C once the first output has come.
+Outcome run(const std::vector<std::string>& args, const std::string& tmp, bool interrupt = false,
+            const std::string& program = runner_path()) {
     int out_pipe[2];
     if (pipe(out_pipe) != 0)
         return {};
@@ -46,7 +48,7 @@ Outcome run(const std::vector<std::string>& args, const std::string& tmp, bool i
         const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(err, 2);
         close(out_pipe[0]);
-        std::vector<std::string> argv_text{runner_path()};
+        std::vector<std::string> argv_text{program};
         argv_text.insert(argv_text.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : argv_text)
@@ -228,6 +230,152 @@ TEST_F(QuindleRun, SavedSearchRunsLikeItsOptions) {
     // Options after the file add to it.
     const Outcome more = run({sea, "--contains", "gamma"}, tmp);
     EXPECT_EQ(more.out, data + "/sub/c.h\n");
+}
+
+// What --not-under and --only-name find is what find finds with -prune and
+// -iname (name masks fold A-Z) on the same tree.
+TEST_F(QuindleRun, NotUnderAndOnlyNameAgreeWithFind) {
+    for (const char* f :
+         {"x/one.h", "x/deep/two.h", "X/three.h", "y/four.H", "y/five.c", "y/x/six.h", "y/README"})
+        tree.file(std::string("data/") + f, "text\n");
+    const std::string find = "/usr/bin/find";
+    if (access(find.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "no find";
+    const auto sorted = [](const std::string& out) {
+        std::vector<std::string> lines = split(out, '\n');
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> ours;
+        std::vector<std::string> theirs;
+    } rows[] = {
+        {"not under a folder",
+         {"--in", data, "--not-under", data + "/x"},
+         {data, "-path", data + "/x", "-prune", "-o", "-type", "f", "-print"}},
+        {"not under two folders, one given with a trailing slash",
+         {"--in", data, "--not-under", data + "/x/", "--not-under", data + "/y/x"},
+         {data, "(", "-path", data + "/x", "-o", "-path", data + "/y/x", ")", "-prune", "-o",
+          "-type", "f", "-print"}},
+        {"only one mask",
+         {"--in", data, "--only-name", "*.h"},
+         {data, "-type", "f", "-iname", "*.h"}},
+        {"only two masks",
+         {"--in", data, "--only-name", "*.c", "--only-name", "READ*"},
+         {data, "-type", "f", "(", "-iname", "*.c", "-o", "-iname", "READ*", ")"}},
+        {"only names and not under",
+         {"--in", data, "--only-name", "*.h", "--not-under", data + "/y"},
+         {data, "-path", data + "/y", "-prune", "-o", "-type", "f", "-iname", "*.h", "-print"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome ours = run(row.ours, tmp);
+        const Outcome theirs = run(row.theirs, tmp, false, find);
+        EXPECT_EQ(theirs.status, 0);
+        EXPECT_EQ(ours.status, 0) << ours.err;
+        EXPECT_EQ(sorted(ours.out), sorted(theirs.out));
+        EXPECT_FALSE(theirs.out.empty());
+    }
+    // The reject-all mask stays last when more masks follow, and the search
+    // file keeps the folder as an exclude location too.
+    const std::string sea = tree.path("only.sea");
+    ASSERT_EQ(run({"--in", data, "--not-name", "six.h", "--only-name", "*.h", "--not-under",
+                   data + "/x", "--save", sea},
+                  tmp)
+                  .status,
+              0);
+    const Outcome loaded = run({sea}, tmp);
+    EXPECT_EQ(sorted(loaded.out), sorted(data + "/a.h\n" + data + "/sub/c.h\n" + data +
+                                         "/X/three.h\n" + data + "/y/four.H\n"));
+    const std::string bytes = tree.read("only.sea");
+    EXPECT_NE(bytes.find(std::string("\x01\0\0\0", 4) + std::to_string((data + "/x").size()) + " " +
+                         data + "/x"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("QXT1"), std::string::npos);
+}
+
+// A search file written byte by byte from the layout, with the content-scan
+// switch off (as "DETECT all files" leaves it) and "SELECT by contents ..."
+// in use: the contents are searched all the same.
+TEST_F(QuindleRun, ContentsAreSearchedWhateverTheStoredSwitch) {
+    const auto counted = [](const std::string& text) {
+        return std::to_string(text.size()) + " " + text;
+    };
+    const std::string raw0("\0\0\0\0", 4);
+    const std::string contents_entry =
+        std::string("SELECT by contents ...") + std::string(16, ' ') + "\t\t\tver_1\t4";
+    const std::string bytes =
+        std::string("\xFE\x6E\x41\x55\x7A\xFF") + counted("Morlin") + counted("Quindle") +
+        std::string("\0\0\0\0\0\0\xF0\x3F", 8) + "1 " + counted(contents_entry) + raw0 +
+        " 0 0 0 0 0 0 " + counted(".+++++++++") + counted("..........") + counted("..........") +
+        "1 " + std::string("\x01\0\0\0", 4) + std::string(4, '\0') + counted("gamma") + "1 " +
+        raw0 + counted(data) + "0 ";
+    const std::string sea = tree.file("switch-off.sea", bytes);
+    const Outcome o = run({sea}, tmp);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, data + "/sub/c.h\n");
+}
+
+// As a user without the rights (the tests run as root, for whom nothing is
+// locked): what cannot be searched is named on standard error with the
+// system's reason, the files found are still printed, and the exit is 2.
+TEST_F(QuindleRun, WhatCannotBeSearchedIsReportedAndExits2) {
+    const std::string setpriv = "/usr/bin/setpriv";
+    if (geteuid() != 0 || access(setpriv.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs root and setpriv to run as nobody";
+    tree.file("data/locked/inside.txt", "x\n");
+    tree.file("data/secret.txt", "x\n");
+    ASSERT_EQ(chmod(tree.path("data/locked").c_str(), 0), 0);
+    ASSERT_EQ(chmod(tree.path("data/secret.txt").c_str(), 0), 0);
+    for (const std::string& open : {tree.root(), data, data + "/sub"})
+        ASSERT_EQ(chmod(open.c_str(), 0755), 0);
+    // The folders above the tree (the test's own temporary folder) let the
+    // user pass through for the length of the test.
+    struct Passable {
+        std::vector<std::pair<std::string, mode_t>> changed;
+        explicit Passable(std::string path) {
+            for (std::size_t cut; (cut = path.rfind('/')) != 0 && cut != std::string::npos;) {
+                path.resize(cut);
+                struct stat info;
+                if (stat(path.c_str(), &info) == 0 && !(info.st_mode & S_IXOTH) &&
+                    chmod(path.c_str(), (info.st_mode & 07777) | S_IXOTH) == 0)
+                    changed.emplace_back(path, info.st_mode & 07777);
+            }
+        }
+        ~Passable() {
+            for (const auto& [path, mode] : changed)
+                chmod(path.c_str(), mode);
+        }
+    } passable(tree.root());
+    ASSERT_EQ(chown(tmp.c_str(), 65534, 65534), 0);
+    if (access(runner_path().c_str(), X_OK) != 0)
+        GTEST_SKIP();
+    const auto as_nobody = [&](std::vector<std::string> args) {
+        std::vector<std::string> all = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                        runner_path()};
+        all.insert(all.end(), args.begin(), args.end());
+        return run(all, tmp, false, setpriv);
+    };
+    const Outcome o = as_nobody({"--in", data, "--in", tree.path("missing"), "--text"});
+    EXPECT_EQ(o.status, 2);
+    std::vector<std::string> found = split(o.out, '\n');
+    std::sort(found.begin(), found.end());
+    // The unreadable file counts as text, as the filter says.
+    EXPECT_EQ(found, (std::vector<std::string>{data + "/a.h", data + "/b.c", data + "/secret.txt",
+                                               data + "/sub/c.h"}));
+    std::vector<std::string> errors = split(o.err, '\n');
+    std::sort(errors.begin(), errors.end());
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "quindle-run: " + data + "/locked: Permission denied",
+                          "quindle-run: " + data + "/secret.txt: Permission denied",
+                          "quindle-run: " + tree.path("missing") + ": No such file or directory",
+                      }));
+    // A root that is a file.
+    const Outcome file_root = as_nobody({"--in", data + "/a.h"});
+    EXPECT_EQ(file_root.status, 2);
+    EXPECT_EQ(file_root.err, "quindle-run: " + data + "/a.h: Not a directory\n");
+    EXPECT_EQ(file_root.out, "");
 }
 
 TEST_F(QuindleRun, CtrlCStopsTheRunAndExits130) {

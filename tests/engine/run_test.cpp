@@ -95,26 +95,36 @@ TEST_F(RunTest, LinesResultsAndLogOfAWholeRun) {
     EXPECT_EQ(results[1], tree.path("two/b.txt"));
 
     const std::vector<std::string> lines = receiver.lines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(kind_of(lines[0]), message_activated);
     int qualified = 0, rejected = 0;
-    for (int i = 1; i <= 3; ++i) {
+    for (int i : {1, 2, 4}) {
         const int kind = kind_of(lines[i]);
         qualified += kind == message_qualified;
         rejected += kind == message_rejected;
     }
     EXPECT_EQ(qualified, 2);
     EXPECT_EQ(rejected, 1);
+    // The root that does not exist is reported in its place, as a plain line
+    // that the activity reader takes for no file line (as the count line).
+    EXPECT_EQ(text_of(lines[3]),
+              "Not searched: " + tree.path("missing") + ": No such file or directory");
+    EXPECT_EQ(kind_of(lines[3]), message_unclassified);
+    const RecordingReceiver::Event missing = receiver.events()[3];
+    EXPECT_EQ(missing.kind, message_not_searched);
+    EXPECT_EQ(missing.path, tree.path("missing"));
+    EXPECT_EQ(missing.reason, "No such file or directory");
+    EXPECT_FALSE(missing.has_result);
     FoundMessageString end;
-    ASSERT_EQ(from_text(end, lines[4].c_str()), 1);
+    ASSERT_EQ(from_text(end, lines[5].c_str()), 1);
     EXPECT_EQ(end.kind(), message_deactivated);
     EXPECT_STREQ(end.node().name(), "b.txt"); // the last record's node
-    EXPECT_EQ(text_of(lines[5]), "Found 3 files.");
+    EXPECT_EQ(text_of(lines[6]), "Found 3 files.");
     FoundMessageString count_line;
-    EXPECT_EQ(from_text(count_line, lines[5].c_str()), 0);
+    EXPECT_EQ(from_text(count_line, lines[6].c_str()), 0);
 
     std::vector<std::string> logged = file_lines(log());
-    ASSERT_EQ(logged.size(), 7u);
+    ASSERT_EQ(logged.size(), 8u);
     EXPECT_EQ(logged[0], "earlier line");
     logged.erase(logged.begin());
     EXPECT_EQ(logged, lines);
@@ -129,7 +139,6 @@ TEST_F(RunTest, RunsWithoutAnyFileEndNormally) {
     const Row rows[] = {
         {"no location", {}},
         {"only an exclude location", {{tree.root(), 1}}},
-        {"a root that does not exist", {{tree.path("missing"), 0}}},
         {"an empty folder", {{tree.path("empty"), 0}}},
     };
     for (const Row& row : rows) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Windows: the main window and the filter dialogs as start-up makes them,
 // fresh for each test, with the shared search state reset and the per-user
-// setup folder in a temporary folder of the test's own.
+// setup folder in a temporary folder of the test's own. The program has run
+// before (a setup file is there) unless the test asks for a first start.
 #pragma once
 
 #include <QDir>
@@ -22,14 +23,21 @@
 #include "GUI/uFileAttributes.h"
 #include "GUI/uFileContentsForm.h"
 #include "GUI/uKVM.h"
+#include "search/ProgramSetupInfo.h"
 #include "search/Share.h"
 
 struct Windows {
     // A setup folder of its own, or the one given (to see what an earlier
     // run left there).
-    explicit Windows(const QString& config_folder = QString()) {
+    enum class Start { again, first };
+    explicit Windows(const QString& config_folder = QString(), Start start = Start::again) {
         qputenv("XDG_CONFIG_HOME",
                 (config_folder.isEmpty() ? config.path() : config_folder).toLocal8Bit());
+        if (start == Start::again) {
+            ProgramSetupInfo setup(global::setup_label, 1.0);
+            if (!setup.load_setup())
+                setup.save_setup();
+        }
         global::init_resources();
         shared_transient_data().current() = SavedSearchFile();
         shared_transient_data().set_changed(0);

@@ -51,6 +51,7 @@ private slots:
     void addItem();
     void rowsStayLinkedToTheirMasks();
     void restoreOriginalAndLastUsed();
+    void onlyMatchingKeepsARejectAllMaskLast();
 
 private:
     std::unique_ptr<Windows> windows;
@@ -238,7 +239,7 @@ void FilterDialogsTest::addItem() {
     if (message.isEmpty()) {
         QVERIFY(seam->messages.isEmpty());
         QCOMPARE(f->edMask->text(), QString());
-        QCOMPARE(rows(f->lvSearchMasks).first(), text);
+        QCOMPARE(rows(f->lvSearchMasks).last(), text);
         QCOMPARE(mask_texts(f->mask_list()), QStringList(built_in) << text + "+");
         QCOMPARE(Windows::changed(), 1);
         SavedSearchFile d;
@@ -263,20 +264,26 @@ void FilterDialogsTest::rowsStayLinkedToTheirMasks() {
     three[2] = MaskData(status_include, "c*");
     d.set_masks(three);
     f->Apply(d);
-    // Added masks show on top but are tested last.
+    // Added masks are tested last and shown last: the view is the order the
+    // masks are tried in.
     f->edMask->setText("new");
     f->btnAddMask->click();
-    QCOMPARE(rows(f->lvSearchMasks), QStringList({"new", "a*", "b*", "c*"}));
-    click_row(f->lvSearchMasks, 2);
+    QCOMPARE(rows(f->lvSearchMasks), QStringList({"a*", "b*", "c*", "new"}));
+    click_row(f->lvSearchMasks, 1);
     f->btnDeleteMask->click();
-    click_row(f->lvSearchMasks, 2);
+    click_row(f->lvSearchMasks, 1);
     f->ckExcludeMask->click();
     QCOMPARE(mask_texts(f->mask_list()), QStringList({"a*+", "c*-", "new+"}));
-    double_click_row(f->lvSearchMasks, 0);
+    double_click_row(f->lvSearchMasks, 2);
     QCOMPARE(mask_texts(f->mask_list()), QStringList({"a*+", "c*-", "new-"}));
     QVERIFY(f->ckExcludeMask->isChecked());
-    click_row(f->lvSearchMasks, 1);
+    click_row(f->lvSearchMasks, 0);
     QVERIFY(f->ckIncludeMask->isChecked());
+    QStringList shown;
+    for (int row = 0; row < f->lvSearchMasks->topLevelItemCount(); ++row)
+        shown << QString(f->MaskOfRow(row)->path().c_str()) +
+                     (f->MaskOfRow(row)->status() ? "-" : "+");
+    QCOMPARE(shown, mask_texts(f->mask_list()));
 }
 
 void FilterDialogsTest::restoreOriginalAndLastUsed() {
@@ -297,6 +304,38 @@ void FilterDialogsTest::restoreOriginalAndLastUsed() {
     QCOMPARE(mask_texts(f->mask_list()), built_in);
     f->btnRestoreDefaults->click();
     QCOMPARE(mask_texts(f->mask_list()), confirmed);
+}
+
+void FilterDialogsTest::onlyMatchingKeepsARejectAllMaskLast() {
+    TSpecialItemsForm* f = SpecialItemsForm;
+    f->show();
+    QVERIFY(!f->cbOnlyMatching->isChecked());
+    f->cbOnlyMatching->click();
+    QCOMPARE(mask_texts(f->mask_list()), QStringList(built_in) << "*-");
+    QCOMPARE(rows(f->lvSearchMasks).last(), QString("*"));
+    QCOMPARE(Windows::changed(), 1);
+    // New items go before it, so they are tried before it.
+    f->edMask->setText("*.h");
+    f->btnAddMask->click();
+    QCOMPARE(rows(f->lvSearchMasks).mid(10), QStringList({"*.h", "*"}));
+    SavedSearchFile d;
+    f->Collect(d);
+    QCOMPARE(mask_texts(d.masks()), QStringList(built_in) << "*.h+"
+                                                          << "*-");
+    // Stored as that mask: a loaded list that ends with it ticks the box.
+    f->cbOnlyMatching->click();
+    QCOMPARE(mask_texts(f->mask_list()), QStringList(built_in) << "*.h+");
+    f->Apply(d);
+    QVERIFY(f->cbOnlyMatching->isChecked());
+    // Deleting the last row, or making it include, clears the box.
+    click_row(f->lvSearchMasks, 11);
+    f->ckIncludeMask->click();
+    QVERIFY(!f->cbOnlyMatching->isChecked());
+    f->ckExcludeMask->click();
+    QVERIFY(f->cbOnlyMatching->isChecked());
+    f->btnDeleteMask->click();
+    QVERIFY(!f->cbOnlyMatching->isChecked());
+    QCOMPARE(mask_texts(f->mask_list()), QStringList(built_in) << "*.h+");
 }
 
 QTEST_MAIN(FilterDialogsTest)

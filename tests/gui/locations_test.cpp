@@ -33,10 +33,11 @@ private slots:
     void cleanup();
     void refusals_data();
     void refusals();
-    void sameFolderInOtherCaseIsNotAddedTwice();
+    void foldersDifferingInCaseAreTwoLocations();
     void fileGoesToTheNamePatternsOnOk();
     void deleteAndStatusKeepRowsAndListInStep();
     void doubleClickTurnsTheStatusOver();
+    void excludeWithSubFoldersIsStoredAndShown();
     void emptyDoesNotMarkTheSearchChanged();
     void browseFillsTheLocationOnOkOnly();
 
@@ -59,7 +60,7 @@ void LocationsTest::init() {
     w = windows->main.get();
     w->TabbedNotebook1->setCurrentIndex(1);
     root = windows->config.filePath("tree");
-    for (const char* sub : {"A", "B", "C", "Temp"})
+    for (const char* sub : {"A", "B", "C", "Temp", "TEMP"})
         QVERIFY(QDir().mkpath(root + "/" + sub));
     std::ofstream(QString(root + "/notes.txt").toStdString()) << "x";
 }
@@ -99,14 +100,19 @@ void LocationsTest::refusals() {
     QVERIFY(shared_list().isEmpty());
 }
 
-void LocationsTest::sameFolderInOtherCaseIsNotAddedTwice() {
+void LocationsTest::foldersDifferingInCaseAreTwoLocations() {
     add(root + "/Temp");
     QCOMPARE(w->edLocation2->text(), QString());
-    add(root.toUpper() + "/TEMP");
-    QVERIFY(seam->messages.isEmpty());
+    add(root + "/TEMP");
     QCOMPARE(w->edLocation2->text(), QString());
-    QCOMPARE(rows(w->lvSearchPaths), QStringList({root + "/Temp"}));
-    QCOMPARE(shared_list(), QStringList({root + "/Temp:0"}));
+    // The same folder again, also with a trailing "/": cleared, not added.
+    for (const QString& again : {root + "/Temp", root + "/TEMP/"}) {
+        add(again);
+        QCOMPARE(w->edLocation2->text(), QString());
+    }
+    QVERIFY(seam->messages.isEmpty());
+    QCOMPARE(rows(w->lvSearchPaths), QStringList({root + "/Temp", root + "/TEMP"}));
+    QCOMPARE(shared_list(), QStringList({root + "/Temp:0", root + "/TEMP:0"}));
 }
 
 void LocationsTest::fileGoesToTheNamePatternsOnOk() {
@@ -117,7 +123,9 @@ void LocationsTest::fileGoesToTheNamePatternsOnOk() {
         QCOMPARE(seam->messages.size(), round + 1);
         QCOMPARE(seam->messages[round].text,
                  "`" + file +
-                     "` is a file. It will be included in the list-box on the `Files` page.");
+                     "` is a file. Its name `notes.txt` will be added to the names and masks of "
+                     "\"SELECT by name pattern ...\" (dialog \"Include / exclude files names and "
+                     "types\").");
         QCOMPARE(seam->messages[round].caption, QString("Notice"));
         QCOMPARE(seam->messages[round].icon, QMessageBox::Information);
         QCOMPARE(seam->messages[round].buttons, QMessageBox::Ok | QMessageBox::Cancel);
@@ -125,7 +133,8 @@ void LocationsTest::fileGoesToTheNamePatternsOnOk() {
         QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
         QCOMPARE(SpecialItemsForm->mask_list().count(), round == 0 ? 10u : 11u);
     }
-    QCOMPARE(SpecialItemsForm->lvSearchMasks->topLevelItem(0)->text(0), file);
+    // The name, which a mask can match; never the whole path.
+    QCOMPARE(SpecialItemsForm->lvSearchMasks->topLevelItem(10)->text(0), QString("notes.txt"));
     QCOMPARE(SpecialItemsForm->mask_list()[10].status(), status_include);
 }
 
@@ -157,6 +166,45 @@ void LocationsTest::doubleClickTurnsTheStatusOver() {
     double_click_row(w->lvSearchPaths, 0);
     QCOMPARE(shared_list(), QStringList({root + "/A:0"}));
     QVERIFY(w->ckPathInclude->isChecked());
+}
+
+void LocationsTest::excludeWithSubFoldersIsStoredAndShown() {
+    add(root);
+    add(root + "/A");
+    add(root + "/B");
+    click_row(w->lvSearchPaths, 1);
+    w->rbExcludeBelow->click();
+    // An exclude location (what a reader without the extension sees) and
+    // the folder excluded below.
+    QCOMPARE(shared_list(), QStringList({root + ":0", root + "/A:1", root + "/B:0"}));
+    const zstring a(QFile::encodeName(root + "/A").constData());
+    QVERIFY(Windows::current().excludes_below(a));
+    QCOMPARE(Windows::changed(), 1);
+    click_row(w->lvSearchPaths, 0);
+    QVERIFY(w->ckPathInclude->isChecked());
+    click_row(w->lvSearchPaths, 1);
+    QVERIFY(w->rbExcludeBelow->isChecked());
+
+    // Saved and opened again, the row comes back with its status.
+    SavedSearchFile saved;
+    w->GatherDefinition(saved);
+    QVERIFY(saved.excludes_below(a));
+    w->btnEmptyPathsClick();
+    QCOMPARE(Windows::current().extensions().count(), 0u);
+    w->ShowDefinition(saved);
+    click_row(w->lvSearchPaths, 1);
+    QVERIFY(w->rbExcludeBelow->isChecked());
+
+    // Exclude alone, a double click (to include) and Delete drop the extension.
+    w->ckPathExclude->click();
+    QVERIFY(!Windows::current().excludes_below(a));
+    w->rbExcludeBelow->click();
+    double_click_row(w->lvSearchPaths, 1);
+    QCOMPARE(shared_list()[1], root + "/A:0");
+    QVERIFY(!Windows::current().excludes_below(a));
+    w->rbExcludeBelow->click();
+    w->btnDeletePath->click();
+    QCOMPARE(Windows::current().extensions().count(), 0u);
 }
 
 void LocationsTest::emptyDoesNotMarkTheSearchChanged() {

@@ -18,6 +18,7 @@
 #include "SeamRecorder.h"
 #include "Windows.h"
 #include "engine/ThreadFlags.h"
+#include "engine/VovirUdir.h"
 #include "search/FilterCatalogue.h"
 
 namespace {
@@ -44,6 +45,8 @@ class MainWindowTest : public QObject {
 private slots:
     void freshStartAsksNothing();
     void newSearchLeavesOneFilter();
+    void newSearchThenAttributesRuns();
+    void aRefusedSearchLeavesThePage();
     void addingFiltersFollowsTheUsedListRules_data();
     void addingFiltersFollowsTheUsedListRules();
     void onlySelectFiltersCanBeModified();
@@ -56,6 +59,8 @@ private slots:
     void yesThenCancelGoesOnWithoutSaving();
     void unreadableFileLeavesTheScreenAsItWas();
     void failedSaveKeepsTheChangedMark();
+    void fileNamedAtStartOpensAfterTheSetup();
+    void unreadableFileNamedAtStartIsReportedAsOpenDoes();
     void pageHelpFollowsThePage();
     void closingWhileASearchRuns();
     void quickSearchWhileASearchRuns();
@@ -64,18 +69,73 @@ private slots:
 };
 
 void MainWindowTest::freshStartAsksNothing() {
-    Windows windows;
+    // A first start (no setup file) is a search that runs as it stands:
+    // "DETECT all files" over the home folder.
+    Windows windows(QString(), Windows::Start::first);
     SeamRecorder seam;
     windows.show();
     TKVM01* w = windows.main.get();
     QCOMPARE(w->TabbedNotebook1->currentIndex(), 0);
-    QCOMPARE(w->edLocation2->text(), QDir::homePath());
-    QCOMPARE(w->lbConstraintsUsed->count(), 0);
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
+    QCOMPARE(rows(w->lvSearchPaths), QStringList({QDir::homePath()}));
+    QCOMPARE(Windows::current().locations().count(), 1u);
+    QCOMPARE(Windows::current().locations()[0].status(), status_include);
+    QCOMPARE(w->edLocation2->text(), QString());
+    zstring message;
+    VovirUdir* filter = w->MakeSearchFilter(message);
+    QCOMPARE(QString(message.c_str()), QString());
+    delete filter;
     QCOMPARE(lines(w->lbConstraintsAvailable),
              QStringList({all_files, text_only, by_attribute, by_date, by_contents, by_name}));
     QCOMPARE(Windows::changed(), 0);
     QVERIFY(w->close());
     QVERIFY(seam.messages.isEmpty());
+}
+
+// After New Search the attribute dialog stands at its defaults (all
+// ticked), so adding "SELECT by attribute ..." gives a search that runs.
+void MainWindowTest::newSearchThenAttributesRuns() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    FileAttributesForm->btnExcludeAllClick();
+    w->aFileNew->trigger();
+    for (QCheckBox* box :
+         {FileAttributesForm->ckIncludeReadOnlyFiles, FileAttributesForm->ckIncludeArchiveFiles,
+          FileAttributesForm->ckIncludeHiddenFiles, FileAttributesForm->ckIncludeSystemFiles,
+          FileAttributesForm->ckIncludeNormalFiles})
+        QVERIFY(box->isChecked());
+    QVERIFY(FileAttributesForm->btnOR->isChecked());
+    w->lbConstraintsAvailable->setCurrentRow(filter_attributes);
+    w->btnAddConstraint->click();
+    w->AddLocation(PathData(status_include, zstring(QFile::encodeName(QDir::homePath()))));
+    zstring message;
+    VovirUdir* filter = w->MakeSearchFilter(message);
+    QCOMPARE(QString(message.c_str()), QString());
+    delete filter;
+    // A loaded search that selects by attribute keeps what it chose.
+    SavedSearchFile chosen;
+    FilterList used;
+    used[0] = filter_entry(filter_attributes);
+    chosen.set_filters(used);
+    chosen.set_attributes(FileAttributes("...+......", ".........."));
+    w->ShowDefinition(chosen);
+    QVERIFY(FileAttributesForm->ckIncludeHiddenFiles->isChecked());
+    QVERIFY(!FileAttributesForm->ckIncludeArchiveFiles->isChecked());
+}
+
+// A search that cannot run is refused before the page changes.
+void MainWindowTest::aRefusedSearchLeavesThePage() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    w->TabbedNotebook1->setCurrentIndex(1);
+    QCOMPARE(w->StartSearch(), 0);
+    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text, QString("No search directories selected."));
+    QCOMPARE(w->TabbedNotebook1->currentIndex(), 1);
 }
 
 void MainWindowTest::newSearchLeavesOneFilter() {
@@ -252,7 +312,9 @@ void MainWindowTest::filterHelp_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("context");
     QTest::newRow("all files") << 0 << "All files will be selected." << -1;
-    QTest::newRow("text only") << 1 << "Only files containing ASCII text will be selected." << -1;
+    QTest::newRow("text only") << 1
+                               << "Only files containing text (ASCII or UTF-8) will be selected."
+                               << -1;
     QTest::newRow("attribute") << 2 << "" << 1212;
     QTest::newRow("date") << 3 << "" << 1217;
     QTest::newRow("contents") << 4 << "" << 1219;
@@ -327,6 +389,47 @@ void MainWindowTest::unreadableFileLeavesTheScreenAsItWas() {
     QCOMPARE(seam.messages[0].icon, QMessageBox::Critical);
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_attribute, by_contents}));
     QCOMPARE(Windows::changed(), 1);
+}
+
+// A search file named at start (command line, file manager) opens as Open
+// does, after the first paint has applied the setup: its name masks are not
+// replaced by the built-in ones.
+void MainWindowTest::fileNamedAtStartOpensAfterTheSetup() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("start.sea");
+    {
+        Windows first;
+        SeamRecorder seam;
+        first.show();
+        add_filters(first.main.get(), {1, 5});
+        SpecialItemsForm->edMask->setText("README.*");
+        SpecialItemsForm->btnAddMask->click();
+        seam.files = {path};
+        first.main->aFileSave->trigger();
+        QVERIFY(seam.messages.isEmpty());
+    }
+    Windows windows;
+    SeamRecorder seam;
+    windows.main->OpenAtStart(global::to_bytes(path));
+    windows.show();
+    QTRY_COMPARE(lines(windows.main->lbConstraintsUsed), QStringList({text_only, by_name}));
+    QCOMPARE(rows(SpecialItemsForm->lvSearchMasks).last(), QString("README.*"));
+    QCOMPARE(Windows::changed(), 0);
+    QVERIFY(seam.messages.isEmpty());
+}
+
+void MainWindowTest::unreadableFileNamedAtStartIsReportedAsOpenDoes() {
+    Windows windows;
+    SeamRecorder seam;
+    const QString path = windows.config.filePath("missing.sea");
+    windows.main->OpenAtStart(global::to_bytes(path));
+    windows.show();
+    QTRY_COMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].text, path);
+    QCOMPARE(seam.messages[0].caption, QString("Unable to read this file."));
+    QCOMPARE(seam.messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(windows.main->lbConstraintsUsed->count(), 0);
+    QCOMPARE(Windows::changed(), 0);
 }
 
 void MainWindowTest::failedSaveKeepsTheChangedMark() {

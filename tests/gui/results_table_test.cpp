@@ -345,28 +345,6 @@ private slots:
                  qPrintable(count()));
         run(0, false);
         QCOMPARE(count(), QString("No files found."));
-
-        // What could not be searched is counted from the run's typed lines.
-        window_->ClearResults();
-        feed.RunStarted();
-        RunReceiver::Line line{"", 0};
-        line.kind = message_not_searched;
-        line.path = "/root/secret";
-        line.reason = "Permission denied";
-        feed.AddMessages(&line, 1);
-        feed.AddMessages(&line, 1);
-        feed.RunEnded(false);
-        window_->Timer1Timer();
-        QVERIFY2(count().contains("<a href=\"not-searched\">2 folders or files could not be "
-                                  "searched</a>"),
-                 qPrintable(count()));
-
-        window_->SetNotSearchedCount(3);
-        QVERIFY(count().contains("<a href=\"not-searched\">3 folders or files could not be "
-                                 "searched</a>"));
-        QSignalSpy asked(window_, &TKVM01::notSearchedRequested);
-        emit window_->stResultsCount->linkActivated("not-searched");
-        QCOMPARE(asked.size(), 1);
     }
 
     void explainShowsEachFiltersDecisionInTheEnginesOrder() {
@@ -452,8 +430,12 @@ private slots:
             window_->aSrOpenExecute();
         else if (what == "folder")
             window_->SrActions->aSrOpenFolder->trigger();
-        else
-            window_->aProgramWebSite->trigger();
+        else {
+            const QString before = global::web_site_url();
+            global::set_web_site_url("https://example.org/quindle");
+            window_->aProgramWebSiteExecute();
+            global::set_web_site_url(before);
+        }
         QCOMPARE(seam_->messages.size(), 1);
         QVERIFY2(seam_->messages[0].text.startsWith(text), qPrintable(seam_->messages[0].text));
         QCOMPARE(seam_->messages[0].caption, QString("Error"));

@@ -12,15 +12,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
 #include "GUI/ResultsModel.h"
 #include "GUI/ResultsTable.h"
 #include "GUI/uKVM.h"
+#include "GUI/uNotSearched.h"
 #include "GUI/uRobotLog.h"
+#include "core/platform/os.h"
 #include "engine/NodeSearchFilter.h"
 #include "engine/RoboThread.h"
 #include "engine/SearchSession.h"
@@ -195,6 +200,74 @@ private slots:
         QCOMPARE(robot_->stQualified->text(), QString("000001"));
         QCOMPARE(robot_->ebQualifiedTally->text(), QString("7 bytes"));
         QCOMPARE(results(), QStringList{dir_->filePath("a.txt")});
+    }
+
+    // What could not be searched shows in the robot window's log and in the
+    // "Not searched" list the results page links to with its count; a new
+    // run empties the list.
+    void notSearchedIsListedAndCounted() {
+        QVERIFY(QDir(dir_->path()).mkpath("locked"));
+        write_file(dir_->filePath("locked/in.txt"), "x");
+        write_file(dir_->filePath("a.txt"), "a");
+        const QString missing = dir_->filePath("missing");
+        SavedSearchFile definition;
+        FilterList filters;
+        filters[0] = filter_entry(filter_all_files);
+        definition.set_filters(filters);
+        LocationList locations;
+        locations[0] =
+            PathData(status_include, zstring(QFile::encodeName(dir_->path()).constData()));
+        locations[1] = PathData(status_include, zstring(QFile::encodeName(missing).constData()));
+        definition.set_locations(locations);
+        window_->ShowDefinition(definition);
+        {
+            // The folder cannot be entered, as for a user without the right.
+            OsCalls calls = os();
+            calls.openat = [](int dir, const char* name, int flags, mode_t mode) {
+                if (std::strcmp(name, "locked") == 0) {
+                    errno = EACCES;
+                    return -1;
+                }
+                return real_os_calls().openat(dir, name, flags, mode);
+            };
+            ScopedOsCalls locked(calls);
+            robot_->btnSearchNowClick();
+            wait_for_the_end();
+        }
+        QStringList log;
+        for (int i = 0; i < robot_->lbRobotMessages->count(); ++i)
+            log << robot_->lbRobotMessages->item(i)->text();
+        const QString locked_line =
+            "Not searched: " + dir_->filePath("locked") + ": Permission denied";
+        const QString missing_line = "Not searched: " + missing + ": No such file or directory";
+        QVERIFY(std::any_of(log.begin(), log.end(),
+                            [&](const QString& l) { return l.endsWith(locked_line); }));
+        QVERIFY(std::any_of(log.begin(), log.end(),
+                            [&](const QString& l) { return l.endsWith(missing_line); }));
+
+        TNotSearchedForm* list = window_->NotSearched();
+        list->Drain();
+        QVERIFY(!window_->stNotSearched->isHidden());
+        QVERIFY(
+            window_->stNotSearched->text().contains(">2 folders or files could not be searched<"));
+        QVERIFY(!list->isVisible());
+        emit window_->stNotSearched->linkActivated("not-searched");
+        QVERIFY(list->isVisible());
+        QCOMPARE(lines(list->lbNotSearched),
+                 QStringList({dir_->filePath("locked") + ": Permission denied",
+                              missing + ": No such file or directory"}));
+        QCOMPARE(list->PathOfEntry(1), QFile::encodeName(missing));
+        QCOMPARE(list->stNotSearchedCount->text(),
+                 QString("2 folders or files could not be searched:"));
+
+        // A run that searches everything leaves nothing listed.
+        show_search(0);
+        robot_->btnSearchNowClick();
+        wait_for_the_end();
+        list->Drain();
+        QCOMPARE(list->count(), 0);
+        QVERIFY(window_->stNotSearched->isHidden());
+        QCOMPARE(list->stNotSearchedCount->text(), QString("Everything was searched."));
     }
 
     void emptyDefinitionIsRefused() {

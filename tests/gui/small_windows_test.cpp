@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -31,6 +32,7 @@ private slots:
     void propertiesRefuseWhatIsNoFile();
     void aboutShowsTheBuildDateWhileTheButtonIsHeld();
     void aboutOpensTheWebSite();
+    void noWebSiteHidesEveryWayToIt();
     void everyContextHasItsTopic();
 
 private:
@@ -44,6 +46,7 @@ void SmallWindowsTest::init() {
 }
 
 void SmallWindowsTest::cleanup() {
+    global::set_web_site_url(QString());
     seam.reset();
     windows.reset();
 }
@@ -133,13 +136,20 @@ void SmallWindowsTest::aboutShowsTheBuildDateWhileTheButtonIsHeld() {
                 .hasMatch());
     QTest::mouseRelease(AboutForm->lblProgramName, Qt::LeftButton);
     QCOMPARE(AboutForm->windowTitle(), QString("About"));
-    QCOMPARE(AboutForm->Label2->text(), QString("Version 3.1"));
+    QCOMPARE(AboutForm->Label2->text(), QString("Version " QUINDLE_VERSION));
     AboutForm->btnOk->click();
     QVERIFY(!AboutForm->isVisible());
     QVERIFY(AboutForm);
 }
 
 void SmallWindowsTest::aboutOpensTheWebSite() {
+    const QString address = "https://quindle.test/";
+    global::set_web_site_url(address);
+    windows = std::make_unique<Windows>();
+    QVERIFY(windows->main->aProgramWebSite->isVisible());
+    windows->main->aProgramWebSite->trigger();
+    QCOMPARE(seam->opened.value(0).toString(), address);
+    seam->opened.clear();
     AboutForm->show();
     QTest::mouseClick(AboutForm->lblWebSiteURL, Qt::LeftButton);
     AboutForm->BitBtn1->click();
@@ -147,6 +157,24 @@ void SmallWindowsTest::aboutOpensTheWebSite() {
     QCOMPARE(seam->opened[0].toString(), AboutForm->lblWebSiteURL->text());
     QCOMPARE(seam->opened[1], seam->opened[0]);
     QCOMPARE(AboutForm->BitBtn1->text(), QString("Web Site ..."));
+}
+
+// No address built in: no menu item, button, link or About button for it,
+// and the action (reachable only by code) opens nothing.
+void SmallWindowsTest::noWebSiteHidesEveryWayToIt() {
+    global::set_web_site_url(QString());
+    windows = std::make_unique<Windows>();
+    windows->show();
+    TKVM01* w = windows->main.get();
+    QVERIFY(!w->aProgramWebSite->isVisible());
+    QVERIFY(!w->findChild<QAction*>("Website1")->isVisible());
+    QVERIFY(!w->findChild<QToolButton*>("ToolButton18")->isVisible());
+    AboutForm->show();
+    QVERIFY(!AboutForm->lblWebSiteURL->isVisible());
+    QVERIFY(!AboutForm->BitBtn1->isVisible());
+    QVERIFY(AboutForm->btnOk->isVisible());
+    w->aProgramWebSiteExecute();
+    QVERIFY(seam->opened.isEmpty());
 }
 
 void SmallWindowsTest::everyContextHasItsTopic() {

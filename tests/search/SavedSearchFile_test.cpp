@@ -387,6 +387,23 @@ TEST(SavedSearchFileFormat, DamagedNumbersAreRefused) {
     }
 }
 
+// A search file is refused, like a damaged one, when a list holds more than a
+// million elements, even if all of them are there: the reader would otherwise
+// build them all (a 64 MiB file of short masks took gigabytes).
+TEST(SavedSearchFileFormat, ListsPastTheLimitAreRefused) {
+    for (const unsigned n : {1000000u, 1000001u}) {
+        SCOPED_TRACE(n);
+        SavedSearchFile d;
+        MaskList masks;
+        for (unsigned i = 0; i < n; ++i)
+            masks[i] = MaskData(status_exclude, "a");
+        d.set_masks(masks);
+        SavedSearchFile back;
+        EXPECT_EQ(read_bytes(back, file_bytes(d)), n <= 1000000u ? 1 : 0);
+        EXPECT_EQ(back.masks().count(), n <= 1000000u ? n : 0u);
+    }
+}
+
 TEST(SavedSearchFileDisk, SaveAndLoadBack) {
     TempTree tree;
     const zstring name = tree.path("Default.sea").c_str();

@@ -43,7 +43,7 @@ TEST(FilterCatalogue, HoldsTheSixKindsInOrder) {
 TEST(FilterCatalogue, HelpForEachKind) {
     EXPECT_STREQ(filter_help(filter_all_files).message, "All files will be selected.");
     EXPECT_STREQ(filter_help(filter_text_only).message,
-                 "Only files containing ASCII text will be selected.");
+                 "Only files containing text (ASCII or UTF-8) will be selected.");
     const struct {
         int kind;
         int topic;

@@ -93,10 +93,14 @@ TEST(LocationMatch, OnlyFilesDirectlyInTheFolder) {
         const char* file;
         MatchResult expected;
     } rows[] = {
-        {"same folder, case folded", "/Data/Letters", 0, "/DATA/LETTERS/A.TXT", match_include},
-        {"sub-folder", "/Data/Letters", 0, "/DATA/LETTERS/OLD/A.TXT", match_none},
-        {"parent folder", "/Data/Letters", 0, "/DATA/A.TXT", match_none},
-        {"exclude", "/data/letters", 1, "/DATA/LETTERS/A.TXT", match_exclude},
+        {"same folder", "/Data/Letters", 0, "/Data/Letters/A.TXT", match_include},
+        {"same folder in other case", "/Data/Letters", 0, "/DATA/LETTERS/A.TXT", match_none},
+        {"exclude in other case", "/x/docs", 1, "/x/Docs/a", match_none},
+        {"non-ASCII bytes as they are", "/x/caf\xc3\xa9", 1, "/x/caf\xc3\xa9/a", match_exclude},
+        {"non-ASCII in other case", "/x/caf\xc3\xa9", 1, "/x/CAF\xc3\x89/a", match_none},
+        {"sub-folder", "/Data/Letters", 0, "/Data/Letters/Old/A.TXT", match_none},
+        {"parent folder", "/Data/Letters", 0, "/Data/A.TXT", match_none},
+        {"exclude", "/data/letters", 1, "/data/letters/A.TXT", match_exclude},
         {"other status includes", "/data", 7, "/data/a", match_include},
         {"trailing slash ignored", "/data/letters/", 1, "/data/letters/a", match_exclude},
         {"several trailing slashes", "/data//", 0, "/data/a", match_include},

@@ -1,0 +1,33 @@
+# SPDX-License-Identifier: MIT
+# The Debian package: `cpack -G DEB` in a release build directory gives
+# quindle_VERSION_ARCH.deb with what `cmake --install` installs. Its library
+# dependencies come from dpkg-shlibdeps; the Wayland platform plugin is only
+# recommended (the program runs on X11 without it).
+set(CPACK_PACKAGE_NAME quindle)
+set(CPACK_PACKAGE_VENDOR "The Quindle developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find files by name, attributes, date and contents")
+set(CPACK_PACKAGE_CONTACT "${QUINDLE_PACKAGE_MAINTAINER}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUINDLE_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+if(QUINDLE_WEB_SITE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUINDLE_WEB_SITE}")
+endif()
+# The long description; CPack puts the summary above it and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quindle is a desktop file-search program. A search is built from file
+filters (all files, text files only, attributes, last-write date, contents,
+name patterns) and from folders to include or exclude. It runs in the
+background while the search robot window shows what it does; the files it
+finds can be opened, inspected, saved as a list or turned into a shell
+script. Searches are kept in .sea files, which open from the file manager.
+
+quindle-run runs the same search engine from the command line.")
+include(CPack)

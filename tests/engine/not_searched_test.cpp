@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+// Nothing is skipped in silence: roots, folders and files that cannot be
+// searched reach the receiver and the run log with their path and the
+// system's reason, in walk order, and the verdicts stay as they are.
+#include "core/platform/os.h"
+#include "engine/FoundMessageString.h"
+#include "engine/LocatorReport.h"
+#include "engine/SearchSession.h"
+#include "engine/VovirUdir.h"
+#include "tests/support/Definition.h"
+#include "tests/support/RecordingReceiver.h"
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool ends_with(const char* text, const char* end) {
+    const std::size_t n = std::strlen(text), m = std::strlen(end);
+    return n >= m && std::strcmp(text + n - m, end) == 0;
+}
+
+// The calls fail as they would for a user without the rights: the folder
+// "locked" and the file "secret.txt" cannot be opened, and reading
+// "broken.txt" fails part way.
+OsCalls failing_calls() {
+    OsCalls calls = os();
+    calls.openat = [](int dir, const char* name, int flags, mode_t mode) {
+        if (ends_with(name, "locked") || ends_with(name, "secret.txt")) {
+            errno = EACCES;
+            return -1;
+        }
+        return real_os_calls().openat(dir, name, flags, mode);
+    };
+    calls.read = [](int fd, void* buffer, std::size_t size) -> ssize_t {
+        char link[64];
+        char target[PATH_MAX] = {};
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        if (readlink(link, target, sizeof target - 1) > 0 && ends_with(target, "broken.txt")) {
+            errno = EIO;
+            return -1;
+        }
+        return real_os_calls().read(fd, buffer, size);
+    };
+    return calls;
+}
+
+struct Seen {
+    int32_t kind;
+    std::string path; // relative to the tree
+    int verdict;
+    std::string reason;
+};
+
+} // namespace
+
+TEST(NotSearched, EachReachesTheReceiverAndTheLogInWalkOrder) {
+    TempTree tree;
+    tree.file("data/locked/inside.txt", "x");
+    tree.file("data/secret.txt", "x");
+    tree.file("data/broken.txt", "x");
+    tree.file("data/plain.txt", "text\n");
+    tree.file("afile", "x");
+    const std::string log = tree.path("SearchLog.TXT");
+    struct Row {
+        const char* name;
+        Definition d;
+        unsigned threads;
+    };
+    const std::string data = tree.path("data");
+    const Row rows[] = {
+        {"text only, one thread",
+         {{1}, {{tree.path("missing"), 0}, {data, 0}, {tree.path("afile"), 0}}, {}, {}},
+         1},
+        {"text only, several readers",
+         {{1}, {{tree.path("missing"), 0}, {data, 0}, {tree.path("afile"), 0}}, {}, {}},
+         4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::remove(log.c_str());
+        set_search_threads(row.threads);
+        ScopedOsCalls failing(failing_calls());
+        auto* filter = new VovirUdir;
+        zstring message;
+        ASSERT_EQ(prepare_filter(*filter, row.d.build(), message), 1);
+        RecordingReceiver receiver;
+        SearchSession session;
+        session.set_log_file(log.c_str());
+        session.add_receiver(&receiver);
+        ASSERT_EQ(session.start(operation_search, filter), 1);
+        receiver.wait_for_end();
+        session.wait();
+        set_search_threads(0);
+
+        std::vector<Seen> seen;
+        for (const RecordingReceiver::Event& e : receiver.events()) {
+            if (e.kind != message_qualified && e.kind != message_rejected &&
+                e.kind != message_not_searched)
+                continue;
+            ASSERT_EQ(e.path.rfind(tree.root(), 0), 0u) << e.path;
+            seen.push_back({e.kind, e.path.substr(tree.root().size() + 1), e.verdict, e.reason});
+        }
+        // The folder's own entries come in the order the file system lists
+        // them; what matters is that each note stands right after its file.
+        std::vector<std::string> order;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            const Seen& s = seen[i];
+            if (s.kind == message_not_searched) {
+                order.push_back("! " + s.path + ": " + s.reason);
+                if (s.path == "data/secret.txt" || s.path == "data/broken.txt") {
+                    ASSERT_GT(i, 0u);
+                    EXPECT_EQ(seen[i - 1].path, s.path) << "the note follows its file";
+                }
+            } else {
+                order.push_back(s.path + (s.verdict == 1 ? " +" : " -"));
+            }
+        }
+        std::vector<std::string> expected_first = {"! missing: No such file or directory"};
+        EXPECT_EQ(order.front(), expected_first.front());
+        EXPECT_EQ(order.back(), "! afile: Not a directory");
+        std::sort(order.begin(), order.end());
+        // Unreadable files count as text: the verdicts stay as they are.
+        EXPECT_EQ(order,
+                  (std::vector<std::string>{
+                      "! afile: Not a directory", "! data/broken.txt: Input/output error",
+                      "! data/locked: Permission denied", "! data/secret.txt: Permission denied",
+                      "! missing: No such file or directory", "data/broken.txt +",
+                      "data/plain.txt +", "data/secret.txt +"}));
+        // Folders that were not searched are no files found.
+        std::ifstream in(log);
+        std::vector<std::string> logged;
+        for (std::string line; std::getline(in, line);)
+            logged.push_back(line.substr(22));
+        EXPECT_EQ(logged.back(), "Found 3 files.");
+        EXPECT_NE(std::find(logged.begin(), logged.end(),
+                            "Not searched: " + tree.path("data/locked") + ": Permission denied"),
+                  logged.end());
+        EXPECT_EQ(receiver.results().size(), 3u);
+    }
+}
+
+TEST(NotSearched, ControlBytesInANameStayOnOneLogLine) {
+    TempTree tree;
+    const std::string odd = tree.path("missing\nline\x7f");
+    auto* filter = new VovirUdir;
+    zstring message;
+    ASSERT_EQ(prepare_filter(*filter, Definition{{0}, {{odd, 0}}, {}, {}}.build(), message), 1);
+    RecordingReceiver receiver;
+    SearchSession session;
+    session.set_log_file(tree.path("SearchLog.TXT").c_str());
+    session.add_receiver(&receiver);
+    ASSERT_EQ(session.start(operation_search, filter), 1);
+    receiver.wait_for_end();
+    session.wait();
+    const std::vector<RecordingReceiver::Event> events = receiver.events();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[1].path, odd); // the bytes as they are
+    EXPECT_EQ(events[1].text.substr(22), "Not searched: " + tree.path("missing\\x0aline\\x7f") +
+                                             ": No such file or directory");
+    EXPECT_EQ(tree.read("SearchLog.TXT").find("missing\n"), std::string::npos);
+}
