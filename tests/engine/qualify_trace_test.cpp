@@ -118,3 +118,35 @@ TEST(QualifyTrace, NamesTheExcludeLocationAndTheSettlingAllFilesFilter) {
               (std::vector<QualifyStep::Test>{QualifyStep::location, QualifyStep::all_files}));
     EXPECT_TRUE(all.steps[1].settles);
 }
+
+// The text test's trace points at the byte the engine's own check stops at.
+TEST(QualifyTrace, TextTestTellsWhereTheTextEnds) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        int passed;
+        int64_t offset;
+    } rows[] = {
+        {"UTF-8 text", "caf\xc3\xa9\n", 1, -1},
+        {"a byte that is no UTF-8",
+         "ab\xff"
+         "cd",
+         0, 2},
+        {"a zero byte", std::string("abc\0def", 7), 0, 3},
+        {"cut by the end", "caf\xc3", 0, 4},
+        {"empty", "", 0, -1},
+    };
+    TempTree tree;
+    Definition d;
+    d.kinds = {filter_text_only};
+    d.locations = {{tree.root(), status_include}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Traced t = trace(d, tree.file("t.txt", row.bytes));
+        ASSERT_EQ(t.steps.size(), 2u);
+        EXPECT_EQ(t.steps[1].test, QualifyStep::text);
+        EXPECT_EQ(t.steps[1].passed, row.passed);
+        EXPECT_EQ(t.steps[1].offset, row.offset);
+        EXPECT_EQ(t.verdict, row.passed);
+    }
+}
