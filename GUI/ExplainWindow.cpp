@@ -269,6 +269,7 @@ TfrmExplain::TfrmExplain(QWidget* owner) : QDialog(owner) {
     lbExplain = new QListWidget(this);
     lbExplain->setObjectName("lbExplain");
     lbExplain->setWordWrap(true);
+    lbExplain->setIconSize(QSize(16, 16));
     stExplainVerdict = new QLabel(this);
     stExplainVerdict->setObjectName("stExplainVerdict");
     QFont bold = stExplainVerdict->font();
@@ -297,7 +298,7 @@ bool TfrmExplain::Fill(const SavedSearchFile& definition, const QByteArray& path
     const QIcon yes = style()->standardIcon(QStyle::SP_DialogApplyButton);
     const QIcon no = style()->standardIcon(QStyle::SP_DialogCancelButton);
     // A line that decides nothing keeps its text in line with the others.
-    QPixmap blank(yes.availableSizes().value(0, QSize(16, 16)));
+    QPixmap blank(lbExplain->iconSize());
     blank.fill(Qt::transparent);
     const QIcon neither(blank);
     for (const QString& line : e.lines) {
