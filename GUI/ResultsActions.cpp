@@ -109,7 +109,7 @@ ResultsActions::ResultsActions(QWidget* owner, QTableView* view, ResultsModel* m
                     icon("user-trash", QStyle::SP_TrashIcon), QKeySequence::Delete);
     aSrExplain = make_action(this, "aSrExplain", "Why Was This Found?",
                              "Show what each filter decided for the selected file.",
-                             icon("help-hint", QStyle::SP_MessageBoxQuestion),
+                             icon("dialog-information", QStyle::SP_FileDialogInfoView),
                              QKeySequence(Qt::CTRL | Qt::Key_I));
     view_->addActions({aSrOpenFolder, aSrCopyPath, aSrCopyName, aSrTrash, aSrExplain});
     connect(aSrOpenFolder, &QAction::triggered, this, &ResultsActions::aSrOpenFolderExecute);

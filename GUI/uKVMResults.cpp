@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <mutex>
@@ -153,6 +155,25 @@ void TKVM01::BuildResultsPage(QWidget* page) {
         {SrActions->aSrOpenFolder, SrActions->aSrCopyPath, SrActions->aSrCopyName});
     popSearchResults->insertActions(popSearchResults->actions().value(5),
                                     {SrActions->aSrTrash, SrActions->aSrExplain});
+
+    // Two of them on the toolbar too, after the script button.
+    if (auto* scripts = ToolBar1->findChild<QToolButton*>("btnActions")) {
+        QAction* after_scripts = nullptr;
+        const QList<QAction*> items = ToolBar1->actions();
+        for (qsizetype i = 0; i + 1 < items.size(); ++i)
+            if (ToolBar1->widgetForAction(items[i]) == scripts)
+                after_scripts = items[i + 1];
+        for (const auto& [name, action] : {std::pair{"btnOpenFolder", SrActions->aSrOpenFolder},
+                                           std::pair{"btnExplain", SrActions->aSrExplain}}) {
+            auto* button = new QToolButton(ToolBar1);
+            button->setObjectName(name);
+            button->setDefaultAction(action);
+            button->setAutoRaise(true);
+            button->setMinimumSize(33, 23);
+            button->setFocusPolicy(Qt::NoFocus);
+            ToolBar1->insertWidget(after_scripts, button);
+        }
+    }
 
     // The same commands in the main menu, beside the shortcuts they answer to.
     SearchResults1 = new QMenu("Search &Results", this);
