@@ -203,7 +203,8 @@ TRobotLog::~TRobotLog() {
 // What a line shows in the list: its stamp (the text before the separator)
 // and a word for its kind; a file line adds the file's name. A plain line of
 // a run (the count line) is not shown, unless it tells of something that
-// could not be searched; a line read back from text is shown whole.
+// could not be searched or of a run log that could not be written; a line
+// read back from text is shown whole.
 bool TRobotLog::shown_text(int32_t kind, std::string_view text, const Node* node, bool typed,
                            std::string& out) {
     const std::size_t cut = text.find(message_separator);
@@ -231,6 +232,7 @@ bool TRobotLog::shown_text(int32_t kind, std::string_view text, const Node* node
         out += " = USER ABORT ";
         return true;
     case message_not_searched:
+    case message_log_failed:
         return true;
     default:
         return !typed;

@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QUrl>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -88,6 +90,9 @@ bool start_file(int argc, char** argv, zstring& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A save past `ulimit -f` then fails with EFBIG, is reported and leaves no
+    // temporary file, instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const int info = answer_info_option(argc, argv);
     if (info >= 0)
         return info;
@@ -102,6 +107,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(QUINDLE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(QUINDLE_APP_ID));
     global::init_resources();
+    global::install_translations(QLocale());
     QApplication::setWindowIcon(global::program_icon());
 
     // The one search session of the program; every window reaches it

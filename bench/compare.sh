@@ -1,44 +1,60 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs quindle-run beside GNU find, grep, fd and ripgrep on the same warm trees
-# with hyperfine, checks that they report the same files, and prints each
-# peer's time as a ratio of quindle-run's. Also: how quindle-run's time grows
-# with the number of files, and its peak memory.
+# with hyperfine, checks that they report the same files, and prints for each
+# job the median and the spread (slowest run / fastest run) of every command
+# and each peer's median as a ratio of quindle-run's. The jobs run once on all
+# cores and once on two (taskset -c 0,1). Then quindle-run's peak memory at
+# one and at all threads, on the large tree and on a search file of eleven
+# million masks.
 #
-#   bench/compare.sh [--files N] [--runs R] [--quick]
+#   bench/compare.sh [--files N] [--runs R] [--quick] [--keep]
+#
+# --files N   the generated tree's size (default 1000000 files)
+# --runs R    runs of each command (default 10)
+# --quick     /usr and /usr/include only, no generated tree
+# --keep      keep the generated tree (it is removed at the end otherwise)
 #
 # QUINDLE_RUN   the runner (default: build/app/quindle-run)
 # BENCH_DIR     where the generated trees go (default: /tmp/quindle-bench)
-# Needs hyperfine and rg (apt-get install hyperfine ripgrep; fd-find optional).
+# Needs: scripts/install-deps.sh bench (hyperfine, ripgrep, fd-find, time).
+# Other work on the machine moves the figures: compare the ratios of one
+# run (the commands of a job alternate), and repeat when the machine is busy.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 qr=${QUINDLE_RUN:-$root/build/app/quindle-run}
 bench=${BENCH_DIR:-/tmp/quindle-bench}
 files=1000000
-runs=5
+runs=10
 quick=0
+keep=0
 while [ $# -gt 0 ]; do
   case $1 in
     --files) files=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --quick) quick=1; shift ;;
-    *) echo "usage: $0 [--files N] [--runs R] [--quick]" >&2; exit 2 ;;
+    --keep) keep=1; shift ;;
+    *) echo "usage: $0 [--files N] [--runs R] [--quick] [--keep]" >&2; exit 2 ;;
   esac
 done
-for tool in hyperfine rg find grep python3; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install hyperfine ripgrep)" >&2; exit 2; }
+for tool in hyperfine rg find grep python3 taskset; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh bench)" >&2; exit 2; }
 done
+[ -x /usr/bin/time ] || { echo "missing: /usr/bin/time (scripts/install-deps.sh bench)" >&2; exit 2; }
 [ -x "$qr" ] || { echo "build quindle-run first: $qr" >&2; exit 2; }
 fd=$(command -v fdfind || command -v fd || true)
 
-# quindle-run writes its run log into $TMPDIR; each run starts with an empty one
-# so the log does not grow over the repetitions.
+# Any run log quindle-run writes goes to a scratch folder, emptied before
+# each run so it does not grow over the repetitions.
 export TMPDIR=$bench/tmp
 mkdir -p "$TMPDIR"
-log=$TMPDIR/SearchLog.TXT
+export XDG_STATE_HOME=$bench/state
+mkdir -p "$XDG_STATE_HOME"
+clean_logs="rm -rf $TMPDIR/SearchLog.TXT $XDG_STATE_HOME/quindle"
 results=$bench/results
 mkdir -p "$results"
 : >"$results/table.txt"
+say() { echo "$*" | tee -a "$results/table.txt"; }
 
 # A tree of n files: folders of 100 files, 100 folders per upper folder; each
 # file a few lines of words; one file in 97 holds the word "quindlemarker".
@@ -68,97 +84,128 @@ PY
   touch "$dir/.complete"
 }
 
-# hyperfine over the commands; prints "name mean ratio-to-first" rows.
+# hyperfine over the commands (the first is quindle-run); prints each
+# command's median and spread and the peers' ratios to quindle-run.
 compare() {
   local title=$1; shift
   local json=$results/$(echo "$title" | tr -c 'A-Za-z0-9' _).json
-  hyperfine -N --warmup 1 --runs "$runs" --prepare "rm -f $log" --export-json "$json" "$@" >/dev/null
+  hyperfine -N --warmup 2 --runs "$runs" --prepare "$clean_logs" --export-json "$json" "$@" >/dev/null 2>&1
   python3 - "$title" "$json" <<'PY' | tee -a "$results/table.txt"
-import json, sys
+import json, statistics, sys
 title, path = sys.argv[1], sys.argv[2]
 r = json.load(open(path))["results"]
-base = r[0]["mean"]
+def median(x):
+    return statistics.median(x["times"])
+base = median(r[0])
 print(f"## {title}")
 for x in r:
-    print(f"  {x['mean']:8.3f} s  {x['mean'] / base:5.2f} x quindle   {x['command']}")
-print(f"  quindle-run / peer: " + ", ".join(f"{base / x['mean']:.2f} vs {x['command'].split()[0]}" for x in r[1:]))
+    t = x["times"]
+    spread = max(t) / min(t)
+    print(f"  {median(x) * 1000:8.1f} ms median  spread {spread:4.2f}  "
+          f"{median(x) / base:5.2f} x quindle-run   {x['command']}")
+print("  quindle-run / peer: " + ", ".join(
+    f"{base / median(x):.2f} vs {x['command'].split()[0] if not x['command'].startswith('taskset') else x['command'].split()[3]}"
+    for x in r[1:]))
 PY
 }
 
-# The same set of files from two listings (NUL or line separated).
+# The same set of files from two listings (NUL separated).
 same_files() {
   local what=$1 a=$2 b=$3
   python3 - "$what" "$a" "$b" <<'PY' | tee -a "$results/table.txt"
 import sys
 what, a, b = sys.argv[1:]
 def load(p):
-    data = open(p, "rb").read()
-    sep = b"\0" if b"\0" in data else b"\n"
-    return set(x for x in data.split(sep) if x)
+    return set(x for x in open(p, "rb").read().split(b"\0") if x)
 A, B = load(a), load(b)
-state = "same files" if A == B else f"DIFFER: {len(A - B)} only quindle-run, {len(B - A)} only peer"
+state = "same files" if A == B else f"DIFFER: {len(A - B)} only quindle-run, {len(B - A)} only the peer"
 print(f"  check {what}: {len(A)} vs {len(B)} files, {state}")
 PY
 }
 
-jobs_on() {
-  local tree=$1 label=$2 word=${3:-}
-  echo "== $label ($tree)" | tee -a "$results/table.txt"
-  "$qr" --in "$tree" -0 >"$results/q_all" || true
-  find "$tree" -type f -print0 >"$results/f_all"
-  same_files "all files vs find -type f" "$results/q_all" "$results/f_all"
-  # The last peer also reads each file's status, as every record needs.
-  compare "$label: all files" "$qr --in $tree" "find $tree -type f" "find $tree -type f -printf '%s %T@ %m %p\n'"
+# Regular files and links to them, as quindle-run reports "all files" (a
+# FIFO, socket or device is found too; /usr holds none).
+find_all() { find "$1" \( -type f -o \( -type l -xtype f \) \) -print0; }
 
-  "$qr" --in "$tree" --name '*.h' --not-name '*' -0 >"$results/q_mask" || true
-  find "$tree" -type f -iname '*.h' -print0 >"$results/f_mask"
-  same_files "name mask vs find -iname" "$results/q_mask" "$results/f_mask"
-  if [ -n "$fd" ]; then
-    compare "$label: name mask" "$qr --in $tree --name '*.h' --not-name '*'" "find $tree -iname '*.h'" \
-      "$fd -u -i -g '*.h' $tree"
-  else
-    compare "$label: name mask" "$qr --in $tree --name '*.h' --not-name '*'" "find $tree -iname '*.h'"
+# cores: "" for all, else a taskset list.
+jobs_on() {
+  local tree=$1 label=$2 cores=${3:-}
+  local p=${cores:+taskset -c $cores }
+  say "== $label ($tree)${cores:+ on cores $cores}"
+  if [ -z "$cores" ]; then
+    "$qr" --in "$tree" -0 >"$results/q_all" || true
+    find_all "$tree" >"$results/f_all"
+    same_files "all files vs find (files and links to files)" "$results/q_all" "$results/f_all"
   fi
+  local peers=("${p}find $tree -type f")
+  [ -n "$fd" ] && peers+=("${p}$fd -u -t f . $tree")
+  peers+=("${p}rg -uuu --files $tree")
+  compare "$label${cores:+ @ $cores}: all files" "${p}$qr --in $tree" "${peers[@]}"
+
+  if [ -z "$cores" ]; then
+    "$qr" --in "$tree" --name '*.h' --not-name '*' -0 >"$results/q_mask" || true
+    find "$tree" \( -type f -o \( -type l -xtype f \) \) -iname '*.h' -print0 >"$results/f_mask"
+    same_files "name mask vs find -iname" "$results/q_mask" "$results/f_mask"
+  fi
+  peers=("${p}find $tree -iname *.h")
+  [ -n "$fd" ] && peers+=("${p}$fd -u -i -g *.h $tree")
+  compare "$label${cores:+ @ $cores}: name mask *.h" "${p}$qr --in $tree --name *.h --not-name *" "${peers[@]}"
 }
 
 word_on() {
-  local tree=$1 label=$2 word=$3
-  echo "== $label, word \"$word\" ($tree)" | tee -a "$results/table.txt"
-  "$qr" --in "$tree" --contains "$word" -0 >"$results/q_word" || true
-  LC_ALL=C grep -rliFZ "$word" "$tree" >"$results/g_word" || true
-  rg -uuu -l -i -F -0 "$word" "$tree" >"$results/r_word" || true
-  same_files "word vs grep -rliF" "$results/q_word" "$results/g_word"
-  same_files "word vs rg -uuu -l -i -F" "$results/q_word" "$results/r_word"
-  compare "$label: word" "$qr --in $tree --contains $word" "env LC_ALL=C grep -rliF $word $tree" \
-    "rg -uuu -l -i -F $word $tree" "rg -j1 -uuu -l -i -F $word $tree"
+  local tree=$1 label=$2 word=$3 cores=${4:-}
+  local p=${cores:+taskset -c $cores }
+  say "== $label, word \"$word\" ($tree)${cores:+ on cores $cores}"
+  if [ -z "$cores" ]; then
+    "$qr" --in "$tree" --contains "$word" -0 >"$results/q_word" || true
+    rg -uuu -l -i -F -0 "$word" "$tree" >"$results/r_word" 2>/dev/null || true
+    same_files "word vs rg -uuu -l -i -F" "$results/q_word" "$results/r_word"
+  fi
+  compare "$label${cores:+ @ $cores}: word" "${p}$qr --in $tree --contains $word" \
+    "${p}rg -uuu -l -i -F $word $tree" "${p}rg -j1 -uuu -l -i -F $word $tree" \
+    "${p}env LC_ALL=C grep -rliF $word $tree"
 }
 
 gen=$bench/tree-$files
-make_tree "$gen" "$files"
+[ "$quick" = 0 ] && make_tree "$gen" "$files"
 
-jobs_on /usr "/usr"
-word_on /usr/include "/usr/include" "uint32_t"
-if [ "$quick" = 0 ]; then
-  word_on /usr/share "/usr/share" "copyright"
-fi
-jobs_on "$gen" "generated $files files"
-word_on "$gen" "generated $files files" "quindlemarker"
-
-echo "== growth (all files, run log written)" | tee -a "$results/table.txt"
-for n in 10000 100000 "$files"; do
-  [ "$n" -gt "$files" ] && continue
-  t=$bench/tree-$n
-  make_tree "$t" "$n"
-  hyperfine -N --warmup 1 --runs "$runs" --prepare "rm -f $log" --export-json "$results/growth-$n.json" \
-    "$qr --in $t" >/dev/null 2>&1
-  rm -f "$log"
-  peak=$( { /usr/bin/time -f %M "$qr" --in "$t" >/dev/null; } 2>&1 | tail -1)
-  python3 - "$n" "$results/growth-$n.json" "$peak" <<'PY' | tee -a "$results/table.txt"
-import json, sys
-n, path, peak = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
-mean = json.load(open(path))["results"][0]["mean"]
-print(f"  {n:>8} files: {mean:7.3f} s, {mean / n * 1e9:6.0f} ns per file, peak memory {peak / 1024:.1f} MiB")
-PY
+for cores in "" 0,1; do
+  jobs_on /usr "/usr" "$cores"
+  word_on /usr/include "/usr/include" "uint32_t" "$cores"
+  if [ "$quick" = 0 ]; then
+    word_on /usr/share "/usr/share" "copyright" "$cores"
+    word_on /usr "/usr" "mutex" "$cores"
+    jobs_on "$gen" "generated $files files" "$cores"
+    word_on "$gen" "generated $files files" "quindlemarker" "$cores"
+  fi
 done
-rm -f "$log"
+
+say "== peak memory (maximum resident set)"
+memory() {
+  local what=$1; shift
+  for t in 1 0; do
+    local threads=(); [ "$t" = 1 ] && threads=(--threads 1)
+    eval "$clean_logs"
+    local kib
+    kib=$( { /usr/bin/time -f %M "$qr" "$@" "${threads[@]}" >/dev/null 2>/dev/null; } 2>&1 | tail -1 || true)
+    say "  $what, ${t/#0/all} thread(s): $((kib / 1024)) MiB"
+  done
+}
+[ "$quick" = 0 ] && memory "all files on the generated tree" --in "$gen" --count
+# A search file of eleven million six-byte mask records (64 MiB): refused,
+# as every list past a million elements is, without building it.
+sea=$bench/masks.sea
+python3 - "$root/tests/data/search_new.sea" "$sea" <<'PY'
+import sys
+body = open(sys.argv[1], "rb").read()
+assert body.endswith(b"0 ")
+with open(sys.argv[2], "wb") as out:
+    out.write(body[:-2] + b"11000000 ")
+    out.write(b"\0\0\0\0" b"0 " * 11000000)
+PY
+say "  search file of 11 M masks: $(( $(stat -c %s "$sea") / 1048576 )) MiB"
+memory "with that search file" "$sea" --in /usr/include --text --count
+rm -f "$sea"
+eval "$clean_logs"
+[ "$keep" = 1 ] || rm -rf "$gen"
 echo "results in $results/table.txt"

@@ -2,7 +2,7 @@
 # The Debian package: `cpack -G DEB` in a release build directory gives
 # quindle_VERSION_ARCH.deb with what `cmake --install` installs. Its library
 # dependencies come from dpkg-shlibdeps; the Wayland platform plugin is only
-# recommended (the program runs on X11 without it).
+# recommended (the program runs on X11 without it), as are Qt's translations.
 set(CPACK_PACKAGE_NAME quindle)
 set(CPACK_PACKAGE_VENDOR "The Quindle developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -17,7 +17,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUINDLE_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+# Qt's own dialogs and buttons in the user's language come from qt6-translations-l10n.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 if(QUINDLE_WEB_SITE)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUINDLE_WEB_SITE}")
 endif()

@@ -16,20 +16,32 @@ int last_slash(const zstring& text) {
     return p ? static_cast<int>(p - text.c_str()) : -1;
 }
 
-// The per-user folder that stands for the program's folder where the program
-// writes; not created here.
-void config_folder(zstring& out) {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+// $VARIABLE/quindle when the variable names an absolute path, else
+// ~/<below_home>/quindle; `fallback` when there is no home either. Not
+// created here.
+void xdg_folder(const char* variable, const char* below_home, zstring& out,
+                void (*fallback)(zstring&)) {
+    const char* xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/') {
         out = join_path(xdg, "quindle");
         return;
     }
     zstring home;
     if (home_folder(home)) {
-        out = join_path(join_path(home, ".config"), "quindle");
+        out = join_path(join_path(home, below_home), "quindle");
         return;
     }
-    program_folder(out);
+    fallback(out);
+}
+
+// The per-user folder that stands for the program's folder where the program
+// writes.
+void config_folder(zstring& out) {
+    xdg_folder("XDG_CONFIG_HOME", ".config", out, [](zstring& f) { program_folder(f); });
+}
+
+void state_folder(zstring& out) {
+    xdg_folder("XDG_STATE_HOME", ".local/state", out, [](zstring& f) { temp_folder(f); });
 }
 
 zstring private_folder_name() {
@@ -74,12 +86,25 @@ const char* program_folder(zstring& out) {
     return out;
 }
 
-const char* beside_program(zstring& name) {
+namespace {
+
+// The name in a private per-user folder, made when missing.
+const char* in_private_folder(void (*folder_of)(zstring&), zstring& name) {
     zstring folder;
-    config_folder(folder);
+    folder_of(folder);
     make_folders(folder, private_mode);
     name = join_path(folder, name);
     return name;
+}
+
+} // namespace
+
+const char* beside_program(zstring& name) {
+    return in_private_folder(config_folder, name);
+}
+
+const char* state_file_path(zstring& name) {
+    return in_private_folder(state_folder, name);
 }
 
 const char* private_temp_folder(zstring& out) {

@@ -33,6 +33,12 @@ const char* program_folder(zstring& out);
 // An empty name gives the folder and a "/".
 const char* beside_program(zstring& name);
 
+// The full path of `name` in the per-user state folder, where the program
+// keeps what it writes about its own work (the run log):
+// $XDG_STATE_HOME/quindle, else ~/.local/state/quindle, created (mode 0700)
+// when missing.
+const char* state_file_path(zstring& name);
+
 // temp_folder + "/" + program_file_name + ".tmp", created with mode 0700 when
 // missing. The temporary folder is shared, so an existing entry of that name
 // that is a link, not a folder, or another user's is not used: the folder

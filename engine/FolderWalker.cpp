@@ -8,8 +8,11 @@
 #include <sys/statfs.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 // ---- warnings ----
 
@@ -46,27 +49,6 @@ int FolderReport::folder(const zstring&, const FindData&) {
 
 // ---- the walk ----
 
-struct FolderFinder::Frame {
-    DIR* dir = nullptr; // the open listing; null once the rest was read ahead
-    int fd = -1;        // the folder's handle; -1 while closed
-    bool read_ahead = false;
-    std::string pending; // entries read ahead: type byte, name, NUL
-    std::size_t pending_at = 0;
-    std::size_t path_end = 0;   // length of the walk's path while in this folder
-    std::size_t parent_end = 0; // the length to cut back to when leaving it
-    Identity id{};
-    int count = 0;
-
-    void clear() {
-        dir = nullptr;
-        fd = -1;
-        read_ahead = false;
-        pending.clear();
-        pending_at = 0;
-        count = 0;
-    }
-};
-
 namespace {
 
 bool is_dot_or_dot_dot(const char* name) {
@@ -79,7 +61,439 @@ bool is_plain_file_type(unsigned char type) {
     return type == DT_REG || type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK;
 }
 
+bool out_of_descriptors(int error) {
+    return error == EMFILE || error == ENFILE;
+}
+
+// The fields of a linux_dirent64 record the walk reads.
+constexpr std::size_t record_length_at = 16;
+constexpr std::size_t record_type_at = 18;
+constexpr std::size_t record_name_at = 19;
+
+// One getdents64 read; the bytes it gave, 0 at the end or on an error (then
+// in `error`).
+std::size_t read_records(int fd, char* buffer, std::size_t size, int& error) {
+    for (;;) {
+        const ssize_t got = os().getdents(fd, buffer, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = errno;
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+}
+
+constexpr std::size_t listing_chunk = 32 * 1024;
+
+// Appends every record left in the folder to `out`, which grows only by what
+// came: a deep walk keeps one such listing per level.
+void read_all_records(int fd, std::string& out, int& error) {
+    thread_local std::unique_ptr<char[]> chunk(new char[listing_chunk]);
+    for (;;) {
+        const std::size_t got = read_records(fd, chunk.get(), listing_chunk, error);
+        if (got == 0)
+            return;
+        out.append(chunk.get(), got);
+    }
+}
+
+// The next record from data[at, size) that is not "." or ".."; false at the
+// end.
+bool next_record(const char* data, std::size_t size, std::size_t& at, const char*& name,
+                 unsigned char& type) {
+    while (at + record_name_at < size) {
+        const char* record = data + at;
+        uint16_t length;
+        std::memcpy(&length, record + record_length_at, sizeof length);
+        if (length == 0)
+            break;
+        at += length;
+        if (!is_dot_or_dot_dot(record + record_name_at)) {
+            name = record + record_name_at;
+            type = static_cast<unsigned char>(record[record_type_at]);
+            return true;
+        }
+    }
+    at = size;
+    return false;
+}
+
 } // namespace
+
+// A folder's handle, shared by its frame and by the listings ahead that are
+// about to open its sub-folders; closed with the last of them.
+struct FolderFinder::Handle {
+    int fd;
+    explicit Handle(int fd_) : fd(fd_) {}
+    ~Handle() { os().close(fd); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+};
+
+// A sub-folder met in a listing, opened and listed ahead of the walk by a
+// lister (or by the walk itself when it gets there first). The state and the
+// results are handed over under the listers' mutex.
+struct FolderFinder::Listing {
+    enum State : uint8_t { queued, running, done };
+    // What to open: its name in the parent's folder.
+    std::shared_ptr<Handle> parent;
+    dev_t parent_device = 0;
+    std::string name;
+    // Its place in the walk's order: the indexes of the sub-folders leading
+    // to it. Listers take the earliest first, so the listings ahead are the
+    // ones the walk comes to next.
+    std::vector<uint32_t> key;
+    State state = queued;
+    bool cancelled = false; // the walk will not take it (guarded by the mutex)
+    bool counted = false;   // holds one of the listers' handles
+    // The results, once done: no handle when the folder could not be opened
+    // or stated (the walk then tries itself and reports as it always does).
+    std::shared_ptr<Handle> handle;
+    struct stat info {};
+    bool pseudo = false; // a pseudo file system below the root: not listed
+    std::string records;
+    int error = 0;                                  // the listing ended early on this error
+    std::vector<std::shared_ptr<Listing>> children; // its sub-folders, in order
+    // With describe_ahead: every entry that is no listed folder, described
+    // in order (a null name: gone before its status). Names point into
+    // `records`.
+    std::vector<FindData> described;
+};
+
+// The helper threads and the stack of listings to do.
+class FolderFinder::Listers {
+public:
+    Listers(unsigned threads, unsigned handles, bool describe)
+        : most_threads_(threads), most_handles_(handles), describe_(describe),
+          roomy_(descriptor_budget() >= 512), user_(current_user()) {}
+
+    // Descriptors enough that left folders' handles may wait in the trash.
+    bool roomy() const { return roomy_; }
+
+    ~Listers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        work_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+    Listers(const Listers&) = delete;
+    Listers& operator=(const Listers&) = delete;
+
+    void set_root_on_pseudo(bool on) { root_on_pseudo_.store(on); }
+
+    // What a left folder held, freed and closed on a lister rather than on
+    // the walk: memory the listers allocated is cheaper to free there, and a
+    // close takes the walk's time for nothing. Walker only; handed over in
+    // small batches.
+    struct Leftovers {
+        std::shared_ptr<Handle> handle;
+        std::string records;
+        std::vector<FindData> described;
+        std::vector<std::shared_ptr<Listing>> children;
+    };
+    // Closes and frees all that was thrown away, here and now: the walk is
+    // short of descriptors. True when there was any.
+    bool drop_trash() {
+        std::vector<Leftovers> trash;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            trash.swap(trash_);
+        }
+        const bool any = !trash.empty() || !walker_trash_.empty();
+        walker_trash_.clear();
+        return any;
+    }
+
+    void throw_away(Leftovers&& left) {
+        walker_trash_.push_back(std::move(left));
+        if (walker_trash_.size() < trash_batch)
+            return;
+        bool wake = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (Leftovers& l : walker_trash_)
+                trash_.push_back(std::move(l));
+            // A lister comes for it with its next listing; one is woken only
+            // when it piles up (it holds handles).
+            wake = idle_ > 0 && trash_.size() >= 4 * trash_batch;
+        }
+        walker_trash_.clear();
+        if (wake)
+            work_.notify_one();
+    }
+
+    // Makes the listings of the sub-folders in `records` (walker or lister,
+    // before the parent is shared).
+    static void make_children(std::vector<std::shared_ptr<Listing>>& out,
+                              const std::shared_ptr<Handle>& handle, dev_t device,
+                              const std::string& records, const std::vector<uint32_t>& key) {
+        std::size_t at = 0;
+        const char* name;
+        unsigned char type;
+        while (next_record(records.data(), records.size(), at, name, type)) {
+            if (type != DT_DIR)
+                continue;
+            auto child = std::make_shared<Listing>();
+            child->parent = handle;
+            child->parent_device = device;
+            child->name = name;
+            child->key = key;
+            child->key.push_back(static_cast<uint32_t>(out.size()));
+            out.push_back(std::move(child));
+        }
+    }
+
+    // Puts a listed folder's sub-folders on the stack, the first on top.
+    void offer(const std::vector<std::shared_ptr<Listing>>& children) {
+        if (children.empty())
+            return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        push_locked(children);
+    }
+
+    // The walk has come to `listing`: waits for a lister that is at it, or
+    // lists it here when none has begun. After this the listing is the
+    // walk's.
+    void take(Listing& listing) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (listing.state == Listing::queued) {
+            listing.state = Listing::running;
+            std::shared_ptr<Handle> parent = std::move(listing.parent);
+            lock.unlock();
+            list(listing, parent.get());
+            lock.lock();
+            listing.state = Listing::done;
+            share_children(listing);
+            return;
+        }
+        done_.wait(lock, [&] { return listing.state == Listing::done; });
+        if (listing.counted) {
+            listing.counted = false;
+            give_back_locked();
+        }
+    }
+
+    // The walk will not take these listings (a folder it left or refused):
+    // what was listed ahead is closed and nothing below them is done.
+    void cancel(std::vector<std::shared_ptr<Listing>>& listings, std::size_t from) {
+        if (from >= listings.size())
+            return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (std::size_t i = from; i < listings.size(); ++i)
+            cancel_locked(*listings[i]);
+    }
+
+private:
+    void cancel_locked(Listing& listing) {
+        if (listing.cancelled)
+            return;
+        listing.cancelled = true;
+        listing.parent.reset();
+        if (listing.state != Listing::done)
+            return; // the lister that has it closes what it opened
+        release_locked(listing);
+    }
+
+    // One handle less ahead. Listers that stopped at the limit resume only
+    // once half of it is free again: waking one per folder the walk takes
+    // would cost more than the listing.
+    void give_back_locked() {
+        --handles_;
+        if (held_back_ && handles_ <= most_handles_ / 2) {
+            held_back_ = false;
+            work_.notify_all();
+        }
+    }
+
+    void release_locked(Listing& listing) {
+        if (listing.counted) {
+            listing.counted = false;
+            give_back_locked();
+        }
+        listing.handle.reset();
+        listing.records = std::string();
+        for (auto& child : listing.children)
+            cancel_locked(*child);
+        listing.children.clear();
+    }
+
+    // Called with the mutex held, once `listing` is done.
+    void share_children(Listing& listing) { push_locked(listing.children); }
+
+    // A thread more is started while there is more work than idle threads
+    // to take it.
+    void push_locked(const std::vector<std::shared_ptr<Listing>>& children) {
+        if (children.empty())
+            return;
+        for (const auto& child : children) {
+            stack_.push_back(child);
+            std::push_heap(stack_.begin(), stack_.end(), later);
+        }
+        if (idle_ < stack_.size() && threads_.size() < most_threads_ && !held_back_)
+            threads_.emplace_back([this] { run(); });
+        for (std::size_t i = 0; i < children.size() && i < idle_; ++i)
+            work_.notify_one();
+    }
+
+    // Opens and lists one folder in `parent`; no lock held, the listing is
+    // this thread's. The caller holds the parent's handle meanwhile.
+    void list(Listing& listing, const Handle* parent) {
+        if (!parent)
+            return;
+        UniqueFd fd = open_child_folder(parent->fd, listing.name.c_str());
+        if (!fd.valid() || os().fstat(fd.get(), &listing.info) != 0)
+            return; // the walk opens it again and says why
+        if (listing.info.st_dev != listing.parent_device && !root_on_pseudo_) {
+            struct statfs fs;
+            if (os().fstatfs(fd.get(), &fs) == 0 &&
+                is_pseudo_file_system(static_cast<long>(fs.f_type))) {
+                listing.pseudo = true;
+                return;
+            }
+        }
+        listing.handle = std::make_shared<Handle>(fd.release());
+        read_all_records(listing.handle->fd, listing.records, listing.error);
+        make_children(listing.children, listing.handle, listing.info.st_dev, listing.records,
+                      listing.key);
+        if (describe_)
+            describe(listing);
+    }
+
+    // The status of every entry that is no listed folder, read here rather
+    // than on the walk.
+    void describe(Listing& listing) {
+        thread_local LocalTimeCache times;
+        std::size_t at = 0;
+        const char* name;
+        unsigned char type;
+        const std::string& records = listing.records;
+        while (next_record(records.data(), records.size(), at, name, type)) {
+            if (type == DT_DIR)
+                continue;
+            listing.described.emplace_back();
+            FindData& entry = listing.described.back();
+            if (!describe_entry(listing.handle->fd, name, user_, times, entry))
+                entry.name = nullptr;
+        }
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            ++idle_;
+            work_.wait(lock, [&] {
+                return quit_ || trash_.size() >= 4 * trash_batch ||
+                       (!stack_.empty() && !held_back_);
+            });
+            --idle_;
+            if (!trash_.empty()) {
+                std::vector<Leftovers> trash;
+                trash.swap(trash_);
+                lock.unlock();
+                trash.clear();
+                lock.lock();
+                continue;
+            }
+            if (quit_)
+                return;
+            if (stack_.empty() || held_back_)
+                continue;
+            std::pop_heap(stack_.begin(), stack_.end(), later);
+            std::shared_ptr<Listing> listing = std::move(stack_.back());
+            stack_.pop_back();
+            if (listing->cancelled || listing->state != Listing::queued)
+                continue;
+            listing->state = Listing::running;
+            listing->counted = true;
+            if (++handles_ >= most_handles_)
+                held_back_ = true;
+            std::shared_ptr<Handle> parent = std::move(listing->parent);
+            lock.unlock();
+            list(*listing, parent.get());
+            parent.reset(); // a folder the walk has closed closes now
+            lock.lock();
+            listing->state = Listing::done;
+            if (listing->cancelled)
+                release_locked(*listing);
+            else if (!listing->handle) {
+                listing->counted = false;
+                give_back_locked();
+            } else {
+                share_children(*listing);
+            }
+            done_.notify_all();
+        }
+    }
+
+    const unsigned most_threads_;
+    const unsigned most_handles_; // listings ahead that hold a handle
+    const bool describe_;
+    const bool roomy_;
+    const UserIdentity user_;
+    std::atomic<bool> root_on_pseudo_{false};
+    std::mutex mutex_;
+    std::condition_variable work_; // listers wait for a listing to do
+    std::condition_variable done_; // the walk waits for a listing a lister has
+    // The listings to do, a heap with the earliest in the walk's order on top.
+    static bool later(const std::shared_ptr<Listing>& a, const std::shared_ptr<Listing>& b) {
+        return a->key > b->key;
+    }
+    std::vector<std::shared_ptr<Listing>> stack_;
+    static constexpr std::size_t trash_batch = 16;
+    std::vector<Leftovers> walker_trash_; // walker only
+    std::vector<Leftovers> trash_;
+    std::vector<std::thread> threads_;
+    unsigned idle_ = 0;
+    unsigned handles_ = 0;
+    bool held_back_ = false; // at the limit: no listing taken until half is free
+    bool quit_ = false;
+};
+
+struct FolderFinder::Frame {
+    std::shared_ptr<Handle> handle; // null while closed
+    int fd = -1;                    // handle's descriptor; -1 while closed
+    // The records being read: one getdents64 read at a time while streaming,
+    // all the rest once complete.
+    std::unique_ptr<char[]> chunk;
+    std::size_t chunk_size = 0;
+    std::string rest;
+    bool complete = false;
+    int error = 0; // the listing ended early on this error
+    std::size_t at = 0;
+    // The listings ahead of its sub-folders, in listing order.
+    std::vector<std::shared_ptr<Listing>> children;
+    std::size_t next_child = 0;
+    std::vector<FindData> described; // see Listing::described
+    std::size_t next_described = 0;
+    std::vector<uint32_t> key;  // see Listing::key
+    std::size_t path_end = 0;   // length of the walk's path while in this folder
+    std::size_t parent_end = 0; // the length to cut back to when leaving it
+    Identity id{};
+    int count = 0;
+
+    void clear() {
+        handle.reset();
+        fd = -1;
+        chunk_size = 0;
+        rest = std::string();
+        complete = false;
+        error = 0;
+        at = 0;
+        children.clear();
+        next_child = 0;
+        described.clear();
+        next_described = 0;
+        count = 0;
+    }
+
+    std::shared_ptr<Listing> take_child() {
+        return next_child < children.size() ? children[next_child++] : nullptr;
+    }
+};
 
 // Opens the regular file `name` for reading and describes it from the open
 // descriptor (its file_fd, owned by the caller). false when it is no regular
@@ -109,6 +523,7 @@ FolderFinder::~FolderFinder() {
         delete frames_.back();
         frames_.pop_back();
     }
+    pool_.reset();
     for (Frame* f : spare_frames_)
         delete f;
 }
@@ -134,8 +549,18 @@ int FolderFinder::walk(FolderReport& report, const zstring& root, UniqueFd root_
     }
     root_on_pseudo_ = os().fstatfs(root_fd.get(), &fs) == 0 &&
                       is_pseudo_file_system(static_cast<long>(fs.f_type));
+    if (listers_ > 0 && !pool_) {
+        // The walk's quarter of the descriptors: a third for its own
+        // folders, the rest for the listings ahead.
+        const unsigned share =
+            std::max(6u, std::min(3 * default_open_folders, descriptor_budget() / 4));
+        open_limit_ = std::min(open_limit_, share / 3);
+        pool_ = std::make_unique<Listers>(listers_, share - open_limit_, describe_ahead_);
+    }
+    if (pool_)
+        pool_->set_root_on_pseudo(root_on_pseudo_);
     lowest_open_ = 1;
-    if (!push(report, std::move(root_fd), Identity{info.st_dev, info.st_ino})) {
+    if (!push(report, std::move(root_fd), Identity{info.st_dev, info.st_ino}, {walks_++})) {
         report.end(0);
         return 0;
     }
@@ -145,14 +570,19 @@ int FolderFinder::walk(FolderReport& report, const zstring& root, UniqueFd root_
         const char* name = nullptr;
         unsigned char type = DT_UNKNOWN;
         if (!next_entry(frame, name, type)) {
+            if (frame.error != 0) // what came before still counts
+                report.warning(
+                    WarnNoFolder(zstring(path_.substr(0, frame.path_end).c_str()), frame.error));
             if (frames_.size() == 1)
                 total = frame.count;
             pop(report);
             continue;
         }
         if (type == DT_DIR) {
-            visit_folder(report, frame, name);
-        } else if (!visit_file(report, frame, name, type)) {
+            visit_folder(report, frame, name, frame.take_child());
+        } else if (!(frame.next_described < frame.described.size()
+                         ? visit_described(report, frame, frame.described[frame.next_described++])
+                         : visit_file(report, frame, name, type))) {
             report.warning(WarnFindStopped());
             if (frames_.size() == 1)
                 total = frame.count;
@@ -165,7 +595,15 @@ int FolderFinder::walk(FolderReport& report, const zstring& root, UniqueFd root_
     return total;
 }
 
-bool FolderFinder::push(FolderReport& report, UniqueFd fd, const Identity& id) {
+// Room for one more open folder: the lowest one still open is read ahead
+// and closed.
+static void note_open(unsigned& open_now, unsigned& peak) {
+    ++open_now;
+    if (open_now > peak)
+        peak = open_now;
+}
+
+bool FolderFinder::push(FolderReport&, UniqueFd fd, const Identity& id, std::vector<uint32_t> key) {
     if (open_now_ >= open_limit_) {
         while (lowest_open_ < frames_.size() && frames_[lowest_open_]->fd < 0)
             ++lowest_open_;
@@ -174,10 +612,41 @@ bool FolderFinder::push(FolderReport& report, UniqueFd fd, const Identity& id) {
             ++lowest_open_;
         }
     }
-    DIR* dir = os().fdopendir(fd.get());
-    if (!dir) {
-        report.warning(WarnNoFolder(zstring(path_.c_str()), errno));
-        return false;
+    Frame* frame;
+    if (spare_frames_.empty()) {
+        frame = new Frame;
+    } else {
+        frame = spare_frames_.back();
+        spare_frames_.pop_back();
+    }
+    frame->handle = std::make_shared<Handle>(fd.release());
+    frame->fd = frame->handle->fd;
+    frame->key = std::move(key);
+    frame->path_end = path_.size();
+    frame->id = id;
+    frames_.push_back(frame);
+    ++folder_serial_;
+    ancestors_.insert(id);
+    note_open(open_now_, peak_open_);
+    ++depth_;
+    if (pool_) {
+        // Listed whole, so that its sub-folders can be listed ahead.
+        read_all(*frame);
+        Listers::make_children(frame->children, frame->handle, id.device, frame->rest, frame->key);
+        pool_->offer(frame->children);
+    }
+    return true;
+}
+
+bool FolderFinder::push_listed(FolderReport& report, Listing& listing, const Identity& id) {
+    (void)report;
+    if (open_now_ >= open_limit_) {
+        while (lowest_open_ < frames_.size() && frames_[lowest_open_]->fd < 0)
+            ++lowest_open_;
+        if (lowest_open_ < frames_.size()) {
+            read_ahead_and_close(*frames_[lowest_open_]);
+            ++lowest_open_;
+        }
     }
     Frame* frame;
     if (spare_frames_.empty()) {
@@ -186,31 +655,53 @@ bool FolderFinder::push(FolderReport& report, UniqueFd fd, const Identity& id) {
         frame = spare_frames_.back();
         spare_frames_.pop_back();
     }
-    frame->dir = dir;
-    frame->fd = fd.release();
+    frame->handle = std::move(listing.handle);
+    frame->fd = frame->handle->fd;
+    frame->rest = std::move(listing.records);
+    frame->error = listing.error;
+    frame->complete = true;
+    frame->at = 0;
+    frame->children = std::move(listing.children);
+    frame->described = std::move(listing.described);
+    frame->key = listing.key; // copied: the listers' heap may still compare it
+    frame->next_described = 0;
     frame->path_end = path_.size();
     frame->id = id;
     frames_.push_back(frame);
     ++folder_serial_;
     ancestors_.insert(id);
-    ++open_now_;
-    if (open_now_ > peak_open_)
-        peak_open_ = open_now_;
+    note_open(open_now_, peak_open_);
     ++depth_;
     return true;
 }
 
-void FolderFinder::close_frame(Frame& frame) {
-    if (frame.dir)
-        os().closedir(frame.dir);
-    else if (frame.fd >= 0)
-        os().close(frame.fd);
-    if (frame.dir || frame.fd >= 0)
-        --open_now_;
-    frame.dir = nullptr;
-    frame.fd = -1;
+void FolderFinder::read_all(Frame& frame) {
+    if (!frame.complete) {
+        std::string rest;
+        if (frame.at < frame.chunk_size)
+            rest.assign(frame.chunk.get() + frame.at, frame.chunk_size - frame.at);
+        if (frame.fd >= 0)
+            read_all_records(frame.fd, rest, frame.error);
+        frame.rest = std::move(rest);
+        frame.complete = true;
+        frame.at = 0;
+    } else if (frame.at > 0 && frame.described.empty()) {
+        // What was read is dropped, unless described entries point into it.
+        frame.rest.erase(0, frame.at);
+        frame.at = 0;
+    }
 }
 
+void FolderFinder::close_frame(Frame& frame, bool now) {
+    if (pool_)
+        pool_->cancel(frame.children, frame.next_child);
+    if (frame.handle)
+        --open_now_;
+    if (pool_ && !now && frame.handle && pool_->roomy())
+        pool_->throw_away({std::move(frame.handle), {}, {}, {}});
+    frame.handle.reset();
+    frame.fd = -1;
+}
 void FolderFinder::pop(FolderReport& report) {
     Frame* frame = frames_.back();
     if (frames_.size() > 1) {
@@ -218,7 +709,7 @@ void FolderFinder::pop(FolderReport& report) {
         if (parent.fd < 0 && !reopen_parent(report, frame->fd)) {
             // The way back is gone (the tree changed under the walk): the
             // rest of that folder is given up.
-            parent.pending_at = parent.pending.size();
+            parent.at = parent.rest.size();
             report.warning(WarnNoFolder(zstring(path_.substr(0, parent.path_end).c_str()), errno));
         }
     }
@@ -229,6 +720,9 @@ void FolderFinder::pop(FolderReport& report) {
     folder_text_dirty_ = true;
     frames_.pop_back();
     ++folder_serial_;
+    if (pool_)
+        pool_->throw_away({nullptr, std::move(frame->rest), std::move(frame->described),
+                           std::move(frame->children)});
     frame->clear();
     spare_frames_.push_back(frame);
     --depth_;
@@ -245,24 +739,19 @@ void FolderFinder::pop(FolderReport& report) {
 // Out of descriptors: the lowest folder still open below the current one is
 // read ahead and closed, or else the report gives back what it holds.
 bool FolderFinder::free_a_handle(FolderReport& report) {
+    if (pool_ && pool_->drop_trash())
+        return true;
     const std::size_t top = frames_.size() - 1;
     while (lowest_open_ < top && frames_[lowest_open_]->fd < 0)
         ++lowest_open_;
     if (lowest_open_ < top) {
-        read_ahead_and_close(*frames_[lowest_open_]);
+        read_all(*frames_[lowest_open_]);
+        close_frame(*frames_[lowest_open_], true);
         ++lowest_open_;
         return true;
     }
     return report.give_back_handles();
 }
-
-namespace {
-
-bool out_of_descriptors(int error) {
-    return error == EMFILE || error == ENFILE;
-}
-
-} // namespace
 
 bool FolderFinder::reopen_parent(FolderReport& report, int child_fd) {
     Frame& parent = *frames_[frames_.size() - 2];
@@ -293,85 +782,96 @@ bool FolderFinder::reopen_parent(FolderReport& report, int child_fd) {
     }
     if (fd < 0)
         return false;
+    parent.handle = std::make_shared<Handle>(fd);
     parent.fd = fd;
-    ++open_now_;
-    if (open_now_ > peak_open_)
-        peak_open_ = open_now_;
+    note_open(open_now_, peak_open_);
     return true;
 }
 
 void FolderFinder::read_ahead_and_close(Frame& frame) {
-    if (frame.dir) {
-        for (;;) {
-            const struct dirent* raw = os().readdir(frame.dir);
-            if (!raw)
-                break;
-            if (is_dot_or_dot_dot(raw->d_name))
-                continue;
-            frame.pending += static_cast<char>(raw->d_type);
-            frame.pending += raw->d_name;
-            frame.pending += '\0';
-        }
-        frame.read_ahead = true;
-    }
+    read_all(frame);
     close_frame(frame);
 }
 
 bool FolderFinder::next_entry(Frame& frame, const char*& name, unsigned char& type) {
-    if (frame.read_ahead) {
-        if (frame.pending_at >= frame.pending.size())
-            return false;
-        type = static_cast<unsigned char>(frame.pending[frame.pending_at]);
-        name = frame.pending.c_str() + frame.pending_at + 1;
-        frame.pending_at += 2 + std::strlen(name);
-        return true;
-    }
     for (;;) {
-        const struct dirent* raw = os().readdir(frame.dir);
-        if (!raw)
-            return false;
-        if (is_dot_or_dot_dot(raw->d_name))
-            continue;
-        name = raw->d_name;
-        type = raw->d_type;
-        return true;
+        if (frame.complete)
+            return next_record(frame.rest.data(), frame.rest.size(), frame.at, name, type);
+        if (next_record(frame.chunk.get(), frame.chunk_size, frame.at, name, type))
+            return true;
+        if (!frame.chunk)
+            frame.chunk.reset(new char[listing_chunk]);
+        frame.chunk_size = read_records(frame.fd, frame.chunk.get(), listing_chunk, frame.error);
+        frame.at = 0;
+        if (frame.chunk_size == 0) {
+            frame.complete = true;
+            frame.rest.clear();
+        }
     }
 }
 
-void FolderFinder::visit_folder(FolderReport& report, Frame& frame, const char* name) {
+void FolderFinder::visit_folder(FolderReport& report, Frame& frame, const char* name,
+                                std::shared_ptr<Listing> ahead) {
     const std::size_t before = path_.size();
     if (path_.empty() || path_.back() != '/')
         path_ += '/';
     path_ += name;
     folder_text_dirty_ = true;
     auto leave = [&] {
+        if (ahead) {
+            std::vector<std::shared_ptr<Listing>> refused{std::move(ahead)};
+            pool_->cancel(refused, 0);
+        }
         path_.resize(before);
         folder_text_dirty_ = true;
     };
-    int error = 0;
-    UniqueFd child = open_child_folder(frame.fd, name, &error);
-    // Never a subtree lost for want of a descriptor: free one and retry.
-    while (!child.valid() && out_of_descriptors(error) && free_a_handle(report))
-        child = open_child_folder(frame.fd, name, &error);
-    if (!child.valid()) {
-        // Gone, or replaced by a link, since it was listed: nothing to report.
-        if (error != ENOENT && error != ENOTDIR && error != ELOOP)
-            report.warning(WarnNoFolder(zstring(path_.c_str()), error));
-        leave();
-        return;
+    std::vector<uint32_t> key;
+    if (pool_) {
+        if (ahead) {
+            key = ahead->key;
+        } else {
+            key = frame.key;
+            key.push_back(static_cast<uint32_t>(frame.next_child));
+        }
     }
+    if (ahead && ahead->cancelled)
+        ahead.reset(); // given up while the walk was away: opened here
+    if (ahead)
+        pool_->take(*ahead);
     struct stat info;
-    if (os().fstat(child.get(), &info) != 0) {
-        report.warning(WarnNoFolder(zstring(path_.c_str()), errno));
+    UniqueFd child;
+    if (ahead && ahead->handle) {
+        info = ahead->info;
+    } else if (ahead && ahead->pseudo) {
         leave();
         return;
+    } else {
+        // Not listed ahead, or it failed there: opened here, where a failure
+        // is reported in its place.
+        int error = 0;
+        child = open_child_folder(frame.fd, name, &error);
+        // Never a subtree lost for want of a descriptor: free one and retry.
+        while (!child.valid() && out_of_descriptors(error) && free_a_handle(report))
+            child = open_child_folder(frame.fd, name, &error);
+        if (!child.valid()) {
+            // Gone, or replaced by a link, since it was listed: nothing to report.
+            if (error != ENOENT && error != ENOTDIR && error != ELOOP)
+                report.warning(WarnNoFolder(zstring(path_.c_str()), error));
+            leave();
+            return;
+        }
+        if (os().fstat(child.get(), &info) != 0) {
+            report.warning(WarnNoFolder(zstring(path_.c_str()), errno));
+            leave();
+            return;
+        }
     }
     const Identity id{info.st_dev, info.st_ino};
     if (ancestors_.count(id) != 0) {
         leave(); // a loop back to a folder the walk is inside
         return;
     }
-    if (info.st_dev != frame.id.device && !root_on_pseudo_) {
+    if (child.valid() && info.st_dev != frame.id.device && !root_on_pseudo_) {
         struct statfs fs;
         if (os().fstatfs(child.get(), &fs) == 0 &&
             is_pseudo_file_system(static_cast<long>(fs.f_type))) {
@@ -388,11 +888,34 @@ void FolderFinder::visit_folder(FolderReport& report, Frame& frame, const char* 
         leave();
         return;
     }
-    if (!push(report, std::move(child), id)) {
-        leave();
-        return;
-    }
+    if (child.valid())
+        push(report, std::move(child), id, std::move(key));
+    else
+        push_listed(report, *ahead, id);
     frames_.back()->parent_end = before;
+}
+
+bool FolderFinder::visit_described(FolderReport& report, Frame& frame, FindData& entry) {
+    if (!entry.name)
+        return true; // vanished since it was listed
+    switch (entry.kind) {
+    case EntryKind::folder:
+        visit_folder(report, frame, entry.name, nullptr);
+        return true;
+    case EntryKind::link_to_folder:
+    case EntryKind::passed_over:
+        return true;
+    case EntryKind::file:
+    case EntryKind::special:
+        break;
+    }
+    entry.folder_fd = frame.fd;
+    entry.folder_serial = folder_serial_;
+    entry.file_fd = -1;
+    if (!report.file(folder_text(), entry))
+        return false;
+    ++frame.count;
+    return true;
 }
 
 bool FolderFinder::open_regular(Frame& frame, const char* name) {
@@ -418,7 +941,7 @@ bool FolderFinder::visit_file(FolderReport& report, Frame& frame, const char* na
         return true; // vanished since it was listed
     switch (entry_.kind) {
     case EntryKind::folder:
-        visit_folder(report, frame, name);
+        visit_folder(report, frame, name, nullptr);
         return true;
     case EntryKind::link_to_folder:
     case EntryKind::passed_over:

@@ -14,6 +14,17 @@
 //
 // Below its root the walk does not enter pseudo file systems (proc, sysfs,
 // ...), folder links, or a folder that is one of its own ancestors.
+//
+// Folders are listed with getdents64 into the walk's own buffers. With
+// listers (set_listers), helper threads open and list the folders ahead of
+// the walk, most urgent first (a shared stack: each listed folder's
+// sub-folders go on top, so the helpers follow the walk's own depth-first
+// order), while the walk itself still visits every entry in the order of one
+// thread, takes each sub-folder's listing when it gets there (listing it
+// itself if no helper has begun it, waiting if one is at it), and makes every
+// decision (report calls, loops, pseudo file systems, warnings) as before. A
+// listing ahead holds its folder's handle; their number is bounded by the
+// descriptor budget, so a slow walk never piles them up.
 #pragma once
 
 #include "core/zstring.h"
@@ -21,6 +32,7 @@
 
 #include <dirent.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -123,6 +135,13 @@ public:
     // Regular files are opened by the walk and handed over open (see
     // FindData::file_fd).
     void set_open_files(bool on) { open_files_ = on; }
+    // Helper threads that list folders ahead of the walk (0: none, the
+    // default). They start as work appears.
+    void set_listers(unsigned listers) { listers_ = listers; }
+    // The listers also read the status of each file they list, and the walk
+    // reports it through file() as described (for reports that ask no more
+    // of a file than its status). Not with set_open_files.
+    void set_describe_ahead(bool on) { describe_ahead_ = on; }
 
     int depth() const { return depth_; }
     int last_count() const { return last_count_; }
@@ -131,6 +150,9 @@ public:
 
 private:
     struct Frame;
+    struct Handle;
+    struct Listing;
+    class Listers;
     struct Identity {
         dev_t device;
         ino_t inode;
@@ -138,17 +160,21 @@ private:
             return device == other.device && inode == other.inode;
         }
     };
-    bool push(FolderReport& report, UniqueFd fd, const Identity& id);
+    bool push(FolderReport& report, UniqueFd fd, const Identity& id, std::vector<uint32_t> key);
     void pop(FolderReport& report);
     bool next_entry(Frame& frame, const char*& name, unsigned char& type);
+    bool push_listed(FolderReport& report, Listing& listing, const Identity& id);
+    void read_all(Frame& frame);
     void read_ahead_and_close(Frame& frame);
     bool reopen_parent(FolderReport& report, int child_fd);
     bool free_a_handle(FolderReport& report);
-    void visit_folder(FolderReport& report, Frame& frame, const char* name);
+    void visit_folder(FolderReport& report, Frame& frame, const char* name,
+                      std::shared_ptr<Listing> ahead);
     bool visit_file(FolderReport& report, Frame& frame, const char* name, unsigned char type);
     bool open_regular(Frame& frame, const char* name);
+    bool visit_described(FolderReport& report, Frame& frame, FindData& entry);
     const zstring& folder_text();
-    void close_frame(Frame& frame);
+    void close_frame(Frame& frame, bool now = false);
 
     unsigned open_limit_;
     unsigned folder_serial_ = 0; // changes with the folder the walk is in
@@ -171,6 +197,10 @@ private:
     std::unordered_set<Identity, IdentityHash> ancestors_;
     bool root_on_pseudo_ = false;
     bool open_files_ = false;
+    unsigned listers_ = 0;
+    uint32_t walks_ = 0; // walks so far: the first part of every listing's place
+    bool describe_ahead_ = false;
+    std::unique_ptr<Listers> pool_; // from the first sub-folder of a walk with listers
     UserIdentity user_;
     LocalTimeCache times_;
     FindData entry_;

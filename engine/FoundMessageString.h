@@ -22,7 +22,10 @@ enum : int32_t {
     message_unclassified = 8, // a line without separator, while it is parsed
     // Only as the kind of a run event: a root, folder or file that could not
     // be searched. Its text form is a plain line.
-    message_not_searched = 9
+    message_not_searched = 9,
+    // Only as the kind of a run event: the run log could not be opened or
+    // written (once per run). Its text form is a plain " ! ERROR" line.
+    message_log_failed = 10
 };
 
 // Between the tag and the node in the text form.

@@ -6,6 +6,7 @@
 #include "engine/ReaderPool.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -29,7 +30,12 @@ unsigned search_threads() {
     const unsigned forced = forced_threads.load();
     if (forced != 0)
         return forced;
-    const unsigned cores = std::thread::hardware_concurrency();
+    // The cores this process may run on (taskset, cgroups' cpusets), not
+    // all the machine has.
+    unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        cores = static_cast<unsigned>(CPU_COUNT(&set));
     return cores == 0 ? 1 : std::min(cores, 8u);
 }
 
@@ -38,6 +44,7 @@ LocatorReport::LocatorReport(const NodeSearchFilter& filter, ThreadFlags* flags,
       threads_(threads) {
     // The run's stop must reach the clone's scans, whatever the original had.
     filter_->set_flags(flags);
+    reads_files_ = filter_->reads_files();
 }
 
 LocatorReport::~LocatorReport() {
@@ -105,7 +112,8 @@ int LocatorReport::file_listed(const zstring& folder, int folder_fd, unsigned se
                                const char* name, unsigned char type) {
     if (flags_ && flags_->stop_requested())
         return 0;
-    ReaderPool* readers = this->readers();
+    // A filter that looks at the status alone qualifies on the walker.
+    ReaderPool* readers = reads_files_ ? this->readers() : nullptr;
     if (!readers)
         return -1;
     const int taken = readers->hand_in(folder, folder_fd, serial, name, type, nullptr);
@@ -159,6 +167,10 @@ void LocatorThread::join() {
 void LocatorThread::body() {
     FolderFinder finder;
     finder.set_open_files(report_->filter().reads_every_file());
+    if (report_->threads() >= 2) {
+        finder.set_listers(report_->threads());
+        finder.set_describe_ahead(!report_->reads_files());
+    }
     LocationList roots;
     report_->filter().get_locations(roots);
     for (unsigned i = 0; i < roots.count(); ++i) {

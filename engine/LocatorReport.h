@@ -59,6 +59,8 @@ public:
     void set_root_device(dev_t device) { root_device_.store(device); }
 
     iFinito<NodeResult>& queue() { return queue_; }
+    unsigned threads() const { return threads_; }
+    bool reads_files() const { return reads_files_; }
     NodeSearchFilter& filter() { return *filter_; }
     // The walk is over: publishes what the readers still hold (unless a stop
     // came) and ends their threads.
@@ -73,6 +75,7 @@ private:
     std::atomic<dev_t> root_device_{0};
     iFinito<NodeResult> queue_;
     unsigned threads_;
+    bool reads_files_ = true;             // the filter's, asked once
     std::unique_ptr<ReaderPool> readers_; // from the first file on; walker thread only
 };
 

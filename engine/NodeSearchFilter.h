@@ -34,6 +34,9 @@ public:
     // opens each one and takes its status from the open descriptor, which
     // saves asking for it twice.
     virtual bool reads_every_file() const { return false; }
+    // False when qualify never reads a file's bytes: a run then qualifies on
+    // the walker from the status alone, with no readers.
+    virtual bool reads_files() const { return false; }
     // The folders the walk leaves out beyond the locations; null when it
     // leaves out none. Owned by the filter, unchanged while the filter lives.
     virtual const FolderRules* folder_rules() const { return nullptr; }

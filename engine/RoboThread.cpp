@@ -5,6 +5,7 @@
 #include "engine/FoundMessageString.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -182,7 +183,8 @@ void RoboThread::deliver() {
     if (pending_.empty())
         return;
     // The lines go to the window only once they are in the file.
-    run_log_.write_block();
+    if (!run_log_.write_block() && run_log_.error() != 0 && !log_failure_told_)
+        add_log_failure();
     std::string& block = run_log_.block();
     lines_.clear();
     for (const Pending& p : pending_) {
@@ -203,6 +205,25 @@ void RoboThread::deliver() {
     block.clear();
     pending_.clear();
     not_searched_.clear();
+}
+
+void RoboThread::add_log_failure() {
+    log_failure_told_ = true;
+    const char* reason = std::strerror(run_log_.error());
+    // The reason first: a long path is cut at the end of the robot's line.
+    zstring text(" ! ERROR: the run log cannot be written (");
+    text += reason;
+    text += "): ";
+    text += run_log_.file_name();
+    add_plain_line(text);
+    Pending& p = pending_.back();
+    p.kind = message_log_failed;
+    p.path_at = not_searched_.size();
+    not_searched_ += run_log_.file_name().c_str();
+    not_searched_ += '\0';
+    p.reason_at = not_searched_.size();
+    not_searched_ += reason;
+    not_searched_ += '\0';
 }
 
 void RoboThread::post(const zstring& text) {

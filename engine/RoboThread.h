@@ -110,6 +110,9 @@ private:
     // (or a file that could not be read), with the path and reason as fields.
     void add_not_searched_line(const NodeResult& record);
     void deliver();
+    // Adds the one line of a run that tells the run log failed (its path and
+    // reason as fields, as a not-searched line has them).
+    void add_log_failure();
 
     ThreadFlags* flags_;
     RunReceiver* receiver_;
@@ -118,7 +121,8 @@ private:
     uint8_t operation_ = 0;
     std::atomic<bool> terminate_{false};
     std::vector<Pending> pending_;
-    std::string not_searched_;             // paths and reasons of the pending lines, NUL-separated
+    std::string not_searched_; // paths and reasons of the pending lines, NUL-separated
+    bool log_failure_told_ = false;
     std::vector<RunReceiver::Line> lines_; // the batch handed on; kept for its room
     std::thread thread_;
     std::mutex end_mutex_;

@@ -1,20 +1,57 @@
 // SPDX-License-Identifier: MIT
 #include "engine/RunLog.h"
 
-#include "core/StdLog.h"
+#include "core/paths.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-RunLog::RunLog(const zstring& file_name) : file_name_(StdLog(file_name).file_name()) {}
+namespace {
+
+zstring placed(const zstring& name) {
+    if (name.empty() || name[0] == '/')
+        return name;
+    const char* bare = std::strrchr(name.c_str(), '/');
+    zstring path(bare ? bare + 1 : name.c_str());
+    state_file_path(path);
+    return path;
+}
+
+} // namespace
+
+RunLog::RunLog(const zstring& file_name, uint64_t rotate_at)
+    : file_name_(placed(file_name)), rotate_at_(rotate_at) {}
 
 RunLog::~RunLog() {
     close();
 }
 
+zstring RunLog::rotated_name() const {
+    const char* text = file_name_.c_str();
+    const char* slash = std::strrchr(text, '/');
+    const char* dot = std::strrchr(slash ? slash : text, '.');
+    // A leading dot begins a hidden name, not an extension.
+    if (!dot || dot == (slash ? slash + 1 : text))
+        return file_name_ + ".1";
+    const auto at = static_cast<unsigned>(dot - text);
+    return file_name_.substr(0, at) + ".1" + (text + at);
+}
+
+void RunLog::fail(int error) {
+    if (error_ == 0)
+        error_ = error ? error : EIO;
+}
+
 int RunLog::open() {
-    if (!fd_.valid())
-        fd_ = open_for_append(file_name_);
+    if (!enabled())
+        return 0;
+    if (!fd_.valid()) {
+        int error = 0;
+        fd_ = open_for_append(file_name_, &error);
+        if (!fd_.valid())
+            fail(error);
+    }
     return fd_.valid() ? 1 : 0;
 }
 
@@ -36,10 +73,35 @@ const std::string& RunLog::stamp() {
     return stamp_;
 }
 
+bool RunLog::rotate_if_full(std::size_t adding) {
+    int error = 0;
+    const long long size = file_size(fd_.get(), &error);
+    if (size < 0) {
+        fail(error);
+        return false;
+    }
+    if (size == 0 || static_cast<uint64_t>(size) + adding <= rotate_at_)
+        return true;
+    // Renamed, not copied: a reader that has the file open keeps reading the
+    // old lines to their end.
+    if (!rename_path(file_name_.c_str(), rotated_name().c_str(), &error)) {
+        fail(error);
+        return false;
+    }
+    fd_.reset();
+    return open() == 1;
+}
+
 int RunLog::write_block() {
     if (block_.empty())
         return 1;
-    return fd_.valid() ? write_all(fd_.get(), block_.data(), block_.size()) : 0;
+    if (!fd_.valid() || !rotate_if_full(block_.size()))
+        return 0;
+    int error = 0;
+    if (append_whole(fd_.get(), block_.data(), block_.size(), &error))
+        return 1;
+    fail(error);
+    return 0;
 }
 
 int RunLog::flush() {
@@ -49,5 +111,5 @@ int RunLog::flush() {
 }
 
 int RunLog::delete_log() {
-    return std::remove(file_name_.c_str()) == 0 ? 1 : 0;
+    return enabled() && std::remove(file_name_.c_str()) == 0 ? 1 : 0;
 }

@@ -255,6 +255,26 @@ bool VovirUdir::reads_every_file() const {
     return d.has_filter_kind(filter_contents) && d.terms().count() > 0;
 }
 
+bool VovirUdir::reads_files() const {
+    const SavedSearchFile& d = definition();
+    if (d.has_filter_kind(filter_text_only))
+        return true;
+    // The contents test opens the file whenever the switch is on, even
+    // without terms; the name test falls through to it for a name no mask
+    // decides, unless an exclude "*" decides every name.
+    if (!d.scan_enabled())
+        return false;
+    if (d.has_filter_kind(filter_contents))
+        return true;
+    if (!d.has_filter_kind(filter_name_pattern))
+        return false;
+    const MaskList& masks = d.masks();
+    for (unsigned i = 0; i < masks.count(); ++i)
+        if (masks[i].is_exclude() && masks[i].path() == "*")
+            return false;
+    return true;
+}
+
 unsigned VovirUdir::get_locations(LocationList& out) const {
     definition().get_locations(out);
     return out.count();

@@ -25,7 +25,7 @@ test=(
   appstream desktop-file-utils shared-mime-info libglib2.0-bin man-db
 )
 package=(dpkg-dev file fakeroot lintian)
-bench=(libbenchmark-dev hyperfine ripgrep findutils grep)
+bench=(libbenchmark-dev hyperfine ripgrep fd-find findutils grep time util-linux strace)
 pictures=(librsvg2-bin xvfb xauth xdotool imagemagick)
 
 [ $# -eq 0 ] && set -- build

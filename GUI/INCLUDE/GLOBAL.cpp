@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include "search/Share.h"
 
@@ -53,6 +56,22 @@ void name_by_label(QLabel* label, QWidget* control) {
         name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
         control->setAccessibleName(name.trimmed().remove(QRegularExpression(QStringLiteral(":$"))));
     }
+}
+
+bool install_translations(const QLocale& locale) {
+    // Kept for the program's life: the application only holds pointers.
+    static QTranslator qt_texts;
+    static QTranslator own_texts;
+    for (QTranslator* t : {&qt_texts, &own_texts})
+        QCoreApplication::removeTranslator(t);
+    if (qt_texts.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qt_texts);
+    const bool own = own_texts.load(locale, QStringLiteral("quindle"), QStringLiteral("_"),
+                                    QStringLiteral(":/i18n"));
+    if (own)
+        QCoreApplication::installTranslator(&own_texts);
+    return own;
 }
 
 void init_resources() {

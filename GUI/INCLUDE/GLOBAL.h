@@ -10,6 +10,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLocale;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -95,6 +96,13 @@ QHBoxLayout* button_row(QPushButton* help, QPushButton* ok, QPushButton* cancel)
 // read their label themselves; item views do not, so they get the label's
 // text (without mnemonic and colon) as their accessible name.
 void name_by_label(QLabel* label, QWidget* control);
+
+// Puts the windows' texts, and those of Qt's own dialogs and buttons, into
+// the language of the locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG). For a
+// language without a translation, and for the C locale, the texts stay as
+// written. Call once, after the application object and before the windows.
+// Returns whether the program's own translation was found.
+bool install_translations(const QLocale& locale);
 
 // Registers the pictures and help topics compiled into the program; the
 // program and every window test call it once before the first window.

@@ -167,6 +167,33 @@ int write_all(int fd, const void* data, unsigned long size) {
     return 1;
 }
 
+int append_whole(int fd, const void* data, unsigned long size, int* error) {
+    const off_t end = os().lseek(fd, 0, SEEK_END);
+    if (write_all(fd, data, size))
+        return 1;
+    const int why = errno ? errno : EIO;
+    if (end >= 0)
+        (void)ftruncate(fd, end);
+    set_error(error, why);
+    return 0;
+}
+
+long long file_size(int fd, int* error) {
+    struct stat info;
+    if (os().fstat(fd, &info) != 0) {
+        set_error(error, errno);
+        return -1;
+    }
+    return static_cast<long long>(info.st_size);
+}
+
+int rename_path(const char* from, const char* to, int* error) {
+    if (::rename(from, to) == 0)
+        return 1;
+    set_error(error, errno);
+    return 0;
+}
+
 int current_folder(zstring& out) {
     // getcwd reports ERANGE while the buffer is too small; folders deeper than
     // PATH_MAX are legal, so the buffer grows.

@@ -70,6 +70,16 @@ long long next_data(int fd, long long from);
 // Writes everything, retrying short writes and EINTR; 1 or 0.
 int write_all(int fd, const void* data, unsigned long size);
 
+// Appends the bytes at the end of a file opened for appending: all of them,
+// or none when the write fails part-way (a full disk, `ulimit -f`): the file
+// is then cut back to where it ended, so a log keeps whole lines. 1, or 0
+// with the errno value.
+int append_whole(int fd, const void* data, unsigned long size, int* error = nullptr);
+// The size of an open file; -1 with the errno value.
+long long file_size(int fd, int* error = nullptr);
+// Renames a file, replacing the target; 1, or 0 with the errno value.
+int rename_path(const char* from, const char* to, int* error = nullptr);
+
 // The process's current folder as a full path (no length limit of its own).
 int current_folder(zstring& out);
 

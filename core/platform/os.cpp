@@ -2,6 +2,7 @@
 #include "core/platform/os.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +33,9 @@ OsCalls real_os_calls() {
     c.fdopendir = ::fdopendir;
     c.readdir = ::readdir;
     c.closedir = ::closedir;
+    c.getdents = [](int fd, void* buffer, std::size_t size) {
+        return static_cast<ssize_t>(::syscall(SYS_getdents64, fd, buffer, size));
+    };
     c.getcwd = ::getcwd;
     c.mkdir = ::mkdir;
     c.readlink = ::readlink;

@@ -32,6 +32,9 @@ struct OsCalls {
     DIR* (*fdopendir)(int fd);
     struct dirent* (*readdir)(DIR* dir);
     int (*closedir)(DIR* dir);
+    // getdents64(2): the next entries of the open folder `fd` as raw
+    // linux_dirent64 records; 0 at the end.
+    ssize_t (*getdents)(int fd, void* buffer, std::size_t size);
     char* (*getcwd)(char* buffer, std::size_t size);
     int (*mkdir)(const char* path, mode_t mode);
     ssize_t (*readlink)(const char* path, char* buffer, std::size_t size);

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -133,6 +134,47 @@ TEST_F(ParallelRun, FewDescriptors) {
     const std::vector<std::string> several = run_lines(d, 4, log());
     setrlimit(RLIMIT_NOFILE, &before);
     EXPECT_EQ(several, one);
+}
+
+// Listing a folder whose name starts with "slow" takes longer the larger the
+// digit after it, so listers finish folders in another order than the walk
+// takes them.
+ssize_t slow_getdents(int fd, void* buffer, std::size_t size) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t n = readlink(link, target, sizeof target - 1);
+    if (n > 0) {
+        target[n] = 0;
+        const char* last = std::strrchr(target, '/');
+        if (last && std::strncmp(last + 1, "slow", 4) == 0)
+            usleep(static_cast<useconds_t>(4000 * (last[5] - '0')));
+    }
+    return real_os_calls().getdents(fd, buffer, size);
+}
+
+TEST(ParallelRunOrder, FoldersListedOutOfOrderStillComeInWalkOrder) {
+    TempTree tree;
+    for (const char* folder : {"slow3", "fast", "slow1/slow5", "slow1/fast", "slow2/slow1/slow4",
+                               "slow4/slow2", "slow4/fast/slow3"})
+        for (int i = 0; i < 4; ++i)
+            tree.file(std::string("data/") + folder + "/n" + std::to_string(i) + ".txt",
+                      i % 2 ? "marker" : "plain");
+    tree.file("data/slow1/top.txt", "marker");
+    const std::string data = tree.path("data");
+    const std::string log = tree.path("SearchLog.TXT");
+    OsCalls calls = os();
+    calls.getdents = slow_getdents;
+    ScopedOsCalls scoped(calls);
+    for (const Definition& d : {Definition{{0}, {{data, 0}}, {}, {}},
+                                Definition{{4}, {{data, 0}}, {}, {{1, "marker"}}}}) {
+        const std::vector<std::string> one = run_lines(d.build(), 1, log);
+        ASSERT_GT(one.size(), 20u);
+        for (unsigned threads : {2u, 5u}) {
+            SCOPED_TRACE(threads);
+            EXPECT_EQ(run_lines(d.build(), threads, log), one);
+        }
+    }
 }
 
 // A tree far deeper than the descriptor limit, beside a wide one, under

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -169,15 +170,21 @@ TEST(FolderFinderWalk, HostileEntries) {
     EXPECT_EQ(report.events.size(), 4u);
 }
 
+// A folder refused at the door, and one whose listing fails part way: each
+// gives its warning in its place, what was listed before still counts, and
+// the walk goes on; the same with folders listed ahead on other threads.
 TEST(FolderFinderWalk, UnreadableFolderWarnsAndTheWalkGoesOn) {
     TempTree tree;
     tree.file("a/before", "");
     tree.file("a/locked/secret", "");
+    tree.file("a/broken/kept", "");
     tree.file("a/open/visible", "");
     // Running as root, modes deny nothing: the folder is refused at the door.
     static std::function<int(int, const char*, int, mode_t)> real_openat;
+    static std::function<ssize_t(int, void*, std::size_t)> real_getdents;
     const OsCalls saved = os();
     real_openat = saved.openat;
+    real_getdents = saved.getdents;
     OsCalls calls = saved;
     calls.openat = [](int fd, const char* name, int flags, mode_t mode) {
         if (std::strcmp(name, "locked") == 0) {
@@ -186,16 +193,49 @@ TEST(FolderFinderWalk, UnreadableFolderWarnsAndTheWalkGoesOn) {
         }
         return real_openat(fd, name, flags, mode);
     };
+    // "broken" gives its entries, then an I/O error instead of its end.
+    calls.getdents = [](int fd, void* buffer, std::size_t size) {
+        const ssize_t got = real_getdents(fd, buffer, size);
+        char link[64];
+        char target[4096] = {};
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = readlink(link, target, sizeof target - 1);
+        if (got == 0 && n > 7 && std::strcmp(target + n - 7, "/broken") == 0) {
+            errno = EIO;
+            return static_cast<ssize_t>(-1);
+        }
+        return got;
+    };
     ScopedOsCalls scoped(calls);
 
-    ListingReport report;
-    FolderFinder finder;
-    EXPECT_EQ(finder.walk(report, tree.root().c_str()), 2);
-    ASSERT_EQ(report.warnings.size(), 1u);
-    EXPECT_EQ(report.warnings[0], "WARNING: Folder " + tree.path("a/locked") + " not found!");
-    EXPECT_EQ(
-        std::count(report.events.begin(), report.events.end(), "F " + tree.path("a/open/visible")),
-        1);
+    std::vector<std::string> first_events;
+    std::vector<std::string> first_warnings;
+    for (const unsigned listers : {0u, 3u}) {
+        for (const bool describe : {false, true}) {
+            SCOPED_TRACE(std::to_string(listers) + (describe ? " listers describing" : " listers"));
+            ListingReport report;
+            FolderFinder finder;
+            finder.set_listers(listers);
+            finder.set_describe_ahead(describe);
+            EXPECT_EQ(finder.walk(report, tree.root().c_str()), 3);
+            ASSERT_EQ(report.warnings.size(), 2u);
+            const std::vector<std::string> warnings = {
+                "WARNING: Folder " + tree.path("a/locked") + " not found!",
+                "WARNING: Folder " + tree.path("a/broken") + " not found!"};
+            EXPECT_TRUE(std::is_permutation(report.warnings.begin(), report.warnings.end(),
+                                            warnings.begin()));
+            for (const char* name : {"a/open/visible", "a/broken/kept", "a/before"})
+                EXPECT_EQ(
+                    std::count(report.events.begin(), report.events.end(), "F " + tree.path(name)),
+                    1);
+            if (first_events.empty()) {
+                first_events = report.events;
+                first_warnings = report.warnings;
+            }
+            EXPECT_EQ(report.events, first_events);
+            EXPECT_EQ(report.warnings, first_warnings);
+        }
+    }
 }
 
 TEST(FolderFinderWalk, RootThatCannotBeListedGivesAWarningAndNothingElse) {

@@ -33,6 +33,8 @@ struct Windows {
     explicit Windows(const QString& config_folder = QString(), Start start = Start::again) {
         qputenv("XDG_CONFIG_HOME",
                 (config_folder.isEmpty() ? config.path() : config_folder).toLocal8Bit());
+        // The run log goes to the state folder: never the real one.
+        qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
         if (start == Start::again) {
             ProgramSetupInfo setup(global::setup_label, 1.0);
             if (!setup.load_setup())
@@ -68,6 +70,7 @@ struct Windows {
     static SavedSearchFile& current() { return shared_transient_data().current(); }
 
     QTemporaryDir config;
+    QTemporaryDir state;
     std::unique_ptr<TKVM01> main;
 };
 

@@ -202,6 +202,28 @@ private slots:
         QCOMPARE(results(), QStringList{dir_->filePath("a.txt")});
     }
 
+    // A run log that cannot be written is told once in the robot's log, and
+    // the run still delivers its results.
+    void runLogFailureIsShownOnce() {
+        for (int i = 0; i < 3; ++i)
+            write_file(dir_->filePath(QString("f%1.txt").arg(i)), "text\n");
+        // The state folder cannot be made below a file.
+        write_file(dir_->filePath("not-a-folder"), "");
+        qputenv("XDG_STATE_HOME", dir_->filePath("not-a-folder").toLocal8Bit());
+        show_search(0);
+        robot_->btnSearchNowClick();
+        wait_for_the_end();
+        QStringList told;
+        for (int i = 0; i < robot_->lbRobotMessages->count(); ++i)
+            if (robot_->lbRobotMessages->item(i)->text().contains(
+                    " ! ERROR: the run log cannot be written (Not a directory): "))
+                told << robot_->lbRobotMessages->item(i)->text();
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told[0].endsWith("/not-a-folder/quindle/SearchLog.TXT"));
+        QCOMPARE(results().size(), 4);
+        QVERIFY(seam_->messages.isEmpty());
+    }
+
     // What could not be searched shows in the robot window's log and in the
     // "Not searched" list the results page links to with its count; a new
     // run empties the list.

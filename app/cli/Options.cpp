@@ -1,0 +1,491 @@
+// SPDX-License-Identifier: MIT
+#include "app/cli/Options.h"
+
+#include "core/platform/files.h"
+#include "search/FilterCatalogue.h"
+
+#include <fcntl.h>
+#include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <sstream>
+
+namespace {
+
+// Option codes past the range of characters.
+enum : int {
+    opt_in = 256,
+    opt_not_in,
+    opt_text,
+    opt_name,
+    opt_not_name,
+    opt_contains,
+    opt_may_contain,
+    opt_lacks,
+    opt_before,
+    opt_since,
+    opt_attributes,
+    opt_all_of,
+    opt_count,
+    opt_json,
+    opt_stats,
+    opt_save,
+    opt_log,
+    opt_skip_folder,
+    opt_one_file_system,
+    opt_not_under,
+    opt_only_name,
+};
+
+const option long_options[] = {
+    {"in", required_argument, nullptr, opt_in},
+    {"not-in", required_argument, nullptr, opt_not_in},
+    {"not-under", required_argument, nullptr, opt_not_under},
+    {"text", no_argument, nullptr, opt_text},
+    {"name", required_argument, nullptr, opt_name},
+    {"not-name", required_argument, nullptr, opt_not_name},
+    {"only-name", required_argument, nullptr, opt_only_name},
+    {"contains", required_argument, nullptr, opt_contains},
+    {"may-contain", required_argument, nullptr, opt_may_contain},
+    {"lacks", required_argument, nullptr, opt_lacks},
+    {"before", required_argument, nullptr, opt_before},
+    {"since", required_argument, nullptr, opt_since},
+    {"attributes", required_argument, nullptr, opt_attributes},
+    {"all-of", no_argument, nullptr, opt_all_of},
+    {"skip-folder", required_argument, nullptr, opt_skip_folder},
+    {"one-file-system", no_argument, nullptr, opt_one_file_system},
+    {"null", no_argument, nullptr, '0'},
+    {"print0", no_argument, nullptr, '0'},
+    {"count", no_argument, nullptr, opt_count},
+    {"json", no_argument, nullptr, opt_json},
+    {"stats", no_argument, nullptr, opt_stats},
+    {"threads", required_argument, nullptr, 'j'},
+    {"save", required_argument, nullptr, opt_save},
+    {"log", required_argument, nullptr, opt_log},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+// Leading ":" so that a missing value is told apart from an unknown option.
+const char short_options[] = ":0j:hV";
+
+struct Step {
+    int code;
+    std::string value;
+};
+
+std::string current_dir() {
+    zstring here;
+    current_folder(here);
+    return here.c_str();
+}
+
+// Adds a catalogue entry to the used filters by the "<<" button's rules.
+void use_filter(SavedSearchFile& d, int kind) {
+    FilterList used = d.filters();
+    const UsedFilterChange change = add_used_filter(used, filter_entry(kind));
+    d.set_filters(used);
+    if (change.scan >= 0)
+        d.set_scan(change.scan == 1);
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// The option as typed, for messages: "--name" or "-j".
+std::string option_text(int code) {
+    for (const option& o : long_options)
+        if (o.name && o.val == code && code >= 256)
+            return std::string("--") + o.name;
+    return std::string("-") + static_cast<char>(code);
+}
+
+// How many long options begin with the text (getopt takes a unique prefix).
+int prefix_count(const std::string& text) {
+    int n = 0;
+    for (const option& o : long_options)
+        n += o.name && std::strncmp(o.name, text.c_str(), text.size()) == 0;
+    return n;
+}
+
+bool set_output(CliOptions& o, OutputForm form, const char* name, std::string& error) {
+    if (o.form != OutputForm::lines && o.form != form) {
+        error = std::string(name) + ": cannot be used with another of -0, --count, --json";
+        return false;
+    }
+    o.form = form;
+    return true;
+}
+
+bool apply(const Step& s, CliOptions& o, SavedSearchFile& d, std::string& error) {
+    const zstring value(s.value.c_str());
+    switch (s.code) {
+    case '0':
+        return set_output(o, OutputForm::nul, "-0", error);
+    case opt_count:
+        return set_output(o, OutputForm::count, "--count", error);
+    case opt_json:
+        return set_output(o, OutputForm::json, "--json", error);
+    case opt_stats:
+        o.stats = true;
+        return true;
+    case 'h':
+        o.help = true;
+        return true;
+    case 'V':
+        o.version = true;
+        return true;
+    case opt_save:
+        o.save_file = normal_path(s.value, current_dir());
+        return true;
+    case opt_log:
+        o.log_file = normal_path(s.value, current_dir());
+        return true;
+    case 'j': {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long n = std::strtoul(s.value.c_str(), &end, 10);
+        if (s.value.empty() || *end != 0 || errno != 0 || n < 1 || n > 256 || s.value[0] == '-') {
+            error = "--threads " + quoted(s.value) + ": not a number from 1 to 256";
+            return false;
+        }
+        o.threads = static_cast<unsigned>(n);
+        return true;
+    }
+    case opt_in:
+    case opt_not_in:
+    case opt_not_under: {
+        if (s.value.empty()) {
+            error = option_text(s.code) + ": the folder is empty";
+            return false;
+        }
+        const zstring folder(normal_path(s.value, current_dir()).c_str());
+        LocationList l = d.locations();
+        // --not-under is an exclude location too, so a reader without the
+        // extension still rejects the files directly in it.
+        l[l.count()] = PathData(s.code == opt_in ? status_include : status_exclude, folder);
+        d.set_locations(l);
+        if (s.code == opt_not_under)
+            d.set_excludes_below(folder, true);
+        return true;
+    }
+    case opt_text:
+        use_filter(d, filter_text_only);
+        return true;
+    case opt_skip_folder: {
+        if (s.value.empty() || s.value.find('/') != std::string::npos) {
+            error = "--skip-folder " + quoted(s.value) + ": a folder name or mask, without \"/\"";
+            return false;
+        }
+        Array<n_stream, unsigned int> masks;
+        d.get_skip_folders(masks);
+        masks[masks.count()] = value;
+        d.set_skip_folders(masks);
+        return true;
+    }
+    case opt_one_file_system:
+        d.set_one_file_system(true);
+        return true;
+    case opt_name:
+    case opt_not_name:
+    case opt_only_name: {
+        MaskList m = d.masks();
+        MaskData& mask = m[m.count()];
+        mask.set_path(value);
+        mask.set_status(s.code == opt_not_name ? status_exclude : status_include);
+        d.set_masks(m);
+        use_filter(d, filter_name_pattern);
+        o.only_matching = o.only_matching || s.code == opt_only_name;
+        return true;
+    }
+    case opt_contains:
+    case opt_may_contain:
+    case opt_lacks: {
+        TermList t = d.terms();
+        const int32_t q = s.code == opt_contains      ? qualifier_must
+                          : s.code == opt_may_contain ? qualifier_can
+                                                      : qualifier_must_not;
+        t[t.count()].set(q, value, 0);
+        d.set_terms(t);
+        use_filter(d, filter_contents);
+        return true;
+    }
+    case opt_before:
+    case opt_since: {
+        PortTime moment;
+        std::string reason;
+        if (!parse_moment(s.value, moment, reason)) {
+            error = option_text(s.code) + " " + quoted(s.value) + ": " + reason;
+            return false;
+        }
+        d.set_date(moment, s.code == opt_before ? date_before : date_on_or_after);
+        use_filter(d, filter_date);
+        return true;
+    }
+    case opt_attributes:
+    case opt_all_of: {
+        const FileAttributes a = d.attributes();
+        zstring selected = a.selected();
+        zstring mode = a.mode();
+        if (s.code == opt_all_of) {
+            mode[0] = FileAttributes::chosen;
+        } else {
+            static constexpr char letters[] = "rnsha";
+            if (s.value.empty()) {
+                error = "--attributes: no letters given (r n s h a)";
+                return false;
+            }
+            for (const char c : s.value) {
+                const char* at = c ? std::strchr(letters, c) : nullptr;
+                if (!at) {
+                    error = "--attributes " + quoted(s.value) + ": " + std::string(1, c) +
+                            " is not one of the letters r n s h a";
+                    return false;
+                }
+                selected[static_cast<unsigned>(at - letters)] = FileAttributes::chosen;
+            }
+        }
+        d.set_attributes(FileAttributes(selected, mode));
+        use_filter(d, filter_attributes);
+        return true;
+    }
+    }
+    return true;
+}
+
+int days_in_month(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// Reads `count` digits (exactly) at p; advances p.
+bool digits(const char*& p, int count, int& out) {
+    out = 0;
+    for (int i = 0; i < count; ++i, ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        out = out * 10 + (*p - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+std::string normal_path(const std::string& path, const std::string& current) {
+    const std::string full = !path.empty() && path[0] == '/' ? path : current + "/" + path;
+    std::vector<std::string> parts;
+    std::size_t i = 0;
+    while (i < full.size()) {
+        std::size_t end = full.find('/', i);
+        if (end == std::string::npos)
+            end = full.size();
+        const std::string part = full.substr(i, end - i);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        i = end + 1;
+    }
+    std::string out;
+    for (const std::string& part : parts)
+        out += "/" + part;
+    return out.empty() ? "/" : out;
+}
+
+bool parse_moment(const std::string& text, PortTime& out, std::string& reason) {
+    reason = "not a moment of the form YYYY-MM-DD, YYYY-MM-DD HH:MM[:SS] or "
+             "YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM]";
+    const char* p = text.c_str();
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!digits(p, 4, year) || *p++ != '-' || !digits(p, 2, month) || *p++ != '-' ||
+        !digits(p, 2, day))
+        return false;
+    bool with_offset = false;
+    long offset = 0;
+    if (*p == ' ' || *p == 'T') {
+        ++p;
+        if (!digits(p, 2, hour) || *p++ != ':' || !digits(p, 2, minute))
+            return false;
+        if (*p == ':' && (++p, !digits(p, 2, second)))
+            return false;
+        if (*p == 'Z') {
+            with_offset = true;
+            ++p;
+        } else if (*p == '+' || *p == '-') {
+            const int sign = *p++ == '-' ? -1 : 1;
+            int oh = 0, om = 0;
+            if (!digits(p, 2, oh))
+                return false;
+            if (*p == ':')
+                ++p;
+            if (!digits(p, 2, om) || oh > 23 || om > 59)
+                return false;
+            with_offset = true;
+            offset = sign * (oh * 3600L + om * 60L);
+        }
+    }
+    if (*p != 0)
+        return false;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > days_in_month(year, month) ||
+        hour > 23 || minute > 59 || second > 59) {
+        reason = "no such date or time";
+        return false;
+    }
+    if (with_offset) {
+        std::tm utc{};
+        utc.tm_year = year - 1900;
+        utc.tm_mon = month - 1;
+        utc.tm_mday = day;
+        utc.tm_hour = hour;
+        utc.tm_min = minute;
+        utc.tm_sec = second;
+        const std::time_t when = timegm(&utc) - offset;
+        std::tm local{};
+        if (!localtime_r(&when, &local)) {
+            reason = "out of range";
+            return false;
+        }
+        year = local.tm_year + 1900;
+        month = local.tm_mon + 1;
+        day = local.tm_mday;
+        hour = local.tm_hour;
+        minute = local.tm_min;
+        second = local.tm_sec;
+    }
+    out = PortTime(year, month, day, hour, minute, second);
+    return true;
+}
+
+bool load_search_file(const std::string& path, SavedSearchFile& out, std::string& reason) {
+    // O_NONBLOCK: a FIFO given by mistake must not hang the start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    UniqueFd file(fd);
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        reason = "Is a directory (a search file is expected; search a folder with --in DIR)";
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = "not a regular file";
+        return false;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > search_file_limit) {
+        reason = "too large for a search file";
+        return false;
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const long n = read_bytes(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            reason = std::strerror(errno);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > search_file_limit) {
+            reason = "too large for a search file";
+            return false;
+        }
+    }
+    if (bytes.empty()) {
+        reason = "empty file, not a search file";
+        return false;
+    }
+    if (bytes.compare(0, sizeof FileVersion::signature_bytes,
+                      reinterpret_cast<const char*>(FileVersion::signature_bytes),
+                      sizeof FileVersion::signature_bytes) != 0) {
+        reason = "not a Quindle search file";
+        return false;
+    }
+    std::istringstream in(bytes);
+    in.imbue(std::locale::classic());
+    if (!out.read_file(in)) {
+        reason = "damaged search file (cut short or not of this program)";
+        return false;
+    }
+    return true;
+}
+
+bool parse_command_line(int argc, char** argv, CliOptions& o, SavedSearchFile& d,
+                        std::string& error) {
+    std::vector<Step> steps;
+    opterr = 0;
+    optind = 1;
+    for (;;) {
+        const int at = optind;
+        const int code = getopt_long(argc, argv, short_options, long_options, nullptr);
+        if (code == -1)
+            break;
+        if (code == '?') {
+            const std::string typed = at < argc ? argv[optind > at ? optind - 1 : at] : "";
+            const bool is_long = typed.rfind("--", 0) == 0;
+            // getopt also answers "?" for a value given to an option without one.
+            if (is_long && optopt)
+                error = typed.substr(0, typed.find('=')) + ": takes no value";
+            else if (is_long)
+                error =
+                    typed.substr(0, typed.find('=')) +
+                    (prefix_count(typed.substr(2, typed.find('=') - 2)) > 1 ? ": ambiguous option"
+                                                                            : ": unknown option");
+            else
+                error = "-" + std::string(1, static_cast<char>(optopt)) + ": unknown option";
+            error += " (see --help)";
+            return false;
+        }
+        if (code == ':') {
+            error = (optopt ? option_text(optopt) : std::string(argv[optind - 1])) +
+                    ": needs a value (see --help)";
+            return false;
+        }
+        steps.push_back({code, optarg ? optarg : ""});
+    }
+    for (int i = optind; i < argc; ++i) {
+        if (!o.search_file.empty()) {
+            error = std::string(argv[i]) + ": only one search file can be given (see --help)";
+            return false;
+        }
+        o.search_file = argv[i];
+    }
+    if (!o.search_file.empty()) {
+        SavedSearchFile loaded;
+        std::string reason;
+        if (!load_search_file(o.search_file, loaded, reason)) {
+            error = o.search_file + ": " + reason;
+            return false;
+        }
+        d = loaded;
+    } else {
+        FilterList used;
+        used[0] = filter_entry(filter_all_files);
+        d.set_filters(used);
+    }
+    for (const Step& s : steps)
+        if (!apply(s, o, d, error))
+            return false;
+    if (o.only_matching) {
+        // The reject-all mask stays behind every mask given.
+        MaskList m = d.masks();
+        set_only_matching(m, true);
+        d.set_masks(m);
+    }
+    return true;
+}

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// quindle-run's command line: getopt_long conventions (--opt=value, "--",
+// bundled short options), the search definition built from a search file
+// and the options in their order, and every refusal as one line
+// "quindle-run: WHAT: REASON".
+#pragma once
+
+#include "search/SavedSearchFile.h"
+
+#include <string>
+#include <vector>
+
+enum class OutputForm { lines, nul, json, count };
+
+struct CliOptions {
+    std::string search_file; // empty: none given
+    std::string save_file;   // --save, absolute
+    std::string log_file;    // --log, absolute; empty: no run log
+    OutputForm form = OutputForm::lines;
+    bool stats = false;
+    bool help = false;
+    bool version = false;
+    bool only_matching = false; // --only-name was given
+    unsigned threads = 0;       // 0: the default
+};
+
+// Parses argv into the options and the definition. false when the command
+// line is refused; the message is in `error` (without the program name).
+bool parse_command_line(int argc, char** argv, CliOptions& options, SavedSearchFile& definition,
+                        std::string& error);
+
+// An absolute path without "." and ".." parts, doubled or trailing "/"; no
+// link is resolved ("/a/link/.." is "/a"), as fd and find print what was
+// typed. A relative path is taken from `current`.
+std::string normal_path(const std::string& path, const std::string& current);
+
+// Reads "YYYY-MM-DD", with " HH:MM[:SS]" or "THH:MM[:SS]" and optionally "Z"
+// or "+HH:MM" after it; a moment with an offset is turned into local time.
+// false and the reason for text that is not such a moment or an impossible
+// date (2024-02-31).
+bool parse_moment(const std::string& text, PortTime& out, std::string& reason);
+
+// Loads a search file, telling apart a missing file, a folder, an empty file,
+// another kind of file and a damaged search file in `reason`.
+bool load_search_file(const std::string& path, SavedSearchFile& out, std::string& reason);

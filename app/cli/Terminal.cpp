@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+#include "app/cli/Terminal.h"
+
+#include "core/platform/files.h"
+#include "engine/FoundMessageString.h"
+#include "engine/NodeResult.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Standard output is written in blocks of this size when it is not a terminal.
+constexpr std::size_t out_block = 64 * 1024;
+
+} // namespace
+
+// ---- ErrorStream ----
+
+ErrorStream::ErrorStream() : terminal_(isatty(STDERR_FILENO) == 1) {}
+
+void ErrorStream::wipe() {
+    if (shown_)
+        write_all(STDERR_FILENO, "\r\033[K", 4);
+    shown_ = false;
+}
+
+void ErrorStream::message(const std::string& text) {
+    const std::string line = "quindle-run: " + text + "\n";
+    std::lock_guard<std::mutex> lock(mutex_);
+    wipe();
+    write_all(STDERR_FILENO, line.data(), line.size());
+}
+
+void ErrorStream::progress(const std::string& text) {
+    if (!terminal_)
+        return;
+    const std::string line = "\r" + text + "\033[K";
+    std::lock_guard<std::mutex> lock(mutex_);
+    write_all(STDERR_FILENO, line.data(), line.size());
+    shown_ = true;
+}
+
+void ErrorStream::clear_progress() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wipe();
+}
+
+// ---- TerminalReceiver ----
+
+TerminalReceiver::TerminalReceiver(OutputForm form, ErrorStream& errors)
+    : form_(form), errors_(errors), interactive_(isatty(STDOUT_FILENO) == 1) {}
+
+void TerminalReceiver::AddMessage(const zstring&) {}
+
+void TerminalReceiver::AddMessages(const Line* lines, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Line& line = lines[i];
+        if (line.record) {
+            seen_.fetch_add(1, std::memory_order_relaxed);
+            // Files of one folder mostly come together; the set is asked
+            // only when the folder changes.
+            if (line.record->path() != last_folder_) {
+                last_folder_ = line.record->path();
+                if (folders_seen_.insert(last_folder_.c_str()).second)
+                    folders_.fetch_add(1, std::memory_order_relaxed);
+            }
+        }
+        if (line.result)
+            AddResult(*line.result);
+        if ((line.kind == message_not_searched || line.kind == message_log_failed) && line.path) {
+            if (line.kind == message_not_searched)
+                not_searched_.fetch_add(1, std::memory_order_relaxed);
+            had_errors_.store(true);
+            // What was found before it goes out first, so the report stands
+            // after its neighbours on a shared terminal.
+            flush();
+            errors_.message(std::string(line.path) + ": " + (line.reason ? line.reason : ""));
+        }
+    }
+    if (interactive_ || out_.size() >= out_block)
+        flush();
+}
+
+void TerminalReceiver::add_json(const NodeResult& record) {
+    const Node::PathPieces p = record.full_path_pieces();
+    path_.clear();
+    path_.append(p.drive).append(p.path).append(p.slash).append(p.name);
+    out_ += "{\"type\":\"file\",\"path\":";
+    append_json_path(out_, path_);
+    out_ += ",\"size\":";
+    char size[24];
+    const auto end = std::to_chars(size, size + sizeof size, record.size()).ptr;
+    out_.append(size, static_cast<std::size_t>(end - size));
+    out_ += ",\"modified\":\"";
+    append_iso_time(out_, offsets_, record.year(), record.month(), record.day(), record.hour(),
+                    record.minute(), record.second());
+    out_ += "\",\"attributes\":\"";
+    const unsigned bits = record.attributes();
+    if (bits & attribute_read_only)
+        out_ += 'r';
+    if (bits & attribute_system)
+        out_ += 's';
+    if (bits & attribute_hidden)
+        out_ += 'h';
+    if (bits & attribute_archive)
+        out_ += 'a';
+    out_ += "\"}\n";
+}
+
+void TerminalReceiver::AddResult(const NodeResult& record) {
+    qualified_.fetch_add(1, std::memory_order_relaxed);
+    switch (form_) {
+    case OutputForm::count:
+        return;
+    case OutputForm::json:
+        add_json(record);
+        return;
+    case OutputForm::lines:
+    case OutputForm::nul: {
+        const Node::PathPieces p = record.full_path_pieces();
+        out_.append(p.drive).append(p.path).append(p.slash).append(p.name);
+        out_ += form_ == OutputForm::nul ? '\0' : '\n';
+        return;
+    }
+    }
+}
+
+void TerminalReceiver::write_out(const std::string& text) {
+    if (text.empty() || output_error_.load() != 0)
+        return;
+    // Results end a progress line drawn on the same terminal.
+    if (interactive_)
+        errors_.clear_progress();
+    if (!write_all(STDOUT_FILENO, text.data(), text.size())) {
+        const int error = errno ? errno : EIO;
+        int expected = 0;
+        if (output_error_.compare_exchange_strong(expected, error)) {
+            errors_.message(std::string("standard output: ") + std::strerror(error));
+            wake_main();
+        }
+    }
+}
+
+void TerminalReceiver::flush() {
+    write_out(out_);
+    out_.clear();
+}
+
+std::string TerminalReceiver::summary(double elapsed_seconds, bool stopped) const {
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, "%.3f", elapsed_seconds);
+    return "{\"type\":\"summary\",\"qualified\":" + std::to_string(qualified()) +
+           ",\"rejected\":" + std::to_string(seen() - qualified()) +
+           ",\"folders\":" + std::to_string(folders()) +
+           ",\"not_searched\":" + std::to_string(not_searched()) +
+           ",\"elapsed_seconds\":" + elapsed + ",\"stopped\":" + (stopped ? "true" : "false") +
+           "}\n";
+}
+
+void TerminalReceiver::RunEnded(bool) {
+    flush();
+    ended_.store(true);
+    wake_main();
+}
+
+void TerminalReceiver::ShowRunMessage(const zstring& text, const zstring&, MessageIcon) {
+    errors_.message(text.c_str());
+}
+
+void TerminalReceiver::wake_main() {
+    // The main thread waits in sigtimedwait with SIGUSR1 blocked.
+    pthread_kill(main_thread_, SIGUSR1);
+}

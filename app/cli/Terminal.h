@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// quindle-run's receiver: results to standard output (lines, NUL-ended, JSON
+// lines or only the count), "not searched" reports and write failures to
+// standard error, and the counters of the progress line and --stats.
+//
+// Threads: the run's consumer thread calls the receiver; the main thread
+// draws the progress line and reads the counters. Standard error is shared
+// under one lock, so a progress line is wiped before anything else is written
+// to the terminal.
+#pragma once
+
+#include "app/cli/Json.h"
+#include "app/cli/Options.h"
+#include "core/zstring.h"
+#include "engine/RunReceiver.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+
+// Standard error with the progress line. A progress line is drawn only when
+// standard error is a terminal.
+class ErrorStream {
+public:
+    ErrorStream();
+    // "quindle-run: " + text + "\n", after wiping the progress line.
+    void message(const std::string& text);
+    // Draws the progress line (no line end) in place of the last one.
+    void progress(const std::string& text);
+    // Wipes the progress line, when one is shown.
+    void clear_progress();
+    bool is_terminal() const { return terminal_; }
+
+private:
+    void wipe(); // with the lock held
+    std::mutex mutex_;
+    bool terminal_;
+    bool shown_ = false; // guarded by mutex_
+};
+
+class TerminalReceiver : public RunReceiver {
+public:
+    TerminalReceiver(OutputForm form, ErrorStream& errors);
+
+    void AddMessage(const zstring& line) override;
+    void AddMessages(const Line* lines, std::size_t count) override;
+    void AddResult(const NodeResult& record) override;
+    void RunEnded(bool stopped_by_user) override;
+    void ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) override;
+
+    // Writes what is still buffered; on the consumer thread or after the run.
+    void flush();
+    // Writes a whole text to standard output, checked (--count, the summary).
+    void write_out(const std::string& text);
+    // The JSON summary object line.
+    std::string summary(double elapsed_seconds, bool stopped) const;
+
+    bool ended() const { return ended_.load(); }
+    // errno of the first failed write to standard output, 0 while none failed.
+    int output_error() const { return output_error_.load(); }
+    // True after a "not searched" report or a failed write of the run log.
+    bool had_errors() const { return had_errors_.load(); }
+    unsigned long seen() const { return seen_.load(); }
+    unsigned long qualified() const { return qualified_.load(); }
+    // Folders holding at least one file seen.
+    unsigned long folders() const { return folders_.load(); }
+    unsigned long not_searched() const { return not_searched_.load(); }
+
+private:
+    void add_json(const NodeResult& record);
+    void wake_main();
+
+    OutputForm form_;
+    ErrorStream& errors_;
+    bool interactive_; // standard output is a terminal: write every batch at once
+    pthread_t main_thread_ = pthread_self();
+    std::string out_;                              // consumer thread only
+    std::string path_;                             // consumer thread only
+    zstring last_folder_;                          // consumer thread only
+    std::unordered_set<std::string> folders_seen_; // consumer thread only
+    LocalOffsets offsets_;                         // consumer thread only
+    std::atomic<bool> ended_{false};
+    std::atomic<int> output_error_{0};
+    std::atomic<bool> had_errors_{false};
+    std::atomic<unsigned long> seen_{0};
+    std::atomic<unsigned long> qualified_{0};
+    std::atomic<unsigned long> folders_{0};
+    std::atomic<unsigned long> not_searched_{0};
+};

@@ -1,0 +1,968 @@
+// SPDX-License-Identifier: MIT
+// quindle-run as its users meet it: exit status, standard output and standard
+// error of the real program, started with an environment of its own (HOME,
+// XDG folders and TMPDIR inside the test's tree, TZ=UTC).
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string runner_path() {
+    char self[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = std::string(self, n > 0 ? static_cast<std::size_t>(n) : 0);
+    dir = dir.substr(0, dir.rfind('/'));
+    return dir + "/../app/quindle-run";
+}
+
+// Where the program's standard output goes.
+enum class Out { pipe, full, closed, fifo, terminal };
+
+struct Launch {
+    Out out = Out::pipe;
+    std::string cwd;             // empty: the tree's root
+    long file_size_limit = -1;   // RLIMIT_FSIZE in bytes, -1: none
+    int signal_after_full = 0;   // with Out::fifo: sent once the pipe is full
+    std::string stderr_terminal; // a terminal's path for standard error
+};
+
+struct Outcome {
+    int status = -1; // the exit status, or 128 + the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+std::string read_fd(int fd) {
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+// Waits for the child up to a generous limit (the test must end even if the
+// program does not); a child still there is killed and reported as -1.
+int wait_child(pid_t pid) {
+    for (int i = 0; i < 2000; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+class Runner {
+public:
+    explicit Runner(TempTree& tree) : tree_(tree) {
+        for (const char* f : {"home", "state", "config", "tmp"})
+            tree_.folder(f);
+    }
+
+    Outcome run(const std::vector<std::string>& args, const Launch& setup = {},
+                const std::string& program = runner_path()) {
+        const std::string err_file = tree_.path("tmp/stderr.txt");
+        int out_pipe[2] = {-1, -1};
+        if (setup.out == Out::pipe && pipe(out_pipe) != 0)
+            return {};
+        int fifo_reader = -1;
+        const std::string fifo = tree_.path("tmp/fifo");
+        if (setup.out == Out::fifo) {
+            unlink(fifo.c_str());
+            mkfifo(fifo.c_str(), 0600);
+            // The reader is there, and reads nothing.
+            fifo_reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        }
+        std::vector<std::string> env_text = {"HOME=" + tree_.path("home"),
+                                             "XDG_STATE_HOME=" + tree_.path("state"),
+                                             "XDG_CONFIG_HOME=" + tree_.path("config"),
+                                             "TMPDIR=" + tree_.path("tmp"),
+                                             "TZ=UTC",
+                                             "LC_ALL=C"};
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // Standard error first: a closed standard output must stay closed.
+            const int err = setup.stderr_terminal.empty()
+                                ? open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                : open(setup.stderr_terminal.c_str(), O_RDWR);
+            dup2(err, 2);
+            close(err);
+            if (setup.out == Out::pipe) {
+                dup2(out_pipe[1], 1);
+                close(out_pipe[0]);
+                close(out_pipe[1]);
+            } else if (setup.out == Out::full) {
+                dup2(open("/dev/full", O_WRONLY), 1);
+            } else if (setup.out == Out::closed) {
+                close(1);
+            } else if (setup.out == Out::terminal) {
+                dup2(open(setup.stderr_terminal.c_str(), O_RDWR), 1);
+            } else {
+                dup2(open(fifo.c_str(), O_WRONLY), 1);
+            }
+            if (chdir((setup.cwd.empty() ? tree_.root() : setup.cwd).c_str()) != 0)
+                _exit(126);
+            if (setup.file_size_limit >= 0) {
+                const rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
+                                   static_cast<rlim_t>(setup.file_size_limit)};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            std::vector<std::string> argv_text{program};
+            argv_text.insert(argv_text.end(), args.begin(), args.end());
+            std::vector<char*> argv;
+            for (std::string& a : argv_text)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            std::vector<char*> envp;
+            for (std::string& e : env_text)
+                envp.push_back(e.data());
+            envp.push_back(nullptr);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        Outcome outcome;
+        if (setup.out == Out::pipe) {
+            close(out_pipe[1]);
+            outcome.out = read_fd(out_pipe[0]);
+            close(out_pipe[0]);
+        }
+        if (setup.out == Out::fifo) {
+            // Full once the writer is blocked: the pipe then holds 64 KiB.
+            for (int i = 0; i < 1000; ++i) {
+                int held = 0;
+                ioctl(fifo_reader, FIONREAD, &held);
+                if (held >= 65536)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (setup.signal_after_full)
+                kill(pid, setup.signal_after_full);
+        }
+        outcome.status = wait_child(pid);
+        if (fifo_reader >= 0)
+            close(fifo_reader);
+        if (setup.stderr_terminal.empty()) {
+            std::ifstream err(err_file);
+            std::stringstream all;
+            all << err.rdbuf();
+            outcome.err = all.str();
+        }
+        return outcome;
+    }
+
+private:
+    TempTree& tree_;
+};
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::vector<std::string> split(const std::string& text, char end) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : text) {
+        if (c == end) {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty())
+        parts.push_back(part + "<no line end>");
+    return parts;
+}
+
+std::vector<std::string> sorted_lines(const std::string& text) {
+    std::vector<std::string> lines = split(text, '\n');
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Times in a run vary; the rest of a line does not.
+std::string without_times(const std::string& text) {
+    static const std::regex elapsed("\"elapsed_seconds\":[0-9.]+");
+    static const std::regex seconds(", [0-9.]+ s\n");
+    return std::regex_replace(std::regex_replace(text, elapsed, "\"elapsed_seconds\":E"), seconds,
+                              ", E s\n");
+}
+
+std::vector<std::string> log_lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> folder_entries(const std::string& path) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(path.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// 2024-06-01 12:00:00 UTC, the last-write time of every file of the fixture.
+constexpr std::time_t fixture_time = 1717243200;
+
+Launch out_to(Out out) {
+    Launch s;
+    s.out = out;
+    return s;
+}
+Launch in_folder(const std::string& cwd) {
+    Launch s;
+    s.cwd = cwd;
+    return s;
+}
+Launch size_limit(long bytes) {
+    Launch s;
+    s.file_size_limit = bytes;
+    return s;
+}
+
+class QuindleRun : public ::testing::Test {
+public:
+    void SetUp() override {
+        if (access(runner_path().c_str(), X_OK) != 0)
+            GTEST_SKIP() << "quindle-run not built";
+        data = tree.folder("data");
+        for (const auto& [name, bytes] :
+             std::vector<std::pair<std::string, std::string>>{{"data/a.h", "alpha\n"},
+                                                              {"data/b.c", "beta\n"},
+                                                              {"data/sub/c.h", "ALPHA and gamma\n"},
+                                                              {"data/sub/d.txt", "\xff\xfe"}}) {
+            tree.file(name, bytes);
+            tree.set_mtime(name, fixture_time);
+        }
+        tree.file("empty.sea", "");
+        tree.file("text.sea", "not a search file\n");
+        tree.file("cut.sea", std::string("\xFE\x6E\x41\x55\x7A\xFF", 6) + "6 Morlin7 Quin");
+        ASSERT_EQ(runner
+                      .run({"--in", data, "--name", "b.c", "--not-name", "*", "--save",
+                            tree.path("-s.sea")})
+                      .status,
+                  0);
+    }
+
+    // DATA and TREE in a text stand for the data folder and the tree's root.
+    std::string fill(const std::string& text) const {
+        return replace_all(replace_all(text, "DATA", data), "TREE", tree.root());
+    }
+
+    TempTree tree;
+    Runner runner{tree};
+    std::string data;
+};
+
+struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string out; // compared line by line in any order (the walk's order is its own)
+    std::string err; // compared exactly
+    Launch setup = {};
+};
+
+void check_rows(QuindleRun& test, Runner& runner, const std::vector<Row>& rows,
+                bool out_prefix_only = false) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> args;
+        for (const std::string& a : row.args)
+            args.push_back(test.fill(a));
+        Launch setup = row.setup;
+        setup.cwd = test.fill(setup.cwd);
+        const Outcome o = runner.run(args, setup);
+        EXPECT_EQ(o.status, row.status);
+        if (out_prefix_only)
+            EXPECT_EQ(o.out.substr(0, row.out.size()), row.out);
+        else
+            EXPECT_EQ(sorted_lines(without_times(o.out)), sorted_lines(test.fill(row.out)));
+        EXPECT_EQ(without_times(o.err), test.fill(row.err));
+    }
+}
+
+} // namespace
+
+// Each of these failed silently, or with a message that named neither the
+// program nor the reason, or printed paths as typed.
+TEST_F(QuindleRun, FaultsAreReportedAndPathsNormal) {
+    const std::string all = "DATA/a.h\nDATA/b.c\nDATA/sub/c.h\nDATA/sub/d.txt\n";
+    const std::vector<Row> rows = {
+        {"write error",
+         {"--in", "DATA"},
+         2,
+         "",
+         "quindle-run: standard output: No space left on device\n",
+         out_to(Out::full)},
+        {"write error of --help",
+         {"--help"},
+         2,
+         "",
+         "quindle-run: standard output: No space left on device\n",
+         out_to(Out::full)},
+        {"standard output closed",
+         {"--in", "DATA"},
+         2,
+         "",
+         "quindle-run: standard output: Bad file descriptor\n",
+         out_to(Out::closed)},
+        {"no terminal: no progress, no statistics", {"--in", "DATA"}, 0, all, ""},
+        {"--in .", {"--in", "."}, 0, all, "", in_folder("DATA")},
+        {"--in ../data", {"--in", "../data"}, 0, all, "", in_folder("TREE/tmp")},
+        {"--in //x/", {"--in", "/" + std::string("/TREE//data/")}, 0, all, ""},
+        {"--in x/sub/..", {"--in", "DATA/sub/.."}, 0, all, ""},
+        {"impossible date",
+         {"--in", "DATA", "--since", "2024-02-31 00:00:00"},
+         2,
+         "",
+         "quindle-run: --since \"2024-02-31 00:00:00\": no such date or time\n"},
+        {"no 29 February in 2023",
+         {"--in", "DATA", "--since", "2023-02-29"},
+         2,
+         "",
+         "quindle-run: --since \"2023-02-29\": no such date or time\n"},
+        {"month 13",
+         {"--in", "DATA", "--before", "2024-13-01"},
+         2,
+         "",
+         "quindle-run: --before \"2024-13-01\": no such date or time\n"},
+        {"not a date",
+         {"--in", "DATA", "--before", "yesterday"},
+         2,
+         "",
+         "quindle-run: --before \"yesterday\": not a moment of the form YYYY-MM-DD, "
+         "YYYY-MM-DD HH:MM[:SS] or YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM]\n"},
+        {"a date alone is midnight", {"--in", "DATA", "--before", "2024-06-01"}, 1, "", ""},
+        {"29 February 2024", {"--in", "DATA", "--since", "2024-02-29"}, 0, all, ""},
+        {"ISO with T", {"--in", "DATA", "--before", "2024-06-01T12:00:00"}, 0, all, ""},
+        {"ISO with Z", {"--in", "DATA", "--before", "2024-06-01T11:59:59Z"}, 1, "", ""},
+        {"ISO with an offset", {"--in", "DATA", "--since", "2024-06-01T14:00+02:00"}, 0, all, ""},
+        {"a folder as search file",
+         {"DATA"},
+         2,
+         "",
+         "quindle-run: DATA: Is a directory (a search file is expected; search a folder with "
+         "--in DIR)\n"},
+        {"missing search file",
+         {"TREE/none.sea"},
+         2,
+         "",
+         "quindle-run: TREE/none.sea: No such file or directory\n"},
+        {"empty search file",
+         {"empty.sea"},
+         2,
+         "",
+         "quindle-run: empty.sea: empty file, not a search file\n"},
+        {"another file", {"text.sea"}, 2, "", "quindle-run: text.sea: not a Quindle search file\n"},
+        {"damaged search file",
+         {"cut.sea"},
+         2,
+         "",
+         "quindle-run: cut.sea: damaged search file (cut short or not of this program)\n"},
+        {"refused search",
+         {},
+         2,
+         "",
+         "quindle-run: cannot search: No search directories selected.\n"},
+        {"--save past ulimit -f",
+         {"--in", "DATA", "--contains", std::string(300, 'x'), "--save", "TREE/tmp/big/s.sea"},
+         2,
+         "",
+         "quindle-run: TREE/tmp/big/s.sea: File too large\n",
+         size_limit(100)},
+    };
+    tree.folder("tmp/big");
+    check_rows(*this, runner, rows);
+    // The failed save left nothing behind, not even its temporary file.
+    EXPECT_EQ(folder_entries(tree.path("tmp/big")), std::vector<std::string>{});
+}
+
+TEST_F(QuindleRun, ConventionsOfFindFdAndRipgrep) {
+    const std::string version = std::string("quindle-run ") + QUINDLE_VERSION + "\n";
+    const std::string a_h = "DATA/a.h\n";
+    const std::vector<Row> rows = {
+        {"-V", {"-V"}, 0, version, ""},
+        {"--version", {"--version"}, 0, version, ""},
+        {"--opt=value", {"--in=DATA", "--name=a.h", "--not-name=*"}, 0, a_h, ""},
+        {"a unique prefix", {"--in", "DATA", "--nam", "a.h", "--not-n", "*"}, 0, a_h, ""},
+        {"bundled short options",
+         {"-0j2", "--in", "DATA", "--name", "a.h", "--not-name", "*"},
+         0,
+         std::string("DATA/a.h") + '\0',
+         ""},
+        {"-- before a file named -s.sea", {"--", "-s.sea"}, 0, "DATA/b.c\n", ""},
+        {"-s.sea without --", {"-s.sea"}, 2, "", "quindle-run: -s: unknown option (see --help)\n"},
+        {"options after the search file add to it",
+         {"--in", "DATA/sub", "--", "-s.sea"},
+         0,
+         "DATA/b.c\n",
+         ""},
+        {"unknown long option",
+         {"--bogus=1"},
+         2,
+         "",
+         "quindle-run: --bogus: unknown option (see --help)\n"},
+        {"ambiguous prefix",
+         {"--no", "x"},
+         2,
+         "",
+         "quindle-run: --no: ambiguous option (see --help)\n"},
+        {"value for a flag",
+         {"--version=3"},
+         2,
+         "",
+         "quindle-run: --version: takes no value (see --help)\n"},
+        {"missing value", {"--in"}, 2, "", "quindle-run: --in: needs a value (see --help)\n"},
+        {"missing short value", {"-j"}, 2, "", "quindle-run: -j: needs a value (see --help)\n"},
+        {"bad thread count",
+         {"-j", "0"},
+         2,
+         "",
+         "quindle-run: --threads \"0\": not a number from 1 to 256\n"},
+        {"two outputs",
+         {"--count", "--json"},
+         2,
+         "",
+         "quindle-run: --json: cannot be used with another of -0, --count, --json\n"},
+        {"--count", {"--in", "DATA", "--count"}, 0, "4\n", ""},
+        {"--stats",
+         {"--in", "DATA", "--name", "a.h", "--not-name", "*", "--stats"},
+         0,
+         a_h,
+         "1 qualified, 3 rejected, 2 folders, 0 not searched, E s\n"},
+        {"--json",
+         {"--in", "DATA", "--name", "*.h", "--not-name", "*", "--json"},
+         0,
+         "{\"type\":\"file\",\"path\":{\"text\":\"DATA/a.h\"},\"size\":6,"
+         "\"modified\":\"2024-06-01T12:00:00+00:00\",\"attributes\":\"a\"}\n"
+         "{\"type\":\"file\",\"path\":{\"text\":\"DATA/sub/c.h\"},\"size\":16,"
+         "\"modified\":\"2024-06-01T12:00:00+00:00\",\"attributes\":\"a\"}\n"
+         "{\"type\":\"summary\",\"qualified\":2,\"rejected\":2,\"folders\":2,"
+         "\"not_searched\":0,\"elapsed_seconds\":E,\"stopped\":false}\n",
+         ""},
+        {"--json of nothing",
+         {"--in", "DATA", "--contains", "nowhere", "--json"},
+         1,
+         "{\"type\":\"summary\",\"qualified\":0,\"rejected\":4,\"folders\":2,"
+         "\"not_searched\":0,\"elapsed_seconds\":E,\"stopped\":false}\n",
+         ""},
+    };
+    check_rows(*this, runner, rows);
+
+    // Folders skipped by name anywhere below the roots, also from a search file.
+    for (const char* f :
+         {"skips/.git/x", "skips/node_modules/y", "skips/keep/.git/z", "skips/keep/a", "skips/b"})
+        tree.file(f, "");
+    const std::string kept = "TREE/skips/keep/a\nTREE/skips/b\n";
+    const std::vector<Row> skips = {
+        {"--skip-folder",
+         {"--in", "TREE/skips", "--skip-folder", ".GIT", "--skip-folder=node_*"},
+         0,
+         kept,
+         ""},
+        {"--skip-folder saved",
+         {"--in", "TREE/skips", "--skip-folder", ".git", "--skip-folder", "node_*", "--save",
+          "TREE/skips.sea"},
+         0,
+         "",
+         ""},
+        {"--skip-folder loaded", {"TREE/skips.sea"}, 0, kept, ""},
+        {"--skip-folder with a slash",
+         {"--skip-folder", "a/b"},
+         2,
+         "",
+         "quindle-run: --skip-folder \"a/b\": a folder name or mask, without \"/\"\n"},
+    };
+    check_rows(*this, runner, skips);
+    // --one-file-system reaches the definition (the walk's side has its own
+    // tests: a test cannot mount a file system).
+    ASSERT_EQ(
+        runner.run({"--in", data, "--one-file-system", "--save", tree.path("one.sea")}).status, 0);
+    EXPECT_NE(tree.read("one.sea").find("QXT11 17 one-file-system=1"), std::string::npos);
+    EXPECT_EQ(sorted_lines(runner.run({"--in", data, "--one-file-system"}).out),
+              sorted_lines(fill("DATA/a.h\nDATA/b.c\nDATA/sub/c.h\nDATA/sub/d.txt\n")));
+
+    const std::vector<Row> help = {
+        {"-h", {"-h"}, 0, "Usage: quindle-run [OPTION]... [SEARCH_FILE.sea]\n", ""},
+        {"--help", {"--help"}, 0, "Usage: quindle-run [OPTION]... [SEARCH_FILE.sea]\n", ""},
+    };
+    check_rows(*this, runner, help, true);
+}
+
+namespace {
+
+// What a terminal shows after the bytes: "\r" goes back to the line's start,
+// ESC [ K wipes the rest of the line.
+std::vector<std::string> screen(const std::string& bytes) {
+    std::vector<std::string> lines(1);
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        std::string& line = lines.back();
+        if (c == '\r') {
+            column = 0;
+        } else if (c == '\n') {
+            lines.emplace_back();
+            column = 0;
+        } else if (bytes.compare(i, 3, "\033[K") == 0) {
+            line.resize(std::min(line.size(), column));
+            i += 2;
+        } else {
+            if (column < line.size())
+                line[column] = c;
+            else
+                line += c;
+            ++column;
+        }
+    }
+    if (lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+// A terminal for standard error (and, with Out::terminal, standard output):
+// the master side, read once the program has ended.
+class Terminal {
+public:
+    Terminal() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
+            name_ = ptsname(master_);
+        fcntl(master_, F_SETFL, O_NONBLOCK);
+    }
+    ~Terminal() {
+        if (master_ >= 0)
+            close(master_);
+    }
+    const std::string& name() const { return name_; }
+    std::string shown_bytes() {
+        std::string text;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0)
+                return text;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    int master_ = -1;
+    std::string name_;
+};
+
+std::string base64_decode(const std::string& text) {
+    static const std::string digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned bits = 0, value = 0;
+    for (char c : text) {
+        const std::size_t d = digits.find(c);
+        if (d == std::string::npos)
+            break;
+        value = (value << 6) | static_cast<unsigned>(d);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((value >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(QuindleRun, JsonCarriesNamesThatAreNotUtf8AsBytes) {
+    const std::string raw = "raw/n\xffm\"\x01";
+    tree.file(raw, "x");
+    tree.file("raw/caf\xc3\xa9\"\\", "y");
+    const Outcome o = runner.run({"--in", tree.path("raw"), "--json"});
+    EXPECT_EQ(o.status, 0);
+    const std::vector<std::string> lines = sorted_lines(o.out);
+    ASSERT_EQ(lines.size(), 3u);
+    // Valid UTF-8 is text, escaped for JSON; anything else goes as base64.
+    const std::string text =
+        "{\"type\":\"file\",\"path\":{\"text\":\"" + tree.path("raw") + "/caf\xc3\xa9\\\"\\\\\"}";
+    EXPECT_EQ(lines[1].substr(0, text.size()), text);
+    const std::string bytes = "{\"type\":\"file\",\"path\":{\"bytes\":\"";
+    ASSERT_EQ(lines[0].substr(0, bytes.size()), bytes);
+    const std::string encoded =
+        lines[0].substr(bytes.size(), lines[0].find('"', bytes.size()) - bytes.size());
+    EXPECT_EQ(base64_decode(encoded), tree.path(raw));
+    const std::string summary = "{\"type\":\"summary\",\"qualified\":2,";
+    EXPECT_EQ(lines[2].substr(0, summary.size()), summary);
+}
+
+TEST_F(QuindleRun, RunLogOnlyWithLogAndWholeLines) {
+    // Without --log: no run log anywhere.
+    EXPECT_EQ(runner.run({"--in", data}).status, 0);
+    EXPECT_EQ(folder_entries(tree.path("state")), std::vector<std::string>{});
+    EXPECT_EQ(folder_entries(tree.path("tmp")), std::vector<std::string>{"stderr.txt"});
+
+    // A relative --log is taken from the current folder; each run appends
+    // the start, one line per file, the end and the count.
+    EXPECT_EQ(runner.run({"--in", data, "--log", "run.log"}).status, 0);
+    EXPECT_EQ(runner.run({"--in", data, "--log", "run.log"}, out_to(Out::closed)).status, 2);
+    const std::vector<std::string> lines = log_lines(tree.path("run.log"));
+    ASSERT_EQ(lines.size(), 2u * 7);
+    EXPECT_EQ(lines[6].substr(22), "Found 4 files.");
+    // With standard output closed the log did not take its place: every line
+    // is a stamped line, no result went into it.
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.substr(2, 1) + line.substr(5, 1), "//") << line;
+
+    // Past the file size limit: message, exit 2, and only whole lines.
+    for (int i = 0; i < 40; ++i)
+        tree.file("data/many/file-" + std::to_string(i), "");
+    const Outcome o = runner.run({"--in", data, "--log", "small.log"}, size_limit(1000));
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "quindle-run: " + tree.path("small.log") + ": File too large\n");
+    const std::string bytes = tree.read("small.log");
+    EXPECT_LE(bytes.size(), 1000u);
+    EXPECT_TRUE(bytes.empty() || bytes.back() == '\n');
+    for (const std::string& line : log_lines(tree.path("small.log")))
+        EXPECT_EQ(line.substr(2, 1) + line.substr(5, 1), "//") << line;
+}
+
+// A reader that stops reading blocks the results; a signal must still end the
+// program, by that signal.
+TEST_F(QuindleRun, SignalsEndARunBlockedOnItsOutput) {
+    for (int i = 0; i < 3000; ++i)
+        tree.file("data/many/a-long-enough-file-name-to-fill-a-pipe-soon-" + std::to_string(i));
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        Launch setup;
+        setup.out = Out::fifo;
+        setup.signal_after_full = sig;
+        const Outcome o = runner.run({"--in", data}, setup);
+        EXPECT_EQ(o.status, 128 + sig);
+    }
+}
+
+TEST_F(QuindleRun, CtrlCStopsTheRun) {
+    // More output than a pipe holds: the runner is still at work when the
+    // first bytes can be read, and Ctrl-C comes while it runs.
+    for (int i = 0; i < 12000; ++i)
+        tree.file("data/many/a-long-enough-file-name-" + std::to_string(i), "");
+    int out_pipe[2];
+    ASSERT_EQ(pipe(out_pipe), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out_pipe[1], 1);
+        close(out_pipe[0]);
+        execl(runner_path().c_str(), "quindle-run", "--in", data.c_str(), nullptr);
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    pollfd p{out_pipe[0], POLLIN, 0};
+    poll(&p, 1, -1);
+    kill(pid, SIGINT);
+    const std::string out = read_fd(out_pipe[0]);
+    close(out_pipe[0]);
+    EXPECT_EQ(wait_child(pid), 128 + SIGINT);
+    EXPECT_LT(split(out, '\n').size(), 12004u);
+}
+
+TEST_F(QuindleRun, NulSeparatorsAndWalkOrder) {
+    const Outcome plain = runner.run({"--in", data});
+    const Outcome nul = runner.run({"--in", data, "-0"});
+    EXPECT_EQ(split(nul.out, '\0'), split(plain.out, '\n'));
+    const std::vector<std::string> files = split(plain.out, '\n');
+    ASSERT_EQ(files.size(), 4u);
+    // A sub-folder is walked completely where it is met: its two files are
+    // next to each other.
+    std::size_t first_sub = 0;
+    while (first_sub < files.size() && files[first_sub].find("/sub/") == std::string::npos)
+        ++first_sub;
+    ASSERT_LT(first_sub + 1, files.size());
+    EXPECT_NE(files[first_sub + 1].find("/sub/"), std::string::npos);
+}
+
+TEST_F(QuindleRun, SavedSearchRunsLikeItsOptions) {
+    const std::string sea = tree.path("saved.sea");
+    const Outcome saved =
+        runner.run({"--in", data, "--name", "*.h", "--not-name", "*", "--save", sea});
+    EXPECT_EQ(saved.status, 0);
+    EXPECT_EQ(saved.out, "");
+    const Outcome direct = runner.run({"--in", data, "--name", "*.h", "--not-name", "*"});
+    const Outcome loaded = runner.run({sea});
+    EXPECT_EQ(loaded.status, 0);
+    EXPECT_EQ(loaded.out, direct.out);
+    const Outcome more = runner.run({sea, "--contains", "gamma"});
+    EXPECT_EQ(more.out, data + "/sub/c.h\n");
+}
+
+// On a terminal the progress line is wiped before results are written and at
+// the end; nothing of it stays, and statistics come only with --stats.
+TEST_F(QuindleRun, ProgressLineNeverStaysOnTheTerminal) {
+    struct Case {
+        const char* name;
+        Out out;
+        std::vector<std::string> args;
+        std::vector<std::string> shown; // with DATA; results in walk order
+    };
+    const std::vector<Case> cases = {
+        {"results to a pipe", Out::pipe, {"--in", "DATA"}, {}},
+        {"results to the same terminal",
+         Out::terminal,
+         {"--in", "DATA", "--name", "a.h", "--not-name", "*"},
+         {"DATA/a.h"}},
+        {"--stats",
+         Out::pipe,
+         {"--in", "DATA", "--name", "a.h", "--not-name", "*", "--stats"},
+         {"1 qualified, 3 rejected, 2 folders, 0 not searched, E s"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Terminal terminal;
+        ASSERT_FALSE(terminal.name().empty());
+        Launch setup;
+        setup.out = c.out;
+        setup.stderr_terminal = terminal.name();
+        std::vector<std::string> args;
+        for (const std::string& a : c.args)
+            args.push_back(fill(a));
+        const Outcome o = runner.run(args, setup);
+        EXPECT_EQ(o.status, 0);
+        std::vector<std::string> shown = screen(terminal.shown_bytes());
+        for (std::string& line : shown)
+            line = std::regex_replace(line, std::regex(", [0-9.]+ s$"), ", E s");
+        std::vector<std::string> want;
+        for (const std::string& line : c.shown)
+            want.push_back(fill(line));
+        EXPECT_EQ(shown, want);
+    }
+}
+
+namespace {
+
+std::string source_file(const std::string& relative) {
+    std::ifstream in(std::string(QUINDLE_TEST_DATA) + "/../../" + relative, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Standard output of a shell command line.
+std::string shell_output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, p))
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+} // namespace
+
+// The manual page and the completions know every option of --help, and the
+// bash completion loads and completes (the page's roff is checked by data/).
+TEST_F(QuindleRun, ManPageAndCompletionsKeepUpWithTheOptions) {
+    const std::string help = runner.run({"--help"}).out;
+    const std::string man = source_file("app/quindle-run.1.in");
+    const std::string bash = source_file("app/completion/quindle-run.bash");
+    const std::string zsh = source_file("app/completion/_quindle-run");
+    const std::string fish = source_file("app/completion/quindle-run.fish");
+    ASSERT_FALSE(man.empty());
+    std::vector<std::string> options;
+    static const std::regex long_option("--([a-z0-9][a-z0-9-]*)");
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), long_option);
+         it != std::sregex_iterator(); ++it)
+        if (std::find(options.begin(), options.end(), (*it)[1].str()) == options.end() &&
+            (*it)[1].str() != "opt")
+            options.push_back((*it)[1].str());
+    EXPECT_GE(options.size(), 24u);
+    for (const std::string& o : options) {
+        SCOPED_TRACE(o);
+        EXPECT_NE(man.find("\\-\\-" + replace_all(o, "-", "\\-")), std::string::npos);
+        EXPECT_NE(bash.find("--" + o), std::string::npos);
+        EXPECT_NE(zsh.find("--" + o), std::string::npos);
+        EXPECT_NE(fish.find("-l " + o), std::string::npos);
+    }
+    const std::string root = std::string(QUINDLE_TEST_DATA) + "/../..";
+    const std::string completed = shell_output(
+        "bash -c 'source " + root +
+        "/app/completion/quindle-run.bash && COMP_WORDS=(quindle-run --thr) && COMP_CWORD=1 && "
+        "_quindle_run && echo \"${COMPREPLY[@]}\"'");
+    EXPECT_EQ(completed, "--threads\n");
+}
+
+// What --not-under and --only-name find is what find finds with -prune and
+// -iname (name masks fold A-Z) on the same tree.
+TEST_F(QuindleRun, NotUnderAndOnlyNameAgreeWithFind) {
+    for (const char* f :
+         {"x/one.h", "x/deep/two.h", "X/three.h", "y/four.H", "y/five.c", "y/x/six.h", "y/README"})
+        tree.file(std::string("data/") + f, "text\n");
+    const std::string find = "/usr/bin/find";
+    if (access(find.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "no find";
+    const struct {
+        const char* name;
+        std::vector<std::string> ours;
+        std::vector<std::string> theirs;
+    } rows[] = {
+        {"not under a folder",
+         {"--in", data, "--not-under", data + "/x"},
+         {data, "-path", data + "/x", "-prune", "-o", "-type", "f", "-print"}},
+        {"not under two folders, one given with a trailing slash",
+         {"--in", data, "--not-under", data + "/x/", "--not-under", data + "/y/x"},
+         {data, "(", "-path", data + "/x", "-o", "-path", data + "/y/x", ")", "-prune", "-o",
+          "-type", "f", "-print"}},
+        {"only one mask",
+         {"--in", data, "--only-name", "*.h"},
+         {data, "-type", "f", "-iname", "*.h"}},
+        {"only two masks",
+         {"--in", data, "--only-name", "*.c", "--only-name", "READ*"},
+         {data, "-type", "f", "(", "-iname", "*.c", "-o", "-iname", "READ*", ")"}},
+        {"only names and not under",
+         {"--in", data, "--only-name", "*.h", "--not-under", data + "/y"},
+         {data, "-path", data + "/y", "-prune", "-o", "-type", "f", "-iname", "*.h", "-print"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome ours = runner.run(row.ours);
+        const Outcome theirs = runner.run(row.theirs, {}, find);
+        EXPECT_EQ(theirs.status, 0);
+        EXPECT_EQ(ours.status, 0) << ours.err;
+        EXPECT_EQ(sorted_lines(ours.out), sorted_lines(theirs.out));
+        EXPECT_FALSE(theirs.out.empty());
+    }
+    // The reject-all mask stays last when more masks follow, and the search
+    // file keeps the folder as an exclude location too.
+    const std::string sea = tree.path("only.sea");
+    ASSERT_EQ(runner
+                  .run({"--in", data, "--not-name", "six.h", "--only-name", "*.h", "--not-under",
+                        data + "/x", "--save", sea})
+                  .status,
+              0);
+    const Outcome loaded = runner.run({sea});
+    EXPECT_EQ(sorted_lines(loaded.out), sorted_lines(data + "/a.h\n" + data + "/sub/c.h\n" + data +
+                                                     "/X/three.h\n" + data + "/y/four.H\n"));
+    const std::string bytes = tree.read("only.sea");
+    EXPECT_NE(bytes.find(std::string("\x01\0\0\0", 4) + std::to_string((data + "/x").size()) + " " +
+                         data + "/x"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("QXT1"), std::string::npos);
+}
+
+// A search file written byte by byte from the layout, with the content-scan
+// switch off (as "DETECT all files" leaves it) and "SELECT by contents ..."
+// in use: the contents are searched all the same.
+TEST_F(QuindleRun, ContentsAreSearchedWhateverTheStoredSwitch) {
+    const auto counted = [](const std::string& text) {
+        return std::to_string(text.size()) + " " + text;
+    };
+    const std::string raw0("\0\0\0\0", 4);
+    const std::string contents_entry =
+        std::string("SELECT by contents ...") + std::string(16, ' ') + "\t\t\tver_1\t4";
+    const std::string bytes =
+        std::string("\xFE\x6E\x41\x55\x7A\xFF") + counted("Morlin") + counted("Quindle") +
+        std::string("\0\0\0\0\0\0\xF0\x3F", 8) + "1 " + counted(contents_entry) + raw0 +
+        " 0 0 0 0 0 0 " + counted(".+++++++++") + counted("..........") + counted("..........") +
+        "1 " + std::string("\x01\0\0\0", 4) + std::string(4, '\0') + counted("gamma") + "1 " +
+        raw0 + counted(data) + "0 ";
+    const std::string sea = tree.file("switch-off.sea", bytes);
+    const Outcome o = runner.run({sea});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, data + "/sub/c.h\n");
+}
+
+// As a user without the rights (the tests run as root, for whom nothing is
+// locked): what cannot be searched is named on standard error with the
+// system's reason, the files found are still printed, and the exit is 2.
+TEST_F(QuindleRun, WhatCannotBeSearchedIsReportedAndExits2) {
+    const std::string setpriv = "/usr/bin/setpriv";
+    if (geteuid() != 0 || access(setpriv.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "needs root and setpriv to run as nobody";
+    tree.file("data/locked/inside.txt", "x\n");
+    tree.file("data/secret.txt", "x\n");
+    ASSERT_EQ(chmod(tree.path("data/locked").c_str(), 0), 0);
+    ASSERT_EQ(chmod(tree.path("data/secret.txt").c_str(), 0), 0);
+    for (const std::string& open : {tree.root(), data, data + "/sub"})
+        ASSERT_EQ(chmod(open.c_str(), 0755), 0);
+    // The folders above the tree (the test's own temporary folder) let the
+    // user pass through for the length of the test.
+    struct Passable {
+        std::vector<std::pair<std::string, mode_t>> changed;
+        explicit Passable(std::string path) {
+            for (std::size_t cut; (cut = path.rfind('/')) != 0 && cut != std::string::npos;) {
+                path.resize(cut);
+                struct stat info;
+                if (stat(path.c_str(), &info) == 0 && !(info.st_mode & S_IXOTH) &&
+                    chmod(path.c_str(), (info.st_mode & 07777) | S_IXOTH) == 0)
+                    changed.emplace_back(path, info.st_mode & 07777);
+            }
+        }
+        ~Passable() {
+            for (const auto& [path, mode] : changed)
+                chmod(path.c_str(), mode);
+        }
+    } passable(tree.root());
+    for (const char* f : {"home", "state", "config", "tmp"})
+        ASSERT_EQ(chown(tree.path(f).c_str(), 65534, 65534), 0);
+    const auto as_nobody = [&](std::vector<std::string> args) {
+        std::vector<std::string> all = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                        runner_path()};
+        all.insert(all.end(), args.begin(), args.end());
+        return runner.run(all, {}, setpriv);
+    };
+    const Outcome o = as_nobody({"--in", data, "--in", tree.path("missing"), "--text"});
+    EXPECT_EQ(o.status, 2);
+    // The unreadable file counts as text, as the filter says.
+    EXPECT_EQ(sorted_lines(o.out), sorted_lines(fill("DATA/a.h\nDATA/b.c\nDATA/secret.txt\n"
+                                                     "DATA/sub/c.h\n")));
+    EXPECT_EQ(sorted_lines(o.err),
+              sorted_lines(fill("quindle-run: DATA/locked: Permission denied\n"
+                                "quindle-run: DATA/secret.txt: Permission denied\n"
+                                "quindle-run: TREE/missing: No such file or directory\n")));
+    // A root that is a file; the JSON summary counts what was not searched.
+    const Outcome file_root = as_nobody({"--in", data + "/a.h", "--json"});
+    EXPECT_EQ(file_root.status, 2);
+    EXPECT_EQ(file_root.err, fill("quindle-run: DATA/a.h: Not a directory\n"));
+    EXPECT_EQ(without_times(file_root.out),
+              "{\"type\":\"summary\",\"qualified\":0,\"rejected\":0,\"folders\":0,"
+              "\"not_searched\":1,\"elapsed_seconds\":E,\"stopped\":false}\n");
+}
