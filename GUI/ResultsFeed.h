@@ -1,33 +1,46 @@
 // SPDX-License-Identifier: MIT
 // ResultsFeed: how the found files of a run reach the results page. The
 // page registers it with the session; on the run's consumer thread it only
-// appends the paths of qualified files to its guarded pending list, and the
-// page's timer takes the whole list in one swap. A new run empties the list,
-// so nothing of an earlier run can join the new one's results.
+// appends the qualified files (path, size, time) to its guarded pending
+// list and notes when the run ends and how; the page's timer takes all of it in one swap. A new run
+// empties the list, so nothing of an earlier run can join the new one's results.
 #pragma once
 
+#include "GUI/ResultsModel.h"
 #include "engine/RunReceiver.h"
-#include "output/ResultList.h"
 
+#include <chrono>
 #include <cstddef>
 #include <mutex>
+
+// How a run ended, for the results page's count line.
+struct RunEnd {
+    bool stopped = false; // the user stopped it
+    double seconds = 0;   // from its start to its end
+};
 
 class ResultsFeed final : public RunReceiver {
 public:
     void AddMessage(const zstring&) override {}
     void AddResult(const NodeResult& record) override;
     void AddMessages(const Line* lines, std::size_t count) override;
-    void RunStarted() override { clear(); }
-    void RunEnded(bool) override {}
+    void RunStarted() override;
+    void RunEnded(bool stopped_by_user) override;
     // The results page shows no run messages; the robot window does.
     void ShowRunMessage(const zstring&, const zstring&, MessageIcon) override {}
 
-    // Moves every pending path into `out` (emptied first).
-    void take_all(ResultList& out);
+    // Moves every pending file into `out` (emptied first).
+    void take_all(ResultsModel::Batch& out);
     // Drops what is pending.
     void clear();
+    // The end of the last run, once: true and `out` filled when it ended
+    // since the last call.
+    bool take_run_end(RunEnd& out);
 
 private:
     std::mutex mutex_;
-    ResultList pending_; // guarded by mutex_
+    ResultsModel::Batch pending_;                     // guarded by mutex_
+    std::chrono::steady_clock::time_point started_{}; // guarded by mutex_
+    bool ended_ = false;                              // guarded by mutex_
+    RunEnd end_;                                      // guarded by mutex_
 };

@@ -2,35 +2,563 @@
 #include "GUI/ResultsModel.h"
 
 #include <QFile>
+#include <QMimeData>
 
-ResultsModel::ResultsModel(QObject* parent) : QAbstractListModel(parent) {}
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "GUI/ResultsActions.h"
+#include "search/Node.h"
+
+namespace {
+
+struct FoldTable {
+    unsigned char to[256];
+    FoldTable() {
+        for (int c = 0; c < 256; ++c)
+            to[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+};
+const FoldTable fold;
+
+uint64_t load8(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The local time packed so that its order as a number is its order as a time.
+uint64_t pack_time(const Node& node) {
+    return (static_cast<uint64_t>(std::max(node.year(), 0)) << 40) |
+           (static_cast<uint64_t>(node.month() & 0xff) << 32) |
+           (static_cast<uint64_t>(node.day() & 0xff) << 24) |
+           (static_cast<uint64_t>(node.hour() & 0xff) << 16) |
+           (static_cast<uint64_t>(node.minute() & 0xff) << 8) |
+           static_cast<uint64_t>(node.second() & 0xff);
+}
+
+QString show_time(uint64_t stamp) {
+    if (stamp == 0)
+        return QString();
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", static_cast<int>(stamp >> 40),
+                             static_cast<int>((stamp >> 32) & 0xff),
+                             static_cast<int>((stamp >> 24) & 0xff),
+                             static_cast<int>((stamp >> 16) & 0xff),
+                             static_cast<int>((stamp >> 8) & 0xff), static_cast<int>(stamp & 0xff));
+}
+
+QString decode(std::string_view bytes) {
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+// Whether the folded needle lies in the bytes, A-Z folded.
+bool holds_folded(std::string_view hay, const QByteArray& needle) {
+    const std::size_t n = static_cast<std::size_t>(needle.size());
+    if (n == 0)
+        return true;
+    if (hay.size() < n)
+        return false;
+    const auto* h = reinterpret_cast<const unsigned char*>(hay.data());
+    const auto* k = reinterpret_cast<const unsigned char*>(needle.constData());
+    const unsigned char first = k[0];
+    const std::size_t last = hay.size() - n;
+    for (std::size_t i = 0; i <= last; ++i) {
+        if (fold.to[h[i]] != first)
+            continue;
+        std::size_t j = 1;
+        while (j < n && fold.to[h[i + j]] == k[j])
+            ++j;
+        if (j == n)
+            return true;
+    }
+    return false;
+}
+
+constexpr const char* headers[ResultsModel::column_count] = {"Name",     "Folder", "Size",
+                                                             "Modified", "Type",   "Found order"};
+
+} // namespace
+
+int fold_compare(std::string_view a, std::string_view b, bool raw_ties) {
+    const std::size_t n = std::min(a.size(), b.size());
+    int raw = 0; // the first difference of the bytes themselves
+    std::size_t i = 0;
+    for (;;) {
+        while (i + 8 <= n && load8(a.data() + i) == load8(b.data() + i))
+            i += 8;
+        while (i < n && a[i] == b[i])
+            ++i;
+        if (i == n)
+            break;
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (fold.to[ca] != fold.to[cb])
+            return fold.to[ca] < fold.to[cb] ? -1 : 1;
+        if (raw == 0)
+            raw = ca < cb ? -1 : 1;
+        ++i;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return raw_ties ? raw : 0;
+}
+
+std::string_view name_part(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view folder_part(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return std::string_view();
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+std::string_view type_part(std::string_view path) {
+    const std::string_view name = name_part(path);
+    const std::size_t dot = name.rfind('.');
+    // A leading dot marks a hidden file, not an extension.
+    if (dot == std::string_view::npos || dot == 0)
+        return std::string_view();
+    return name.substr(dot + 1);
+}
+
+void ResultsModel::Batch::add(const Node& node) {
+    const Node::PathPieces path = node.full_path_pieces();
+    paths.append_joined({path.drive, path.path, path.slash, path.name});
+    sizes.push_back(node.size());
+    stamps.push_back(pack_time(node));
+}
+
+void ResultsModel::Batch::clear() {
+    paths.clear();
+    sizes.clear();
+    stamps.clear();
+}
+
+ResultsModel::ResultsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int ResultsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(lines_.count());
+    return parent.isValid() ? 0 : static_cast<int>(shown().size());
+}
+
+int ResultsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : column_count;
+}
+
+ResultsModel::Id ResultsModel::id_of(int row) const {
+    return shown()[static_cast<std::size_t>(row)];
+}
+
+std::string_view ResultsModel::path_of(Id id) const {
+    return paths_.at(id);
 }
 
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+    if (!index.isValid() || index.row() >= rowCount())
         return QVariant();
-    return QFile::decodeName(line(index.row()));
+    const Id id = id_of(index.row());
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == col_size || index.column() == col_found
+                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole) {
+        if (index.column() == col_size)
+            return FormatByteCount(sizes_[id]);
+        return decode(path_of(id));
+    }
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    switch (index.column()) {
+    case col_name:
+        return decode(name_part(path_of(id)));
+    case col_folder:
+        return decode(folder_part(path_of(id)));
+    case col_size:
+        return FormatSize(sizes_[id]);
+    case col_modified:
+        return show_time(stamps_[id]);
+    case col_type:
+        return decode(type_part(path_of(id)));
+    case col_found:
+        return QString::number(found_[id]);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= column_count)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return QString::fromLatin1(headers[section]);
+}
+
+Qt::ItemFlags ResultsModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+QStringList ResultsModel::mimeTypes() const {
+    return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+}
+
+QMimeData* ResultsModel::mimeData(const QModelIndexList& indexes) const {
+    QList<int> rows;
+    for (const QModelIndex& index : indexes)
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QList<QByteArray> paths;
+    for (int row : rows)
+        paths << line(row);
+    return PathsMimeData(paths);
+}
+
+Qt::DropActions ResultsModel::supportedDragActions() const {
+    return Qt::CopyAction | Qt::LinkAction;
 }
 
 QByteArray ResultsModel::line(int row) const {
-    const std::string_view bytes = lines_.at(static_cast<unsigned>(row));
+    const std::string_view bytes = path_of(id_of(row));
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-void ResultsModel::append(ResultList& batch) {
+unsigned ResultsModel::found_position(int row) const {
+    return found_[id_of(row)];
+}
+
+std::size_t ResultsModel::memory_bytes() const {
+    return paths_.memory_bytes() + sizes_.capacity() * sizeof(uint64_t) +
+           stamps_.capacity() * sizeof(uint64_t) + found_.capacity() * sizeof(uint32_t) +
+           order_.capacity() * sizeof(Id) + view_.capacity() * sizeof(Id);
+}
+
+void ResultsModel::shown_lines(ResultList& out, bool& all) const {
+    out.clear();
+    all = !filtered_ && sort_column_ == col_found && sort_order_ == Qt::AscendingOrder;
+    if (all)
+        return;
+    for (Id id : shown())
+        out.append(path_of(id));
+}
+
+// The same order as sort_all: the name column tells case apart, the others
+// fold it.
+int ResultsModel::compare(Id a, Id b) const {
+    int c = 0;
+    switch (sort_column_) {
+    case col_name:
+        c = fold_compare(name_part(path_of(a)), name_part(path_of(b)));
+        break;
+    case col_folder:
+        c = fold_compare(folder_part(path_of(a)), folder_part(path_of(b)), false);
+        if (c == 0)
+            c = fold_compare(name_part(path_of(a)), name_part(path_of(b)), false);
+        break;
+    case col_size:
+        c = sizes_[a] < sizes_[b] ? -1 : sizes_[a] > sizes_[b] ? 1 : 0;
+        break;
+    case col_modified:
+        c = stamps_[a] < stamps_[b] ? -1 : stamps_[a] > stamps_[b] ? 1 : 0;
+        break;
+    case col_type:
+        c = fold_compare(type_part(path_of(a)), type_part(path_of(b)), false);
+        if (c == 0)
+            c = fold_compare(name_part(path_of(a)), name_part(path_of(b)), false);
+        break;
+    default:
+        break;
+    }
+    if (c == 0)
+        c = a < b ? -1 : a > b ? 1 : 0; // the walk order
+    return c;
+}
+
+bool ResultsModel::before(Id a, Id b) const {
+    return sort_order_ == Qt::AscendingOrder ? compare(a, b) < 0 : compare(b, a) < 0;
+}
+
+void ResultsModel::sort_all() {
+    const bool ascending = sort_order_ == Qt::AscendingOrder;
+    const std::size_t n = order_.size();
+    if (sort_column_ == col_found || sort_column_ < 0) {
+        for (std::size_t i = 0; i < n; ++i)
+            order_[i] = static_cast<Id>(ascending ? i : n - 1 - i);
+        return;
+    }
+    if (sort_column_ == col_size || sort_column_ == col_modified) {
+        const std::vector<uint64_t>& key = sort_column_ == col_size ? sizes_ : stamps_;
+        std::sort(order_.begin(), order_.end(), [&](Id a, Id b) {
+            if (key[a] != key[b])
+                return ascending ? key[a] < key[b] : key[a] > key[b];
+            return ascending ? a < b : a > b;
+        });
+        return;
+    }
+    // The text columns. Each row's key and name are found once and sorted
+    // beside the row with their first eight folded bytes after what every
+    // key shares, as a number: most comparisons end there, without reading
+    // the paths again (each read is a likely cache miss at a million rows).
+    struct Keyed {
+        uint64_t head;
+        uint64_t name_head;
+        std::string_view key;
+        std::string_view name;
+        Id id;
+    };
+    std::vector<Keyed> keyed(n);
+    const int column = sort_column_;
+    // Every row sorts by its own key with the walk order breaking ties, so
+    // the rows can be read in the order they are stored.
+    for (std::size_t i = 0; i < n; ++i) {
+        const Id id = static_cast<Id>(i);
+        const std::string_view path = path_of(id);
+        const std::string_view name = name_part(path);
+        keyed[i] = {0, 0,
+                    column == col_name     ? name
+                    : column == col_folder ? folder_part(path)
+                                           : type_part(path),
+                    name, id};
+    }
+    const auto shared = [&keyed](std::string_view Keyed::*field) {
+        std::size_t common = keyed.empty() ? 0 : (keyed[0].*field).size();
+        for (const Keyed& k : keyed) {
+            const std::string_view a = keyed[0].*field;
+            const std::string_view b = k.*field;
+            std::size_t i = 0;
+            const std::size_t limit = std::min({common, a.size(), b.size()});
+            while (i < limit && a[i] == b[i])
+                ++i;
+            common = i;
+        }
+        return common;
+    };
+    const auto head_of = [](std::string_view bytes, std::size_t skip) {
+        uint64_t head = 0;
+        for (std::size_t k = 0; k < 8; ++k) {
+            const std::size_t at = skip + k;
+            head = (head << 8) |
+                   (at < bytes.size() ? fold.to[static_cast<unsigned char>(bytes[at])] : 0u);
+        }
+        return head;
+    };
+    const std::size_t key_skip = shared(&Keyed::key);
+    const std::size_t name_skip = shared(&Keyed::name);
+    for (Keyed& k : keyed) {
+        k.head = head_of(k.key, key_skip);
+        k.name_head = head_of(k.name, name_skip);
+    }
+    // Equal heads of a text that ends within them are equal texts: no
+    // byte of a path is NUL, so the padding cannot match a byte.
+    const auto folded = [](uint64_t ha, std::string_view a, uint64_t hb, std::string_view b,
+                           std::size_t skip) {
+        if (ha != hb)
+            return ha < hb ? -1 : 1;
+        if (a.size() <= skip + 8 || b.size() <= skip + 8)
+            return 0;
+        return fold_compare(a, b, false);
+    };
+    const auto less = [&, column, ascending](const Keyed& x, const Keyed& y) {
+        int c = folded(x.head, x.key, y.head, y.key, key_skip);
+        if (c == 0 && column != col_name)
+            c = folded(x.name_head, x.name, y.name_head, y.name, name_skip);
+        if (c == 0 && column == col_name)
+            c = fold_compare(x.name, y.name);
+        if (c == 0)
+            c = x.id < y.id ? -1 : 1;
+        return ascending ? c < 0 : c > 0;
+    };
+    std::sort(keyed.begin(), keyed.end(), less);
+    for (std::size_t i = 0; i < n; ++i)
+        order_[i] = keyed[i].id;
+}
+
+bool ResultsModel::passes(Id id) const {
+    if (filter_ascii_)
+        return holds_folded(path_of(id), filter_bytes_);
+    return decode(path_of(id)).contains(filter_text_, Qt::CaseInsensitive);
+}
+
+void ResultsModel::rebuild_view(const std::vector<Id>& candidates) {
+    std::vector<Id> view;
+    for (Id id : candidates)
+        if (passes(id))
+            view.push_back(id);
+    view_.swap(view);
+}
+
+template <typename Change> void ResultsModel::relayout(Change change) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<Id> ids;
+    ids.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& index : before)
+        ids.push_back(id_of(index.row()));
+    change();
+    std::unordered_map<Id, int> row_of;
+    for (Id id : ids)
+        row_of.emplace(id, -1);
+    const std::vector<Id>& now = shown();
+    for (std::size_t row = 0; row < now.size() && !row_of.empty(); ++row) {
+        const auto found = row_of.find(now[row]);
+        if (found != row_of.end())
+            found->second = static_cast<int>(row);
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int row = row_of[ids[static_cast<std::size_t>(i)]];
+        after << (row < 0 ? QModelIndex() : index(row, before[i].column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ResultsModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= column_count)
+        column = col_found;
+    sort_column_ = column;
+    sort_order_ = order;
+    relayout([this] {
+        sort_all();
+        if (filtered_)
+            rebuild_view(order_);
+    });
+}
+
+void ResultsModel::set_filter(const QString& text) {
+    if (text == filter_text_)
+        return;
+    const bool narrows = filtered_ && text.contains(filter_text_, Qt::CaseInsensitive);
+    const QByteArray bytes = QFile::encodeName(text);
+    bool ascii = true;
+    for (char c : bytes)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    beginResetModel();
+    filter_text_ = text;
+    filter_ascii_ = ascii;
+    filter_bytes_ = bytes;
+    for (char& c : filter_bytes_)
+        c = static_cast<char>(fold.to[static_cast<unsigned char>(c)]);
+    filtered_ = !text.isEmpty();
+    if (!filtered_) {
+        std::vector<Id>().swap(view_);
+    } else if (narrows) {
+        // Every row that holds the longer text holds the shorter one too.
+        const std::vector<Id> candidates = std::move(view_);
+        rebuild_view(candidates);
+    } else {
+        rebuild_view(order_);
+    }
+    endResetModel();
+}
+
+void ResultsModel::added(Id first, Id end) {
+    if (first == end)
+        return;
+    std::vector<Id> passing;
+    if (filtered_)
+        for (Id id = first; id < end; ++id)
+            if (passes(id))
+                passing.push_back(id);
+    const std::size_t shown_new = filtered_ ? passing.size() : end - first;
+    const int row = rowCount();
+    if (shown_new > 0)
+        beginInsertRows(QModelIndex(), row, row + static_cast<int>(shown_new) - 1);
+    for (Id id = first; id < end; ++id)
+        order_.push_back(id);
+    view_.insert(view_.end(), passing.begin(), passing.end());
+    if (shown_new > 0)
+        endInsertRows();
+    const bool walk_order = sort_column_ == col_found && sort_order_ == Qt::AscendingOrder;
+    if (walk_order)
+        return;
+    // The new rows were shown at the end; now they move to their places.
+    relayout([this, first, end, shown_new] {
+        const auto less = [this](Id a, Id b) { return before(a, b); };
+        const auto merge_tail = [&less](std::vector<Id>& list, std::size_t tail) {
+            const auto middle = list.end() - static_cast<std::ptrdiff_t>(tail);
+            std::sort(middle, list.end(), less);
+            std::inplace_merge(list.begin(), middle, list.end(), less);
+        };
+        merge_tail(order_, end - first);
+        if (filtered_)
+            merge_tail(view_, shown_new);
+    });
+}
+
+void ResultsModel::append(Batch& batch) {
     if (batch.empty())
         return;
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(batch.count()) - 1);
-    lines_.take_all(batch);
-    endInsertRows();
+    const Id first = paths_.count();
+    paths_.take_all(batch.paths);
+    sizes_.insert(sizes_.end(), batch.sizes.begin(), batch.sizes.end());
+    stamps_.insert(stamps_.end(), batch.stamps.begin(), batch.stamps.end());
+    for (Id id = first; id < paths_.count(); ++id)
+        found_.push_back(next_found_++);
+    batch.clear();
+    added(first, paths_.count());
+}
+
+void ResultsModel::append(ResultList& paths) {
+    Batch batch;
+    batch.paths.take_all(paths);
+    batch.sizes.assign(batch.paths.count(), 0);
+    batch.stamps.assign(batch.paths.count(), 0);
+    append(batch);
 }
 
 void ResultsModel::clear() {
     beginResetModel();
-    lines_.clear();
+    paths_.clear();
+    std::vector<uint64_t>().swap(sizes_);
+    std::vector<uint64_t>().swap(stamps_);
+    std::vector<uint32_t>().swap(found_);
+    std::vector<Id>().swap(order_);
+    std::vector<Id>().swap(view_);
+    next_found_ = 1;
+    endResetModel();
+}
+
+void ResultsModel::remove_rows(QList<int> rows) {
+    if (rows.isEmpty())
+        return;
+    std::vector<bool> gone(paths_.count(), false);
+    for (int row : rows)
+        if (row >= 0 && row < rowCount())
+            gone[id_of(row)] = true;
+    beginResetModel();
+    // The kept files keep their walk order and their walk positions.
+    std::vector<Id> new_id(paths_.count(), 0);
+    ResultList paths;
+    std::vector<uint64_t> sizes, stamps;
+    std::vector<uint32_t> found;
+    for (Id id = 0; id < paths_.count(); ++id) {
+        if (gone[id])
+            continue;
+        new_id[id] = paths.count();
+        paths.append(path_of(id));
+        sizes.push_back(sizes_[id]);
+        stamps.push_back(stamps_[id]);
+        found.push_back(found_[id]);
+    }
+    const auto renumber = [&](std::vector<Id>& list) {
+        std::vector<Id> kept;
+        kept.reserve(list.size());
+        for (Id id : list)
+            if (!gone[id])
+                kept.push_back(new_id[id]);
+        list.swap(kept);
+    };
+    renumber(order_);
+    renumber(view_);
+    paths_ = std::move(paths);
+    sizes_.swap(sizes);
+    stamps_.swap(stamps);
+    found_.swap(found);
     endResetModel();
 }

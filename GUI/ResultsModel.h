@@ -1,31 +1,128 @@
 // SPDX-License-Identifier: MIT
-// ResultsModel: the found files behind the results list, one row per path.
-// The rows are byte paths in a ResultList (no object per row), decoded for
-// display only when a row is painted, so a million lines stay cheap; every
-// action takes the row's original bytes. A batch of paths joins in one
-// insertion. Window thread only.
+// ResultsModel: the found files behind the results table, one row per file,
+// with the columns Name, Folder, Size, Modified, Type and Found order.
+//
+// A million rows stay cheap: the paths are bytes in a ResultList (no object
+// per row), beside them one size, one packed local time and one walk
+// position per row; decoding for display happens only for painted rows, and
+// every action takes a row's original bytes. Sorting and filtering never
+// copy a path: they permute and select 4-byte row numbers. A sort builds its
+// keys once and sorts them; a filter that only grows looks only at the rows
+// already shown. A batch of new files joins in one insertion and, when the
+// table is sorted, one merge.
+//
+// Window thread only, except Batch, which the run's consumer thread fills
+// under the results page's lock.
 #pragma once
 
-#include <QAbstractListModel>
+#include <QAbstractTableModel>
 #include <QByteArray>
+#include <QList>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "output/ResultList.h"
 
-class ResultsModel : public QAbstractListModel {
+class Node;
+
+class ResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    enum Column { col_name, col_folder, col_size, col_modified, col_type, col_found, column_count };
+
+    // Files found and not yet shown: the path, size and time of each.
+    struct Batch {
+        ResultList paths;
+        std::vector<uint64_t> sizes;
+        std::vector<uint64_t> stamps;
+        void add(const Node& node);
+        unsigned count() const { return paths.count(); }
+        bool empty() const { return paths.empty(); }
+        void clear();
+    };
+
     explicit ResultsModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Found order ascending is the walk order; every other column sorts with
+    // the walk order breaking ties, so a sort is the same each time.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
 
-    // Moves every path of the batch to the end of the list (the batch is emptied).
-    void append(ResultList& batch);
+    // Moves every file of the batch to the model (the batch is emptied).
+    void append(Batch& batch);
+    // Paths alone, without size or time (an older list, a test).
+    void append(ResultList& paths);
     void clear();
 
-    const ResultList& lines() const { return lines_; }
+    // Shows only the rows whose path holds the text, ignoring case; an empty
+    // text shows every row.
+    void set_filter(const QString& text);
+    const QString& filter() const { return filter_text_; }
+    int sort_column() const { return sort_column_; }
+    Qt::SortOrder sort_order() const { return sort_order_; }
+
+    // Every file held, shown or not, in walk order.
+    const ResultList& lines() const { return paths_; }
+    unsigned total() const { return paths_.count(); }
+    // The bytes of a shown row.
     QByteArray line(int row) const;
+    // The lines shown, in the order shown. `all` is set when they are every
+    // line in walk order, and then `out` is left empty (use lines()).
+    void shown_lines(ResultList& out, bool& all) const;
+    // Takes the shown rows out of the model (not the files).
+    void remove_rows(QList<int> rows);
+
+    // The walk position (1 for the first file found) of a shown row.
+    unsigned found_position(int row) const;
+    // Heap bytes held for the rows, for measuring.
+    std::size_t memory_bytes() const;
 
 private:
-    ResultList lines_;
+    using Id = uint32_t;
+    Id id_of(int row) const;
+    const std::vector<Id>& shown() const { return filtered_ ? view_ : order_; }
+    std::string_view path_of(Id id) const;
+    bool passes(Id id) const;
+    // Negative, zero or positive as row a sorts before, with or after b
+    // under the current column, ascending.
+    int compare(Id a, Id b) const;
+    bool before(Id a, Id b) const;
+    void sort_all();
+    void rebuild_view(const std::vector<Id>& candidates);
+    // Re-orders the shown rows with `change`, keeping selections on their files.
+    template <typename Change> void relayout(Change change);
+    void added(Id first, Id end);
+
+    ResultList paths_;
+    std::vector<uint64_t> sizes_;
+    std::vector<uint64_t> stamps_;
+    std::vector<uint32_t> found_;
+    // Every row in the shown order; the view is the part that passes the filter.
+    std::vector<Id> order_;
+    std::vector<Id> view_;
+    bool filtered_ = false;
+    QString filter_text_;
+    QByteArray filter_bytes_; // A-Z folded to a-z
+    bool filter_ascii_ = true;
+    unsigned next_found_ = 1;
+    int sort_column_ = col_found;
+    Qt::SortOrder sort_order_ = Qt::AscendingOrder;
 };
+
+// A-Z folded comparison of bytes, then (with raw_ties) the bytes
+// themselves: -1, 0 or 1.
+int fold_compare(std::string_view a, std::string_view b, bool raw_ties = true);
+// The name, folder and extension parts of a path's bytes.
+std::string_view name_part(std::string_view path);
+std::string_view folder_part(std::string_view path);
+std::string_view type_part(std::string_view path);

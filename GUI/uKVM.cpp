@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -38,7 +39,9 @@
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/ResultsActions.h"
 #include "GUI/ResultsFeed.h"
+#include "GUI/ResultsTable.h"
 #include "GUI/TitleFlash.h"
 #include "GUI/Udatetime.h"
 #include "GUI/Udirselect.h"
@@ -120,7 +123,8 @@ TKVM01::TKVM01(SearchSession& session, QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, &TKVM01::Timer1Timer);
     Timer1->start();
 
-    resize(640, 420);
+    resize(760, 480);
+    restoreGeometry(WindowSettings().value("main/geometry").toByteArray());
     FormCreate();
 }
 
@@ -136,7 +140,7 @@ void TKVM01::CreateActions() {
     aSrOmit = make_action(this, "aSrOmit", "SearchResults", "Omit", "Remove the selected item.",
                           icon("list-remove", QStyle::SP_DialogDiscardButton));
     aSrOpen = make_action(this, "aSrOpen", "SearchResults", "Open ...",
-                          "Let Windows open the selected item.",
+                          "Let the desktop open the selected item.",
                           icon("document-open", QStyle::SP_DirOpenIcon));
     aSrEmpty = make_action(this, "aSrEmpty", "SearchResults", "Empty", "Remove all items.",
                            icon("edit-clear", QStyle::SP_DialogResetButton));
@@ -176,6 +180,9 @@ void TKVM01::CreateActions() {
     aPageHelp =
         make_action(this, "aPageHelp", "Program", "Pag&e Help...", "Help with the active page.",
                     icon("help-contextual", QStyle::SP_MessageBoxQuestion));
+    aProgramTestFile = make_action(this, "aProgramTestFile", "Program", "Test a File...",
+                                   "Show what each filter of this search decides for a file.",
+                                   icon("document-preview", QStyle::SP_FileDialogContentsView));
 
     // A build without a web site has no menu item or button for it.
     aProgramWebSite->setVisible(!global::web_site_url().isEmpty());
@@ -203,6 +210,8 @@ void TKVM01::CreateActions() {
     connect(aProgramWebSite, &QAction::triggered, this, &TKVM01::aProgramWebSiteExecute);
     connect(aProgramQuickSearch, &QAction::triggered, this, &TKVM01::aProgramQuickSearchExecute);
     connect(aPageHelp, &QAction::triggered, this, &TKVM01::aPageHelpExecute);
+    connect(aSrOmit, &QAction::triggered, this, &TKVM01::aSrOmitExecute);
+    connect(aProgramTestFile, &QAction::triggered, this, &TKVM01::aProgramTestFileExecute);
 }
 
 void TKVM01::CreateMenusAndToolbar() {
@@ -276,6 +285,7 @@ void TKVM01::CreateMenusAndToolbar() {
     automation->setObjectName("Automation1");
     item(automation, "QuickSearch1", aProgramQuickSearch);
     item(automation, "ShowRobot1", aRoboLog, "Run Search ...");
+    item(automation, "TestFile1", aProgramTestFile);
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("Help1");
@@ -543,6 +553,9 @@ void TKVM01::FormDestroy() {
     ProgramSetupInfo setup(global::setup_label, 1.0);
     setup.set_page_index(TabbedNotebook1->currentIndex());
     setup.save_setup();
+    WindowSettings().setValue("main/geometry", saveGeometry());
+    lbLocalFiles->SaveLayout();
+    WindowSettings().sync();
     session_.halt();
     OfferToSave();
 }
@@ -730,6 +743,13 @@ void TKVM01::SetRobotLog(QWidget* robot) {
 
 void TKVM01::aRoboLogExecute() {
     if (robot_log_) {
+        // It opens over the middle of this window, where the user is looking.
+        if (!robot_log_->isVisible()) {
+            robot_log_->adjustSize();
+            QRect place = robot_log_->frameGeometry();
+            place.moveCenter(frameGeometry().center());
+            robot_log_->move(place.topLeft());
+        }
         robot_log_->show();
         robot_log_->raise();
         robot_log_->activateWindow();
@@ -766,8 +786,9 @@ void TKVM01::aProgramAboutExecute() {
 
 void TKVM01::aProgramWebSiteExecute() {
     const QString address = global::web_site_url();
-    if (!address.isEmpty())
-        DesktopSeam::current().open_url(QUrl(address));
+    if (!address.isEmpty() && !DesktopSeam::current().open_url(QUrl(address)))
+        ShowMessage(this, "Unable to open the web site:\n" + address, global::caption_error,
+                    QMessageBox::Critical);
 }
 
 void TKVM01::aPageHelpExecute() {

@@ -24,6 +24,7 @@
 
 #include "core/zstring.h"
 #include "engine/SearchSession.h"
+#include "output/ResultList.h"
 
 class QAction;
 class QActionGroup;
@@ -42,6 +43,8 @@ class QToolButton;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class ResultsActions;
+class ResultsTable;
 
 class MaskData;
 class NodeResult;
@@ -95,6 +98,11 @@ public:
     // starts a run of it in the session; failures are shown. 1 started.
     int StartSearch();
     void ShowDetails(bool visible);
+    // The run that filled the list has ended, after so many seconds.
+    void RunFinished(bool stopped_by_user, double seconds);
+    void UpdateResultsCount();
+    // Explains the current definition's verdict on one file.
+    void ExplainFile(const QByteArray& path);
 
     // The entry texts of the filter lists, in list order.
     QList<zstring> UsedFilters() const;
@@ -117,6 +125,7 @@ public:
     QAction* aProgramWebSite = nullptr;
     QAction* aProgramQuickSearch = nullptr;
     QAction* aPageHelp = nullptr;
+    QAction* aProgramTestFile = nullptr;
 
     QToolBar* ToolBar1 = nullptr;
     QTabWidget* TabbedNotebook1 = nullptr;
@@ -156,9 +165,13 @@ public:
     QLineEdit* ebFileDate = nullptr;
     QLabel* Label5 = nullptr;
     QLineEdit* ebFileDir = nullptr;
-    QListView* lbLocalFiles = nullptr;
+    QLineEdit* edResultsFilter = nullptr;
+    QLabel* stResultsCount = nullptr;
     QLabel* stNotSearched = nullptr; // "N folders or files could not be searched" (a link)
+    ResultsTable* lbLocalFiles = nullptr;
+    ResultsActions* SrActions = nullptr;
     QMenu* popSearchResults = nullptr;
+    QMenu* SearchResults1 = nullptr;
 
     // The last file opened or saved; "Default.sea" at first.
     const QString& OpenDialogFileName() const { return open_file_name_; }
@@ -176,6 +189,8 @@ public slots:
     void aPageHelpExecute();
 
     void aSrOpenExecute();
+    void aSrOmitExecute();
+    void aProgramTestFileExecute();
     void aSrEmptyExecute();
     void aSrPropertiesExecute();
     void aSrSaveResultsExecute();
@@ -243,6 +258,15 @@ private:
     zstring start_file_;
     unsigned painted_ = 0;
     bool destroyed_ = false;
+    // The last run, for the count line.
+    bool running_ = false;
+    bool ran_ = false;
+    bool stopped_ = false;
+    double run_seconds_ = 0;
+    // The line whose details the fields show.
+    QByteArray details_path_;
+    // The lines a script is made of when the list shows a part or another order.
+    ResultList script_lines_;
 };
 
 extern QPointer<TKVM01> KVM01;

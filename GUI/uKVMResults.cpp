@@ -10,21 +10,27 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <mutex>
 
+#include "GUI/ExplainWindow.h"
 #include "GUI/FileCommands.h"
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/ResultsActions.h"
 #include "GUI/ResultsFeed.h"
 #include "GUI/ResultsModel.h"
+#include "GUI/ResultsTable.h"
 #include "GUI/TitleFlash.h"
 #include "GUI/Uprogress.h"
 #include "GUI/uKVM.h"
@@ -41,10 +47,9 @@
 namespace {
 
 constexpr int page_results = 2;
-constexpr int layout_batch = 50000;
 
-ResultsModel* model_of(QListView* view) {
-    return static_cast<ResultsModel*>(view->model());
+ResultsModel* model_of(ResultsTable* view) {
+    return view->results();
 }
 
 QLineEdit* make_detail(QWidget* parent, const char* name) {
@@ -62,8 +67,9 @@ void simple_message(QWidget* owner, const char* text) {
     ShowMessage(owner, text, global::app_title, QMessageBox::NoIcon);
 }
 
-// The bytes of the selected line; empty when the list is empty or no line is selected.
-QByteArray selected_line(QListView* view) {
+// The bytes of the current line when it is selected; empty when the list is
+// empty or no line is selected.
+QByteArray selected_line(ResultsTable* view) {
     const QModelIndex current = view->currentIndex();
     if (model_of(view)->rowCount() == 0 || !current.isValid() ||
         !view->selectionModel()->isSelected(current))
@@ -90,25 +96,42 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     global::name_by_label(Label3, ebFileDate);
     global::name_by_label(Label5, ebFileDir);
 
-    lbLocalFiles = new QListView(page);
-    lbLocalFiles->setObjectName("lbLocalFiles");
+    edResultsFilter = new QLineEdit(page);
+    edResultsFilter->setObjectName("edResultsFilter");
+    edResultsFilter->setPlaceholderText("Show only paths that hold ...");
+    edResultsFilter->setClearButtonEnabled(true);
+    edResultsFilter->setToolTip("Show only the files whose path holds this text, in any case.");
+    edResultsFilter->setAccessibleName(tr("Filter results"));
+    stResultsCount = new QLabel(page);
+    stResultsCount->setObjectName("stResultsCount");
+    stResultsCount->setTextFormat(Qt::RichText);
+    stResultsCount->setAccessibleName(tr("Results count"));
+    stNotSearched = new QLabel(page);
+    stNotSearched->setObjectName("stNotSearched");
+    stNotSearched->setAccessibleName(tr("Not searched"));
+    stNotSearched->setTextFormat(Qt::RichText);
+    stNotSearched->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                           Qt::LinksAccessibleByKeyboard);
+    stNotSearched->hide();
+
+    lbLocalFiles = new ResultsTable(page);
     lbLocalFiles->setAccessibleName(tr("Search Results"));
-    // Rows of one height let the view place a million rows without measuring them.
-    lbLocalFiles->setUniformItemSizes(true);
-    // Laid out in batches between events: after a big tick the view places
-    // its rows over several short steps instead of one long one.
-    lbLocalFiles->setLayoutMode(QListView::Batched);
-    lbLocalFiles->setBatchSize(layout_batch);
-    lbLocalFiles->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbLocalFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lbLocalFiles->setModel(new ResultsModel(lbLocalFiles));
-    lbLocalFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+    SrActions = new ResultsActions(this, lbLocalFiles, model_of(lbLocalFiles));
+    SrActions->setOnRemoved([this] { UpdateResultsCount(); });
+    SrActions->setOnExplain([this](const QByteArray& path) { ExplainFile(path); });
+    aSrOmit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    aSrOmit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    lbLocalFiles->addActions({aSrOmit});
+    connect(edResultsFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        model_of(lbLocalFiles)->set_filter(text);
+        UpdateResultsCount();
+    });
     // A mouse press moves the current row before it selects it, so the
     // details follow the selection, not the current row.
     connect(lbLocalFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { lbLocalFilesClick(); });
-    connect(lbLocalFiles, &QListView::doubleClicked, this, &TKVM01::aSrOpenExecute);
-    connect(lbLocalFiles, &QListView::customContextMenuRequested, this,
+    connect(lbLocalFiles, &ResultsTable::openRequested, this, &TKVM01::aSrOpenExecute);
+    connect(lbLocalFiles, &QTableView::customContextMenuRequested, this,
             [this](const QPoint& at) { lbLocalFilesContextPopup(at); });
 
     popSearchResults = new QMenu(this);
@@ -127,6 +150,42 @@ void TKVM01::BuildResultsPage(QWidget* page) {
         entry->setToolTip(item.action->toolTip());
         connect(entry, &QAction::triggered, item.action, &QAction::trigger);
     }
+    popSearchResults->insertActions(
+        popSearchResults->actions().value(1),
+        {SrActions->aSrOpenFolder, SrActions->aSrCopyPath, SrActions->aSrCopyName});
+    popSearchResults->insertActions(popSearchResults->actions().value(5),
+                                    {SrActions->aSrTrash, SrActions->aSrExplain});
+
+    // Two of them on the toolbar too, after the script button.
+    if (auto* scripts = ToolBar1->findChild<QToolButton*>("btnActions")) {
+        QAction* after_scripts = nullptr;
+        const QList<QAction*> items = ToolBar1->actions();
+        for (qsizetype i = 0; i + 1 < items.size(); ++i)
+            if (ToolBar1->widgetForAction(items[i]) == scripts)
+                after_scripts = items[i + 1];
+        for (const auto& [name, action] : {std::pair{"btnOpenFolder", SrActions->aSrOpenFolder},
+                                           std::pair{"btnExplain", SrActions->aSrExplain}}) {
+            auto* button = new QToolButton(ToolBar1);
+            button->setObjectName(name);
+            button->setDefaultAction(action);
+            button->setAutoRaise(true);
+            button->setMinimumSize(33, 23);
+            button->setFocusPolicy(Qt::NoFocus);
+            ToolBar1->insertWidget(after_scripts, button);
+        }
+    }
+
+    // The same commands in the main menu, beside the shortcuts they answer to.
+    SearchResults1 = new QMenu("Search &Results", this);
+    SearchResults1->setObjectName("SearchResults1");
+    SearchResults1->addActions({aSrOpen, SrActions->aSrOpenFolder, SrActions->aSrCopyPath,
+                                SrActions->aSrCopyName, SrActions->aSrExplain, aSrProperties});
+    SearchResults1->addSeparator();
+    SearchResults1->addActions({aSrOmit, SrActions->aSrTrash, aSrEmpty});
+    SearchResults1->addSeparator();
+    SearchResults1->addActions({aSrSaveResults, aSrBatchMaker});
+    const QList<QAction*> menus = menuBar()->actions();
+    menuBar()->insertMenu(menus.size() > 1 ? menus.last() : nullptr, SearchResults1);
 
     auto* details = new QGridLayout;
     details->addWidget(Label2, 0, 0);
@@ -136,17 +195,14 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     details->addWidget(Label5, 2, 0);
     details->addWidget(ebFileDir, 2, 1);
     details->setColumnStretch(1, 1);
-    stNotSearched = new QLabel(page);
-    stNotSearched->setObjectName("stNotSearched");
-    stNotSearched->setAccessibleName(tr("Not searched"));
-    stNotSearched->setTextFormat(Qt::RichText);
-    stNotSearched->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
-                                           Qt::LinksAccessibleByKeyboard);
-    stNotSearched->hide();
+    auto* filter_row = new QHBoxLayout;
+    filter_row->addWidget(edResultsFilter, 1);
+    filter_row->addWidget(stResultsCount);
+    filter_row->addWidget(stNotSearched);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(details);
+    layout->addLayout(filter_row);
     layout->addWidget(lbLocalFiles, 1);
-    layout->addWidget(stNotSearched);
 }
 
 void TKVM01::ShowNotSearchedCount(int count) {
@@ -163,19 +219,80 @@ void TKVM01::AddResult(const NodeResult& record) {
 }
 
 void TKVM01::Timer1Timer() {
-    ResultList batch;
+    // The end first: every file the run found came before it.
+    RunEnd end;
+    const bool ended = feed_->take_run_end(end);
+    ResultsModel::Batch batch;
     feed_->take_all(batch);
     if (!batch.empty()) {
         model_of(lbLocalFiles)->append(batch);
         if (ebFileName->isHidden())
             ShowDetails(true);
     }
+    if (ended)
+        RunFinished(end.stopped, end.seconds);
+    UpdateResultsCount();
     flash_->tick(this, session_.is_running());
 }
 
 void TKVM01::ClearResults() {
     aSrEmptyExecute();
     ShowDetails(false);
+    // A run starts.
+    running_ = true;
+    ran_ = true;
+    stopped_ = false;
+    UpdateResultsCount();
+}
+
+void TKVM01::RunFinished(bool stopped_by_user, double seconds) {
+    ran_ = true;
+    stopped_ = stopped_by_user;
+    run_seconds_ = seconds;
+    running_ = false;
+    UpdateResultsCount();
+}
+
+void TKVM01::UpdateResultsCount() {
+    const ResultsModel* model = model_of(lbLocalFiles);
+    ResultsCountState state;
+    state.shown = static_cast<unsigned>(model->rowCount());
+    state.total = model->total();
+    state.filtered = !model->filter().isEmpty();
+    state.ran = ran_;
+    state.running = running_ && session_.is_running();
+    state.stopped = stopped_;
+    state.seconds = run_seconds_;
+    const QString text = ResultsCountText(state);
+    if (stResultsCount->text() != text)
+        stResultsCount->setText(text);
+}
+
+void TKVM01::ExplainFile(const QByteArray& path) {
+    SavedSearchFile definition;
+    GatherDefinition(definition);
+    auto* window = new TfrmExplain(this);
+    QString message;
+    if (!window->Fill(definition, path, message)) {
+        delete window;
+        ShowMessage(this, message, global::caption_error, QMessageBox::Critical);
+        return;
+    }
+    window->show();
+}
+
+void TKVM01::aProgramTestFileExecute() {
+    QFileDialog dialog(this, "Test a File");
+    dialog.setObjectName("TestFileDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QString chosen = DialogSeam::current().choose_file(&dialog);
+    if (!chosen.isEmpty())
+        ExplainFile(QFile::encodeName(chosen));
+}
+
+void TKVM01::aSrOmitExecute() {
+    SrActions->aSrOmitExecute();
 }
 
 void TKVM01::ShowResultsPage() {
@@ -222,8 +339,11 @@ void TKVM01::ShowDetails(bool visible) {
 
 void TKVM01::lbLocalFilesClick() {
     const QByteArray path = selected_line(lbLocalFiles);
-    if (path.isEmpty())
+    // A selection that grows or shrinks around the same current line shows
+    // its details once.
+    if (path.isEmpty() || path == details_path_)
         return;
+    details_path_ = path;
     WINNode record;
     if (!record.load(zstring(path.constData()))) {
         ShowMessage(this, "Unable to open this file.", QFile::decodeName(path),
@@ -247,14 +367,18 @@ void TKVM01::aSrOpenExecute() {
     const QByteArray path = selected_line(lbLocalFiles);
     if (path.isEmpty())
         return;
-    if (!OpenWithAssociatedProgram(path))
-        StartTextEditor(path);
+    if (!OpenWithAssociatedProgram(path) && !StartTextEditor(path))
+        ShowMessage(this,
+                    "Unable to open this file, and no text editor could be started for it:\n" +
+                        QFile::decodeName(path),
+                    global::caption_error, QMessageBox::Critical);
 }
 
 void TKVM01::aSrEmptyExecute() {
     // What the timer has not shown yet goes too, or it would come back.
     feed_->clear();
     model_of(lbLocalFiles)->clear();
+    details_path_.clear();
     ebFileName->clear();
     ebFileDate->clear();
     ebFileDir->clear();
@@ -281,7 +405,11 @@ void TKVM01::aSrSaveResultsExecute() {
     }
     if (selected_line(lbLocalFiles).isEmpty())
         return;
-    file_commands::save_result_list(this, model_of(lbLocalFiles)->lines());
+    // What the list shows, in the order it shows it.
+    ResultList shown;
+    bool all = false;
+    model_of(lbLocalFiles)->shown_lines(shown, all);
+    file_commands::save_result_list(this, all ? model_of(lbLocalFiles)->lines() : shown);
 }
 
 void TKVM01::aSrBatchMakerExecute() {
@@ -289,7 +417,7 @@ void TKVM01::aSrBatchMakerExecute() {
         simple_message(this, "Unable to create script while search is running...");
         return;
     }
-    if (model_of(lbLocalFiles)->lines().empty()) {
+    if (model_of(lbLocalFiles)->rowCount() == 0) {
         ShowMessage(this,
                     "This scripting facility requires a list of files. Please run an Quindle "
                     "operation to create "
@@ -299,7 +427,10 @@ void TKVM01::aSrBatchMakerExecute() {
     }
     if (!frmScriptCreator)
         frmScriptCreator = new TfrmScriptCreator(this);
-    if (frmScriptCreator->set_entries(&model_of(lbLocalFiles)->lines()))
+    bool all = false;
+    script_lines_.clear();
+    model_of(lbLocalFiles)->shown_lines(script_lines_, all);
+    if (frmScriptCreator->set_entries(all ? &model_of(lbLocalFiles)->lines() : &script_lines_))
         RunModal(frmScriptCreator);
     else
         simple_message(this, "Unable to create script at this time.");

@@ -18,6 +18,7 @@
 
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/ResultsActions.h"
 #include "GUI/uHelp.h"
 #include "GUI/uKVM.h"
 #include "engine/FoundMessageString.h"
@@ -73,7 +74,8 @@ QToolButton* make_speed_button(QWidget* parent, const char* name, const char* te
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(text);
-    button->setAutoRaise(true);
+    // Framed like the push buttons beside them, so they read as buttons.
+    button->setAutoRaise(false);
     return button;
 }
 
@@ -110,11 +112,11 @@ TRobotLog::TRobotLog(SearchSession& session, QWidget* parent)
 
     btnSearchNow = new QPushButton("Search", this);
     btnSearchNow->setObjectName("btnSearchNow");
-    btnSearchNow->setToolTip("Start The Varn Robot.");
+    btnSearchNow->setToolTip("Start a search with the definition on the main window.");
     btnSearchNow->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     btnStop = new QPushButton("   Stop   ", this);
     btnStop->setObjectName("btnStop");
-    btnStop->setToolTip("Stop The Varn Robot.");
+    btnStop->setToolTip("Stop the running search.");
     btnStop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
     btnStop->setEnabled(false);
     btnHideRobot = make_speed_button(this, "btnHideRobot", "Hide");
@@ -290,6 +292,17 @@ void TRobotLog::RunStarted() {
 }
 
 void TRobotLog::RunEnded(bool stopped_by_user) {
+    // A run the user stopped ends as one that finished does; its own line
+    // after the end tells them apart in the status and the log.
+    if (stopped_by_user) {
+        char stamp[64];
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::strftime(stamp, sizeof stamp, "%m/%d/%y  %H:%M:%S    ", &local);
+        std::lock_guard<std::mutex> hold(messagesLock_);
+        post_event(message_terminated, stamp, nullptr, true);
+    }
     QMetaObject::invokeMethod(
         this,
         [this, stopped_by_user] {
@@ -558,8 +571,7 @@ void TRobotLog::flush_display() {
         pendingStatus_ = "";
     }
     auto tally = [](uint64_t total) {
-        return total == size_overflow ? QString("(size overflow)")
-                                      : shown(group_digits(total)) + " bytes";
+        return total == size_overflow ? QString("(size overflow)") : FormatByteCount(total);
     };
     if (rejectedCount_ != shownRejected_) {
         shownRejected_ = rejectedCount_;

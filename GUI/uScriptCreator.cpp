@@ -198,11 +198,12 @@ int TfrmScriptCreator::write_script(QWidget* owner, const zstring& name,
         return 0;
     }
     if (ask) {
-        const auto answer =
-            ShowMessage(owner, "Do you want to view this file?", shown_name, QMessageBox::Question,
-                        QMessageBox::Ok | QMessageBox::Cancel);
-        if (answer != QMessageBox::Cancel)
-            StartTextEditor(QByteArray(name.c_str()));
+        const auto answer = ShowMessage(owner, "Do you want to view this file?\n" + shown_name,
+                                        "Automatic Scripting", QMessageBox::Question,
+                                        QMessageBox::Ok | QMessageBox::Cancel);
+        if (answer != QMessageBox::Cancel && !StartTextEditor(QByteArray(name.c_str())))
+            ShowMessage(owner, "Unable to start a text editor for this file:\n" + shown_name,
+                        global::caption_error, QMessageBox::Critical);
     }
     return 1;
 }

@@ -18,7 +18,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QTimer>
 
@@ -33,7 +35,10 @@
 #include <thread>
 #include <vector>
 
+#include "GUI/ResultsActions.h"
+#include "GUI/ResultsFeed.h"
 #include "GUI/ResultsModel.h"
+#include "GUI/ResultsTable.h"
 #include "GUI/uKVM.h"
 #include "GUI/uRobotLog.h"
 #include "engine/FoundMessageString.h"
@@ -158,7 +163,7 @@ int main(int argc, char** argv) {
     window.show();
     window.ShowResultsPage();
     robot.show();
-    auto* model = static_cast<ResultsModel*>(window.lbLocalFiles->model());
+    ResultsModel* model = window.lbLocalFiles->results();
     const long rss_before = resident_bytes();
 
     std::atomic<bool> produced{false};
@@ -176,11 +181,12 @@ int main(int argc, char** argv) {
         record.set_attributes(0x20);
         for (unsigned i = 0; i < files; ++i) {
             record.set_full_path(zstring(path_of(i).c_str()));
-            record.set_size(1000 + i % 5000);
+            record.set_size(1000 + (i * 7919u) % 100000);
+            record.set_time(2026, 1 + i % 12, 1 + i % 28, i % 24, (i / 24) % 60, (i / 7) % 60);
             text = stamp;
             append_message_text(text, "", record, message_qualified);
             robot.AddMessage(zstring(text.c_str()));
-            robot.AddResult(record);
+            window.Feed().AddResult(record);
         }
         produced = true;
     });
@@ -258,13 +264,91 @@ int main(int argc, char** argv) {
     }
     std::printf("worst scroll-and-paint of the results list: %.2f ms\n", worst_paint / 1e6);
 
-    const double per_line_model = static_cast<double>(model->lines().memory_bytes()) / files;
+    // Sorting as a header click does, by every column and both ways; each
+    // time includes painting the rows then shown.
+    ResultsTable* table = window.lbLocalFiles;
+    const char* column_names[] = {"Name", "Folder", "Size", "Modified", "Type", "Found order"};
+    qint64 worst_sort = 0;
+    for (int column = 0; column < ResultsModel::column_count; ++column) {
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            QElapsedTimer clock;
+            clock.start();
+            table->SortBy(column, order);
+            table->viewport()->repaint();
+            const qint64 ns = clock.nsecsElapsed();
+            worst_sort = std::max(worst_sort, ns);
+            std::printf("sort by %-11s %-10s %8.1f ms\n", column_names[column],
+                        order == Qt::AscendingOrder ? "ascending" : "descending", ns / 1e6);
+        }
+    }
+    std::printf("worst sort of %u rows: %.1f ms\n", files, worst_sort / 1e6);
+    // A sort keeps the selection on its files: all rows, then every other
+    // row of the first 20,000.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 0) {
+            table->selectAll();
+        } else {
+            table->clearSelection();
+            QItemSelection every_other;
+            for (int row = 0; row < 20000 && row < model->rowCount(); row += 2)
+                every_other.select(model->index(row, 0),
+                                   model->index(row, ResultsModel::column_count - 1));
+            table->selectionModel()->select(every_other, QItemSelectionModel::Select);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        table->SortBy(ResultsModel::col_name, Qt::AscendingOrder);
+        table->viewport()->repaint();
+        const qint64 ns = clock.nsecsElapsed();
+        std::printf("sort by Name with %s selected: %.1f ms (%lld rows still selected)\n",
+                    pass == 0 ? "every row" : "10,000 scattered rows", ns / 1e6,
+                    static_cast<long long>(window.SrActions->SelectedRows().size()));
+        table->SortBy(ResultsModel::col_found, Qt::AscendingOrder);
+    }
+    table->clearSelection();
+    table->SortBy(ResultsModel::col_found, Qt::AscendingOrder);
+
+    // Typing into the filter box, one key at a time, then taking the keys
+    // back; each time includes painting the rows then shown.
+    const auto type = [&](const std::string& text, const char* what) {
+        qint64 worst = 0;
+        std::string typed;
+        for (char c : text) {
+            typed += c;
+            QElapsedTimer clock;
+            clock.start();
+            window.edResultsFilter->setText(QString::fromStdString(typed));
+            table->viewport()->repaint();
+            worst = std::max(worst, clock.nsecsElapsed());
+        }
+        const int shown = model->rowCount();
+        while (!typed.empty()) {
+            typed.pop_back();
+            QElapsedTimer clock;
+            clock.start();
+            window.edResultsFilter->setText(QString::fromStdString(typed));
+            table->viewport()->repaint();
+            worst = std::max(worst, clock.nsecsElapsed());
+        }
+        std::printf("filter keystrokes, %s (\"%s\", %d rows at the end): worst %.1f ms\n", what,
+                    text.c_str(), shown, worst / 1e6);
+        return worst;
+    };
+    qint64 worst_key = type("file-12345", "a name");
+    worst_key = std::max(worst_key, type("SET7/", "a folder, other case"));
+    worst_key = std::max(worst_key, type("zqxj", "no match"));
+    table->SortBy(ResultsModel::col_name, Qt::AscendingOrder);
+    worst_key = std::max(worst_key, type("file-9", "sorted by name"));
+    table->SortBy(ResultsModel::col_found, Qt::AscendingOrder);
+    std::printf("worst filter keystroke: %.1f ms\n", worst_key / 1e6);
+
+    const double per_line_model = static_cast<double>(model->memory_bytes()) / files;
     const double per_line_rss = static_cast<double>(rss_after - rss_before) / files;
     unsigned long long path_bytes = 0;
     for (unsigned i = 0; i < model->lines().count(); ++i)
         path_bytes += model->lines().at(i).size();
     std::printf(
-        "memory per result line: %.1f bytes in the list (paths average %.1f bytes), %.1f bytes of "
+        "memory per result line: %.1f bytes in the model (paths average %.1f bytes), %.1f bytes of "
         "process growth\n",
         per_line_model, static_cast<double>(path_bytes) / files, per_line_rss);
     return 0;

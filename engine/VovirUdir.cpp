@@ -7,6 +7,7 @@
 #include "engine/FolderRules.h"
 #include "engine/HyperTextSearch01.h"
 #include "engine/NodeResult.h"
+#include "engine/QualifyTrace.h"
 #include "search/BabyBool.h"
 #include "search/FilterCatalogue.h"
 #include "search/SearchData.h"
@@ -149,6 +150,11 @@ OpenFile open_record(const NodeResult& record, int* error) {
 }
 
 // A read that failed part way: the file was not searched to its end.
+void tell(QualifyTrace* trace, const QualifyStep& step) {
+    if (trace)
+        trace->step(step);
+}
+
 void note_failed_read(const NodeResult& record, long n) {
     if (n < 0)
         record.note_read_error(errno);
@@ -177,6 +183,8 @@ struct VovirUdir::Scan : HyperTextSink {
     HyperTextSearch01 matcher;
     std::vector<std::vector<bool>> word_found;
     std::vector<bool> term_found;
+    // Just past the hit that found each term, for a trace.
+    std::vector<uint64_t> found_at;
     unsigned terms_left = 0;
     bool must_not_hit = false;
 
@@ -199,6 +207,7 @@ struct VovirUdir::Scan : HyperTextSink {
                                std::all_of(words.begin(), words.end(), [](bool w) { return w; });
             if (found) {
                 term_found[t] = true;
+                found_at[t] = hit.end;
                 --terms_left;
                 if (plan->terms[t].qualifier() == qualifier_must_not) {
                     must_not_hit = true;
@@ -367,6 +376,7 @@ const VovirUdir::Plan& VovirUdir::plan() {
         p.term_any.push_back(any);
         scan_->word_found.emplace_back(words.count(), false);
         scan_->term_found.push_back(false);
+        scan_->found_at.push_back(0);
     }
     return p;
 }
@@ -375,16 +385,25 @@ int VovirUdir::qualify(NodeResult& record) {
     const Plan& p = plan();
     // Only files lying directly in an exclude location are rejected; the
     // folders below it are still walked and their files tested.
-    if (is_excluded(definition().locations(), record))
+    if (is_excluded(definition().locations(), record)) {
+        tell(trace_, {.test = QualifyStep::location,
+                      .passed = 0,
+                      .index = trace_ ? deciding_exclude(definition().locations(), record) : -1});
         return 0;
+    }
+    tell(trace_, {.test = QualifyStep::location, .passed = 1});
     int result = 0;
     if (p.has[filter_date]) {
         result = 1;
-        if (!date_passes(definition().date_rule(), definition().moment(), record))
+        const bool passed = date_passes(definition().date_rule(), definition().moment(), record);
+        tell(trace_, {.test = QualifyStep::date, .passed = passed ? 1 : 0});
+        if (!passed)
             return 0;
     }
     if (p.has[filter_all_files]) {
         result = 1;
+        tell(trace_,
+             {.test = QualifyStep::all_files, .passed = 1, .settles = p.single != filter_several});
         if (p.single != filter_several)
             return 1;
     }
@@ -395,7 +414,9 @@ int VovirUdir::qualify(NodeResult& record) {
     }
     if (p.has[filter_attributes]) {
         result = 1;
-        if (definition().attributes().match(record) != match_include)
+        const bool passed = definition().attributes().match(record) == match_include;
+        tell(trace_, {.test = QualifyStep::attributes, .passed = passed ? 1 : 0});
+        if (!passed)
             return 0;
     }
     if (p.has[filter_text_only]) {
@@ -409,7 +430,13 @@ int VovirUdir::qualify(NodeResult& record) {
 }
 
 int VovirUdir::masks_pass(const NodeResult& record) {
-    switch (match_masks(definition().masks(), record)) {
+    const MatchResult match = match_masks(definition().masks(), record);
+    tell(trace_, {.test = QualifyStep::masks,
+                  .passed = match == match_include   ? 1
+                            : match == match_exclude ? 0
+                                                     : -1,
+                  .index = trace_ ? deciding_mask(definition().masks(), record) : -1});
+    switch (match) {
     case match_include:
         return 1;
     case match_exclude:
@@ -422,12 +449,18 @@ int VovirUdir::masks_pass(const NodeResult& record) {
 
 int VovirUdir::is_text_file(const NodeResult& record) {
     // A device, FIFO or socket is never opened, and is not text.
-    if (record.attributes() & attribute::system_file)
+    if (record.attributes() & attribute::system_file) {
+        tell(trace_, {.test = QualifyStep::text, .passed = 0});
         return 0;
+    }
     int error = 0;
     const OpenFile fd = open_record(record, &error);
-    if (!fd.valid())
-        return error == EINVAL ? 0 : 1; // not a regular file / cannot be opened (counts as text)
+    if (!fd.valid()) {
+        // not a regular file / cannot be opened (counts as text)
+        const int passed = error == EINVAL ? 0 : 1;
+        tell(trace_, {.test = QualifyStep::text, .passed = passed, .error = error});
+        return passed;
+    }
     if (buffer_.size() < chunk_size_)
         buffer_.resize(chunk_size_);
     uint64_t seen = 0;
@@ -442,32 +475,58 @@ int VovirUdir::is_text_file(const NodeResult& record) {
             // What cannot be read counts as text, as a file that cannot be
             // opened does; everything read before was.
             note_failed_read(record, n);
+            tell(trace_, {.test = QualifyStep::text, .passed = 1, .error = errno});
             return 1;
         }
         if (n == 0)
             break;
-        if (!text.feed(buffer_.data(), static_cast<std::size_t>(n)))
+        const TextCheck before = text;
+        if (!text.feed(buffer_.data(), static_cast<std::size_t>(n))) {
+            if (trace_) {
+                // The same check again, a byte at a time, finds the byte.
+                TextCheck probe = before;
+                std::size_t at = 0;
+                while (probe.feed(buffer_.data() + at, 1))
+                    ++at;
+                tell(trace_, {.test = QualifyStep::text,
+                              .passed = 0,
+                              .offset = static_cast<int64_t>(seen + at)});
+            }
             return 0;
+        }
         seen += static_cast<uint64_t>(n);
     }
     // An empty file is not text, nor one that ends inside a sequence.
-    return seen > 0 && text.complete() ? 1 : 0;
+    const int passed = seen > 0 && text.complete() ? 1 : 0;
+    tell(trace_, {.test = QualifyStep::text,
+                  .passed = passed,
+                  .offset = seen > 0 && !passed ? static_cast<int64_t>(seen) : -1});
+    return passed;
 }
 
 int VovirUdir::contents_pass(const NodeResult& record) {
     const Plan& p = plan();
-    if (!p.scan_on)
+    if (!p.scan_on) {
+        tell(trace_, {.test = QualifyStep::contents, .passed = 1, .scan_off = true});
         return 1;
-    if (record.attributes() & attribute::system_file)
+    }
+    if (record.attributes() & attribute::system_file) {
+        tell(trace_, {.test = QualifyStep::contents, .passed = 0});
         return 0;
+    }
     int error = 0;
     const OpenFile fd = open_record(record, &error);
-    if (!fd.valid())
+    if (!fd.valid()) {
+        tell(trace_, {.test = QualifyStep::contents, .passed = 0, .error = error});
         return 0;
+    }
     // Without terms the bytes cannot change the verdict: a file that opens
     // passes, as the empty term list does.
-    if (p.terms.count() == 0)
-        return terms_verdict(plan_->terms);
+    if (p.terms.count() == 0) {
+        const int passed = terms_verdict(plan_->terms);
+        tell(trace_, {.test = QualifyStep::contents, .passed = passed});
+        return passed;
+    }
     if (buffer_.size() < chunk_size_)
         buffer_.resize(chunk_size_);
     Scan& scan = *scan_;
@@ -523,10 +582,23 @@ int VovirUdir::contents_pass(const NodeResult& record) {
     }
     if (!settled)
         scan.matcher.end_stream(scan);
-    if (scan.must_not_hit)
+    if (trace_)
+        for (unsigned t = 0; t < scan.term_found.size(); ++t)
+            tell(trace_,
+                 {.test = QualifyStep::term,
+                  .passed = scan.term_found[t] ? 1
+                            : settled          ? -1
+                                               : 0,
+                  .index = static_cast<int>(t),
+                  .offset = scan.term_found[t] ? static_cast<int64_t>(scan.found_at[t]) : -1});
+    if (scan.must_not_hit) {
+        tell(trace_, {.test = QualifyStep::contents, .passed = 0});
         return 0;
+    }
     TermList& terms = plan_->terms;
     for (unsigned t = 0; t < terms.count(); ++t)
         terms[t].set_found(scan.term_found[t] ? 1 : 0);
-    return terms_verdict(terms);
+    const int passed = terms_verdict(terms);
+    tell(trace_, {.test = QualifyStep::contents, .passed = passed});
+    return passed;
 }

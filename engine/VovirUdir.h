@@ -28,6 +28,7 @@
 
 class NodeResult;
 class HyperTextSearch01;
+class QualifyTrace;
 
 class VovirUdir : public NodeSearchFilter {
 public:
@@ -50,6 +51,8 @@ public:
     void set_definition(const SavedSearchFile& definition);
     // For tests that need every chunk boundary: the size of one read.
     void set_chunk_size(std::size_t bytes);
+    // Tells the trace what each test decides (nullptr: no trace); not cloned.
+    void set_trace(QualifyTrace* trace) { trace_ = trace; }
 
     // The two reading tests on their own (1 yes, 0 no).
     int is_text_file(const NodeResult& record);
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<Plan> plan_;
     std::unique_ptr<Scan> scan_;
     std::vector<char> buffer_;
+    QualifyTrace* trace_ = nullptr;
 };
 
 // Prepares the filter for the definition: on success the filter holds the

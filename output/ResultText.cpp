@@ -12,6 +12,7 @@ SaveResults::SaveResults(const zstring& name) : name_(name) {}
 
 int SaveResults::enum_begin(int) {
     text_.clear();
+    begin_text(text_);
     return 1;
 }
 
@@ -21,5 +22,5 @@ int SaveResults::enum_item(const zstring& entry) {
 }
 
 int SaveResults::finish() {
-    return replace_file(name_, text_);
+    return replace_file(name_, text_, nullptr, create_mode());
 }

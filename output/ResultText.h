@@ -32,6 +32,10 @@ protected:
     virtual void append_line(std::string& text, const zstring& entry) const {
         append_result_line(text, entry);
     }
+    // What the file begins with, before the first entry's line.
+    virtual void begin_text(std::string& text) const { (void)text; }
+    // The mode a new file is made with, less the umask.
+    virtual unsigned create_mode() const { return 0666; }
 
 private:
     zstring name_;

@@ -34,6 +34,9 @@ protected:
     void append_line(std::string& text, const zstring& entry) const override {
         append_script_line(text, strings_, entry);
     }
+    // A script names its shell and can be run as it is.
+    void begin_text(std::string& text) const override { text += "#!/bin/sh\n"; }
+    unsigned create_mode() const override { return 0755; }
 
 private:
     ScriptStrings strings_;

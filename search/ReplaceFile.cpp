@@ -56,7 +56,7 @@ zstring folder_of(const zstring& path) {
 // A new file beside the target, created exclusively so nothing already there
 // (a file, a planted link) is ever opened. The name starts with a "." so a
 // listing does not show it in the moment it lives.
-UniqueFd create_beside(const zstring& target, zstring& temp, int* error) {
+UniqueFd create_beside(const zstring& target, zstring& temp, int* error, unsigned mode) {
     const zstring folder = folder_of(target);
     const zstring base = target.substr(static_cast<unsigned>(last_slash(target) + 1), ~0u);
     std::random_device seed;
@@ -65,7 +65,7 @@ UniqueFd create_beside(const zstring& target, zstring& temp, int* error) {
         std::ostringstream name;
         name << "." << base.c_str() << "." << std::hex << (pick() & 0xFFFFFFFFFFull) << ".tmp";
         temp = join_path(folder, zstring(name));
-        const int fd = os().open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const int fd = os().open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0)
             return UniqueFd(fd);
         if (errno != EEXIST) {
@@ -79,18 +79,22 @@ UniqueFd create_beside(const zstring& target, zstring& temp, int* error) {
 
 } // namespace
 
-int replace_file(const zstring& given, const std::string& bytes, int* error) {
+int replace_file(const zstring& given, const std::string& bytes, int* error, unsigned create_mode) {
     const zstring target = resolve_target(given);
     zstring temp;
-    UniqueFd fd = create_beside(target, temp, error);
+    UniqueFd fd = create_beside(target, temp, error, create_mode);
     if (!fd.valid())
         return 0;
     bool ok = write_all(fd.get(), bytes.data(), bytes.size()) != 0;
     if (!ok)
         set_error(error, errno ? errno : EIO);
     struct stat old;
-    if (ok && os().fstatat(AT_FDCWD, target, &old, 0) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd.get(), old.st_mode & 07777);
+    if (ok && os().fstatat(AT_FDCWD, target, &old, 0) == 0 && S_ISREG(old.st_mode)) {
+        mode_t mode = old.st_mode & 07777;
+        if (create_mode & 0111)
+            mode |= (mode & 0444) >> 2;
+        ::fchmod(fd.get(), mode);
+    }
     if (ok && ::fsync(fd.get()) != 0) {
         set_error(error, errno);
         ok = false;

@@ -2,8 +2,10 @@
 // Replacing a file's whole content so that a failure at any point leaves the
 // old file as it was and no partial file behind: the bytes go to a new file in
 // the same folder, are flushed to the disk, and that file is renamed over the
-// target. The new file is created with the usual mode (0666 less the umask),
-// or takes the mode of the file it replaces. A target that is a symbolic link
+// target. The new file is created with `create_mode` less the umask (0666
+// unless said), or takes the mode of the file it replaces; when
+// `create_mode` makes it executable, so is the replaced file for whoever may
+// read it. A target that is a symbolic link
 // is written through the link, so the link stays.
 //
 // Threads: any thread; no shared state.
@@ -15,7 +17,8 @@
 
 // 1 when the target now holds exactly the bytes; 0 otherwise, with the errno
 // value in `error` when the caller passes one.
-int replace_file(const zstring& target, const std::string& bytes, int* error = nullptr);
+int replace_file(const zstring& target, const std::string& bytes, int* error = nullptr,
+                 unsigned create_mode = 0666);
 
 // Reads a whole regular file (never a device or FIFO, which could block or
 // never end) of at most `limit` bytes. 0 when it cannot be opened, is not a

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#ifdef QUINDLE_HAVE_DBUS
+#include <QDBusConnection>
+#include <QDBusMessage>
+#endif
 
 namespace {
 
@@ -16,6 +20,26 @@ public:
     }
     QString find_program(const QString& name) override {
         return QStandardPaths::findExecutable(name);
+    }
+    bool show_items(const QList<QUrl>& files) override {
+#ifdef QUINDLE_HAVE_DBUS
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return false;
+        QStringList uris;
+        for (const QUrl& url : files)
+            uris << QString::fromLatin1(url.toEncoded());
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+            "org.freedesktop.FileManager1", "ShowItems");
+        call << uris << QString();
+        // A short wait: without a file manager on the bus the call fails at once.
+        const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
+        return reply.type() == QDBusMessage::ReplyMessage;
+#else
+        (void)files;
+        return false;
+#endif
     }
 };
 
@@ -56,4 +80,24 @@ bool StartTextEditor(const QByteArray& path) {
     if (program.isEmpty())
         return false;
     return desktop.start_detached(program, {QFile::decodeName(path)});
+}
+
+bool ShowInFileManager(const QList<QByteArray>& paths) {
+    DesktopSeam& desktop = DesktopSeam::current();
+    QList<QUrl> files;
+    for (const QByteArray& path : paths)
+        files << FileUrl(path);
+    if (files.isEmpty() || desktop.show_items(files))
+        return !files.isEmpty();
+    QList<QByteArray> folders;
+    for (const QByteArray& path : paths) {
+        const qsizetype slash = path.lastIndexOf('/');
+        const QByteArray folder = slash <= 0 ? QByteArray("/") : path.left(slash);
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    bool all = true;
+    for (const QByteArray& folder : folders)
+        all = desktop.open_url(FileUrl(folder)) && all;
+    return all;
 }

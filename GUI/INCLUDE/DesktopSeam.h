@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -22,6 +23,12 @@ public:
     virtual bool start_detached(const QString& program, const QStringList& arguments) = 0;
     // The full path of an executable found on PATH, or an empty text.
     virtual QString find_program(const QString& name) = 0;
+    // Asks the file manager to show these files selected in their folders;
+    // false when no file manager answered (the caller opens the folders).
+    virtual bool show_items(const QList<QUrl>& files) {
+        (void)files;
+        return false;
+    }
 
     // The seam in force; never null.
     static DesktopSeam& current();
@@ -34,6 +41,9 @@ public:
 QUrl FileUrl(const QByteArray& path);
 // Opens the file with the program associated with its type; false on failure.
 bool OpenWithAssociatedProgram(const QByteArray& path);
+// Shows the files selected in the file manager, else opens their folders;
+// false when neither could be done.
+bool ShowInFileManager(const QList<QByteArray>& paths);
 // Opens the file in the desktop's text editor: the first found on PATH of a
 // short list, else xdg-open. False when nothing could be started.
 bool StartTextEditor(const QByteArray& path);

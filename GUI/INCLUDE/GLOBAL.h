@@ -54,8 +54,8 @@ inline constexpr const char* search_file_default = "Default.sea";
 
 // Result lists and scripts.
 inline constexpr SharedText results_file_filter{
-    QT_TRANSLATE_NOOP("global", "Text Files (*.TXT);;ASCII Files (*.ASC)")};
-inline constexpr const char* results_file_suffix = "TXT";
+    QT_TRANSLATE_NOOP("global", "Text Files (*.txt *.TXT);;ASCII Files (*.asc *.ASC)")};
+inline constexpr const char* results_file_suffix = "txt";
 inline constexpr SharedText script_file_filter{QT_TRANSLATE_NOOP("global", "Shell scripts (*.sh)")};
 
 // Dates and times as the properties window and the results page print them.

@@ -522,8 +522,8 @@
         <translation>Suchdateien (*.sea)</translation>
     </message>
     <message>
-        <source>Text Files (*.TXT);;ASCII Files (*.ASC)</source>
-        <translation>Textdateien (*.TXT);;ASCII-Dateien (*.ASC)</translation>
+        <source>Text Files (*.txt *.TXT);;ASCII Files (*.asc *.ASC)</source>
+        <translation>Textdateien (*.txt *.TXT);;ASCII-Dateien (*.asc *.ASC)</translation>
     </message>
     <message>
         <source>Shell scripts (*.sh)</source>

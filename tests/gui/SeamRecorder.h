@@ -72,6 +72,10 @@ public:
     QString find_program(const QString& name) override {
         return programs_on_path.contains(name) ? "/usr/bin/" + name : QString();
     }
+    bool show_items(const QList<QUrl>& files) override {
+        shown_items.append(files);
+        return show_items_succeeds;
+    }
 
     QList<ShownMessage> messages;
     QList<QMessageBox::StandardButton> answers;
@@ -82,5 +86,7 @@ public:
     QList<QUrl> opened;
     bool open_succeeds = true;
     QList<StartedProgram> started;
+    QList<QList<QUrl>> shown_items;
+    bool show_items_succeeds = true;
     QStringList programs_on_path{"gedit", "xdg-open"};
 };

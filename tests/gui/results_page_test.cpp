@@ -5,7 +5,6 @@
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -15,6 +14,8 @@
 #include <memory>
 #include <thread>
 
+#include "GUI/ResultsModel.h"
+#include "GUI/ResultsTable.h"
 #include "GUI/uKVM.h"
 #include "GUI/uNodeProperties.h"
 #include "GUI/uScriptCreator.h"
@@ -52,13 +53,14 @@ class ResultsPageTest : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir dir_;
+    std::unique_ptr<QTemporaryDir> config_;
     TKVM01* window_ = nullptr;
     std::unique_ptr<SeamRecorder> seam_;
-    QAbstractItemModel* model() const { return window_->lbLocalFiles->model(); }
+    ResultsModel* model() const { return window_->lbLocalFiles->results(); }
     QStringList rows() const {
         QStringList all;
         for (int i = 0; i < model()->rowCount(); ++i)
-            all << model()->index(i, 0).data().toString();
+            all << QFile::decodeName(model()->line(i));
         return all;
     }
     void add(const QByteArray& path) { window_->AddResult(record_of(path)); }
@@ -66,6 +68,10 @@ private:
 
 private slots:
     void init() {
+        // The window's setup and settings go to folders of the test's own.
+        config_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->filePath("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(config_->filePath("data")));
         search_flags.running = 0;
         seam_ = std::make_unique<SeamRecorder>();
         window_ = new TKVM01;
@@ -137,7 +143,7 @@ private slots:
         window_->ShowResultsPage();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
-        QListView* list = window_->lbLocalFiles;
+        ResultsTable* list = window_->lbLocalFiles;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(model()->index(0, 0)).center());
         QCOMPARE(window_->ebFileName->text(), QString("B.TXT"));
@@ -198,9 +204,12 @@ private slots:
         QStringList items;
         for (QAction* a : window_->popSearchResults->actions())
             items << a->objectName() + "=" + a->text();
-        QCOMPARE(items, (QStringList{"Saveresults1=Open ...", "Exclude1=Omit", "Empty1=Empty",
-                                     "Saveresults2=Save Results ...", "BatchMaker1=Batch Maker ...",
-                                     "Properties1=Properties ..."}));
+        QCOMPARE(items,
+                 (QStringList{"Saveresults1=Open ...", "aSrOpenFolder=Open Containing Folder",
+                              "aSrCopyPath=Copy Path", "aSrCopyName=Copy Name", "Exclude1=Omit",
+                              "aSrTrash=Move to Trash", "aSrExplain=Why Was This Found?",
+                              "Empty1=Empty", "Saveresults2=Save Results ...",
+                              "BatchMaker1=Batch Maker ...", "Properties1=Properties ..."}));
         window_->popSearchResults->hide();
     }
 

@@ -20,6 +20,8 @@
 #include <memory>
 #include <thread>
 
+#include "GUI/ResultsModel.h"
+#include "GUI/ResultsTable.h"
 #include "GUI/uKVM.h"
 #include "GUI/uNotSearched.h"
 #include "GUI/uRobotLog.h"
@@ -84,9 +86,9 @@ private:
 
     QStringList results() const {
         QStringList all;
-        auto* model = window_->lbLocalFiles->model();
+        ResultsModel* model = window_->lbLocalFiles->results();
         for (int i = 0; i < model->rowCount(); ++i)
-            all << model->index(i, 0).data().toString();
+            all << QFile::decodeName(model->line(i));
         return all;
     }
     void show_search(int kind) {
@@ -337,7 +339,9 @@ private slots:
         wait_for_the_end();
         QVERIFY(!robot_->btnStop->isEnabled());
         QVERIFY(robot_->isVisible());
-        QCOMPARE(robot_->ebpwStatus->text(), QString("[ DONE ]"));
+        // A stopped run says so in the status and at the top of the log.
+        QTRY_COMPARE(robot_->ebpwStatus->text(), QString(">> HALTED <<"));
+        QVERIFY(robot_->lbRobotMessages->item(0)->text().endsWith(" = USER ABORT "));
     }
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -57,12 +58,13 @@ private slots:
         QCOMPARE(form.result(), 1);
         QCOMPARE(seam.file_dialogs.size(), 1);
         QCOMPARE(seam.file_dialogs[0]->objectName(), QString("SaveDialog1"));
-        QCOMPARE(
-            read_file(in_dir("out.sh")),
-            QByteArray("cp -p\t'/data/a b.txt' \t/backup/\ncp -p\t'/data/it'\\''s' \t/backup/\n"));
+        QCOMPARE(read_file(in_dir("out.sh")),
+                 QByteArray("#!/bin/sh\ncp -p\t'/data/a b.txt' \t/backup/\ncp -p\t'/data/it'\\''s' "
+                            "\t/backup/\n"));
+        QVERIFY(QFileInfo(in_dir("out.sh")).isExecutable());
         QCOMPARE(seam.messages.size(), 1);
-        QCOMPARE(seam.messages[0].text, QString("Do you want to view this file?"));
-        QCOMPARE(seam.messages[0].caption, in_dir("out.sh"));
+        QCOMPARE(seam.messages[0].text, "Do you want to view this file?\n" + in_dir("out.sh"));
+        QCOMPARE(seam.messages[0].caption, QString("Automatic Scripting"));
         QCOMPARE(seam.messages[0].icon, QMessageBox::Question);
         QCOMPARE(seam.started.size(), 1);
         QCOMPARE(seam.started[0].program, QString("/usr/bin/gedit"));
@@ -77,7 +79,7 @@ private slots:
             << QMessageBox::Cancel << -9 << QByteArray("old content\n");
         QTest::newRow("ok replaces it")
             << QMessageBox::Ok << 1
-            << QByteArray("rm \t'/data/a b.txt' \t\nrm \t'/data/it'\\''s' \t\n");
+            << QByteArray("#!/bin/sh\nrm \t'/data/a b.txt' \t\nrm \t'/data/it'\\''s' \t\n");
     }
     void existingFileNeedsConsent() {
         QFETCH(QMessageBox::StandardButton, answer);
@@ -149,7 +151,7 @@ private slots:
         seam.answers << QMessageBox::Cancel;
         form.BitBtn1Click();
         QCOMPARE(form.result(), 1);
-        QCOMPARE(read_file(in_dir("bare.sh")).left(4), QByteArray("ls \t"));
+        QCOMPARE(read_file(in_dir("bare.sh")).left(14), QByteArray("#!/bin/sh\nls \t"));
         QVERIFY(seam.started.isEmpty());
     }
 

@@ -107,7 +107,7 @@ void TranslationTest::writtenTextsWithoutATranslation() {
     QVERIFY(!global::install_translations(QLocale(locale)));
     Windows windows;
     TKVM01* w = windows.main.get();
-    QCOMPARE(menu_titles(w), QStringList({"&File", "&Automation", "&Help"}));
+    QCOMPARE(menu_titles(w), QStringList({"&File", "&Automation", "Search &Results", "&Help"}));
     QCOMPARE(page_titles(w),
              QStringList({"Search File Filters", "Search Locations", "Search Results"}));
     QCOMPARE(FileAttributesForm->windowTitle(), QString("File Attributes"));

@@ -130,7 +130,13 @@ TEST(SaveBatchResults, ScriptWritesExactBytes) {
     const std::string target = tree.path("1 script.sh");
     SaveBatchResults writer(zstring(target.c_str()), ScriptStrings{"del", "", ""});
     ASSERT_EQ(1, write_all(writer, {"/x/one", "/x/two"}));
-    EXPECT_EQ("del \t'/x/one' \t\ndel \t'/x/two' \t\n", tree.read("1 script.sh"));
+    EXPECT_EQ("#!/bin/sh\ndel \t'/x/one' \t\ndel \t'/x/two' \t\n", tree.read("1 script.sh"));
+    // Executable as saved: 0755 less the umask.
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(target.c_str(), &info));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(0755u & ~mask, info.st_mode & 0777u);
 }
 
 // The generated script, run by sh, must touch exactly the listed files: no

@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: MIT
+#include "GUI/ResultsActions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
+
+#include <algorithm>
+#include <memory>
+
+#include "GUI/INCLUDE/DesktopSeam.h"
+#include "GUI/INCLUDE/DialogSeam.h"
+#include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/ResultsModel.h"
+#include "core/paths.h"
+#include "core/zstring.h"
+
+namespace {
+
+// A list of failures longer than this is cut, with the number left out.
+constexpr int failures_shown = 20;
+
+QAction* make_action(QObject* owner, const char* name, const char* caption, const char* hint,
+                     const QIcon& icon, const QKeySequence& keys) {
+    auto* action = new QAction(icon, QString::fromLatin1(caption), owner);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setProperty("category", QStringLiteral("SearchResults"));
+    action->setToolTip(QString::fromLatin1(hint));
+    action->setStatusTip(QString::fromLatin1(hint));
+    action->setShortcut(keys);
+    // The keys act while the results table has the focus, so Ctrl+C and
+    // Delete keep their meaning in every text box.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    return action;
+}
+
+QString plural(qsizetype n, const char* one, const char* many) {
+    return QString::fromLatin1(group_digits(static_cast<uint64_t>(n)).c_str()) + QLatin1Char(' ') +
+           QString::fromLatin1(n == 1 ? one : many);
+}
+
+} // namespace
+
+QString FormatByteCount(uint64_t bytes) {
+    const zstring grouped = group_digits(bytes);
+    return QString::fromLatin1(grouped.c_str()) +
+           QString::fromLatin1(bytes == 1 ? " byte" : " bytes");
+}
+
+QString FormatSize(uint64_t bytes) {
+    if (bytes < 1024)
+        return FormatByteCount(bytes);
+    static constexpr const char* units[] = {"KiB", "MiB", "GiB", "TiB", "PiB"};
+    double value = static_cast<double>(bytes) / 1024.0;
+    int unit = 0;
+    while (value >= 1024.0 && unit < 4) {
+        value /= 1024.0;
+        ++unit;
+    }
+    return QString::number(value, 'f', 1) + QLatin1Char(' ') + QString::fromLatin1(units[unit]);
+}
+
+QMimeData* PathsMimeData(const QList<QByteArray>& paths) {
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    QStringList lines;
+    for (const QByteArray& path : paths) {
+        urls << FileUrl(path);
+        lines << QFile::decodeName(path);
+    }
+    data->setUrls(urls);
+    data->setText(lines.join(QLatin1Char('\n')));
+    return data;
+}
+
+QSettings& WindowSettings() {
+    // Made afresh when the setup folder changes (each test has its own).
+    static std::unique_ptr<QSettings> settings;
+    zstring name("quindle-windows.conf");
+    beside_program(name);
+    const QString file = QFile::decodeName(QByteArray(name.c_str()));
+    if (!settings || settings->fileName() != file)
+        settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    return *settings;
+}
+
+ResultsActions::ResultsActions(QWidget* owner, QTableView* view, ResultsModel* model)
+    : QObject(owner), owner_(owner), view_(view), model_(model) {
+    using global::icon;
+    aSrOpenFolder = make_action(this, "aSrOpenFolder", "Open Containing Folder",
+                                "Show the selected items in the file manager.",
+                                icon("folder-open", QStyle::SP_DirOpenIcon),
+                                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+    aSrCopyPath =
+        make_action(this, "aSrCopyPath", "Copy Path", "Copy the paths of the selected items.",
+                    icon("edit-copy", QStyle::SP_FileLinkIcon), QKeySequence::Copy);
+    aSrCopyName = make_action(
+        this, "aSrCopyName", "Copy Name", "Copy the names of the selected items.",
+        icon("edit-copy", QStyle::SP_FileIcon), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    aSrTrash =
+        make_action(this, "aSrTrash", "Move to Trash", "Move the selected files to the trash.",
+                    icon("user-trash", QStyle::SP_TrashIcon), QKeySequence::Delete);
+    aSrExplain = make_action(this, "aSrExplain", "Why Was This Found?",
+                             "Show what each filter decided for the selected file.",
+                             icon("dialog-information", QStyle::SP_FileDialogInfoView),
+                             QKeySequence(Qt::CTRL | Qt::Key_I));
+    view_->addActions({aSrOpenFolder, aSrCopyPath, aSrCopyName, aSrTrash, aSrExplain});
+    connect(aSrOpenFolder, &QAction::triggered, this, &ResultsActions::aSrOpenFolderExecute);
+    connect(aSrCopyPath, &QAction::triggered, this, &ResultsActions::aSrCopyPathExecute);
+    connect(aSrCopyName, &QAction::triggered, this, &ResultsActions::aSrCopyNameExecute);
+    connect(aSrTrash, &QAction::triggered, this, &ResultsActions::aSrTrashExecute);
+    connect(aSrExplain, &QAction::triggered, this, &ResultsActions::aSrExplainExecute);
+}
+
+// Read from the selection's ranges: the table selects whole rows, and
+// asking the selection model row by row costs a pass over every range for
+// each row.
+QList<int> ResultsActions::SelectedRows() const {
+    QList<int> rows;
+    for (const QItemSelectionRange& range : view_->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows << row;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+QList<QByteArray> ResultsActions::SelectedPaths() const {
+    QList<QByteArray> paths;
+    for (int row : SelectedRows())
+        paths << model_->line(row);
+    return paths;
+}
+
+void ResultsActions::aSrOpenFolderExecute() {
+    const QList<QByteArray> paths = SelectedPaths();
+    if (paths.isEmpty())
+        return;
+    if (!ShowInFileManager(paths))
+        ShowMessage(owner_,
+                    "Unable to show the selected items in a file manager:\n" +
+                        QFile::decodeName(paths.first()),
+                    global::caption_error, QMessageBox::Critical);
+}
+
+void ResultsActions::aSrCopyPathExecute() {
+    const QList<QByteArray> paths = SelectedPaths();
+    if (!paths.isEmpty())
+        QApplication::clipboard()->setMimeData(PathsMimeData(paths));
+}
+
+void ResultsActions::aSrCopyNameExecute() {
+    QStringList names;
+    for (const QByteArray& path : SelectedPaths())
+        names << QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
+    if (!names.isEmpty())
+        QApplication::clipboard()->setText(names.join(QLatin1Char('\n')));
+}
+
+void ResultsActions::aSrOmitExecute() {
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty())
+        return;
+    model_->remove_rows(rows);
+    // The line that took the place of the first one removed becomes current.
+    const int next = std::min(rows.first(), model_->rowCount() - 1);
+    if (next >= 0)
+        view_->selectionModel()->setCurrentIndex(model_->index(next, 0),
+                                                 QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+    if (removed_)
+        removed_();
+}
+
+void ResultsActions::aSrTrashExecute() {
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty())
+        return;
+    if (ShowMessage(owner_, "Move " + plural(rows.size(), "file", "files") + " to the trash?",
+                    "Move to Trash", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // Without the data folder Qt cannot make the home trash and puts the
+    // files in a "files" folder of the current folder instead.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    QList<int> trashed;
+    QStringList failures;
+    for (int row : rows) {
+        const QByteArray path = model_->line(row);
+        QFile file(QFile::decodeName(path));
+        if (file.moveToTrash())
+            trashed << row;
+        else
+            failures << QFile::decodeName(path) + ": " + file.errorString();
+    }
+    if (!trashed.isEmpty()) {
+        view_->selectionModel()->clearSelection();
+        for (int row : trashed)
+            view_->selectionModel()->select(model_->index(row, 0), QItemSelectionModel::Select |
+                                                                       QItemSelectionModel::Rows);
+        aSrOmitExecute();
+    }
+    if (failures.isEmpty())
+        return;
+    const qsizetype more = failures.size() - failures_shown;
+    if (more > 0) {
+        failures = failures.mid(0, failures_shown);
+        failures << "... and " + plural(more, "more", "more");
+    }
+    ShowMessage(owner_, "These files could not be moved to the trash:\n" + failures.join('\n'),
+                global::caption_error, QMessageBox::Critical);
+}
+
+void ResultsActions::aSrExplainExecute() {
+    const QModelIndex current = view_->currentIndex();
+    if (!current.isValid() || !explain_)
+        return;
+    explain_(model_->line(current.row()));
+}

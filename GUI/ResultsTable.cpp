@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+#include "GUI/ResultsTable.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSettings>
+
+#include "GUI/ResultsActions.h"
+#include "GUI/ResultsModel.h"
+#include "core/zstring.h"
+
+namespace {
+
+constexpr const char* layout_key = "results/columns";
+
+QString grouped(unsigned n) {
+    return QString::fromLatin1(group_digits(static_cast<uint64_t>(n)).c_str());
+}
+
+QString count_of(unsigned n, const char* one, const char* many) {
+    return grouped(n) + QLatin1Char(' ') + QString::fromLatin1(n == 1 ? one : many);
+}
+
+} // namespace
+
+ResultsTable::ResultsTable(QWidget* parent) : QTableView(parent), model_(new ResultsModel(this)) {
+    setObjectName("lbLocalFiles");
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setShowGrid(false);
+    setAlternatingRowColors(true);
+    setTextElideMode(Qt::ElideMiddle);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::CopyAction);
+    // Rows of one fixed height: the table places a million of them without
+    // measuring any.
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    QHeaderView* columns = horizontalHeader();
+    columns->setSectionsMovable(true);
+    columns->setHighlightSections(false);
+    columns->setStretchLastSection(false);
+    columns->setSortIndicator(ResultsModel::col_found, Qt::AscendingOrder);
+    columns->resizeSection(ResultsModel::col_name, 220);
+    columns->resizeSection(ResultsModel::col_folder, 300);
+    columns->resizeSection(ResultsModel::col_size, 80);
+    columns->resizeSection(ResultsModel::col_modified, 140);
+    columns->resizeSection(ResultsModel::col_type, 50);
+    // Wide enough for its title and the sort mark.
+    columns->resizeSection(ResultsModel::col_found,
+                           columns->fontMetrics().horizontalAdvance("Found order") + 32);
+    // The table sorts through SortBy, not the view's own sorting, so that a
+    // sort of a wholly selected table need not carry a million selected rows
+    // through it one by one.
+    columns->setSectionsClickable(true);
+    columns->setSortIndicatorShown(true);
+    connect(columns, &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) { SortBy(column, order); });
+    RestoreLayout();
+    connect(this, &QTableView::doubleClicked, this, &ResultsTable::openRequested);
+    connect(columns, &QHeaderView::sectionResized, this, [this] { SaveLayout(); });
+    connect(columns, &QHeaderView::sectionMoved, this, [this] { SaveLayout(); });
+}
+
+void ResultsTable::SortBy(int column, Qt::SortOrder order) {
+    QHeaderView* columns = horizontalHeader();
+    if (columns->sortIndicatorSection() != column || columns->sortIndicatorOrder() != order)
+        columns->setSortIndicator(column, order); // comes back here through its signal
+    if (model_->sort_column() == column && model_->sort_order() == order)
+        return;
+    const QItemSelection selected = selectionModel()->selection();
+    const bool all = model_->rowCount() > 0 && selected.size() == 1 &&
+                     selected.first().top() == 0 &&
+                     selected.first().bottom() == model_->rowCount() - 1;
+    if (all)
+        selectionModel()->clearSelection();
+    model_->sort(column, order);
+    if (all)
+        selectAll();
+    SaveLayout();
+}
+
+void ResultsTable::SaveLayout() const {
+    WindowSettings().setValue(layout_key, horizontalHeader()->saveState());
+}
+
+void ResultsTable::RestoreLayout() {
+    const QByteArray state = WindowSettings().value(layout_key).toByteArray();
+    if (!state.isEmpty())
+        horizontalHeader()->restoreState(state);
+}
+
+void ResultsTable::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        if (currentIndex().isValid())
+            emit openRequested();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+QString ResultsCountText(const ResultsCountState& s) {
+    QString text;
+    if (s.filtered) {
+        text = grouped(s.shown) + " of " + count_of(s.total, "file", "files");
+    } else if (s.running) {
+        text = "Searching... " + count_of(s.total, "file", "files") + " found so far";
+    } else if (s.ran) {
+        if (s.total == 0)
+            text = s.stopped ? QStringLiteral("No files found (stopped).")
+                             : QStringLiteral("No files found.");
+        else
+            text = count_of(s.total, "file found", "files found") + " in " +
+                   QString::number(s.seconds, 'f', 1) + " s" + (s.stopped ? " (stopped)" : "");
+    } else if (s.total > 0) {
+        text = count_of(s.total, "file", "files");
+    }
+    return text;
+}

@@ -1,0 +1,482 @@
+// SPDX-License-Identifier: MIT
+// The results table driven as a user drives it: header clicks, keys, the
+// filter box, the actions on a selection, the count line, and the
+// explanation of a verdict.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "GUI/ExplainWindow.h"
+#include "GUI/ResultsActions.h"
+#include "GUI/ResultsFeed.h"
+#include "GUI/ResultsModel.h"
+#include "GUI/ResultsTable.h"
+#include "engine/FoundMessageString.h"
+#include "engine/NodeResult.h"
+#include "engine/ThreadFlags.h"
+#include "search/BabyBool.h"
+#include "search/FilterCatalogue.h"
+#include "tests/gui/SeamRecorder.h"
+#include "tests/gui/Windows.h"
+
+namespace {
+
+struct Row {
+    const char* path;
+    uint64_t size;
+    int day; // of January 2020
+};
+
+// Walk order 0, 1, 2; each column sorts them differently.
+const Row three[] = {
+    {"/d/c/beta.TXT", 100, 2},
+    {"/d/a/Alpha.md", 300, 3},
+    {"/d/b/gamma.c", 200, 1},
+};
+
+QByteArray write_file(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+class ResultsTableTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<Windows> windows_;
+    std::unique_ptr<SeamRecorder> seam_;
+    TKVM01* window_ = nullptr;
+
+    ResultsTable* table() const { return window_->lbLocalFiles; }
+    ResultsModel* model() const { return table()->results(); }
+    QStringList paths() const {
+        QStringList all;
+        for (int i = 0; i < model()->rowCount(); ++i)
+            all << QFile::decodeName(model()->line(i));
+        return all;
+    }
+    void add(const char* path, uint64_t size = 0, int day = 1) {
+        NodeResult record;
+        record.set_full_path(zstring(path));
+        record.set_size(size);
+        record.set_time(2020, 1, day, 12, 0, 0);
+        window_->AddResult(record);
+    }
+    void add(const QByteArray& path) { add(path.constData()); }
+    void add_three() {
+        for (const Row& r : three)
+            add(r.path, r.size, r.day);
+        window_->Timer1Timer();
+    }
+    QStringList in_order(std::initializer_list<int> walk) const {
+        QStringList out;
+        for (int i : walk)
+            out << QString::fromLatin1(three[i].path);
+        return out;
+    }
+    void click_header(int column) {
+        QHeaderView* header = table()->horizontalHeader();
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+    void select_rows(std::initializer_list<int> rows) {
+        table()->clearSelection();
+        for (int row : rows)
+            table()->selectionModel()->select(
+                model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table()->selectionModel()->setCurrentIndex(model()->index(*rows.begin(), 0),
+                                                   QItemSelectionModel::NoUpdate);
+    }
+    QString count() const { return window_->stResultsCount->text(); }
+
+private slots:
+    void init() {
+        home_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home_->filePath("data")));
+        search_flags.running = 0;
+        seam_ = std::make_unique<SeamRecorder>();
+        windows_ = std::make_unique<Windows>(home_->filePath("config"));
+        window_ = windows_->main.get();
+        window_->Timer1->stop();
+        windows_->show();
+        window_->ShowResultsPage();
+    }
+    void cleanup() {
+        windows_.reset();
+        seam_.reset();
+        home_.reset();
+    }
+
+    void headerClicksSortEachColumnAndFoundOrderBringsTheWalkBack() {
+        add_three();
+        struct Case {
+            int column;
+            std::initializer_list<int> ascending;
+        };
+        const Case cases[] = {
+            {ResultsModel::col_name, {1, 0, 2}}, {ResultsModel::col_folder, {1, 2, 0}},
+            {ResultsModel::col_size, {0, 2, 1}}, {ResultsModel::col_modified, {2, 0, 1}},
+            {ResultsModel::col_type, {2, 1, 0}},
+        };
+        for (const Case& c : cases) {
+            click_header(c.column);
+            QCOMPARE(paths(), in_order(c.ascending));
+            click_header(c.column);
+            QStringList reversed = in_order(c.ascending);
+            std::reverse(reversed.begin(), reversed.end());
+            QCOMPARE(paths(), reversed);
+        }
+        click_header(ResultsModel::col_found);
+        QCOMPARE(paths(), in_order({0, 1, 2}));
+        QCOMPARE(model()->index(1, ResultsModel::col_size).data().toString(), QString("300 bytes"));
+        QCOMPARE(model()->index(1, ResultsModel::col_modified).data().toString(),
+                 QString("2020-01-03 12:00:00"));
+        QCOMPARE(model()->index(1, ResultsModel::col_type).data().toString(), QString("md"));
+        QCOMPARE(model()->index(1, ResultsModel::col_folder).data().toString(), QString("/d/a"));
+
+        // Files that arrive while the table is sorted take their places.
+        click_header(ResultsModel::col_name);
+        add("/d/z/Aardvark", 1, 1);
+        add("/d/z/zulu", 1, 1);
+        window_->Timer1Timer();
+        QCOMPARE(paths(), (QStringList{"/d/z/Aardvark", "/d/a/Alpha.md", "/d/c/beta.TXT",
+                                       "/d/b/gamma.c", "/d/z/zulu"}));
+        QCOMPARE(model()->index(0, ResultsModel::col_found).data().toString(), QString("4"));
+    }
+
+    // Rows merged in batch by batch while sorted stand where a sort of all
+    // of them puts them, for every column and both ways (names that differ
+    // in case only, shared folders and types, equal sizes and times).
+    void batchesMergeIntoTheSortedOrder() {
+        std::mt19937 pick(7);
+        const char* folders[] = {"/a", "/a/B", "/a/b", "/c", "/"};
+        const char* names[] = {"x", "X", "readme", "README", "a.txt", "A.TXT", "b.Txt", ".hidden"};
+        for (int column = 0; column < ResultsModel::column_count; ++column) {
+            for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                ResultsModel merged;
+                ResultsModel sorted;
+                merged.sort(column, order);
+                for (int batch = 0; batch < 5; ++batch) {
+                    ResultsModel::Batch one, two;
+                    for (int i = 0; i < 40; ++i) {
+                        NodeResult record;
+                        const std::string path = std::string(folders[pick() % 5]) + "/" +
+                                                 names[pick() % 8] + std::to_string(pick() % 3);
+                        record.set_full_path(zstring(path.c_str()));
+                        record.set_size(pick() % 4);
+                        record.set_time(2020, 1, 1 + static_cast<int>(pick() % 3), 0, 0, 0);
+                        one.add(record);
+                        two.add(record);
+                    }
+                    merged.append(one);
+                    sorted.append(two);
+                }
+                sorted.sort(column, order);
+                QStringList a, b;
+                for (int row = 0; row < merged.rowCount(); ++row) {
+                    a << QString::number(merged.found_position(row));
+                    b << QString::number(sorted.found_position(row));
+                }
+                QCOMPARE(a, b);
+            }
+        }
+    }
+
+    // A selection survives a sort, and Enter opens the current file.
+    void ctrlASelectsAllAndEnterOpens() {
+        add_three();
+        table()->setFocus();
+        QTest::keyClick(table(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(table()->selectionModel()->selectedRows().size(), 3);
+        select_rows({1});
+        click_header(ResultsModel::col_name);
+        QCOMPARE(window_->SrActions->SelectedPaths(), QList<QByteArray>{"/d/a/Alpha.md"});
+        QTest::keyClick(table(), Qt::Key_Return);
+        QCOMPARE(seam_->opened.size(), 1);
+        QCOMPARE(seam_->opened[0].toLocalFile(), QString("/d/a/Alpha.md"));
+    }
+
+    void copyPutsPathsAsTextAndAddressesAndDragCarriesTheSame() {
+        add("/d/one.txt");
+        add("/d/caf\xc3\xa9 two.txt");
+        add("/d/three");
+        window_->Timer1Timer();
+        select_rows({0, 1});
+        table()->setFocus();
+        QTest::keyClick(table(), Qt::Key_C, Qt::ControlModifier);
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->text(), QString::fromUtf8("/d/one.txt\n/d/café two.txt"));
+        QCOMPARE(copied->urls().size(), 2);
+        QCOMPARE(copied->urls()[1].toEncoded(), QByteArray("file:///d/caf%C3%A9%20two.txt"));
+        QVERIFY(copied->hasFormat("text/uri-list"));
+        const QList<QUrl> copied_urls =
+            copied->urls(); // the clipboard's data goes with the next copy
+
+        window_->SrActions->aSrCopyName->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8("one.txt\ncafé two.txt"));
+
+        std::unique_ptr<QMimeData> dragged(
+            model()->mimeData(table()->selectionModel()->selectedIndexes()));
+        QCOMPARE(dragged->text(), QString::fromUtf8("/d/one.txt\n/d/café two.txt"));
+        QCOMPARE(dragged->urls(), copied_urls);
+        QCOMPARE(model()->mimeTypes(), (QStringList{"text/uri-list", "text/plain"}));
+    }
+
+    void omitTakesLinesOffTheListNotTheFiles() {
+        const QByteArray kept = write_file(home_->filePath("f/a.txt"), "a");
+        add(kept);
+        add("/d/b");
+        add("/d/c");
+        window_->Timer1Timer();
+        select_rows({0, 2});
+        table()->setFocus();
+        QTest::keyClick(table(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(paths(), QStringList{"/d/b"});
+        QCOMPARE(model()->index(0, ResultsModel::col_found).data().toString(), QString("2"));
+        QVERIFY(QFile::exists(QFile::decodeName(kept)));
+        QCOMPARE(table()->currentIndex().row(), 0);
+        QCOMPARE(count(), QString("1 file"));
+    }
+
+    void trashConfirmsWithTheCountAndReportsEachFailure() {
+        const QByteArray a = write_file(home_->filePath("f/a.txt"), "a");
+        const QByteArray b = write_file(home_->filePath("f/b.txt"), "b");
+        add(a);
+        add(b);
+        add("/nonexistent/c.txt");
+        window_->Timer1Timer();
+        table()->selectAll();
+        seam_->answers << QMessageBox::No;
+        window_->SrActions->aSrTrash->trigger();
+        QCOMPARE(seam_->messages.size(), 1);
+        QCOMPARE(seam_->messages[0].text, QString("Move 3 files to the trash?"));
+        QCOMPARE(model()->rowCount(), 3);
+        QVERIFY(QFile::exists(QFile::decodeName(a)));
+
+        seam_->messages.clear();
+        seam_->answers << QMessageBox::Yes;
+        table()->setFocus();
+        QTest::keyClick(table(), Qt::Key_Delete);
+        QVERIFY(!QFile::exists(QFile::decodeName(a)));
+        QVERIFY(!QFile::exists(QFile::decodeName(b)));
+        QVERIFY(QFile::exists(home_->filePath("data/Trash/files/a.txt")));
+        QVERIFY(QFile::exists(home_->filePath("data/Trash/files/b.txt")));
+        QCOMPARE(paths(), QStringList{"/nonexistent/c.txt"});
+        // The confirmation, then one report of the failures.
+        QCOMPARE(seam_->messages[0].text, QString("Move 3 files to the trash?"));
+        QCOMPARE(seam_->messages[0].caption, QString("Move to Trash"));
+        QList<ShownMessage> reports;
+        for (const ShownMessage& m : seam_->messages)
+            if (m.text.startsWith("These files"))
+                reports << m;
+        QCOMPARE(reports.size(), 1);
+        const ShownMessage& failure = reports[0];
+        QCOMPARE(failure.caption, QString("Error"));
+        QCOMPARE(failure.icon, QMessageBox::Critical);
+        QVERIFY2(failure.text.startsWith("These files could not be moved to the trash:\n"
+                                         "/nonexistent/c.txt: "),
+                 qPrintable(failure.text));
+    }
+
+    void filterBoxNarrowsIgnoringCaseAndCounts() {
+        for (const char* p : {"/d/Report.txt", "/d/notes.md", "/x/REPORTS/old.txt", "/d/misc"})
+            add(p);
+        window_->Timer1Timer();
+        QTest::keyClicks(window_->edResultsFilter, "rep");
+        QCOMPARE(paths(), (QStringList{"/d/Report.txt", "/x/REPORTS/old.txt"}));
+        QCOMPARE(count(), QString("2 of 4 files"));
+        QTest::keyClicks(window_->edResultsFilter, "orts");
+        QCOMPARE(paths(), QStringList{"/x/REPORTS/old.txt"});
+        QTest::keyClick(window_->edResultsFilter, Qt::Key_Backspace);
+        QCOMPARE(paths(), (QStringList{"/d/Report.txt", "/x/REPORTS/old.txt"}));
+        // Files that arrive while filtering join only when they hold the text.
+        add("/new/report");
+        add("/new/other");
+        window_->Timer1Timer();
+        QCOMPARE(count(), QString("3 of 6 files"));
+        window_->edResultsFilter->clear();
+        QCOMPARE(model()->rowCount(), 6);
+    }
+
+    // The count line follows the run through the page's feed, as a real run
+    // reaches it.
+    void countLineTellsTheRunsState() {
+        QCOMPARE(count(), QString());
+        ResultsFeed& feed = window_->Feed();
+        const auto run = [&](int files, bool stopped) {
+            window_->ClearResults();
+            feed.RunStarted();
+            search_flags.running = 1;
+            for (int i = 0; i < files; ++i)
+                add("/d/f");
+            window_->Timer1Timer();
+            if (files == 1)
+                QCOMPARE(count(), QString("Searching... 1 file found so far"));
+            search_flags.running = 0;
+            feed.RunEnded(stopped);
+            window_->Timer1Timer();
+        };
+        run(1, false);
+        QVERIFY2(QRegularExpression("^1 file found in \\d+\\.\\d s$").match(count()).hasMatch(),
+                 qPrintable(count()));
+        run(0, true);
+        QCOMPARE(count(), QString("No files found (stopped)."));
+        run(1234, true);
+        QVERIFY2(count().endsWith(" s (stopped)") && count().startsWith("1,234 files found in "),
+                 qPrintable(count()));
+        run(0, false);
+        QCOMPARE(count(), QString("No files found."));
+    }
+
+    void explainShowsEachFiltersDecisionInTheEnginesOrder() {
+        const QByteArray hit = write_file(home_->filePath("tree/hit.txt"), "alpha beta\n");
+        const QByteArray miss = write_file(home_->filePath("tree/miss.txt"), "alpha\n");
+        SavedSearchFile definition;
+        FilterList filters;
+        filters[0] = filter_entry(filter_text_only);
+        filters[1] = filter_entry(filter_contents);
+        definition.set_filters(filters);
+        LocationList locations;
+        locations[0] = PathData(status_include, zstring(QFile::encodeName(home_->path())));
+        definition.set_locations(locations);
+        TermList terms;
+        terms[0].set(qualifier_must, "beta", 0);
+        definition.set_terms(terms);
+        definition.set_scan(true);
+        window_->ShowDefinition(definition);
+
+        add(hit);
+        window_->Timer1Timer();
+        select_rows({0});
+        window_->SrActions->aSrExplain->trigger();
+        auto* found = window_->findChild<TfrmExplain*>();
+        QVERIFY(found);
+        QVERIFY(found->isVisible());
+        QStringList lines;
+        for (int i = 0; i < found->lbExplain->count(); ++i)
+            lines << found->lbExplain->item(i)->text();
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], "Locations: taken by the include location \"" + home_->path() +
+                               "\"; no exclude location holds it directly");
+        QCOMPARE(lines[1], QString("DETECT text files only: text"));
+        QCOMPARE(lines[2], QString("    must contain \"beta\": found (the first hit ends at offset "
+                                   "10)"));
+        QCOMPARE(lines[3], QString("SELECT by contents ...: the terms are satisfied"));
+        QCOMPARE(found->stExplainVerdict->text(),
+                 QString("Verdict: qualified, the search finds this file."));
+        found->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // Any file, through Test a File...
+        seam_->files << QFile::decodeName(miss);
+        window_->aProgramTestFile->trigger();
+        auto* rejected = window_->findChild<TfrmExplain*>();
+        QVERIFY(rejected);
+        QCOMPARE(rejected->lbExplain->item(2)->text(),
+                 QString("    must contain \"beta\": not found"));
+        QCOMPARE(rejected->stExplainVerdict->text(),
+                 QString("Verdict: rejected, the search does not find this file."));
+        QCOMPARE(seam_->file_dialogs.size(), 1);
+
+        // A definition that cannot run says why.
+        window_->ShowDefinition(SavedSearchFile());
+        seam_->files << QFile::decodeName(miss);
+        window_->aProgramTestFile->trigger();
+        QCOMPARE(seam_->messages.last().text, QString("No search directories selected."));
+        QCOMPARE(seam_->messages.last().caption, QString("Error"));
+    }
+
+    void failuresOfTheDesktopAreReported_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("open") << "open"
+                              << "Unable to open this file, and no text editor could be started "
+                                 "for it:\n/d/a";
+        QTest::newRow("folder") << "folder"
+                                << "Unable to show the selected items in a file manager:\n/d/a";
+        QTest::newRow("web site") << "web"
+                                  << "Unable to open the web site:\n";
+    }
+    void failuresOfTheDesktopAreReported() {
+        QFETCH(QString, what);
+        QFETCH(QString, text);
+        add("/d/a");
+        window_->Timer1Timer();
+        select_rows({0});
+        seam_->messages.clear();
+        seam_->open_succeeds = false;
+        seam_->show_items_succeeds = false;
+        seam_->programs_on_path.clear();
+        if (what == "open")
+            window_->aSrOpenExecute();
+        else if (what == "folder")
+            window_->SrActions->aSrOpenFolder->trigger();
+        else {
+            const QString before = global::web_site_url();
+            global::set_web_site_url("https://example.org/quindle");
+            window_->aProgramWebSiteExecute();
+            global::set_web_site_url(before);
+        }
+        QCOMPARE(seam_->messages.size(), 1);
+        QVERIFY2(seam_->messages[0].text.startsWith(text), qPrintable(seam_->messages[0].text));
+        QCOMPARE(seam_->messages[0].caption, QString("Error"));
+        QCOMPARE(seam_->messages[0].icon, QMessageBox::Critical);
+    }
+
+    // The file manager gets the files to show; without one, their folders open.
+    void openContainingFolderAsksTheFileManagerFirst() {
+        add("/d/x/a");
+        add("/d/x/b");
+        add("/d/y/c");
+        window_->Timer1Timer();
+        table()->selectAll();
+        window_->SrActions->aSrOpenFolder->trigger();
+        QCOMPARE(seam_->shown_items.size(), 1);
+        QCOMPARE(seam_->shown_items[0].size(), 3);
+        QVERIFY(seam_->opened.isEmpty());
+        seam_->show_items_succeeds = false;
+        window_->SrActions->aSrOpenFolder->trigger();
+        QCOMPARE(seam_->opened.size(), 2);
+        QCOMPARE(seam_->opened[0].toLocalFile(), QString("/d/x"));
+        QCOMPARE(seam_->opened[1].toLocalFile(), QString("/d/y"));
+        QVERIFY(seam_->messages.isEmpty());
+    }
+
+    // Column widths and order, and the window's place, outlive the window.
+    void layoutIsRememberedInTheSettings() {
+        const QString config = home_->filePath("config");
+        QHeaderView* header = table()->horizontalHeader();
+        header->resizeSection(ResultsModel::col_folder, 123);
+        header->moveSection(header->visualIndex(ResultsModel::col_type), 0);
+        window_->resize(700, 500);
+        windows_.reset();
+        QVERIFY(QFile::exists(config + "/quindle/quindle-windows.conf"));
+        Windows again(config);
+        QHeaderView* restored = again.main->lbLocalFiles->horizontalHeader();
+        QCOMPARE(restored->sectionSize(ResultsModel::col_folder), 123);
+        QCOMPARE(restored->visualIndex(ResultsModel::col_type), 0);
+        QCOMPARE(again.main->size(), QSize(700, 500));
+    }
+};
+
+QTEST_MAIN(ResultsTableTest)
+#include "results_table_test.moc"
