@@ -260,7 +260,7 @@ Explanation ExplainFile(const SavedSearchFile& definition, const QByteArray& pat
 
 TfrmExplain::TfrmExplain(QWidget* owner) : QDialog(owner) {
     setObjectName("frmExplain");
-    setWindowTitle("Why Was This Found?");
+    setWindowTitle(tr("Why Was This Found?"));
     setAttribute(Qt::WA_DeleteOnClose);
     stExplainFile = new QLabel(this);
     stExplainFile->setObjectName("stExplainFile");
@@ -275,7 +275,7 @@ TfrmExplain::TfrmExplain(QWidget* owner) : QDialog(owner) {
     QFont bold = stExplainVerdict->font();
     bold.setBold(true);
     stExplainVerdict->setFont(bold);
-    btnExplainClose = new QPushButton("Close", this);
+    btnExplainClose = new QPushButton(tr("Close"), this);
     btnExplainClose->setObjectName("btnExplainClose");
     connect(btnExplainClose, &QPushButton::clicked, this, &QDialog::close);
     auto* layout = new QVBoxLayout(this);

@@ -15,15 +15,17 @@
 namespace {
 
 constexpr const char* results_file_default = "1 search results.txt";
-constexpr const char* caption_unable_to_save = "Unable to save file.";
+constexpr const char* caption_unable_to_save =
+    QT_TRANSLATE_NOOP("FileCommands", "Unable to save file.");
 
 } // namespace
 
 namespace file_commands {
 
 QString choose_search_file(QWidget* owner, bool for_saving, const QString& current) {
-    QFileDialog dialog(owner,
-                       for_saving ? QStringLiteral("Save Search") : QStringLiteral("Open Search"));
+    QFileDialog dialog(owner, for_saving
+                                  ? QCoreApplication::translate("FileCommands", "Save Search")
+                                  : QCoreApplication::translate("FileCommands", "Open Search"));
     dialog.setObjectName(for_saving ? "SaveDialog1" : "OpenDialog1");
     dialog.setNameFilter(global::search_file_filter);
     dialog.setDefaultSuffix(global::search_file_suffix);
@@ -36,7 +38,8 @@ QString choose_search_file(QWidget* owner, bool for_saving, const QString& curre
 bool read_search_file(QWidget* owner, const zstring& path, SavedSearchFile& out) {
     SavedSearchFile definition;
     if (!definition.load(path)) {
-        ShowMessage(owner, global::to_display(path), "Unable to read this file.",
+        ShowMessage(owner, global::to_display(path),
+                    QCoreApplication::translate("FileCommands", "Unable to read this file."),
                     QMessageBox::Critical);
         return false;
     }
@@ -46,7 +49,9 @@ bool read_search_file(QWidget* owner, const zstring& path, SavedSearchFile& out)
 
 bool write_search_file(QWidget* owner, const zstring& path, const SavedSearchFile& definition) {
     if (!definition.save(path)) {
-        ShowMessage(owner, global::to_display(path), caption_unable_to_save, QMessageBox::Critical);
+        ShowMessage(owner, global::to_display(path),
+                    QCoreApplication::translate("FileCommands", caption_unable_to_save),
+                    QMessageBox::Critical);
         return false;
     }
     return true;
@@ -73,15 +78,22 @@ void save_result_list(QWidget* owner, const ResultList& lines) {
 
     SaveResults writer(name);
     auto* progress = new TfrmProgress(owner);
-    progress->run(&lines, &writer, zstring("Saving results. One moment, please"));
+    progress->run(&lines, &writer,
+                  global::to_bytes(QCoreApplication::translate(
+                      "FileCommands", "Saving results. One moment, please")));
     progress->deleteLater();
     const QString shown_name = global::to_display(name);
     if (!writer.finish()) {
-        ShowMessage(owner, shown_name, caption_unable_to_save, QMessageBox::Critical);
+        ShowMessage(owner, shown_name,
+                    QCoreApplication::translate("FileCommands", caption_unable_to_save),
+                    QMessageBox::Critical);
         return;
     }
     const auto answer = ShowMessage(
-        owner, "File saved as " + shown_name + ". Would you like to view it now?",
+        owner,
+        QCoreApplication::translate("FileCommands",
+                                    "File saved as %1. Would you like to view it now?")
+            .arg(shown_name),
         global::caption_save_completed, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         OpenWithAssociatedProgram(QByteArray(name.c_str()));

@@ -29,11 +29,12 @@ constexpr int failures_shown = 20;
 
 QAction* make_action(QObject* owner, const char* name, const char* caption, const char* hint,
                      const QIcon& icon, const QKeySequence& keys) {
-    auto* action = new QAction(icon, QString::fromLatin1(caption), owner);
+    // Caption and hint are marked for translation where they are written.
+    auto* action = new QAction(icon, QCoreApplication::translate("ResultsActions", caption), owner);
     action->setObjectName(QString::fromLatin1(name));
     action->setProperty("category", QStringLiteral("SearchResults"));
-    action->setToolTip(QString::fromLatin1(hint));
-    action->setStatusTip(QString::fromLatin1(hint));
+    action->setToolTip(QCoreApplication::translate("ResultsActions", hint));
+    action->setStatusTip(QCoreApplication::translate("ResultsActions", hint));
     action->setShortcut(keys);
     // The keys act while the results table has the focus, so Ctrl+C and
     // Delete keep their meaning in every text box.
@@ -41,9 +42,10 @@ QAction* make_action(QObject* owner, const char* name, const char* caption, cons
     return action;
 }
 
+// one and many hold "%1" for the count, in the program's own form.
 QString plural(qsizetype n, const char* one, const char* many) {
-    return QString::fromLatin1(group_digits(static_cast<uint64_t>(n)).c_str()) + QLatin1Char(' ') +
-           QString::fromLatin1(n == 1 ? one : many);
+    return QCoreApplication::translate("ResultsActions", n == 1 ? one : many)
+        .arg(QString::fromLatin1(group_digits(static_cast<uint64_t>(n)).c_str()));
 }
 
 } // namespace
@@ -94,23 +96,27 @@ QSettings& WindowSettings() {
 ResultsActions::ResultsActions(QWidget* owner, QTableView* view, ResultsModel* model)
     : QObject(owner), owner_(owner), view_(view), model_(model) {
     using global::icon;
-    aSrOpenFolder = make_action(this, "aSrOpenFolder", "Open Containing Folder",
-                                "Show the selected items in the file manager.",
-                                icon("folder-open", QStyle::SP_DirOpenIcon),
-                                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+    aSrOpenFolder = make_action(
+        this, "aSrOpenFolder", QT_TRANSLATE_NOOP("ResultsActions", "Open Containing Folder"),
+        QT_TRANSLATE_NOOP("ResultsActions", "Show the selected items in the file manager."),
+        icon("folder-open", QStyle::SP_DirOpenIcon), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
     aSrCopyPath =
-        make_action(this, "aSrCopyPath", "Copy Path", "Copy the paths of the selected items.",
+        make_action(this, "aSrCopyPath", QT_TRANSLATE_NOOP("ResultsActions", "Copy Path"),
+                    QT_TRANSLATE_NOOP("ResultsActions", "Copy the paths of the selected items."),
                     icon("edit-copy", QStyle::SP_FileLinkIcon), QKeySequence::Copy);
     aSrCopyName = make_action(
-        this, "aSrCopyName", "Copy Name", "Copy the names of the selected items.",
+        this, "aSrCopyName", QT_TRANSLATE_NOOP("ResultsActions", "Copy Name"),
+        QT_TRANSLATE_NOOP("ResultsActions", "Copy the names of the selected items."),
         icon("edit-copy", QStyle::SP_FileIcon), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     aSrTrash =
-        make_action(this, "aSrTrash", "Move to Trash", "Move the selected files to the trash.",
+        make_action(this, "aSrTrash", QT_TRANSLATE_NOOP("ResultsActions", "Move to Trash"),
+                    QT_TRANSLATE_NOOP("ResultsActions", "Move the selected files to the trash."),
                     icon("user-trash", QStyle::SP_TrashIcon), QKeySequence::Delete);
-    aSrExplain = make_action(this, "aSrExplain", "Why Was This Found?",
-                             "Show what each filter decided for the selected file.",
-                             icon("dialog-information", QStyle::SP_FileDialogInfoView),
-                             QKeySequence(Qt::CTRL | Qt::Key_I));
+    aSrExplain = make_action(
+        this, "aSrExplain", QT_TRANSLATE_NOOP("ResultsActions", "Why Was This Found?"),
+        QT_TRANSLATE_NOOP("ResultsActions", "Show what each filter decided for the selected file."),
+        icon("dialog-information", QStyle::SP_FileDialogInfoView),
+        QKeySequence(Qt::CTRL | Qt::Key_I));
     view_->addActions({aSrOpenFolder, aSrCopyPath, aSrCopyName, aSrTrash, aSrExplain});
     connect(aSrOpenFolder, &QAction::triggered, this, &ResultsActions::aSrOpenFolderExecute);
     connect(aSrCopyPath, &QAction::triggered, this, &ResultsActions::aSrCopyPathExecute);
@@ -145,7 +151,7 @@ void ResultsActions::aSrOpenFolderExecute() {
         return;
     if (!ShowInFileManager(paths))
         ShowMessage(owner_,
-                    "Unable to show the selected items in a file manager:\n" +
+                    tr("Unable to show the selected items in a file manager:\n") +
                         QFile::decodeName(paths.first()),
                     global::caption_error, QMessageBox::Critical);
 }
@@ -183,8 +189,10 @@ void ResultsActions::aSrTrashExecute() {
     const QList<int> rows = SelectedRows();
     if (rows.isEmpty())
         return;
-    if (ShowMessage(owner_, "Move " + plural(rows.size(), "file", "files") + " to the trash?",
-                    "Move to Trash", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+    if (ShowMessage(owner_,
+                    tr("Move %1 to the trash?")
+                        .arg(plural(rows.size(), QT_TR_NOOP("%1 file"), QT_TR_NOOP("%1 files"))),
+                    tr("Move to Trash"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                     QMessageBox::No) != QMessageBox::Yes)
         return;
     // Without the data folder Qt cannot make the home trash and puts the
@@ -212,9 +220,10 @@ void ResultsActions::aSrTrashExecute() {
     const qsizetype more = failures.size() - failures_shown;
     if (more > 0) {
         failures = failures.mid(0, failures_shown);
-        failures << "... and " + plural(more, "more", "more");
+        failures
+            << tr("... and %1").arg(plural(more, QT_TR_NOOP("%1 more"), QT_TR_NOOP("%1 more")));
     }
-    ShowMessage(owner_, "These files could not be moved to the trash:\n" + failures.join('\n'),
+    ShowMessage(owner_, tr("These files could not be moved to the trash:\n") + failures.join('\n'),
                 global::caption_error, QMessageBox::Critical);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/ResultsModel.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMimeData>
 
@@ -75,8 +76,10 @@ bool holds_folded(std::string_view hay, const QByteArray& needle) {
     return false;
 }
 
-constexpr const char* headers[ResultsModel::column_count] = {"Name",     "Folder", "Size",
-                                                             "Modified", "Type",   "Found order"};
+constexpr const char* headers[ResultsModel::column_count] = {
+    QT_TRANSLATE_NOOP("ResultsModel", "Name"), QT_TRANSLATE_NOOP("ResultsModel", "Folder"),
+    QT_TRANSLATE_NOOP("ResultsModel", "Size"), QT_TRANSLATE_NOOP("ResultsModel", "Modified"),
+    QT_TRANSLATE_NOOP("ResultsModel", "Type"), QT_TRANSLATE_NOOP("ResultsModel", "Found order")};
 
 } // namespace
 
@@ -193,7 +196,7 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= column_count)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return QString::fromLatin1(headers[section]);
+    return QCoreApplication::translate("ResultsModel", headers[section]);
 }
 
 Qt::ItemFlags ResultsModel::flags(const QModelIndex& index) const {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/ResultsTable.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QSettings>
 
 #include "GUI/ResultsActions.h"
@@ -13,12 +15,24 @@ namespace {
 
 constexpr const char* layout_key = "results/columns";
 
+// Counts in the locale's form of numbers; the C locale keeps the program's
+// own form, with "," every three digits.
 QString grouped(unsigned n) {
-    return QString::fromLatin1(group_digits(static_cast<uint64_t>(n)).c_str());
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return QString::fromLatin1(group_digits(static_cast<uint64_t>(n)).c_str());
+    return locale.toString(n);
 }
 
+QString seconds_text(double seconds) {
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QString::number(seconds, 'f', 1)
+                                           : locale.toString(seconds, 'f', 1);
+}
+
+// one and many hold "%1" for the count.
 QString count_of(unsigned n, const char* one, const char* many) {
-    return grouped(n) + QLatin1Char(' ') + QString::fromLatin1(n == 1 ? one : many);
+    return QCoreApplication::translate("ResultsTable", n == 1 ? one : many).arg(grouped(n));
 }
 
 } // namespace
@@ -110,18 +124,28 @@ void ResultsTable::keyPressEvent(QKeyEvent* event) {
 QString ResultsCountText(const ResultsCountState& s) {
     QString text;
     if (s.filtered) {
-        text = grouped(s.shown) + " of " + count_of(s.total, "file", "files");
+        text = QCoreApplication::translate("ResultsTable", "%1 of %2")
+                   .arg(grouped(s.shown),
+                        count_of(s.total, QT_TRANSLATE_NOOP("ResultsTable", "%1 file"),
+                                 QT_TRANSLATE_NOOP("ResultsTable", "%1 files")));
     } else if (s.running) {
-        text = "Searching... " + count_of(s.total, "file", "files") + " found so far";
+        text = QCoreApplication::translate("ResultsTable", "Searching... %1 found so far")
+                   .arg(count_of(s.total, QT_TRANSLATE_NOOP("ResultsTable", "%1 file"),
+                                 QT_TRANSLATE_NOOP("ResultsTable", "%1 files")));
     } else if (s.ran) {
         if (s.total == 0)
-            text = s.stopped ? QStringLiteral("No files found (stopped).")
-                             : QStringLiteral("No files found.");
+            text = s.stopped
+                       ? QCoreApplication::translate("ResultsTable", "No files found (stopped).")
+                       : QCoreApplication::translate("ResultsTable", "No files found.");
         else
-            text = count_of(s.total, "file found", "files found") + " in " +
-                   QString::number(s.seconds, 'f', 1) + " s" + (s.stopped ? " (stopped)" : "");
+            text = (s.stopped ? QCoreApplication::translate("ResultsTable", "%1 in %2 s (stopped)")
+                              : QCoreApplication::translate("ResultsTable", "%1 in %2 s"))
+                       .arg(count_of(s.total, QT_TRANSLATE_NOOP("ResultsTable", "%1 file found"),
+                                     QT_TRANSLATE_NOOP("ResultsTable", "%1 files found")),
+                            seconds_text(s.seconds));
     } else if (s.total > 0) {
-        text = count_of(s.total, "file", "files");
+        text = count_of(s.total, QT_TRANSLATE_NOOP("ResultsTable", "%1 file"),
+                        QT_TRANSLATE_NOOP("ResultsTable", "%1 files"));
     }
     return text;
 }

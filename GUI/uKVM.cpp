@@ -80,11 +80,12 @@ zstring default_location() {
 
 QAction* make_action(QObject* owner, const char* name, const char* category, const char* caption,
                      const char* hint, const QIcon& icon) {
-    auto* action = new QAction(icon, QString::fromLatin1(caption), owner);
+    // Caption and hint are marked for translation where they are written.
+    auto* action = new QAction(icon, QCoreApplication::translate("TKVM01", caption), owner);
     action->setObjectName(QString::fromLatin1(name));
     action->setProperty("category", QString::fromLatin1(category));
-    action->setToolTip(QString::fromLatin1(hint));
-    action->setStatusTip(QString::fromLatin1(hint));
+    action->setToolTip(QCoreApplication::translate("TKVM01", hint));
+    action->setStatusTip(QCoreApplication::translate("TKVM01", hint));
     return action;
 }
 
@@ -105,12 +106,12 @@ TKVM01::TKVM01(SearchSession& session, QWidget* parent)
 
     TabbedNotebook1 = new QTabWidget(this);
     TabbedNotebook1->setObjectName("TabbedNotebook1");
-    TabbedNotebook1->addTab(CreateFilterPage(), "Search File Filters");
-    TabbedNotebook1->addTab(CreateLocationsPage(), "Search Locations");
+    TabbedNotebook1->addTab(CreateFilterPage(), tr("Search File Filters"));
+    TabbedNotebook1->addTab(CreateLocationsPage(), tr("Search Locations"));
     auto* results = new QWidget(TabbedNotebook1);
     results->setObjectName("pageResults");
     BuildResultsPage(results);
-    TabbedNotebook1->addTab(results, "Search Results");
+    TabbedNotebook1->addTab(results, tr("Search Results"));
     setCentralWidget(TabbedNotebook1);
     not_searched_ = new TNotSearchedForm(session_, this);
     connect(not_searched_, &TNotSearchedForm::countChanged, this,
@@ -137,52 +138,73 @@ TKVM01::~TKVM01() {
 
 void TKVM01::CreateActions() {
     using global::icon;
-    aSrOmit = make_action(this, "aSrOmit", "SearchResults", "Omit", "Remove the selected item.",
+    aSrOmit = make_action(this, "aSrOmit", "SearchResults", QT_TRANSLATE_NOOP("TKVM01", "Omit"),
+                          QT_TRANSLATE_NOOP("TKVM01", "Remove the selected item."),
                           icon("list-remove", QStyle::SP_DialogDiscardButton));
-    aSrOpen = make_action(this, "aSrOpen", "SearchResults", "Open ...",
-                          "Let the desktop open the selected item.",
+    aSrOpen = make_action(this, "aSrOpen", "SearchResults", QT_TRANSLATE_NOOP("TKVM01", "Open ..."),
+                          QT_TRANSLATE_NOOP("TKVM01", "Let the desktop open the selected item."),
                           icon("document-open", QStyle::SP_DirOpenIcon));
-    aSrEmpty = make_action(this, "aSrEmpty", "SearchResults", "Empty", "Remove all items.",
+    aSrEmpty = make_action(this, "aSrEmpty", "SearchResults", QT_TRANSLATE_NOOP("TKVM01", "Empty"),
+                           QT_TRANSLATE_NOOP("TKVM01", "Remove all items."),
                            icon("edit-clear", QStyle::SP_DialogResetButton));
-    aSrProperties = make_action(this, "aSrProperties", "SearchResults", "Properties ...",
-                                "View the properities for the selected item.",
-                                icon("document-properties", QStyle::SP_FileDialogDetailedView));
-    aSrSaveResults = make_action(this, "aSrSaveResults", "SearchResults", "Save Results ...",
-                                 "Save the results to a text-file.",
+    aSrProperties = make_action(
+        this, "aSrProperties", "SearchResults", QT_TRANSLATE_NOOP("TKVM01", "Properties ..."),
+        QT_TRANSLATE_NOOP("TKVM01", "View the properities for the selected item."),
+        icon("document-properties", QStyle::SP_FileDialogDetailedView));
+    aSrSaveResults = make_action(this, "aSrSaveResults", "SearchResults",
+                                 QT_TRANSLATE_NOOP("TKVM01", "Save Results ..."),
+                                 QT_TRANSLATE_NOOP("TKVM01", "Save the results to a text-file."),
                                  icon("document-save-as", QStyle::SP_DialogSaveButton));
-    aSrBatchMaker =
-        make_action(this, "aSrBatchMaker", "SearchResults", "Batch Maker ...",
-                    "Create a batch, or script, file.", icon("text-x-script", ":/icons/batch.png"));
-    aRoboLog = make_action(this, "aRoboLog", "Robot", "aRoboLog", "Start the Quindle Robot.",
+    aSrBatchMaker = make_action(this, "aSrBatchMaker", "SearchResults",
+                                QT_TRANSLATE_NOOP("TKVM01", "Batch Maker ..."),
+                                QT_TRANSLATE_NOOP("TKVM01", "Create a batch, or script, file."),
+                                icon("text-x-script", ":/icons/batch.png"));
+    aRoboLog = make_action(this, "aRoboLog", "Robot", "aRoboLog",
+                           QT_TRANSLATE_NOOP("TKVM01", "Start the Quindle Robot."),
                            icon("system-run", ":/icons/robot.png"));
-    aFileOpen = make_action(this, "aFileOpen", "File", "Ope&n Search ...", "Open a saved search.",
-                            icon("document-open", QStyle::SP_DialogOpenButton));
-    aFileNew = make_action(this, "aFileNew", "File", "New Searc&h ...", "Start an new search.",
+    aFileOpen =
+        make_action(this, "aFileOpen", "File", QT_TRANSLATE_NOOP("TKVM01", "Ope&n Search ..."),
+                    QT_TRANSLATE_NOOP("TKVM01", "Open a saved search."),
+                    icon("document-open", QStyle::SP_DialogOpenButton));
+    aFileNew = make_action(this, "aFileNew", "File", QT_TRANSLATE_NOOP("TKVM01", "New Searc&h ..."),
+                           QT_TRANSLATE_NOOP("TKVM01", "Start an new search."),
                            icon("document-new", QStyle::SP_FileIcon));
     aFileSave =
-        make_action(this, "aFileSave", "File", "&Save Search ...", "Save the active search.",
+        make_action(this, "aFileSave", "File", QT_TRANSLATE_NOOP("TKVM01", "&Save Search ..."),
+                    QT_TRANSLATE_NOOP("TKVM01", "Save the active search."),
                     icon("document-save", QStyle::SP_DialogSaveButton));
-    aFileDelete = make_action(this, "aFileDelete", "File", "Delet&e Search ...",
-                              "Delete a search file.", icon("edit-delete", QStyle::SP_TrashIcon));
-    aProgramClose = make_action(this, "aProgramClose", "Program", "Close", "Close Quindle",
-                                icon("application-exit", QStyle::SP_DialogCloseButton));
+    aFileDelete =
+        make_action(this, "aFileDelete", "File", QT_TRANSLATE_NOOP("TKVM01", "Delet&e Search ..."),
+                    QT_TRANSLATE_NOOP("TKVM01", "Delete a search file."),
+                    icon("edit-delete", QStyle::SP_TrashIcon));
+    aProgramClose =
+        make_action(this, "aProgramClose", "Program", QT_TRANSLATE_NOOP("TKVM01", "Close"),
+                    QT_TRANSLATE_NOOP("TKVM01", "Close Quindle"),
+                    icon("application-exit", QStyle::SP_DialogCloseButton));
     aProgramHelp =
-        make_action(this, "aProgramHelp", "Program", "Help File ...", "Open the help file.",
+        make_action(this, "aProgramHelp", "Program", QT_TRANSLATE_NOOP("TKVM01", "Help File ..."),
+                    QT_TRANSLATE_NOOP("TKVM01", "Open the help file."),
                     icon("help-contents", QStyle::SP_DialogHelpButton));
-    aProgramAbout = make_action(this, "aProgramAbout", "Program", "About ...", "About Quindle.",
-                                icon("help-about", QStyle::SP_MessageBoxInformation));
+    aProgramAbout =
+        make_action(this, "aProgramAbout", "Program", QT_TRANSLATE_NOOP("TKVM01", "About ..."),
+                    QT_TRANSLATE_NOOP("TKVM01", "About Quindle."),
+                    icon("help-about", QStyle::SP_MessageBoxInformation));
     aProgramWebSite =
-        make_action(this, "aProgramWebSite", "Program", "Web Site ...",
-                    "Visit the Quindle Web-Site", icon("applications-internet", ":/icons/web.png"));
-    aProgramQuickSearch =
-        make_action(this, "aProgramQuickSearch", "Program", "Quick Search ...",
-                    "Start Quick Search.", icon("system-search", ":/icons/quick.png"));
+        make_action(this, "aProgramWebSite", "Program", QT_TRANSLATE_NOOP("TKVM01", "Web Site ..."),
+                    QT_TRANSLATE_NOOP("TKVM01", "Visit the Quindle Web-Site"),
+                    icon("applications-internet", ":/icons/web.png"));
+    aProgramQuickSearch = make_action(this, "aProgramQuickSearch", "Program",
+                                      QT_TRANSLATE_NOOP("TKVM01", "Quick Search ..."),
+                                      QT_TRANSLATE_NOOP("TKVM01", "Start Quick Search."),
+                                      icon("system-search", ":/icons/quick.png"));
     aPageHelp =
-        make_action(this, "aPageHelp", "Program", "Pag&e Help...", "Help with the active page.",
+        make_action(this, "aPageHelp", "Program", QT_TRANSLATE_NOOP("TKVM01", "Pag&e Help..."),
+                    QT_TRANSLATE_NOOP("TKVM01", "Help with the active page."),
                     icon("help-contextual", QStyle::SP_MessageBoxQuestion));
-    aProgramTestFile = make_action(this, "aProgramTestFile", "Program", "Test a File...",
-                                   "Show what each filter of this search decides for a file.",
-                                   icon("document-preview", QStyle::SP_FileDialogContentsView));
+    aProgramTestFile = make_action(
+        this, "aProgramTestFile", "Program", QT_TRANSLATE_NOOP("TKVM01", "Test a File..."),
+        QT_TRANSLATE_NOOP("TKVM01", "Show what each filter of this search decides for a file."),
+        icon("document-preview", QStyle::SP_FileDialogContentsView));
 
     // A build without a web site has no menu item or button for it.
     aProgramWebSite->setVisible(!global::web_site_url().isEmpty());
@@ -226,15 +248,15 @@ void TKVM01::CreateMenusAndToolbar() {
         bool separator_before;
     };
     const Button buttons[] = {
-        {"ToolButton5", aFileNew, "New Search", false},
-        {"ToolButton6", aFileOpen, "Open Search ...", false},
-        {"ToolButton7", aProgramQuickSearch, "Quick Search ...", true},
-        {"ToolButton8", aRoboLog, "Show Search Robot ...", false},
+        {"ToolButton5", aFileNew, QT_TR_NOOP("New Search"), false},
+        {"ToolButton6", aFileOpen, QT_TR_NOOP("Open Search ..."), false},
+        {"ToolButton7", aProgramQuickSearch, QT_TR_NOOP("Quick Search ..."), true},
+        {"ToolButton8", aRoboLog, QT_TR_NOOP("Show Search Robot ..."), false},
         {"btnActions", aSrBatchMaker, nullptr, false},
-        {"ToolButton9", aProgramClose, "Exit Quindle", true},
+        {"ToolButton9", aProgramClose, QT_TR_NOOP("Exit Quindle"), true},
         {"ToolButton20", aPageHelp, nullptr, true},
         {"ToolButton10", aProgramHelp, nullptr, false},
-        {"ToolButton18", aProgramWebSite, "Visit the Quindle Web-Site ...", false},
+        {"ToolButton18", aProgramWebSite, QT_TR_NOOP("Visit the Quindle Web-Site ..."), false},
     };
     for (const Button& b : buttons) {
         if (b.separator_before)
@@ -246,7 +268,7 @@ void TKVM01::CreateMenusAndToolbar() {
         button->setMinimumSize(33, 23);
         button->setFocusPolicy(Qt::NoFocus);
         if (b.hint)
-            button->setToolTip(b.hint);
+            button->setToolTip(tr(b.hint));
         ToolBar1->addWidget(button)->setVisible(b.action->isVisible());
     }
 
@@ -258,7 +280,7 @@ void TKVM01::CreateMenusAndToolbar() {
         auto* entry = new QAction(menu);
         entry->setObjectName(QString::fromLatin1(name));
         auto follow = [entry, action, caption] {
-            QString text = caption ? QString::fromLatin1(caption) : action->text();
+            QString text = caption ? tr(caption) : action->text();
             if (!action->shortcut().isEmpty())
                 text += QLatin1Char('\t') + action->shortcut().toString(QKeySequence::NativeText);
             entry->setText(text);
@@ -272,7 +294,7 @@ void TKVM01::CreateMenusAndToolbar() {
         connect(entry, &QAction::triggered, action, &QAction::trigger);
         menu->addAction(entry);
     };
-    QMenu* file = menuBar()->addMenu("&File");
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName("File1");
     item(file, "New1", aFileNew);
     item(file, "LoadSearch1", aFileOpen);
@@ -281,13 +303,13 @@ void TKVM01::CreateMenusAndToolbar() {
     item(file, "DeleteSearch1", aFileDelete);
     item(file, "Exit1", aProgramClose);
 
-    QMenu* automation = menuBar()->addMenu("&Automation");
+    QMenu* automation = menuBar()->addMenu(tr("&Automation"));
     automation->setObjectName("Automation1");
     item(automation, "QuickSearch1", aProgramQuickSearch);
-    item(automation, "ShowRobot1", aRoboLog, "Run Search ...");
+    item(automation, "ShowRobot1", aRoboLog, QT_TR_NOOP("Run Search ..."));
     item(automation, "TestFile1", aProgramTestFile);
 
-    QMenu* help = menuBar()->addMenu("&Help");
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName("Help1");
     item(help, "About1", aProgramAbout);
     item(help, "PageHelp1", aPageHelp);
@@ -306,29 +328,29 @@ QWidget* TKVM01::CreateFilterPage() {
     outer->addWidget(gbConstraints);
 
     auto* grid = new QGridLayout(gbConstraints);
-    Label4 = new QLabel("File Filters Used:", gbConstraints);
+    Label4 = new QLabel(tr("File Filters Used:"), gbConstraints);
     Label4->setObjectName("Label4");
     lbConstraintsUsed = new QListWidget(gbConstraints);
     lbConstraintsUsed->setObjectName("lbConstraintsUsed");
     global::name_by_label(Label4, lbConstraintsUsed);
-    btnEditAttributes = new QPushButton("Modify Filter Attributes", gbConstraints);
+    btnEditAttributes = new QPushButton(tr("Modify Filter Attributes"), gbConstraints);
     btnEditAttributes->setObjectName("btnEditAttributes");
     btnEditAttributes->setEnabled(false);
     btnEditAttributes->setFocusPolicy(Qt::ClickFocus);
-    btnAddConstraint = new QPushButton("<< ", gbConstraints);
+    btnAddConstraint = new QPushButton(tr("<< "), gbConstraints);
     btnAddConstraint->setObjectName("btnAddConstraint");
-    btnAddConstraint->setToolTip("Use the selected filter");
+    btnAddConstraint->setToolTip(tr("Use the selected filter"));
     btnAddConstraint->setAccessibleName(btnAddConstraint->toolTip());
-    btnDeleteConstraint = new QPushButton(">>", gbConstraints);
+    btnDeleteConstraint = new QPushButton(tr(">>"), gbConstraints);
     btnDeleteConstraint->setObjectName("btnDeleteConstraint");
-    btnDeleteConstraint->setToolTip("Stop using the selected filter");
+    btnDeleteConstraint->setToolTip(tr("Stop using the selected filter"));
     btnDeleteConstraint->setAccessibleName(btnDeleteConstraint->toolTip());
-    Label1 = new QLabel("File Filters Available:", gbConstraints);
+    Label1 = new QLabel(tr("File Filters Available:"), gbConstraints);
     Label1->setObjectName("Label1");
     lbConstraintsAvailable = new QListWidget(gbConstraints);
     lbConstraintsAvailable->setObjectName("lbConstraintsAvailable");
     global::name_by_label(Label1, lbConstraintsAvailable);
-    btnHelpOnSelectedFilter = new QPushButton("View Filter Help", gbConstraints);
+    btnHelpOnSelectedFilter = new QPushButton(tr("View Filter Help"), gbConstraints);
     btnHelpOnSelectedFilter->setObjectName("btnHelpOnSelectedFilter");
     btnHelpOnSelectedFilter->setVisible(false);
     btnHelpOnSelectedFilter->setFocusPolicy(Qt::ClickFocus);
@@ -386,42 +408,42 @@ QWidget* TKVM01::CreateLocationsPage() {
     page->setObjectName("pageLocations");
     auto* grid = new QGridLayout(page);
 
-    StaticText1 = new QLabel("&Location:", page);
+    StaticText1 = new QLabel(tr("&Location:"), page);
     StaticText1->setObjectName("StaticText1");
     edLocation2 = new QLineEdit(page);
     edLocation2->setObjectName("edLocation2");
     StaticText1->setBuddy(edLocation2);
-    btnBrowseDirs = new QPushButton("&Browse...", page);
+    btnBrowseDirs = new QPushButton(tr("&Browse..."), page);
     btnBrowseDirs->setObjectName("btnBrowseDirs");
-    btnInclude = new QPushButton("Add", page);
+    btnInclude = new QPushButton(tr("Add"), page);
     btnInclude->setObjectName("btnInclude");
-    btnDeletePath = new QPushButton("&Delete", page);
+    btnDeletePath = new QPushButton(tr("&Delete"), page);
     btnDeletePath->setObjectName("btnDeletePath");
-    btnEmptyPaths = new QPushButton("E&mpty", page);
+    btnEmptyPaths = new QPushButton(tr("E&mpty"), page);
     btnEmptyPaths->setObjectName("btnEmptyPaths");
 
     lvSearchPaths = new QTreeWidget(page);
     lvSearchPaths->setObjectName("lvSearchPaths");
     lvSearchPaths->setAccessibleName(tr("Search Locations"));
     lvSearchPaths->setColumnCount(1);
-    lvSearchPaths->setHeaderLabels({"Location"});
+    lvSearchPaths->setHeaderLabels({tr("Location")});
     lvSearchPaths->setRootIsDecorated(false);
     lvSearchPaths->setSelectionMode(QAbstractItemView::SingleSelection);
     lvSearchPaths->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvSearchPaths->setIconSize(QSize(25, 25));
     lvSearchPaths->header()->setStretchLastSection(true);
 
-    gbCommand = new QGroupBox(" Status ", page);
+    gbCommand = new QGroupBox(tr(" Status "), page);
     gbCommand->setObjectName("gbCommand");
-    ckPathInclude = new QRadioButton("&Include", gbCommand);
+    ckPathInclude = new QRadioButton(tr("&Include"), gbCommand);
     ckPathInclude->setObjectName("ckPathInclude");
-    ckPathExclude = new QRadioButton("E&xclude", gbCommand);
+    ckPathExclude = new QRadioButton(tr("E&xclude"), gbCommand);
     ckPathExclude->setObjectName("ckPathExclude");
-    ckPathExclude->setToolTip("Files directly in this folder are left out; its sub-folders are "
-                              "still searched");
-    rbExcludeBelow = new QRadioButton("Exclude with &sub-folders", gbCommand);
+    ckPathExclude->setToolTip(tr("Files directly in this folder are left out; its sub-folders are "
+                                 "still searched"));
+    rbExcludeBelow = new QRadioButton(tr("Exclude with &sub-folders"), gbCommand);
     rbExcludeBelow->setObjectName("rbExcludeBelow");
-    rbExcludeBelow->setToolTip("This folder and everything below it are not searched at all");
+    rbExcludeBelow->setToolTip(tr("This folder and everything below it are not searched at all"));
     auto* status = new QVBoxLayout(gbCommand);
     status->addWidget(ckPathInclude);
     status->addWidget(ckPathExclude);
@@ -535,7 +557,7 @@ void TKVM01::ApplySetup(const ProgramSetupInfo& setup) {
 
 void TKVM01::closeEvent(QCloseEvent* event) {
     if (session_.is_running() &&
-        ShowMessage(this, "A search operation is running: Are you sure that you want to quit?",
+        ShowMessage(this, tr("A search operation is running: Are you sure that you want to quit?"),
                     global::caption_warning, QMessageBox::Warning,
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::No) {
         event->ignore();
@@ -593,7 +615,7 @@ bool TKVM01::eventFilter(QObject* watched, QEvent* event) {
 
 void TKVM01::OfferToSave() {
     if (global::changed() == 1 &&
-        ShowMessage(this, "Do you want to save your search changes?", global::caption_notice,
+        ShowMessage(this, tr("Do you want to save your search changes?"), global::caption_notice,
                     QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
                     QMessageBox::Yes) == QMessageBox::Yes)
         aFileSaveExecute();
@@ -668,17 +690,15 @@ void TKVM01::ShowWalkRules() {
         QStringList masks;
         for (unsigned i = 0; i < skip.count(); ++i)
             masks << global::to_display(skip[i]);
-        rules << QStringLiteral("folders named ") + masks.join(QStringLiteral(", ")) +
-                     QStringLiteral(" are not entered");
+        rules << tr("folders named %1 are not entered").arg(masks.join(QStringLiteral(", ")));
     }
     if (current().one_file_system())
-        rules << QStringLiteral("folders on another file system than their location are not "
-                                "entered");
+        rules << tr("folders on another file system than their location are not entered");
     stWalkRules->setVisible(!rules.isEmpty());
-    stWalkRules->setText(rules.isEmpty()
-                             ? QString()
-                             : QStringLiteral("This search file also says: ") +
-                                   rules.join(QStringLiteral("; ")) + QStringLiteral("."));
+    stWalkRules->setText(
+        rules.isEmpty()
+            ? QString()
+            : tr("This search file also says: %1.").arg(rules.join(QStringLiteral("; "))));
 }
 
 void TKVM01::OpenSearchFile(const zstring& path) {
@@ -758,7 +778,7 @@ void TKVM01::aRoboLogExecute() {
 
 void TKVM01::aProgramQuickSearchExecute() {
     if (session_.is_running()) {
-        ShowMessage(this, "Search is already running.", global::app_title, QMessageBox::NoIcon);
+        ShowMessage(this, tr("Search is already running."), global::app_title, QMessageBox::NoIcon);
         return;
     }
     aRoboLogExecute();
@@ -787,7 +807,7 @@ void TKVM01::aProgramAboutExecute() {
 void TKVM01::aProgramWebSiteExecute() {
     const QString address = global::web_site_url();
     if (!address.isEmpty() && !DesktopSeam::current().open_url(QUrl(address)))
-        ShowMessage(this, "Unable to open the web site:\n" + address, global::caption_error,
+        ShowMessage(this, tr("Unable to open the web site:\n") + address, global::caption_error,
                     QMessageBox::Critical);
 }
 
@@ -926,17 +946,16 @@ void TKVM01::SetRowStatus(QTreeWidgetItem* row, RowStatus status) {
     switch (status) {
     case RowStatus::include:
         row->setIcon(0, QIcon(QStringLiteral(":/icons/include.png")));
-        row->setToolTip(0, QStringLiteral("Include: this folder and its sub-folders are searched"));
+        row->setToolTip(0, tr("Include: this folder and its sub-folders are searched"));
         break;
     case RowStatus::exclude:
         row->setIcon(0, QIcon(QStringLiteral(":/icons/exclude.png")));
-        row->setToolTip(0, QStringLiteral("Exclude: files directly in this folder are left out"));
+        row->setToolTip(0, tr("Exclude: files directly in this folder are left out"));
         break;
     case RowStatus::exclude_below:
         row->setIcon(0, QIcon(QStringLiteral(":/icons/exclude-below.png")));
         row->setToolTip(
-            0, QStringLiteral("Exclude with sub-folders: nothing in or below this folder is "
-                              "searched"));
+            0, tr("Exclude with sub-folders: nothing in or below this folder is searched"));
         break;
     }
 }
@@ -954,7 +973,7 @@ void TKVM01::AddLocation(const PathData& location) {
 void TKVM01::btnIncludeClick() {
     const zstring text = global::to_bytes(edLocation2->text());
     if (text.empty()) {
-        ShowMessage(this, "Please type-in or select a search location (folder).",
+        ShowMessage(this, tr("Please type-in or select a search location (folder)."),
                     global::caption_error, QMessageBox::Critical);
         return;
     }
@@ -982,11 +1001,10 @@ void TKVM01::btnIncludeClick() {
         const char* slash = std::strrchr(text.c_str(), '/');
         const zstring name(slash ? slash + 1 : text.c_str());
         if (ShowMessage(this,
-                        QStringLiteral("`") + global::to_display(text) +
-                            QStringLiteral("` is a file. Its name `") + global::to_display(name) +
-                            QStringLiteral("` will be added to the names and masks of \"SELECT "
-                                           "by name pattern ...\" (dialog \"Include / exclude "
-                                           "files names and types\")."),
+                        tr("`%1` is a file. Its name `%2` will be added to the names and masks "
+                           "of \"SELECT by name pattern ...\" (dialog \"Include / exclude files "
+                           "names and types\").")
+                            .arg(global::to_display(text), global::to_display(name)),
                         global::caption_notice, QMessageBox::Information,
                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok)
             SpecialItemsForm->AddMask(MaskData(status_include, name));
@@ -996,8 +1014,9 @@ void TKVM01::btnIncludeClick() {
     // folder is never changed.
     if (!is_folder(text.c_str()) || ::access(text.c_str(), X_OK) != 0) {
         ShowMessage(this,
-                    QStringLiteral("Unable to locate directory `") + global::to_display(text) +
-                        QStringLiteral("`") + ". Please try again, or use the `browse` feature.",
+                    tr("Unable to locate directory `%1`. Please try again, or use the `browse` "
+                       "feature.")
+                        .arg(global::to_display(text)),
                     global::caption_error, QMessageBox::Critical);
         return;
     }

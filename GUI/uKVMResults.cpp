@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -63,7 +64,7 @@ QLineEdit* make_detail(QWidget* parent, const char* name) {
     return edit;
 }
 
-void simple_message(QWidget* owner, const char* text) {
+void simple_message(QWidget* owner, const QString& text) {
     ShowMessage(owner, text, global::app_title, QMessageBox::NoIcon);
 }
 
@@ -80,16 +81,16 @@ QByteArray selected_line(ResultsTable* view) {
 } // namespace
 
 void TKVM01::BuildResultsPage(QWidget* page) {
-    Label2 = new QLabel("File:", page);
+    Label2 = new QLabel(tr("File:"), page);
     Label2->setObjectName("Label2");
     ebFileName = make_detail(page, "ebFileName");
     QFont bold("Arial");
     bold.setBold(true);
     ebFileName->setFont(bold);
-    Label3 = new QLabel("Date:", page);
+    Label3 = new QLabel(tr("Date:"), page);
     Label3->setObjectName("Label3");
     ebFileDate = make_detail(page, "ebFileDate");
-    Label5 = new QLabel("Folder:", page);
+    Label5 = new QLabel(tr("Folder:"), page);
     Label5->setObjectName("Label5");
     ebFileDir = make_detail(page, "ebFileDir");
     global::name_by_label(Label2, ebFileName);
@@ -98,9 +99,9 @@ void TKVM01::BuildResultsPage(QWidget* page) {
 
     edResultsFilter = new QLineEdit(page);
     edResultsFilter->setObjectName("edResultsFilter");
-    edResultsFilter->setPlaceholderText("Show only paths that hold ...");
+    edResultsFilter->setPlaceholderText(tr("Show only paths that hold ..."));
     edResultsFilter->setClearButtonEnabled(true);
-    edResultsFilter->setToolTip("Show only the files whose path holds this text, in any case.");
+    edResultsFilter->setToolTip(tr("Show only the files whose path holds this text, in any case."));
     edResultsFilter->setAccessibleName(tr("Filter results"));
     stResultsCount = new QLabel(page);
     stResultsCount->setObjectName("stResultsCount");
@@ -176,7 +177,7 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     }
 
     // The same commands in the main menu, beside the shortcuts they answer to.
-    SearchResults1 = new QMenu("Search &Results", this);
+    SearchResults1 = new QMenu(tr("Search &Results"), this);
     SearchResults1->setObjectName("SearchResults1");
     SearchResults1->addActions({aSrOpen, SrActions->aSrOpenFolder, SrActions->aSrCopyPath,
                                 SrActions->aSrCopyName, SrActions->aSrExplain, aSrProperties});
@@ -208,10 +209,11 @@ void TKVM01::BuildResultsPage(QWidget* page) {
 void TKVM01::ShowNotSearchedCount(int count) {
     stNotSearched->setVisible(count > 0);
     if (count > 0)
-        stNotSearched->setText(
-            QStringLiteral("<a href=\"not-searched\">") + QString::number(count) +
-            (count == 1 ? QStringLiteral(" folder or file") : QStringLiteral(" folders or files")) +
-            QStringLiteral(" could not be searched</a>"));
+        stNotSearched->setText(QStringLiteral("<a href=\"not-searched\">") +
+                               (count == 1 ? tr("%1 folder or file could not be searched")
+                                           : tr("%1 folders or files could not be searched"))
+                                   .arg(QLocale().toString(count)) +
+                               QStringLiteral("</a>"));
 }
 
 void TKVM01::AddResult(const NodeResult& record) {
@@ -282,7 +284,7 @@ void TKVM01::ExplainFile(const QByteArray& path) {
 }
 
 void TKVM01::aProgramTestFileExecute() {
-    QFileDialog dialog(this, "Test a File");
+    QFileDialog dialog(this, tr("Test a File"));
     dialog.setObjectName("TestFileDialog");
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -322,7 +324,7 @@ int TKVM01::StartSearch() {
         return 0;
     }
     if (!filter) {
-        ShowMessage(this, "Unable to extract search filter.", global::caption_error,
+        ShowMessage(this, tr("Unable to extract search filter."), global::caption_error,
                     QMessageBox::Critical);
         return 0;
     }
@@ -346,7 +348,7 @@ void TKVM01::lbLocalFilesClick() {
     details_path_ = path;
     WINNode record;
     if (!record.load(zstring(path.constData()))) {
-        ShowMessage(this, "Unable to open this file.", QFile::decodeName(path),
+        ShowMessage(this, tr("Unable to open this file."), QFile::decodeName(path),
                     QMessageBox::Critical);
         return;
     }
@@ -369,7 +371,7 @@ void TKVM01::aSrOpenExecute() {
         return;
     if (!OpenWithAssociatedProgram(path) && !StartTextEditor(path))
         ShowMessage(this,
-                    "Unable to open this file, and no text editor could be started for it:\n" +
+                    tr("Unable to open this file, and no text editor could be started for it:\n") +
                         QFile::decodeName(path),
                     global::caption_error, QMessageBox::Critical);
 }
@@ -391,8 +393,8 @@ void TKVM01::aSrPropertiesExecute() {
     auto* viewer = new TfrmNodeProperties(this);
     if (!viewer->Fill(zstring(path.constData()))) {
         delete viewer;
-        ShowMessage(this, "Unable to open a property viewer for this item.", global::caption_error,
-                    QMessageBox::Critical);
+        ShowMessage(this, tr("Unable to open a property viewer for this item."),
+                    global::caption_error, QMessageBox::Critical);
         return;
     }
     viewer->show();
@@ -400,7 +402,7 @@ void TKVM01::aSrPropertiesExecute() {
 
 void TKVM01::aSrSaveResultsExecute() {
     if (session_.is_running()) {
-        simple_message(this, "Unable to save results while search is running...");
+        simple_message(this, tr("Unable to save results while search is running..."));
         return;
     }
     if (selected_line(lbLocalFiles).isEmpty())
@@ -414,14 +416,14 @@ void TKVM01::aSrSaveResultsExecute() {
 
 void TKVM01::aSrBatchMakerExecute() {
     if (session_.is_running()) {
-        simple_message(this, "Unable to create script while search is running...");
+        simple_message(this, tr("Unable to create script while search is running..."));
         return;
     }
     if (model_of(lbLocalFiles)->rowCount() == 0) {
         ShowMessage(this,
-                    "This scripting facility requires a list of files. Please run an Quindle "
-                    "operation to create "
-                    "same.",
+                    tr("This scripting facility requires a list of files. Please run an Quindle "
+                       "operation to create "
+                       "same."),
                     global::caption_notice, QMessageBox::Information);
         return;
     }
@@ -433,5 +435,5 @@ void TKVM01::aSrBatchMakerExecute() {
     if (frmScriptCreator->set_entries(all ? &model_of(lbLocalFiles)->lines() : &script_lines_))
         RunModal(frmScriptCreator);
     else
-        simple_message(this, "Unable to create script at this time.");
+        simple_message(this, tr("Unable to create script at this time."));
 }

@@ -49,7 +49,7 @@ QString shown(const zstring& bytes) {
     return QFile::decodeName(QByteArray(bytes.c_str(), bytes.length()));
 }
 
-QLabel* make_label(QWidget* parent, const char* name, const char* text,
+QLabel* make_label(QWidget* parent, const char* name, const QString& text,
                    const char* style = nullptr) {
     auto* label = new QLabel(text, parent);
     if (name)
@@ -94,7 +94,7 @@ TRobotLog::TRobotLog(SearchSession& session, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session), startTime_(std::time(nullptr)) {
     session_.add_receiver(this);
     setObjectName("RobotLog");
-    setWindowTitle("Search Activity Log");
+    setWindowTitle(tr("Search Activity Log"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -110,20 +110,20 @@ TRobotLog::TRobotLog(SearchSession& session, QWidget* parent)
     for (QLabel* counter : {stQualified, stRejected, stGroupsSearched, stElapsedTime})
         counter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    btnSearchNow = new QPushButton("Search", this);
+    btnSearchNow = new QPushButton(tr("Search"), this);
     btnSearchNow->setObjectName("btnSearchNow");
-    btnSearchNow->setToolTip("Start a search with the definition on the main window.");
+    btnSearchNow->setToolTip(tr("Start a search with the definition on the main window."));
     btnSearchNow->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    btnStop = new QPushButton("   Stop   ", this);
+    btnStop = new QPushButton(tr("   Stop   "), this);
     btnStop->setObjectName("btnStop");
-    btnStop->setToolTip("Stop the running search.");
+    btnStop->setToolTip(tr("Stop the running search."));
     btnStop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
     btnStop->setEnabled(false);
     btnHideRobot = make_speed_button(this, "btnHideRobot", "Hide");
     btnResetTimer = make_speed_button(this, "btnResetTimer", "Timer Reset");
     btnResetCounters = make_speed_button(this, "btnResetCounters", "");
     btnResetCounters->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    btnResetCounters->setToolTip("Reset the folder counter.");
+    btnResetCounters->setToolTip(tr("Reset the folder counter."));
     btnResetResults = make_speed_button(this, "btnResetResults", "Reset Results");
     btnHelp = new QPushButton(tr("Help"), this);
     btnHelp->setObjectName("btnHelp");
@@ -145,24 +145,24 @@ TRobotLog::TRobotLog(SearchSession& session, QWidget* parent)
     connect(btnResetResults, &QToolButton::clicked, this, &TRobotLog::btnResetResultsClick);
     connect(btnHelp, &QPushButton::clicked, this, &TRobotLog::btnHelpClick);
 
-    auto* results = new QGroupBox("Results", this);
+    auto* results = new QGroupBox(tr("Results"), this);
     auto* left = new QGridLayout(results);
-    left->addWidget(make_label(results, nullptr, "Qualified:"), 0, 0);
+    left->addWidget(make_label(results, nullptr, tr("Qualified:")), 0, 0);
     left->addWidget(stQualified, 0, 1);
     left->addWidget(ebQualifiedTally, 0, 2);
-    left->addWidget(make_label(results, nullptr, "Rejected:"), 1, 0);
+    left->addWidget(make_label(results, nullptr, tr("Rejected:")), 1, 0);
     left->addWidget(stRejected, 1, 1);
     left->addWidget(ebRejectedTally, 1, 2);
     left->setColumnStretch(2, 1);
 
-    auto* folders = new QGroupBox("Folders", this);
+    auto* folders = new QGroupBox(tr("Folders"), this);
     auto* right = new QGridLayout(folders);
     right->addWidget(ebpwStatus, 0, 0, 1, 4);
-    right->addWidget(make_label(folders, nullptr, "Folders"), 1, 0);
+    right->addWidget(make_label(folders, nullptr, tr("Folders")), 1, 0);
     right->addWidget(stGroupsSearched, 1, 1);
     right->addWidget(btnResetCounters, 1, 2);
     right->addWidget(ebpwGroup, 2, 0, 1, 4);
-    right->addWidget(make_label(folders, nullptr, "Elapsed Time"), 3, 0);
+    right->addWidget(make_label(folders, nullptr, tr("Elapsed Time")), 3, 0);
     right->addWidget(stElapsedTime, 3, 1);
     right->addWidget(btnHideRobot, 3, 2);
     right->addWidget(btnResetTimer, 3, 3);
@@ -337,7 +337,7 @@ std::size_t TRobotLog::pendingCount() {
 
 void TRobotLog::btnSearchNowClick() {
     if (session_.is_running()) {
-        ShowMessage(this, "Please wait for present search operation to terminate.",
+        ShowMessage(this, tr("Please wait for present search operation to terminate."),
                     global::app_title, QMessageBox::NoIcon);
         return;
     }
@@ -357,14 +357,14 @@ void TRobotLog::btnHideRobotClick() {
 
 void TRobotLog::btnResetTimerClick() {
     startTime_ = std::time(nullptr);
-    stElapsedTime->setText("00:00:00");
+    stElapsedTime->setText(tr("00:00:00"));
     pendingStatus_ = ruler();
     pendingFolder_ = ruler();
 }
 
 void TRobotLog::btnResetCountersClick() {
     folderCount_ = 0;
-    stGroupsSearched->setText("000000");
+    stGroupsSearched->setText(tr("000000"));
     forget_shown(shownFolders_);
 }
 
@@ -377,20 +377,20 @@ void TRobotLog::btnHelpClick() {
 }
 
 void TRobotLog::ResetDisplay() {
-    stQualified->setText("000000");
-    stRejected->setText("000000");
-    stGroupsSearched->setText("000000");
+    stQualified->setText(tr("000000"));
+    stRejected->setText(tr("000000"));
+    stGroupsSearched->setText(tr("000000"));
     ebpwGroup->setText(shown(ruler()));
     shownFolder_ = ruler();
     ebpwStatus->setText(shown(ruler()));
-    stElapsedTime->setText("00:00:00");
+    stElapsedTime->setText(tr("00:00:00"));
     rejectedCount_ = 0;
     qualifiedCount_ = 0;
     folderCount_ = 0;
     rejectedBytes_ = 0;
     qualifiedBytes_ = 0;
-    ebQualifiedTally->setText("0");
-    ebRejectedTally->setText("0");
+    ebQualifiedTally->setText(tr("0"));
+    ebRejectedTally->setText(tr("0"));
     forget_shown(shownRejected_);
     forget_shown(shownQualified_);
     forget_shown(shownFolders_);
@@ -501,36 +501,36 @@ void TRobotLog::folder_check(const char* folder) {
 void TRobotLog::handle_event(int32_t kind, const char* text, uint64_t size, const char* folder) {
     switch (kind) {
     case message_qualified:
-        pendingStatus_ = "Matching...";
+        pendingStatus_ = QT_TR_NOOP("Matching...");
         ++qualifiedCount_;
         add_size(qualifiedBytes_, size);
         folder_check(folder);
         break;
     case message_rejected:
-        pendingStatus_ = "Rejecting...";
+        pendingStatus_ = QT_TR_NOOP("Rejecting...");
         ++rejectedCount_;
         add_size(rejectedBytes_, size);
         folder_check(folder);
         break;
     case message_activated:
-        pendingStatus_ = "Activated...";
+        pendingStatus_ = QT_TR_NOOP("Activated...");
         folderCount_ = 0;
         startTime_ = std::time(nullptr);
         pendingFolder_ = ruler();
         StartClock();
         break;
     case message_deactivated:
-        pendingStatus_ = "[ DONE ]";
+        pendingStatus_ = QT_TR_NOOP("[ DONE ]");
         pendingFolder_ = ruler();
         StopClock();
         break;
     case message_aborted:
-        pendingStatus_ = ">> ABORTED <<";
+        pendingStatus_ = QT_TR_NOOP(">> ABORTED <<");
         pendingFolder_ = ruler();
         StopClock();
         break;
     case message_terminated:
-        pendingStatus_ = ">> HALTED <<";
+        pendingStatus_ = QT_TR_NOOP(">> HALTED <<");
         pendingFolder_ = ruler();
         StopClock();
         break;
@@ -567,7 +567,12 @@ void TRobotLog::flush_display() {
         pendingFolder_ = "";
     }
     if (!pendingStatus_.empty()) {
-        ebpwStatus->setText(shown(pendingStatus_));
+        // The run's status words are marked where they are set; the ruler has
+        // no translation and keeps its bytes.
+        const QString translated = tr(pendingStatus_.c_str());
+        ebpwStatus->setText(translated == QString::fromUtf8(pendingStatus_.c_str())
+                                ? shown(pendingStatus_)
+                                : translated);
         pendingStatus_ = "";
     }
     auto tally = [](uint64_t total) {

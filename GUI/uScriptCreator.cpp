@@ -29,7 +29,8 @@ namespace {
 constexpr int modal_refused = -9;
 constexpr const char* script_file_default = "1 script.sh";
 constexpr const char* script_file_suffix = "sh";
-constexpr const char* caption_unable_to_save = "Unable to save file.";
+constexpr const char* caption_unable_to_save =
+    QT_TRANSLATE_NOOP("TfrmScriptCreator", "Unable to save file.");
 constexpr int help_context = 2000;
 
 bool can_be_read(const zstring& name) {
@@ -66,7 +67,7 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& text,
 
 TfrmScriptCreator::TfrmScriptCreator(QWidget* owner) : QDialog(owner) {
     setObjectName("frmScriptCreator");
-    setWindowTitle("Automatic Scripting");
+    setWindowTitle(tr("Automatic Scripting"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     Label1 = make_label(this, "Label1", "Command:");
@@ -76,7 +77,7 @@ TfrmScriptCreator::TfrmScriptCreator(QWidget* owner) : QDialog(owner) {
     Label5 = make_label(this, "Label5", "(optional)");
     Label3 = make_label(this, "Label3", "File Name");
     Edit3 = make_edit(this, "Edit3");
-    Edit3->setText("[FILE NAME WILL GO HERE]");
+    Edit3->setText(tr("[FILE NAME WILL GO HERE]"));
     Edit3->setReadOnly(true);
     QPalette grey = Edit3->palette();
     grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
@@ -159,7 +160,7 @@ void TfrmScriptCreator::BitBtn1Click() {
     }
     zstring name = global::to_bytes(chosen);
     if (!qualify_file_name(name)) {
-        ShowMessage(this, "Bad file name", global::caption_error, QMessageBox::Critical);
+        ShowMessage(this, tr("Bad file name"), global::caption_error, QMessageBox::Critical);
         done(modal_refused);
         return;
     }
@@ -184,25 +185,25 @@ int TfrmScriptCreator::write_script(QWidget* owner, const zstring& name,
     const QString shown_name = global::to_display(name);
     if (ask && can_be_read(name)) {
         const auto answer = ShowMessage(
-            owner, "File " + shown_name + " already exists. Okay to over-write?",
+            owner, tr("File %1 already exists. Okay to over-write?").arg(shown_name),
             global::caption_warning, QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
             return 0;
     }
     auto* progress = new TfrmProgress(owner);
     SaveBatchResults writer(name, strings);
-    progress->run(entries, &writer, zstring("Saving script. One moment, please"));
+    progress->run(entries, &writer, global::to_bytes(tr("Saving script. One moment, please")));
     progress->deleteLater();
     if (!writer.finish()) {
-        ShowMessage(owner, shown_name, caption_unable_to_save, QMessageBox::Critical);
+        ShowMessage(owner, shown_name, tr(caption_unable_to_save), QMessageBox::Critical);
         return 0;
     }
     if (ask) {
-        const auto answer = ShowMessage(owner, "Do you want to view this file?\n" + shown_name,
-                                        "Automatic Scripting", QMessageBox::Question,
+        const auto answer = ShowMessage(owner, tr("Do you want to view this file?\n") + shown_name,
+                                        tr("Automatic Scripting"), QMessageBox::Question,
                                         QMessageBox::Ok | QMessageBox::Cancel);
         if (answer != QMessageBox::Cancel && !StartTextEditor(QByteArray(name.c_str())))
-            ShowMessage(owner, "Unable to start a text editor for this file:\n" + shown_name,
+            ShowMessage(owner, tr("Unable to start a text editor for this file:\n") + shown_name,
                         global::caption_error, QMessageBox::Critical);
     }
     return 1;

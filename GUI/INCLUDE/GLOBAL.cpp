@@ -104,8 +104,22 @@ QString shown_text(const zstring& bytes) {
         while (shown.endsWith(QLatin1Char(' ')))
             shown.chop(1);
     }
+    // A filter entry shows its kind's name in the language chosen at start;
+    // the entry itself, which search files store, keeps the English name.
+    if (all.contains("\tver_1\t"))
+        return QCoreApplication::translate("FilterCatalogue", shown.toUtf8().constData());
     return shown;
 }
+
+// The filter kinds' names, for the translation tools; the catalogue
+// (search/FilterCatalogue) holds them as they are stored.
+[[maybe_unused]] constexpr const char* filter_names[] = {
+    QT_TRANSLATE_NOOP("FilterCatalogue", "DETECT all files"),
+    QT_TRANSLATE_NOOP("FilterCatalogue", "DETECT text files only"),
+    QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by attribute ..."),
+    QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by date/time ..."),
+    QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by contents ..."),
+    QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by name pattern ...")};
 
 void set_line(QListWidgetItem* item, const zstring& bytes) {
     item->setData(Qt::UserRole, QByteArray(bytes.c_str()));

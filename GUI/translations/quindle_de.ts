@@ -2,6 +2,205 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>FileCommands</name>
+    <message>
+        <source>Unable to save file.</source>
+        <translation>Die Datei lässt sich nicht speichern.</translation>
+    </message>
+    <message>
+        <source>Save Search</source>
+        <translation>Suche speichern</translation>
+    </message>
+    <message>
+        <source>Open Search</source>
+        <translation>Suche öffnen</translation>
+    </message>
+    <message>
+        <source>Unable to read this file.</source>
+        <translation>Diese Datei lässt sich nicht lesen.</translation>
+    </message>
+    <message>
+        <source>Saving results. One moment, please</source>
+        <translation>Ergebnisse werden gespeichert. Einen Moment bitte</translation>
+    </message>
+    <message>
+        <source>File saved as %1. Would you like to view it now?</source>
+        <translation>Datei gespeichert als %1. Möchten Sie sie jetzt ansehen?</translation>
+    </message>
+</context>
+<context>
+    <name>FilterCatalogue</name>
+    <message>
+        <source>DETECT all files</source>
+        <translation>ERFASSEN: alle Dateien</translation>
+    </message>
+    <message>
+        <source>DETECT text files only</source>
+        <translation>ERFASSEN: nur Textdateien</translation>
+    </message>
+    <message>
+        <source>SELECT by attribute ...</source>
+        <translation>AUSWÄHLEN nach Attributen ...</translation>
+    </message>
+    <message>
+        <source>SELECT by date/time ...</source>
+        <translation>AUSWÄHLEN nach Datum/Zeit ...</translation>
+    </message>
+    <message>
+        <source>SELECT by contents ...</source>
+        <translation>AUSWÄHLEN nach Inhalt ...</translation>
+    </message>
+    <message>
+        <source>SELECT by name pattern ...</source>
+        <translation>AUSWÄHLEN nach Namensmuster ...</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsActions</name>
+    <message>
+        <source>Open Containing Folder</source>
+        <translation>Enthaltenden Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Show the selected items in the file manager.</source>
+        <translation>Die gewählten Einträge in der Dateiverwaltung zeigen.</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Pfad kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the paths of the selected items.</source>
+        <translation>Die Pfade der gewählten Einträge kopieren.</translation>
+    </message>
+    <message>
+        <source>Copy Name</source>
+        <translation>Namen kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the names of the selected items.</source>
+        <translation>Die Namen der gewählten Einträge kopieren.</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>In den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>Move the selected files to the trash.</source>
+        <translation>Die gewählten Dateien in den Papierkorb verschieben.</translation>
+    </message>
+    <message>
+        <source>Why Was This Found?</source>
+        <translation>Warum wurde das gefunden?</translation>
+    </message>
+    <message>
+        <source>Show what each filter decided for the selected file.</source>
+        <translation>Zeigen, wie jeder Filter über die gewählte Datei entschieden hat.</translation>
+    </message>
+    <message>
+        <source>Unable to show the selected items in a file manager:
+</source>
+        <translation>Die gewählten Einträge lassen sich in keiner Dateiverwaltung zeigen:
+</translation>
+    </message>
+    <message>
+        <source>Move %1 to the trash?</source>
+        <translation>%1 in den Papierkorb verschieben?</translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <translation>%1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>... and %1</source>
+        <translation>... und %1</translation>
+    </message>
+    <message>
+        <source>%1 more</source>
+        <translation>%1 weitere</translation>
+    </message>
+    <message>
+        <source>These files could not be moved to the trash:
+</source>
+        <translation>Diese Dateien ließen sich nicht in den Papierkorb verschieben:
+</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Found order</source>
+        <translation>Fundreihenfolge</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsTable</name>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <translation>%1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>Searching... %1 found so far</source>
+        <translation>Suche läuft... bisher %1 gefunden</translation>
+    </message>
+    <message>
+        <source>No files found (stopped).</source>
+        <translation>Keine Dateien gefunden (angehalten).</translation>
+    </message>
+    <message>
+        <source>No files found.</source>
+        <translation>Keine Dateien gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 in %2 s (stopped)</source>
+        <translation>%1 in %2 s (angehalten)</translation>
+    </message>
+    <message>
+        <source>%1 in %2 s</source>
+        <translation>%1 in %2 s</translation>
+    </message>
+    <message>
+        <source>%1 file found</source>
+        <translation>%1 Datei gefunden</translation>
+    </message>
+    <message>
+        <source>%1 files found</source>
+        <translation>%1 Dateien gefunden</translation>
+    </message>
+</context>
+<context>
     <name>TAboutForm</name>
     <message>
         <source>About</source>
@@ -237,6 +436,398 @@
         <source>Not searched</source>
         <translation>Nicht durchsucht</translation>
     </message>
+    <message>
+        <source>Search File Filters</source>
+        <translation>Dateifilter</translation>
+    </message>
+    <message>
+        <source>Omit</source>
+        <translation>Auslassen</translation>
+    </message>
+    <message>
+        <source>Remove the selected item.</source>
+        <translation>Den gewählten Eintrag entfernen.</translation>
+    </message>
+    <message>
+        <source>Open ...</source>
+        <translation>Öffnen ...</translation>
+    </message>
+    <message>
+        <source>Let the desktop open the selected item.</source>
+        <translation>Den gewählten Eintrag mit dem zugehörigen Programm öffnen.</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Remove all items.</source>
+        <translation>Alle Einträge entfernen.</translation>
+    </message>
+    <message>
+        <source>Properties ...</source>
+        <translation>Eigenschaften ...</translation>
+    </message>
+    <message>
+        <source>View the properities for the selected item.</source>
+        <translation>Die Eigenschaften des gewählten Eintrags ansehen.</translation>
+    </message>
+    <message>
+        <source>Save Results ...</source>
+        <translation>Ergebnisse speichern ...</translation>
+    </message>
+    <message>
+        <source>Save the results to a text-file.</source>
+        <translation>Die Ergebnisse in eine Textdatei speichern.</translation>
+    </message>
+    <message>
+        <source>Batch Maker ...</source>
+        <translation>Skript erstellen ...</translation>
+    </message>
+    <message>
+        <source>Create a batch, or script, file.</source>
+        <translation>Eine Stapel- oder Skriptdatei erstellen.</translation>
+    </message>
+    <message>
+        <source>Start the Quindle Robot.</source>
+        <translation>Den Quindle-Roboter starten.</translation>
+    </message>
+    <message>
+        <source>Ope&amp;n Search ...</source>
+        <translation>Suche ö&amp;ffnen ...</translation>
+    </message>
+    <message>
+        <source>Open a saved search.</source>
+        <translation>Eine gespeicherte Suche öffnen.</translation>
+    </message>
+    <message>
+        <source>New Searc&amp;h ...</source>
+        <translation>&amp;Neue Suche ...</translation>
+    </message>
+    <message>
+        <source>Start an new search.</source>
+        <translation>Eine neue Suche beginnen.</translation>
+    </message>
+    <message>
+        <source>&amp;Save Search ...</source>
+        <translation>Suche &amp;speichern ...</translation>
+    </message>
+    <message>
+        <source>Save the active search.</source>
+        <translation>Die aktive Suche speichern.</translation>
+    </message>
+    <message>
+        <source>Delet&amp;e Search ...</source>
+        <translation>Suche &amp;löschen ...</translation>
+    </message>
+    <message>
+        <source>Delete a search file.</source>
+        <translation>Eine Suchdatei löschen.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Close Quindle</source>
+        <translation>Quindle schließen</translation>
+    </message>
+    <message>
+        <source>Help File ...</source>
+        <translation>Hilfedatei ...</translation>
+    </message>
+    <message>
+        <source>Open the help file.</source>
+        <translation>Die Hilfedatei öffnen.</translation>
+    </message>
+    <message>
+        <source>About ...</source>
+        <translation>Über ...</translation>
+    </message>
+    <message>
+        <source>About Quindle.</source>
+        <translation>Über Quindle.</translation>
+    </message>
+    <message>
+        <source>Web Site ...</source>
+        <translation>Website ...</translation>
+    </message>
+    <message>
+        <source>Visit the Quindle Web-Site</source>
+        <translation>Die Quindle-Website besuchen</translation>
+    </message>
+    <message>
+        <source>Quick Search ...</source>
+        <translation>Schnellsuche ...</translation>
+    </message>
+    <message>
+        <source>Start Quick Search.</source>
+        <translation>Schnellsuche starten.</translation>
+    </message>
+    <message>
+        <source>Pag&amp;e Help...</source>
+        <translation>Hilfe zur &amp;Seite...</translation>
+    </message>
+    <message>
+        <source>Help with the active page.</source>
+        <translation>Hilfe zur aktiven Seite.</translation>
+    </message>
+    <message>
+        <source>Test a File...</source>
+        <translation>Eine Datei prüfen...</translation>
+    </message>
+    <message>
+        <source>Show what each filter of this search decides for a file.</source>
+        <translation>Zeigen, wie jeder Filter dieser Suche über eine Datei entscheidet.</translation>
+    </message>
+    <message>
+        <source>New Search</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source>Open Search ...</source>
+        <translation>Suche öffnen ...</translation>
+    </message>
+    <message>
+        <source>Show Search Robot ...</source>
+        <translation>Suchroboter zeigen ...</translation>
+    </message>
+    <message>
+        <source>Exit Quindle</source>
+        <translation>Quindle beenden</translation>
+    </message>
+    <message>
+        <source>Visit the Quindle Web-Site ...</source>
+        <translation>Die Quindle-Website besuchen ...</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Automation</source>
+        <translation>&amp;Automatisierung</translation>
+    </message>
+    <message>
+        <source>Run Search ...</source>
+        <translation>Suche starten ...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>File Filters Used:</source>
+        <translation>Verwendete Dateifilter:</translation>
+    </message>
+    <message>
+        <source>Modify Filter Attributes</source>
+        <translation>Filtereinstellungen ändern</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; </source>
+        <translation>&lt;&lt; </translation>
+    </message>
+    <message>
+        <source>Use the selected filter</source>
+        <translation>Den gewählten Filter verwenden</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <translation>&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Stop using the selected filter</source>
+        <translation>Den gewählten Filter nicht mehr verwenden</translation>
+    </message>
+    <message>
+        <source>File Filters Available:</source>
+        <translation>Verfügbare Dateifilter:</translation>
+    </message>
+    <message>
+        <source>View Filter Help</source>
+        <translation>Filterhilfe zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Location:</source>
+        <translation>&amp;Ort:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>Dur&amp;chsuchen...</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>E&amp;mpty</source>
+        <translation>Lee&amp;ren</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source> Status </source>
+        <translation> Status </translation>
+    </message>
+    <message>
+        <source>&amp;Include</source>
+        <translation>&amp;Einbeziehen</translation>
+    </message>
+    <message>
+        <source>E&amp;xclude</source>
+        <translation>Aus&amp;schließen</translation>
+    </message>
+    <message>
+        <source>Files directly in this folder are left out; its sub-folders are still searched</source>
+        <translation>Dateien direkt in diesem Ordner werden ausgelassen; seine Unterordner werden weiter durchsucht</translation>
+    </message>
+    <message>
+        <source>Exclude with &amp;sub-folders</source>
+        <translation>Mit &amp;Unterordnern ausschließen</translation>
+    </message>
+    <message>
+        <source>This folder and everything below it are not searched at all</source>
+        <translation>Dieser Ordner und alles darunter werden gar nicht durchsucht</translation>
+    </message>
+    <message>
+        <source>A search operation is running: Are you sure that you want to quit?</source>
+        <translation>Eine Suche läuft: Wollen Sie Quindle wirklich beenden?</translation>
+    </message>
+    <message>
+        <source>Do you want to save your search changes?</source>
+        <translation>Möchten Sie die Änderungen an der Suche speichern?</translation>
+    </message>
+    <message>
+        <source>folders named %1 are not entered</source>
+        <translation>Ordner namens %1 werden nicht betreten</translation>
+    </message>
+    <message>
+        <source>folders on another file system than their location are not entered</source>
+        <translation>Ordner auf einem anderen Dateisystem als ihr Suchort werden nicht betreten</translation>
+    </message>
+    <message>
+        <source>This search file also says: %1.</source>
+        <translation>Diese Suchdatei legt außerdem fest: %1.</translation>
+    </message>
+    <message>
+        <source>Search is already running.</source>
+        <translation>Die Suche läuft bereits.</translation>
+    </message>
+    <message>
+        <source>Unable to open the web site:
+</source>
+        <translation>Die Website lässt sich nicht öffnen:
+</translation>
+    </message>
+    <message>
+        <source>Include: this folder and its sub-folders are searched</source>
+        <translation>Einbeziehen: dieser Ordner und seine Unterordner werden durchsucht</translation>
+    </message>
+    <message>
+        <source>Exclude: files directly in this folder are left out</source>
+        <translation>Ausschließen: Dateien direkt in diesem Ordner werden ausgelassen</translation>
+    </message>
+    <message>
+        <source>Exclude with sub-folders: nothing in or below this folder is searched</source>
+        <translation>Mit Unterordnern ausschließen: nichts in oder unter diesem Ordner wird durchsucht</translation>
+    </message>
+    <message>
+        <source>Please type-in or select a search location (folder).</source>
+        <translation>Bitte einen Suchort (Ordner) eingeben oder wählen.</translation>
+    </message>
+    <message>
+        <source>`%1` is a file. Its name `%2` will be added to the names and masks of "SELECT by name pattern ..." (dialog "Include / exclude files names and types").</source>
+        <translation>`%1` ist eine Datei. Ihr Name `%2` wird zu den Namen und Masken von "AUSWÄHLEN nach Namensmuster ..." hinzugefügt (Dialog "Dateinamen und -typen einbeziehen / ausschließen").</translation>
+    </message>
+    <message>
+        <source>Unable to locate directory `%1`. Please try again, or use the `browse` feature.</source>
+        <translation>Ordner `%1` nicht gefunden. Bitte erneut versuchen oder `Durchsuchen` verwenden.</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>Datei:</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>Ordner:</translation>
+    </message>
+    <message>
+        <source>Show only paths that hold ...</source>
+        <translation>Nur Pfade zeigen, die ... enthalten</translation>
+    </message>
+    <message>
+        <source>Show only the files whose path holds this text, in any case.</source>
+        <translation>Nur die Dateien zeigen, deren Pfad diesen Text enthält, ohne Rücksicht auf Groß- und Kleinschreibung.</translation>
+    </message>
+    <message>
+        <source>Filter results</source>
+        <translation>Ergebnisse filtern</translation>
+    </message>
+    <message>
+        <source>Results count</source>
+        <translation>Anzahl der Ergebnisse</translation>
+    </message>
+    <message>
+        <source>Search &amp;Results</source>
+        <translation>Such&amp;ergebnisse</translation>
+    </message>
+    <message>
+        <source>%1 folder or file could not be searched</source>
+        <translation>%1 Ordner oder Datei konnte nicht durchsucht werden</translation>
+    </message>
+    <message>
+        <source>%1 folders or files could not be searched</source>
+        <translation>%1 Ordner oder Dateien konnten nicht durchsucht werden</translation>
+    </message>
+    <message>
+        <source>Test a File</source>
+        <translation>Eine Datei prüfen</translation>
+    </message>
+    <message>
+        <source>Unable to extract search filter.</source>
+        <translation>Der Suchfilter lässt sich nicht bilden.</translation>
+    </message>
+    <message>
+        <source>Unable to open this file.</source>
+        <translation>Diese Datei lässt sich nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>Unable to open this file, and no text editor could be started for it:
+</source>
+        <translation>Diese Datei lässt sich nicht öffnen, und kein Texteditor ließ sich dafür starten:
+</translation>
+    </message>
+    <message>
+        <source>Unable to open a property viewer for this item.</source>
+        <translation>Für diesen Eintrag lassen sich keine Eigenschaften zeigen.</translation>
+    </message>
+    <message>
+        <source>Unable to save results while search is running...</source>
+        <translation>Während eine Suche läuft, lassen sich keine Ergebnisse speichern...</translation>
+    </message>
+    <message>
+        <source>Unable to create script while search is running...</source>
+        <translation>Während eine Suche läuft, kann kein Skript erstellt werden...</translation>
+    </message>
+    <message>
+        <source>This scripting facility requires a list of files. Please run an Quindle operation to create same.</source>
+        <translation>Die Skripterstellung braucht eine Liste von Dateien. Bitte zuerst mit Quindle eine Suche ausführen, die sie erzeugt.</translation>
+    </message>
+    <message>
+        <source>Unable to create script at this time.</source>
+        <translation>Das Skript kann jetzt nicht erstellt werden.</translation>
+    </message>
 </context>
 <context>
     <name>TNotSearchedForm</name>
@@ -278,6 +869,90 @@
     <message>
         <source>Search activity</source>
         <translation>Suchaktivität</translation>
+    </message>
+    <message>
+        <source>Search Activity Log</source>
+        <translation>Suchprotokoll</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Start a search with the definition on the main window.</source>
+        <translation>Eine Suche mit der Definition im Hauptfenster starten.</translation>
+    </message>
+    <message>
+        <source>   Stop   </source>
+        <translation>   Stopp   </translation>
+    </message>
+    <message>
+        <source>Stop the running search.</source>
+        <translation>Die laufende Suche anhalten.</translation>
+    </message>
+    <message>
+        <source>Reset the folder counter.</source>
+        <translation>Den Ordnerzähler zurücksetzen.</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Ergebnisse</translation>
+    </message>
+    <message>
+        <source>Qualified:</source>
+        <translation>Qualifiziert:</translation>
+    </message>
+    <message>
+        <source>Rejected:</source>
+        <translation>Abgelehnt:</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Elapsed Time</source>
+        <translation>Verstrichene Zeit</translation>
+    </message>
+    <message>
+        <source>Please wait for present search operation to terminate.</source>
+        <translation>Bitte warten, bis die laufende Suche beendet ist.</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>000000</source>
+        <translation>000000</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Matching...</source>
+        <translation>Vergleiche...</translation>
+    </message>
+    <message>
+        <source>Rejecting...</source>
+        <translation>Ablehnen...</translation>
+    </message>
+    <message>
+        <source>Activated...</source>
+        <translation>Aktiviert...</translation>
+    </message>
+    <message>
+        <source>[ DONE ]</source>
+        <translation>[ FERTIG ]</translation>
+    </message>
+    <message>
+        <source>&gt;&gt; ABORTED &lt;&lt;</source>
+        <translation>&gt;&gt; ABGEBROCHEN &lt;&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;&gt; HALTED &lt;&lt;</source>
+        <translation>&gt;&gt; ANGEHALTEN &lt;&lt;</translation>
     </message>
 </context>
 <context>
@@ -337,6 +1012,17 @@
     <message>
         <source>Restore O&amp;riginal</source>
         <translation>O&amp;riginal wiederherstellen</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmExplain</name>
+    <message>
+        <source>Why Was This Found?</source>
+        <translation>Warum wurde das gefunden?</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
@@ -422,6 +1108,42 @@
     <message>
         <source>Help</source>
         <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Unable to save file.</source>
+        <translation>Die Datei lässt sich nicht speichern.</translation>
+    </message>
+    <message>
+        <source>Automatic Scripting</source>
+        <translation>Automatische Skripterstellung</translation>
+    </message>
+    <message>
+        <source>[FILE NAME WILL GO HERE]</source>
+        <translation>[HIER STEHT DER DATEINAME]</translation>
+    </message>
+    <message>
+        <source>Bad file name</source>
+        <translation>Ungültiger Dateiname</translation>
+    </message>
+    <message>
+        <source>File %1 already exists. Okay to over-write?</source>
+        <translation>Die Datei %1 gibt es schon. Überschreiben?</translation>
+    </message>
+    <message>
+        <source>Saving script. One moment, please</source>
+        <translation>Skript wird gespeichert. Einen Moment bitte</translation>
+    </message>
+    <message>
+        <source>Do you want to view this file?
+</source>
+        <translation>Möchten Sie diese Datei ansehen?
+</translation>
+    </message>
+    <message>
+        <source>Unable to start a text editor for this file:
+</source>
+        <translation>Für diese Datei ließ sich kein Texteditor starten:
+</translation>
     </message>
 </context>
 <context>

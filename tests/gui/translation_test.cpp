@@ -110,6 +110,7 @@ void TranslationTest::writtenTextsWithoutATranslation() {
     QCOMPARE(menu_titles(w), QStringList({"&File", "&Automation", "Search &Results", "&Help"}));
     QCOMPARE(page_titles(w),
              QStringList({"Search File Filters", "Search Locations", "Search Results"}));
+    QCOMPARE(w->lbConstraintsAvailable->item(0)->text(), QString("DETECT all files"));
     QCOMPARE(FileAttributesForm->windowTitle(), QString("File Attributes"));
     QCOMPARE(FileAttributesForm->btnOk->text(), QString("&OK"));
     QCOMPARE(AboutForm->Label2->text(), QString("Version " QUINDLE_VERSION));
@@ -118,6 +119,18 @@ void TranslationTest::writtenTextsWithoutATranslation() {
 void TranslationTest::germanLocaleShowsGermanTexts() {
     QVERIFY(global::install_translations(QLocale("de_DE")));
     Windows windows;
+    TKVM01* w = windows.main.get();
+    QCOMPARE(menu_titles(w),
+             QStringList({"&Datei", "&Automatisierung", "Such&ergebnisse", "&Hilfe"}));
+    QCOMPARE(page_titles(w), QStringList({"Dateifilter", "Suchorte", "Suchergebnisse"}));
+    QCOMPARE(w->btnEditAttributes->text(), QString("Filtereinstellungen ändern"));
+    // Filter entries show their kind's German name and keep their stored bytes.
+    QCOMPARE(w->lbConstraintsAvailable->item(0)->text(), QString("ERFASSEN: alle Dateien"));
+    QCOMPARE(QByteArray(global::line_bytes(w->lbConstraintsAvailable->item(0)).c_str())
+                 .startsWith("DETECT all files"),
+             true);
+    TRobotLog robot(default_session(), w);
+    QCOMPARE(robot.windowTitle(), QString("Suchprotokoll"));
     QCOMPARE(FileAttributesForm->windowTitle(), QString("Dateiattribute"));
     QCOMPARE(FileAttributesForm->btnCancel->text(), QString("&Abbrechen"));
     QCOMPARE(DateTimeForm->windowTitle(), QString("Datum / Zeit"));
