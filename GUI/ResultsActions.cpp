@@ -4,9 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLocale>
 #include <QMimeData>
 #include <QSettings>
 #include <QStandardPaths>
@@ -53,7 +55,8 @@ QString plural(qsizetype n, const char* one, const char* many) {
 QString FormatByteCount(uint64_t bytes) {
     const zstring grouped = group_digits(bytes);
     return QString::fromLatin1(grouped.c_str()) +
-           QString::fromLatin1(bytes == 1 ? " byte" : " bytes");
+           (bytes == 1 ? QCoreApplication::translate("ResultsActions", " byte")
+                       : QCoreApplication::translate("ResultsActions", " bytes"));
 }
 
 QString FormatSize(uint64_t bytes) {
@@ -66,7 +69,10 @@ QString FormatSize(uint64_t bytes) {
         value /= 1024.0;
         ++unit;
     }
-    return QString::number(value, 'f', 1) + QLatin1Char(' ') + QString::fromLatin1(units[unit]);
+    const QLocale locale;
+    const QString number = locale.language() == QLocale::C ? QString::number(value, 'f', 1)
+                                                           : locale.toString(value, 'f', 1);
+    return number + QLatin1Char(' ') + QString::fromLatin1(units[unit]);
 }
 
 QMimeData* PathsMimeData(const QList<QByteArray>& paths) {

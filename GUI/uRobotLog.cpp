@@ -70,7 +70,7 @@ QLineEdit* make_readout(QWidget* parent, const char* name, const char* text,
     return edit;
 }
 
-QToolButton* make_speed_button(QWidget* parent, const char* name, const char* text) {
+QToolButton* make_speed_button(QWidget* parent, const char* name, const QString& text) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(text);
@@ -119,12 +119,12 @@ TRobotLog::TRobotLog(SearchSession& session, QWidget* parent)
     btnStop->setToolTip(tr("Stop the running search."));
     btnStop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
     btnStop->setEnabled(false);
-    btnHideRobot = make_speed_button(this, "btnHideRobot", "Hide");
-    btnResetTimer = make_speed_button(this, "btnResetTimer", "Timer Reset");
+    btnHideRobot = make_speed_button(this, "btnHideRobot", tr("Hide"));
+    btnResetTimer = make_speed_button(this, "btnResetTimer", tr("Timer Reset"));
     btnResetCounters = make_speed_button(this, "btnResetCounters", "");
     btnResetCounters->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     btnResetCounters->setToolTip(tr("Reset the folder counter."));
-    btnResetResults = make_speed_button(this, "btnResetResults", "Reset Results");
+    btnResetResults = make_speed_button(this, "btnResetResults", tr("Reset Results"));
     btnHelp = new QPushButton(tr("Help"), this);
     btnHelp->setObjectName("btnHelp");
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));

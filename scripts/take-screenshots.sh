@@ -53,7 +53,7 @@ sleep 0.5
 xdotool key Return
 sleep 4
 # Select the first line, so its details show above the list.
-xdotool mousemove --window "$window" 120 188 click 1
+xdotool mousemove --window "$window" 120 237 click 1
 sleep 1
 import -window "$window" "$out/results-page.png"
 kill "$program" 2>/dev/null || true

@@ -129,6 +129,14 @@
         <translation>Diese Dateien ließen sich nicht in den Papierkorb verschieben:
 </translation>
     </message>
+    <message>
+        <source> byte</source>
+        <translation> Byte</translation>
+    </message>
+    <message>
+        <source> bytes</source>
+        <translation> Bytes</translation>
+    </message>
 </context>
 <context>
     <name>ResultsModel</name>
@@ -953,6 +961,18 @@
     <message>
         <source>&gt;&gt; HALTED &lt;&lt;</source>
         <translation>&gt;&gt; ANGEHALTEN &lt;&lt;</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ausblenden</translation>
+    </message>
+    <message>
+        <source>Timer Reset</source>
+        <translation>Zeit zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset Results</source>
+        <translation>Ergebnisse zurücksetzen</translation>
     </message>
 </context>
 <context>
