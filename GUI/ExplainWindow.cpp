@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/ExplainWindow.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -219,7 +220,8 @@ Explanation ExplainFile(const SavedSearchFile& definition, const QByteArray& pat
     }
     NodeResult record;
     if (!record.load(zstring(path.constData()))) {
-        out.message = "Unable to open this file:\n" + QFile::decodeName(path);
+        out.message = QCoreApplication::translate("TfrmExplain", "Unable to open this file:\n") +
+                      QFile::decodeName(path);
         return out;
     }
     Recorded trace;
@@ -293,7 +295,7 @@ bool TfrmExplain::Fill(const SavedSearchFile& definition, const QByteArray& path
         message = e.message;
         return false;
     }
-    stExplainFile->setText("File: " + QFile::decodeName(path));
+    stExplainFile->setText(tr("File: %1").arg(QFile::decodeName(path)));
     lbExplain->clear();
     const QIcon yes = style()->standardIcon(QStyle::SP_DialogApplyButton);
     const QIcon no = style()->standardIcon(QStyle::SP_DialogCancelButton);
@@ -305,8 +307,8 @@ bool TfrmExplain::Fill(const SavedSearchFile& definition, const QByteArray& path
         auto* item = new QListWidgetItem(line.mid(2), lbExplain);
         item->setIcon(line.startsWith('+') ? yes : line.startsWith('-') ? no : neither);
     }
-    stExplainVerdict->setText(e.verdict == 1 ? "Verdict: qualified, the search finds this file."
-                                             : "Verdict: rejected, the search does not find this "
-                                               "file.");
+    stExplainVerdict->setText(e.verdict == 1
+                                  ? tr("Verdict: qualified, the search finds this file.")
+                                  : tr("Verdict: rejected, the search does not find this file."));
     return true;
 }

@@ -43,7 +43,7 @@ bool can_be_read(const zstring& name) {
     return true;
 }
 
-QLabel* make_label(QWidget* parent, const char* name, const char* text) {
+QLabel* make_label(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
@@ -70,21 +70,21 @@ TfrmScriptCreator::TfrmScriptCreator(QWidget* owner) : QDialog(owner) {
     setWindowTitle(tr("Automatic Scripting"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    Label1 = make_label(this, "Label1", "Command:");
+    Label1 = make_label(this, "Label1", tr("Command:"));
     ebCommand = make_edit(this, "ebCommand");
-    Label2 = make_label(this, "Label2", "Prefix:");
+    Label2 = make_label(this, "Label2", tr("Prefix:"));
     ebPrefix = make_edit(this, "ebPrefix");
-    Label5 = make_label(this, "Label5", "(optional)");
-    Label3 = make_label(this, "Label3", "File Name");
+    Label5 = make_label(this, "Label5", tr("(optional)"));
+    Label3 = make_label(this, "Label3", tr("File Name"));
     Edit3 = make_edit(this, "Edit3");
     Edit3->setText(tr("[FILE NAME WILL GO HERE]"));
     Edit3->setReadOnly(true);
     QPalette grey = Edit3->palette();
     grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
     Edit3->setPalette(grey);
-    Label4 = make_label(this, "Label4", "Suffix:");
+    Label4 = make_label(this, "Label4", tr("Suffix:"));
     ebSuffix = make_edit(this, "ebSuffix");
-    Label6 = make_label(this, "Label6", "(optional)");
+    Label6 = make_label(this, "Label6", tr("(optional)"));
     for (QLabel* label : {Label1, Label2, Label3, Label4})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     global::name_by_label(Label1, ebCommand);
@@ -92,7 +92,7 @@ TfrmScriptCreator::TfrmScriptCreator(QWidget* owner) : QDialog(owner) {
     global::name_by_label(Label3, Edit3);
     global::name_by_label(Label4, ebSuffix);
 
-    BitBtn1 = make_button(this, "BitBtn1", "Generate", QStyle::SP_DialogOkButton);
+    BitBtn1 = make_button(this, "BitBtn1", tr("Generate"), QStyle::SP_DialogOkButton);
     BitBtn1->setDefault(true);
     BitBtn2 = make_button(this, "BitBtn2", tr("Cancel"), QStyle::SP_DialogCancelButton);
     BitBtn3 = make_button(this, "BitBtn3", tr("Help"), QStyle::SP_DialogHelpButton);

@@ -1044,6 +1044,24 @@
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Unable to open this file:
+</source>
+        <translation>Diese Datei lässt sich nicht öffnen:
+</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Datei: %1</translation>
+    </message>
+    <message>
+        <source>Verdict: qualified, the search finds this file.</source>
+        <translation>Urteil: qualifiziert, die Suche findet diese Datei.</translation>
+    </message>
+    <message>
+        <source>Verdict: rejected, the search does not find this file.</source>
+        <translation>Urteil: abgelehnt, die Suche findet diese Datei nicht.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmNodeProperties</name>
@@ -1164,6 +1182,30 @@
 </source>
         <translation>Für diese Datei ließ sich kein Texteditor starten:
 </translation>
+    </message>
+    <message>
+        <source>Command:</source>
+        <translation>Befehl:</translation>
+    </message>
+    <message>
+        <source>Prefix:</source>
+        <translation>Präfix:</translation>
+    </message>
+    <message>
+        <source>(optional)</source>
+        <translation>(optional)</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Suffix:</source>
+        <translation>Suffix:</translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation>Erzeugen</translation>
     </message>
 </context>
 <context>
