@@ -21,14 +21,14 @@ QPointer<TDateTimeForm> DateTimeForm;
 
 TDateTimeForm::TDateTimeForm(QWidget* parent) : QDialog(parent) {
     setObjectName("DateTimeForm");
-    setWindowTitle("Date / Time");
+    setWindowTitle(tr("Date / Time"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    gbDateTime = new QGroupBox(" Include files modified: ", this);
+    gbDateTime = new QGroupBox(tr(" Include files modified: "), this);
     gbDateTime->setObjectName("gbDateTime");
-    Label1 = new QLabel("&Date:", gbDateTime);
+    Label1 = new QLabel(tr("&Date:"), gbDateTime);
     Label1->setObjectName("Label1");
-    Label2 = new QLabel("&Time:", gbDateTime);
+    Label2 = new QLabel(tr("&Time:"), gbDateTime);
     Label2->setObjectName("Label2");
     dtDate = new QDateEdit(QDate(1999, 10, 19), gbDateTime);
     dtDate->setObjectName("dtDate");
@@ -43,10 +43,10 @@ TDateTimeForm::TDateTimeForm(QWidget* parent) : QDialog(parent) {
     dtTime->setDisplayFormat("HH:mm:ss");
     Label1->setBuddy(dtDate);
     Label2->setBuddy(dtTime);
-    ckBefore = new QRadioButton("&Before", gbDateTime);
+    ckBefore = new QRadioButton(tr("&Before"), gbDateTime);
     ckBefore->setObjectName("ckBefore");
     ckBefore->setChecked(true);
-    ckAfter = new QRadioButton("On or &after", gbDateTime);
+    ckAfter = new QRadioButton(tr("On or &after"), gbDateTime);
     ckAfter->setObjectName("ckAfter");
 
     auto* grid = new QGridLayout(gbDateTime);

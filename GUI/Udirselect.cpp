@@ -39,12 +39,12 @@ bool is_place(const QStorageInfo& volume) {
 
 TDirSelect::TDirSelect(QWidget* parent) : QDialog(parent) {
     setObjectName("DirSelect");
-    setWindowTitle("Directory Selection");
+    setWindowTitle(tr("Directory Selection"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setObjectName("DriveComboBox1");
-    DriveComboBox1->addItem(global::icon("user-home", QStyle::SP_DirHomeIcon), "Home folder",
+    DriveComboBox1->addItem(global::icon("user-home", QStyle::SP_DirHomeIcon), tr("Home folder"),
                             QDir::homePath());
     DriveComboBox1->addItem(global::icon("drive-harddisk", QStyle::SP_DriveHDIcon), "/",
                             QStringLiteral("/"));
@@ -54,7 +54,7 @@ TDirSelect::TDirSelect(QWidget* parent) : QDialog(parent) {
                                     volume.displayName() + QStringLiteral(" (") +
                                         volume.rootPath() + QLatin1Char(')'),
                                     volume.rootPath());
-    auto* places = new QLabel("&Place:", this);
+    auto* places = new QLabel(tr("&Place:"), this);
     places->setBuddy(DriveComboBox1);
 
     model_ = new QFileSystemModel(this);

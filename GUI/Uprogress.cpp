@@ -30,7 +30,7 @@ constexpr int slice_ms = 25;
 
 TfrmProgress::TfrmProgress(QWidget* owner) : QDialog(owner) {
     setObjectName("frmProgress");
-    setWindowTitle("Status");
+    setWindowTitle(tr("Status"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowContextHelpButtonHint);
 

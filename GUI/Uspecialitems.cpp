@@ -29,22 +29,22 @@ constexpr int id_role = Qt::UserRole;
 
 TSpecialItemsForm::TSpecialItemsForm(QWidget* parent) : QDialog(parent) {
     setObjectName("SpecialItemsForm");
-    setWindowTitle("Include / exclude files names and types");
+    setWindowTitle(tr("Include / exclude files names and types"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    gbFiles = new QGroupBox(" Names and masks", this);
+    gbFiles = new QGroupBox(tr(" Names and masks"), this);
     gbFiles->setObjectName("gbFiles");
-    Label4 = new QLabel("&Item:", gbFiles);
+    Label4 = new QLabel(tr("&Item:"), gbFiles);
     Label4->setObjectName("Label4");
     edMask = new QLineEdit("*.TXT", gbFiles);
     edMask->setObjectName("edMask");
     Label4->setBuddy(edMask);
-    btnAddMask = new QPushButton("&Add Item", gbFiles);
+    btnAddMask = new QPushButton(tr("&Add Item"), gbFiles);
     btnAddMask->setObjectName("btnAddMask");
     lvSearchMasks = new QTreeWidget(gbFiles);
     lvSearchMasks->setObjectName("lvSearchMasks");
     lvSearchMasks->setAccessibleName(tr("Files / masks"));
-    lvSearchMasks->setHeaderLabels({"Files / masks"});
+    lvSearchMasks->setHeaderLabels({tr("Files / masks")});
     lvSearchMasks->setRootIsDecorated(false);
     lvSearchMasks->setSelectionMode(QAbstractItemView::SingleSelection);
     lvSearchMasks->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -52,25 +52,26 @@ TSpecialItemsForm::TSpecialItemsForm(QWidget* parent) : QDialog(parent) {
     // Room for the ten built-in masks and a few of the user's own.
     lvSearchMasks->setMinimumHeight(lvSearchMasks->fontMetrics().height() * 14);
 
-    GroupBox1 = new QGroupBox(" Status ", gbFiles);
+    GroupBox1 = new QGroupBox(tr(" Status "), gbFiles);
     GroupBox1->setObjectName("GroupBox1");
-    ckIncludeMask = new QRadioButton("&Include", GroupBox1);
+    ckIncludeMask = new QRadioButton(tr("Incl&ude"), GroupBox1);
     ckIncludeMask->setObjectName("ckIncludeMask");
-    ckExcludeMask = new QRadioButton("E&xclude", GroupBox1);
+    ckExcludeMask = new QRadioButton(tr("E&xclude"), GroupBox1);
     ckExcludeMask->setObjectName("ckExcludeMask");
     auto* status = new QVBoxLayout(GroupBox1);
     status->addWidget(ckIncludeMask);
     status->addWidget(ckExcludeMask);
-    btnDeleteMask = new QPushButton("&Delete", gbFiles);
+    btnDeleteMask = new QPushButton(tr("&Delete"), gbFiles);
     btnDeleteMask->setObjectName("btnDeleteMask");
-    btnOriginal = new QPushButton("Restore &Original", gbFiles);
+    btnOriginal = new QPushButton(tr("Restore O&riginal"), gbFiles);
     btnOriginal->setObjectName("btnOriginal");
-    btnRestoreDefaults = new QPushButton("Restore &Last Used", gbFiles);
+    btnRestoreDefaults = new QPushButton(tr("Restore &Last Used"), gbFiles);
     btnRestoreDefaults->setObjectName("btnRestoreDefaults");
-    cbOnlyMatching = new QCheckBox("Only &names that match a pattern", gbFiles);
+    cbOnlyMatching = new QCheckBox(tr("Only &names that match a pattern"), gbFiles);
     cbOnlyMatching->setObjectName("cbOnlyMatching");
-    cbOnlyMatching->setToolTip("Adds a last item * (exclude): a name that no item above takes is "
-                               "left out");
+    cbOnlyMatching->setToolTip(
+        tr("Adds a last item * (exclude): a name that no item above takes is "
+           "left out"));
 
     btnHelp = global::glyph_button(this, "btnHelp", global::Glyph::help);
     btnCancel = global::glyph_button(this, "btnCancel", global::Glyph::cancel);
@@ -229,7 +230,7 @@ void TSpecialItemsForm::Apply(const SavedSearchFile& definition) {
 void TSpecialItemsForm::btnAddMaskClick() {
     const zstring text = global::to_bytes(edMask->text());
     if (text.empty()) {
-        ShowMessage(this, "Please type-in or select a search location (folder).",
+        ShowMessage(this, tr("Please type-in or select a search location (folder)."),
                     global::caption_error, QMessageBox::Critical);
         return;
     }

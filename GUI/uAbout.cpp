@@ -23,7 +23,7 @@ QString remembered_caption;
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     setObjectName("AboutForm");
-    setWindowTitle("About");
+    setWindowTitle(tr("About"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     Image1 = new QLabel(this);
@@ -35,7 +35,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     QFont name_font("Arial");
     name_font.setPixelSize(27);
     lblProgramName->setFont(name_font);
-    lblProgramName->setToolTip("Hold the mouse button here to see the build date");
+    lblProgramName->setToolTip(tr("Hold the mouse button here to see the build date"));
     lblProgramName->installEventFilter(this);
     Label2 = new QLabel(global::version_text(), this);
     Label2->setObjectName("Label2");
@@ -61,7 +61,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
         BitBtn1->setIcon(KVM01->aProgramWebSite->icon());
         connect(BitBtn1, &QPushButton::clicked, KVM01->aProgramWebSite, &QAction::trigger);
     } else {
-        BitBtn1->setText("Web Site ...");
+        BitBtn1->setText(tr("Web Site ..."));
         connect(BitBtn1, &QPushButton::clicked, this, &TAboutForm::lblWebSiteURLClick);
     }
 

@@ -19,36 +19,36 @@ QPointer<TuEnhancedSearch> uEnhancedSearch;
 
 TuEnhancedSearch::TuEnhancedSearch(QWidget* parent) : QDialog(parent) {
     setObjectName("uEnhancedSearch");
-    setWindowTitle("Enhanced Search");
+    setWindowTitle(tr("Enhanced Search"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-    Label1 = new QLabel("&word or phrase:", this);
+    Label1 = new QLabel(tr("&word or phrase:"), this);
     Label1->setObjectName("Label1");
     ebWord = new QLineEdit(this);
     ebWord->setObjectName("ebWord");
     Label1->setBuddy(ebWord);
-    btnButton1 = new QPushButton(">>", this);
+    btnButton1 = new QPushButton(tr(">>"), this);
     btnButton1->setObjectName("btnButton1");
-    btnButton1->setToolTip("Put the word into the list");
-    btnButton2 = new QPushButton("<<", this);
+    btnButton1->setToolTip(tr("Put the word into the list"));
+    btnButton2 = new QPushButton(tr("<<"), this);
     btnButton2->setObjectName("btnButton2");
-    btnButton2->setToolTip("Take the selected word back to edit it");
-    btnButton3 = new QPushButton("&empty", this);
+    btnButton2->setToolTip(tr("Take the selected word back to edit it"));
+    btnButton3 = new QPushButton(tr("&empty"), this);
     btnButton3->setObjectName("btnButton3");
-    btnButton3->setToolTip("Remove every word from the list");
+    btnButton3->setToolTip(tr("Remove every word from the list"));
     lbWordList = new QListWidget(this);
     lbWordList->setObjectName("lbWordList");
     lbWordList->setAccessibleName(tr("Word list"));
 
-    RadioGroup1 = new QGroupBox(" apply to articles that use ", this);
+    RadioGroup1 = new QGroupBox(tr(" apply to articles that use "), this);
     RadioGroup1->setObjectName("RadioGroup1");
-    ckAllWords = new QRadioButton("&all of these words.", RadioGroup1);
+    ckAllWords = new QRadioButton(tr("&all of these words."), RadioGroup1);
     ckAllWords->setObjectName("ckAllWords");
-    ckOneOrMore = new QRadioButton("o&ne or more of these words.", RadioGroup1);
+    ckOneOrMore = new QRadioButton(tr("o&ne or more of these words."), RadioGroup1);
     ckOneOrMore->setObjectName("ckOneOrMore");
     ckOneOrMore->setChecked(true);
-    ckWholeWords = new QCheckBox("Match words in words", RadioGroup1);
+    ckWholeWords = new QCheckBox(tr("Match words in words"), RadioGroup1);
     ckWholeWords->setObjectName("ckWholeWords");
     ckWholeWords->setVisible(false);
     auto* group = new QVBoxLayout(RadioGroup1);

@@ -29,40 +29,40 @@ constexpr unsigned mark_archive = 4;
 
 TFileAttributesForm::TFileAttributesForm(QWidget* parent) : QDialog(parent) {
     setObjectName("FileAttributesForm");
-    setWindowTitle("File Attributes");
+    setWindowTitle(tr("File Attributes"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    Label1 = new QLabel("Include files with the following attributes;", this);
+    Label1 = new QLabel(tr("Include files with the following attributes;"), this);
     Label1->setObjectName("Label1");
-    auto box = [this](const char* name, const char* caption) {
+    auto box = [this](const char* name, const QString& caption) {
         auto* b = new QCheckBox(caption, this);
         b->setObjectName(name);
         b->setChecked(true);
         return b;
     };
-    ckIncludeReadOnlyFiles = box("ckIncludeReadOnlyFiles", "&Read-only");
-    ckIncludeArchiveFiles = box("ckIncludeArchiveFiles", "&Archive");
-    ckIncludeHiddenFiles = box("ckIncludeHiddenFiles", "H&idden");
-    ckIncludeSystemFiles = box("ckIncludeSystemFiles", "S&ystem");
-    ckIncludeNormalFiles = box("ckIncludeNormalFiles", "&Normal files");
-    ckIncludeReadOnlyFiles->setToolTip("Files you may not write to");
-    ckIncludeArchiveFiles->setToolTip("Regular files");
-    ckIncludeHiddenFiles->setToolTip("Files whose name begins with a point");
-    ckIncludeSystemFiles->setToolTip("Devices, pipes and sockets");
-    ckIncludeNormalFiles->setToolTip("Files with none of the other chosen attributes");
+    ckIncludeReadOnlyFiles = box("ckIncludeReadOnlyFiles", tr("&Read-only"));
+    ckIncludeArchiveFiles = box("ckIncludeArchiveFiles", tr("&Archive"));
+    ckIncludeHiddenFiles = box("ckIncludeHiddenFiles", tr("H&idden"));
+    ckIncludeSystemFiles = box("ckIncludeSystemFiles", tr("S&ystem"));
+    ckIncludeNormalFiles = box("ckIncludeNormalFiles", tr("&Normal files"));
+    ckIncludeReadOnlyFiles->setToolTip(tr("Files you may not write to"));
+    ckIncludeArchiveFiles->setToolTip(tr("Regular files"));
+    ckIncludeHiddenFiles->setToolTip(tr("Files whose name begins with a point"));
+    ckIncludeSystemFiles->setToolTip(tr("Devices, pipes and sockets"));
+    ckIncludeNormalFiles->setToolTip(tr("Files with none of the other chosen attributes"));
 
-    btnDefaults = new QPushButton("&Defaults", this);
+    btnDefaults = new QPushButton(tr("&Defaults"), this);
     btnDefaults->setObjectName("btnDefaults");
-    btnExcludeAll = new QPushButton("E&xclude All", this);
+    btnExcludeAll = new QPushButton(tr("E&xclude All"), this);
     btnExcludeAll->setObjectName("btnExcludeAll");
-    btnIncludeAll = new QPushButton("In&clude All", this);
+    btnIncludeAll = new QPushButton(tr("Incl&ude All"), this);
     btnIncludeAll->setObjectName("btnIncludeAll");
 
-    GroupBox1 = new QGroupBox("Files must have ", this);
+    GroupBox1 = new QGroupBox(tr("Files must have "), this);
     GroupBox1->setObjectName("GroupBox1");
-    btnAND = new QRadioButton("A&ll of these attributes.", GroupBox1);
+    btnAND = new QRadioButton(tr("A&ll of these attributes."), GroupBox1);
     btnAND->setObjectName("btnAND");
-    btnOR = new QRadioButton("At &least one of these attributes.", GroupBox1);
+    btnOR = new QRadioButton(tr("At l&east one of these attributes."), GroupBox1);
     btnOR->setObjectName("btnOR");
     btnOR->setChecked(true);
     auto* group = new QVBoxLayout(GroupBox1);

@@ -23,24 +23,24 @@ QPointer<TFileContentsForm> FileContentsForm;
 
 TFileContentsForm::TFileContentsForm(QWidget* parent) : QDialog(parent) {
     setObjectName("FileContentsForm");
-    setWindowTitle("File Contents");
+    setWindowTitle(tr("File Contents"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    btnMoreWords = new QPushButton("En&hanced search", this);
+    btnMoreWords = new QPushButton(tr("Enhanced &search"), this);
     btnMoreWords->setObjectName("btnMoreWords");
-    btnMoreWords->setToolTip("Extended search capabilities.");
+    btnMoreWords->setToolTip(tr("Extended search capabilities."));
     QFont bold = btnMoreWords->font();
     bold.setBold(true);
     btnMoreWords->setFont(bold);
 
-    QualifiedArticles = new QGroupBox("Qualified Files", this);
+    QualifiedArticles = new QGroupBox(tr("Qualified Files"), this);
     QualifiedArticles->setObjectName("QualifiedArticles");
-    rbMustContain = new QRadioButton("must &contain", QualifiedArticles);
+    rbMustContain = new QRadioButton(tr("must con&tain"), QualifiedArticles);
     rbMustContain->setObjectName("rbMustContain");
-    rbMustContain->setToolTip("boolean AND");
-    rbMustNotContain = new QRadioButton("must &not contain", QualifiedArticles);
+    rbMustContain->setToolTip(tr("boolean AND"));
+    rbMustNotContain = new QRadioButton(tr("must &not contain"), QualifiedArticles);
     rbMustNotContain->setObjectName("rbMustNotContain");
-    rbMustNotContain->setToolTip("boolean NOT");
+    rbMustNotContain->setToolTip(tr("boolean NOT"));
     auto* group = new QVBoxLayout(QualifiedArticles);
     group->addWidget(rbMustContain);
     group->addWidget(rbMustNotContain);
@@ -48,13 +48,13 @@ TFileContentsForm::TFileContentsForm(QWidget* parent) : QDialog(parent) {
     lbSearchFilter = new QListWidget(this);
     lbSearchFilter->setObjectName("lbSearchFilter");
     lbSearchFilter->setAccessibleName(tr("Contents terms"));
-    btnEmpty = new QPushButton("E&mpty", this);
+    btnEmpty = new QPushButton(tr("E&mpty"), this);
     btnEmpty->setObjectName("btnEmpty");
-    btnDelete = new QPushButton("&Delete", this);
+    btnDelete = new QPushButton(tr("&Delete"), this);
     btnDelete->setObjectName("btnDelete");
-    btnEdit = new QPushButton("&Edit", this);
+    btnEdit = new QPushButton(tr("&Edit"), this);
     btnEdit->setObjectName("btnEdit");
-    btnAdd = new QPushButton("&Add", this);
+    btnAdd = new QPushButton(tr("&Add"), this);
     btnAdd->setObjectName("btnAdd");
 
     cbAndOrNotSelection = new QLineEdit(this);
@@ -62,7 +62,7 @@ TFileContentsForm::TFileContentsForm(QWidget* parent) : QDialog(parent) {
     cbAndOrNotSelection->setReadOnly(true);
     cbAndOrNotSelection->setFocusPolicy(Qt::NoFocus);
     cbAndOrNotSelection->setStyleSheet("background: #c0c0c0;");
-    stTheWords = new QLabel("the &word(s)", this);
+    stTheWords = new QLabel(tr("the &word(s)"), this);
     stTheWords->setObjectName("stTheWords");
     edContains3 = new QLineEdit(this);
     edContains3->setObjectName("edContains3");
@@ -163,12 +163,12 @@ void TFileContentsForm::rbMustNotContainClick() {
 
 void TFileContentsForm::btnAddClick() {
     if (chosen_qualifier_ == 0 || cbAndOrNotSelection->text().isEmpty()) {
-        ShowMessage(this, "Please select a qualifier.", global::caption_error,
+        ShowMessage(this, tr("Please select a qualifier."), global::caption_error,
                     QMessageBox::Critical);
         return;
     }
     if (WordBox().empty()) {
-        ShowMessage(this, "Please enter in a word or phrase.", global::caption_error,
+        ShowMessage(this, tr("Please enter in a word or phrase."), global::caption_error,
                     QMessageBox::Critical);
         return;
     }

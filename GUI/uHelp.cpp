@@ -22,7 +22,7 @@ constexpr int contexts[] = {0, 1200, 1204, 1206, 1208, 1211, 1212, 1213, 1216, 1
 
 THelpWindow::THelpWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("HelpWindow");
-    setWindowTitle("Quindle Help");
+    setWindowTitle(tr("Quindle Help"));
     setWindowIcon(global::program_icon());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     browser_ = new QTextBrowser(this);
@@ -32,9 +32,9 @@ THelpWindow::THelpWindow(QWidget* parent) : QDialog(parent) {
     browser_->setSearchPaths({QStringLiteral(":/help")});
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* contents = buttons->addButton("&Contents", QDialogButtonBox::ActionRole);
+    QPushButton* contents = buttons->addButton(tr("&Contents"), QDialogButtonBox::ActionRole);
     contents->setObjectName("btnContents");
-    QPushButton* back = buttons->addButton("&Back", QDialogButtonBox::ActionRole);
+    QPushButton* back = buttons->addButton(tr("&Back"), QDialogButtonBox::ActionRole);
     back->setObjectName("btnBack");
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
     close->setObjectName("btnClose");

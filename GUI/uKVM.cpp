@@ -431,6 +431,11 @@ QWidget* TKVM01::CreateLocationsPage() {
     grid->addWidget(edLocation2, 0, 1);
     grid->addWidget(btnBrowseDirs, 0, 2);
     grid->addWidget(btnInclude, 0, 3);
+    stWalkRules = new QLabel(page);
+    stWalkRules->setObjectName("stWalkRules");
+    stWalkRules->setWordWrap(true);
+    stWalkRules->hide();
+    grid->addWidget(stWalkRules, 5, 0, 1, 4);
     grid->addWidget(lvSearchPaths, 1, 0, 4, 2);
     grid->addWidget(gbCommand, 1, 2, 1, 2);
     grid->addWidget(btnDeletePath, 2, 2, 1, 2);
@@ -637,9 +642,43 @@ void TKVM01::ShowDefinition(const SavedSearchFile& shown) {
     lvSearchPaths->clear();
     for (unsigned i = 0; i < definition.locations().count(); ++i)
         AddLocation(definition.locations()[i]);
+    // A folder excluded below that the file does not also list as an
+    // exclude location still gets its row, so it is seen and can be changed.
+    Array<n_stream, unsigned int> below;
+    definition.get_extension_values(extension_exclude_below, below);
+    for (unsigned i = 0; i < below.count(); ++i) {
+        bool listed = false;
+        const LocationList& locations = current().locations();
+        for (unsigned k = 0; k < locations.count() && !listed; ++k)
+            listed = locations[k].is_exclude() && locations[k].path() == below[i];
+        if (!listed)
+            AddLocation(PathData(status_exclude, below[i]));
+    }
+    ShowWalkRules();
     if (definition.has_date_rule())
         DateTimeForm->Apply(definition);
     SpecialItemsForm->Apply(definition);
+}
+
+void TKVM01::ShowWalkRules() {
+    QStringList rules;
+    Array<n_stream, unsigned int> skip;
+    current().get_skip_folders(skip);
+    if (skip.count() > 0) {
+        QStringList masks;
+        for (unsigned i = 0; i < skip.count(); ++i)
+            masks << global::to_display(skip[i]);
+        rules << QStringLiteral("folders named ") + masks.join(QStringLiteral(", ")) +
+                     QStringLiteral(" are not entered");
+    }
+    if (current().one_file_system())
+        rules << QStringLiteral("folders on another file system than their location are not "
+                                "entered");
+    stWalkRules->setVisible(!rules.isEmpty());
+    stWalkRules->setText(rules.isEmpty()
+                             ? QString()
+                             : QStringLiteral("This search file also says: ") +
+                                   rules.join(QStringLiteral("; ")) + QStringLiteral("."));
 }
 
 void TKVM01::OpenSearchFile(const zstring& path) {

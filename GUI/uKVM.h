@@ -154,6 +154,9 @@ public:
     QRadioButton* ckPathInclude = nullptr;
     QRadioButton* ckPathExclude = nullptr;
     QRadioButton* rbExcludeBelow = nullptr; // "Exclude with sub-folders"
+    // What the search file leaves out beyond the list (folders skipped by
+    // name, staying on one file system), so that no rule works unseen.
+    QLabel* stWalkRules = nullptr;
 
     // Results page (built by BuildResultsPage).
     QLabel* Label2 = nullptr;
@@ -241,6 +244,7 @@ private:
     // The defaults of a new search where the setup or the definition leaves
     // nothing: "DETECT all files" and the home folder.
     void StartAsNewSearch();
+    void ShowWalkRules();
     int SelectedLocationRow() const;
     QString ChooseSearchFile(bool for_saving);
     void OpenStartFile();

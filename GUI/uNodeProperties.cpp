@@ -19,11 +19,11 @@
 
 TfrmNodeProperties::TfrmNodeProperties(QWidget* owner) : QDialog(owner) {
     setObjectName("frmNodeProperties");
-    setWindowTitle("Properties");
+    setWindowTitle(tr("Properties"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto field = [this](const char* label_name, const char* caption, const char* edit_name,
+    auto field = [this](const char* label_name, const QString& caption, const char* edit_name,
                         const char* text, QLabel*& label, QLineEdit*& edit) {
         label = new QLabel(caption, this);
         label->setObjectName(label_name);
@@ -33,26 +33,26 @@ TfrmNodeProperties::TfrmNodeProperties(QWidget* owner) : QDialog(owner) {
         edit->setStyleSheet("background: palette(button);");
         label->setBuddy(edit);
     };
-    field("Label2", "&Name:", "ebName", "ebName", Label2, ebName);
-    field("Label9", "&Folder:", "ebPath", "Edit1", Label9, ebPath);
-    field("Label7", "&Date:", "ebDate", "Edit1", Label7, ebDate);
-    field("Label10", "&Time:", "ebTime", "Edit1", Label10, ebTime);
-    auto box = [this](const char* name, const char* caption) {
+    field("Label2", tr("&Name:"), "ebName", "ebName", Label2, ebName);
+    field("Label9", tr("&Folder:"), "ebPath", "Edit1", Label9, ebPath);
+    field("Label7", tr("&Date:"), "ebDate", "Edit1", Label7, ebDate);
+    field("Label10", tr("&Time:"), "ebTime", "Edit1", Label10, ebTime);
+    auto box = [this](const char* name, const QString& caption) {
         auto* b = new QCheckBox(caption, this);
         b->setObjectName(name);
         b->setEnabled(false);
         return b;
     };
-    ckArchive = box("ckArchive", "Archive");
-    ckRead = box("ckRead", "Read");
-    ckSystem = box("ckSystem", "System");
-    ckWrite = box("ckWrite", "Write");
-    ckHidden = box("ckHidden", "Hidden");
-    ckArchive->setToolTip("A regular file");
-    ckRead->setToolTip("Read-only: you may not write to it");
-    ckSystem->setToolTip("A device, pipe or socket");
-    ckWrite->setToolTip("You may write to it");
-    ckHidden->setToolTip("Its name begins with a point");
+    ckArchive = box("ckArchive", tr("Archive"));
+    ckRead = box("ckRead", tr("Read"));
+    ckSystem = box("ckSystem", tr("System"));
+    ckWrite = box("ckWrite", tr("Write"));
+    ckHidden = box("ckHidden", tr("Hidden"));
+    ckArchive->setToolTip(tr("A regular file"));
+    ckRead->setToolTip(tr("Read-only: you may not write to it"));
+    ckSystem->setToolTip(tr("A device, pipe or socket"));
+    ckWrite->setToolTip(tr("You may write to it"));
+    ckHidden->setToolTip(tr("Its name begins with a point"));
     BitBtn1 = global::glyph_button(this, "BitBtn1", global::Glyph::ok);
     BitBtn1->setDefault(true);
 

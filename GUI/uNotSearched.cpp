@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,12 +26,15 @@ namespace {
 constexpr int drain_ms = 250;
 constexpr int path_role = Qt::UserRole;
 
+// The count in the locale's form of numbers.
 QString count_text(int n) {
     if (n == 0)
-        return QStringLiteral("Everything was searched.");
-    return QString::number(n) + (n == 1
-                                     ? QStringLiteral(" folder or file could not be searched:")
-                                     : QStringLiteral(" folders or files could not be searched:"));
+        return QCoreApplication::translate("TNotSearchedForm", "Everything was searched.");
+    return (n == 1 ? QCoreApplication::translate("TNotSearchedForm",
+                                                 "%1 folder or file could not be searched:")
+                   : QCoreApplication::translate("TNotSearchedForm",
+                                                 "%1 folders or files could not be searched:"))
+        .arg(QLocale().toString(n));
 }
 
 } // namespace
@@ -75,19 +79,20 @@ private:
 TNotSearchedForm::TNotSearchedForm(SearchSession& session, QWidget* parent)
     : QDialog(parent), session_(session), feed_(std::make_unique<Feed>()) {
     setObjectName("NotSearchedForm");
-    setWindowTitle("Not searched");
+    setWindowTitle(tr("Not searched"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     stNotSearchedCount = new QLabel(count_text(0), this);
     stNotSearchedCount->setObjectName("stNotSearchedCount");
     lbNotSearched = new QListWidget(this);
     lbNotSearched->setObjectName("lbNotSearched");
+    lbNotSearched->setAccessibleName(tr("Not searched"));
     lbNotSearched->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lbNotSearched->setUniformItemSizes(true);
-    btnCopyNotSearched = new QPushButton("&Copy", this);
+    btnCopyNotSearched = new QPushButton(tr("&Copy"), this);
     btnCopyNotSearched->setObjectName("btnCopyNotSearched");
-    btnCopyNotSearched->setToolTip("Copy the list as text");
-    btnClose = new QPushButton("Close", this);
+    btnCopyNotSearched->setToolTip(tr("Copy the list as text"));
+    btnClose = new QPushButton(tr("Close"), this);
     btnClose->setObjectName("btnClose");
     for (QPushButton* b : {btnCopyNotSearched, btnClose})
         b->setAutoDefault(false);

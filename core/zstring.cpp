@@ -64,6 +64,15 @@ void zstring::adopt_copy(const char* text, unsigned n) {
     capacity_ = size;
 }
 
+void zstring::assign(const char* text, unsigned n) {
+    if (n < capacity_) {
+        std::memmove(data_, text, n);
+        data_[n] = 0;
+        return;
+    }
+    adopt_copy(text, n);
+}
+
 zstring& zstring::operator=(const char* text) {
     text = safe(text);
     adopt_copy(text, static_cast<unsigned>(std::strlen(text)));

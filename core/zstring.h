@@ -32,6 +32,11 @@ public:
     zstring& operator+=(const char* text);
     zstring& operator+=(const zstring& other);
     zstring& operator+=(char c);
+    // Replaces the text with the n bytes at `text` (which may lie in this
+    // string), keeping the buffer when they fit: for strings assigned over
+    // and over, such as a walk's records. Assignment always takes a fresh
+    // buffer of its own size.
+    void assign(const char* text, unsigned n);
 
     operator const char*() const { return data_; }
     const char* c_str() const { return data_; }

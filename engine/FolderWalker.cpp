@@ -333,7 +333,9 @@ private:
             stack_.push_back(child);
             std::push_heap(stack_.begin(), stack_.end(), later);
         }
-        if (idle_ < stack_.size() && threads_.size() < most_threads_ && !held_back_)
+        if (held_back_)
+            return; // nobody may take them yet: waking the idle is for nothing
+        if (idle_ < stack_.size() && threads_.size() < most_threads_)
             threads_.emplace_back([this] { run(); });
         for (std::size_t i = 0; i < children.size() && i < idle_; ++i)
             work_.notify_one();

@@ -42,8 +42,7 @@ public:
 
     enum State : uint8_t { full = 0, filling = 1, finished = 2 };
 
-    explicit iFinito(ThreadFlags* flags = nullptr)
-        : flags_(flags), slots_(std::make_unique<T[]>(batch_capacity)) {
+    explicit iFinito(ThreadFlags* flags = nullptr) : flags_(flags) {
         if (flags_)
             flags_->add_waiter(this);
     }
@@ -87,11 +86,19 @@ public:
 
     // The slot the next append publishes; the walker may fill it in place.
     // Valid after wait_while_full said yes.
-    T& slot() { return slots_[count_.load(std::memory_order_relaxed)]; }
+    T& slot() { return slot_at(count_.load(std::memory_order_relaxed)); }
     // Any slot from the next one to the end of the batch: not visible to the
     // reader until the commits pass it, so the producer may fill slots ahead
-    // and publish them in order.
-    T& slot_at(unsigned index) { return slots_[index]; }
+    // and publish them in order. Walker only: it makes the slot's block.
+    T& slot_at(unsigned index) {
+        std::unique_ptr<T[]>& block = blocks_[index / block_size];
+        if (!block)
+            block = std::make_unique<T[]>(block_size);
+        return block[index % block_size];
+    }
+    // A slot the walker has already asked for with slot_at (for the helpers
+    // it hands the slot to).
+    T& made_slot(unsigned index) { return blocks_[index / block_size][index % block_size]; }
 
     // Publishes the slot.
     void commit() {
@@ -161,7 +168,7 @@ public:
             if (index >= count_.load())
                 return -1; // finished, or stopped with nothing waiting
         }
-        record = &slots_[index];
+        record = &made_slot(index);
         if (index + 1 == count_.load() && state_.load() == full) {
             drain_pending_ = true;
             return drained_position;
@@ -218,7 +225,11 @@ private:
     }
 
     ThreadFlags* flags_;
-    std::unique_ptr<T[]> slots_; // slot i: written by the walker while i == count_, then read-only
+    // The slots, made a block at a time as the walker first reaches them: a
+    // run of a few files does not build ten thousand records. Slot i: written
+    // by the walker while i == count_, then read-only.
+    static constexpr unsigned block_size = 256;
+    std::unique_ptr<T[]> blocks_[(batch_capacity + block_size - 1) / block_size];
     std::atomic<unsigned> count_{0};
     std::atomic<uint32_t> started_{0};
     std::atomic<uint8_t> state_{finished};

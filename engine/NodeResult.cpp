@@ -16,8 +16,8 @@ void WINNode::fill(const zstring& folder, const FindData& entry) {
     set_size(entry.size);
     // The folder is already a full path without a drive: folder and name go
     // in as they are, which is what splitting folder + "/" + name gives.
-    set_path(folder);
-    set_name(zstring(entry.name));
+    refill_path(folder);
+    refill_name(entry.name, static_cast<unsigned>(std::strlen(entry.name)));
     if (!drive().empty())
         set_drive(zstring());
 }

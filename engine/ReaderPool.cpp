@@ -57,8 +57,9 @@ int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, c
     job.type = type;
     job.described = described != nullptr;
     job.file_fd = -1;
+    NodeResult& record = queue_.slot_at(slot_of(n)); // made here, before a reader sees it
     if (described) {
-        queue_.slot_at(slot_of(n)).fill(folder, *described);
+        record.fill(folder, *described);
         job.file_fd = described->file_fd;
     }
     job.record.store(n);
@@ -207,7 +208,7 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
     // since given to a later record shows that record's number.
     if (job.state.load() != pending || job.record.load() != n)
         return;
-    NodeResult& record = queue_.slot_at(slot_of(n));
+    NodeResult& record = queue_.made_slot(slot_of(n));
     int file_fd = job.file_fd;
     uint8_t verdict = verdict_rejected;
     if (stopping()) {

@@ -90,6 +90,9 @@ public:
     const zstring& drive() const { return drive_; }
     void set_name(const zstring& name) { name_ = name; }
     void set_path(const zstring& path) { path_ = path; }
+    // The same, keeping the buffers the texts had (a record filled again).
+    void refill_name(const char* name, unsigned length) { name_.assign(name, length); }
+    void refill_path(const zstring& path) { path_.assign(path.c_str(), path.length()); }
     void set_drive(const zstring& drive) { drive_ = drive; }
 
     int8_t month() const { return month_; }

@@ -38,7 +38,7 @@ QString& web_site() {
 } // namespace
 
 QString version_text() {
-    return QStringLiteral("Version ") + QStringLiteral(QUINDLE_VERSION);
+    return QCoreApplication::translate("global", "Version %1").arg(QStringLiteral(QUINDLE_VERSION));
 }
 
 QString web_site_url() {
@@ -134,15 +134,15 @@ QPushButton* glyph_button(QWidget* parent, const char* name, Glyph glyph) {
     switch (glyph) {
     case Glyph::ok:
         button = new QPushButton(icon("dialog-ok", QStyle::SP_DialogOkButton),
-                                 QStringLiteral("&OK"), parent);
+                                 QCoreApplication::translate("global", "&OK"), parent);
         break;
     case Glyph::cancel:
         button = new QPushButton(icon("dialog-cancel", QStyle::SP_DialogCancelButton),
-                                 QStringLiteral("&Cancel"), parent);
+                                 QCoreApplication::translate("global", "&Cancel"), parent);
         break;
     case Glyph::help:
         button = new QPushButton(icon("help-contents", QStyle::SP_DialogHelpButton),
-                                 QStringLiteral("&Help"), parent);
+                                 QCoreApplication::translate("global", "&Help"), parent);
         break;
     }
     button->setObjectName(QString::fromLatin1(name));

@@ -3,6 +3,7 @@
 // share, so one text is written once. Window thread only.
 #pragma once
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QIcon>
 #include <QString>
@@ -19,6 +20,13 @@ class QPushButton;
 
 namespace global {
 
+// A text that several windows show, written once here: where a QString is
+// wanted it becomes its translation into the language chosen at start.
+struct SharedText {
+    const char* source;
+    operator QString() const { return QCoreApplication::translate("global", source); }
+};
+
 inline constexpr const char* app_title = "Quindle";
 // "Version " and the program's version, the one the build and the package carry.
 QString version_text();
@@ -33,22 +41,22 @@ void set_web_site_url(const QString& address);
 inline constexpr const char* setup_label = "Search Result";
 
 // Message box captions.
-inline constexpr const char* caption_error = "Error";
-inline constexpr const char* caption_notice = "Notice";
-inline constexpr const char* caption_warning = "Warning";
-inline constexpr const char* caption_help = "Help";
-inline constexpr const char* caption_save_completed = "Save Completed";
+inline constexpr SharedText caption_error{QT_TRANSLATE_NOOP("global", "Error")};
+inline constexpr SharedText caption_notice{QT_TRANSLATE_NOOP("global", "Notice")};
+inline constexpr SharedText caption_warning{QT_TRANSLATE_NOOP("global", "Warning")};
+inline constexpr SharedText caption_help{QT_TRANSLATE_NOOP("global", "Help")};
+inline constexpr SharedText caption_save_completed{QT_TRANSLATE_NOOP("global", "Save Completed")};
 
 // Search files.
-inline constexpr const char* search_file_filter = "Search files (*.sea)";
+inline constexpr SharedText search_file_filter{QT_TRANSLATE_NOOP("global", "Search files (*.sea)")};
 inline constexpr const char* search_file_suffix = "sea";
 inline constexpr const char* search_file_default = "Default.sea";
 
 // Result lists and scripts.
-inline constexpr const char* results_file_filter =
-    "Text Files (*.txt *.TXT);;ASCII Files (*.asc *.ASC)";
+inline constexpr SharedText results_file_filter{
+    QT_TRANSLATE_NOOP("global", "Text Files (*.txt *.TXT);;ASCII Files (*.asc *.ASC)")};
 inline constexpr const char* results_file_suffix = "txt";
-inline constexpr const char* script_file_filter = "Shell scripts (*.sh)";
+inline constexpr SharedText script_file_filter{QT_TRANSLATE_NOOP("global", "Shell scripts (*.sh)")};
 
 // Dates and times as the properties window and the results page print them.
 inline constexpr const char* date_format = "%02d/%02d/%02d";

@@ -79,10 +79,25 @@ struct Step {
     std::string value;
 };
 
-std::string current_dir() {
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// The path made absolute and lexically normal; false with the reason when it
+// is relative and the current folder cannot be told (it was removed).
+bool full_path(const std::string& option, const std::string& path, std::string& out,
+               std::string& error) {
     zstring here;
-    current_folder(here);
-    return here.c_str();
+    if (path.empty() || path[0] != '/') {
+        errno = 0;
+        if (!current_folder(here)) {
+            error = option + " " + quoted(path) + ": the current folder cannot be told (" +
+                    std::strerror(errno ? errno : ENOENT) + ")";
+            return false;
+        }
+    }
+    out = normal_path(path, here.c_str());
+    return true;
 }
 
 // Adds a catalogue entry to the used filters by the "<<" button's rules.
@@ -92,10 +107,6 @@ void use_filter(SavedSearchFile& d, int kind) {
     d.set_filters(used);
     if (change.scan >= 0)
         d.set_scan(change.scan == 1);
-}
-
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
 }
 
 // The option as typed, for messages: "--name" or "-j".
@@ -142,11 +153,9 @@ bool apply(const Step& s, CliOptions& o, SavedSearchFile& d, std::string& error)
         o.version = true;
         return true;
     case opt_save:
-        o.save_file = normal_path(s.value, current_dir());
-        return true;
+        return full_path("--save", s.value, o.save_file, error);
     case opt_log:
-        o.log_file = normal_path(s.value, current_dir());
-        return true;
+        return full_path("--log", s.value, o.log_file, error);
     case 'j': {
         char* end = nullptr;
         errno = 0;
@@ -165,7 +174,10 @@ bool apply(const Step& s, CliOptions& o, SavedSearchFile& d, std::string& error)
             error = option_text(s.code) + ": the folder is empty";
             return false;
         }
-        const zstring folder(normal_path(s.value, current_dir()).c_str());
+        std::string full;
+        if (!full_path(option_text(s.code), s.value, full, error))
+            return false;
+        const zstring folder(full.c_str());
         LocationList l = d.locations();
         // --not-under is an exclude location too, so a reader without the
         // extension still rejects the files directly in it.

@@ -47,6 +47,7 @@ struct Launch {
     long file_size_limit = -1;   // RLIMIT_FSIZE in bytes, -1: none
     int signal_after_full = 0;   // with Out::fifo: sent once the pipe is full
     std::string stderr_terminal; // a terminal's path for standard error
+    bool remove_cwd = false;     // the current folder is removed before the start
 };
 
 struct Outcome {
@@ -132,6 +133,8 @@ public:
                 dup2(open(fifo.c_str(), O_WRONLY), 1);
             }
             if (chdir((setup.cwd.empty() ? tree_.root() : setup.cwd).c_str()) != 0)
+                _exit(126);
+            if (setup.remove_cwd && rmdir(setup.cwd.c_str()) != 0)
                 _exit(126);
             if (setup.file_size_limit >= 0) {
                 const rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
@@ -254,6 +257,12 @@ Launch in_folder(const std::string& cwd) {
     s.cwd = cwd;
     return s;
 }
+Launch in_removed_folder(const std::string& cwd) {
+    Launch s;
+    s.cwd = cwd;
+    s.remove_cwd = true;
+    return s;
+}
 Launch size_limit(long bytes) {
     Launch s;
     s.file_size_limit = bytes;
@@ -352,6 +361,13 @@ TEST_F(QuindleRun, FaultsAreReportedAndPathsNormal) {
         {"--in ../data", {"--in", "../data"}, 0, all, "", in_folder("TREE/tmp")},
         {"--in //x/", {"--in", "/" + std::string("/TREE//data/")}, 0, all, ""},
         {"--in x/sub/..", {"--in", "DATA/sub/.."}, 0, all, ""},
+        {"--in . in a removed folder",
+         {"--in", "."},
+         2,
+         "",
+         "quindle-run: --in \".\": the current folder cannot be told (No such file or "
+         "directory)\n",
+         in_removed_folder("TREE/tmp/gone")},
         {"impossible date",
          {"--in", "DATA", "--since", "2024-02-31 00:00:00"},
          2,
@@ -413,6 +429,7 @@ TEST_F(QuindleRun, FaultsAreReportedAndPathsNormal) {
          size_limit(100)},
     };
     tree.folder("tmp/big");
+    tree.folder("tmp/gone");
     check_rows(*this, runner, rows);
     // The failed save left nothing behind, not even its temporary file.
     EXPECT_EQ(folder_entries(tree.path("tmp/big")), std::vector<std::string>{});
@@ -908,6 +925,22 @@ TEST_F(QuindleRun, ContentsAreSearchedWhateverTheStoredSwitch) {
     const Outcome o = runner.run({sea});
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, data + "/sub/c.h\n");
+}
+
+// Under "DETECT text files only": UTF-8 in any language is text; Latin-1
+// accents, a cut UTF-8 sequence and binary bytes are not.
+TEST_F(QuindleRun, TextIsAsciiOrUtf8) {
+    const std::string texts = tree.folder("texts");
+    tree.file("texts/utf8.txt", "caf\xc3\xa9 \xe2\x82\xac \xe6\x97\xa5\xe6\x9c\xac\n");
+    tree.file("texts/ascii.txt", "plain\r\n");
+    tree.file("texts/latin1.txt", "caf\xe9\n");
+    tree.file("texts/cut.txt", "caf\xc3");
+    tree.file("texts/binary.bin", std::string("\x7f"
+                                              "ELF\0\1",
+                                              6));
+    const Outcome o = runner.run({"--in", texts, "--text"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(sorted_lines(o.out), sorted_lines(texts + "/ascii.txt\n" + texts + "/utf8.txt\n"));
 }
 
 // As a user without the rights (the tests run as root, for whom nothing is

@@ -26,6 +26,23 @@ TEST(ZstringBuffer, CapacityFollowsTheBufferRules) {
     EXPECT_EQ(zstring(nullptr).capacity(), 19u);
 }
 
+// assign keeps the buffer while the text fits (a record's strings are
+// refilled for every file), takes a larger one when it does not, and copes
+// with a text from the string itself.
+TEST(ZstringBuffer, AssignKeepsTheBufferWhileTheTextFits) {
+    zstring s(std::string(40, 'x').c_str());
+    const char* buffer = s.c_str();
+    s.assign("short", 5);
+    EXPECT_STREQ(s, "short");
+    EXPECT_EQ(s.c_str(), buffer);
+    s.assign(s.c_str() + 2, 3);
+    EXPECT_STREQ(s, "ort");
+    const std::string longer(200, 'y');
+    s.assign(longer.c_str(), 200);
+    EXPECT_EQ(std::string(s.c_str()), longer);
+    EXPECT_GT(s.capacity(), 200u);
+}
+
 TEST(ZstringBuffer, SelfAppendAndSelfAssignAreSafe) {
     zstring s("abc");
     s += s;

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,6 +98,22 @@ TEST(VovirUdirPrepare, RefusesAnIncompleteDefinition) {
             EXPECT_EQ(filter.definition().locations().count(), row.d.locations.size());
         }
     }
+}
+
+// Every reader of a run qualifies on a clone: the clones share the one
+// read-only definition (a million masks once cost their size per thread),
+// and a definition set later is the setter's own.
+TEST(VovirUdirClone, ClonesShareTheDefinition) {
+    VovirUdir filter;
+    filter.set_definition(Definition{{5}, {{"/a", 0}}, {{"*.h", 1}}, {}}.build());
+    std::unique_ptr<NodeSearchFilter> one(filter.clone());
+    std::unique_ptr<NodeSearchFilter> two(one->clone());
+    const auto& first = static_cast<VovirUdir&>(*one).definition();
+    EXPECT_EQ(&first, &filter.definition());
+    EXPECT_EQ(&static_cast<VovirUdir&>(*two).definition(), &first);
+    filter.set_definition(Definition{{0}, {{"/b", 0}}, {}, {}}.build());
+    EXPECT_NE(&filter.definition(), &first);
+    EXPECT_EQ(first.masks().count(), 1u);
 }
 
 TEST(VovirUdirQualify, CriteriaInTheirOrder) {

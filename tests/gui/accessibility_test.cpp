@@ -14,6 +14,7 @@
 #include "GUI/Uprogress.h"
 #include "GUI/uHelp.h"
 #include "GUI/uNodeProperties.h"
+#include "GUI/uNotSearched.h"
 #include "GUI/uRobotLog.h"
 #include "GUI/uScriptCreator.h"
 #include "SeamRecorder.h"
@@ -100,8 +101,9 @@ void AccessibilityTest::init() {
     auto* properties = new TfrmNodeProperties(windows->main.get());
     ShowHelp(0);
     extra.clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{robot, frmScriptCreator, frmProgress,
-                                                      properties, HelpWindow()})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{robot, frmScriptCreator, frmProgress, properties,
+                                         HelpWindow(), windows->main->NotSearched()})
         extra << QPointer<QWidget>(w);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The locations page: the checks of Add with their messages, rows and the
 // shared location list in step, include / exclude, browse.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,6 +39,7 @@ private slots:
     void deleteAndStatusKeepRowsAndListInStep();
     void doubleClickTurnsTheStatusOver();
     void excludeWithSubFoldersIsStoredAndShown();
+    void noRuleOfTheSearchFileWorksUnseen();
     void emptyDoesNotMarkTheSearchChanged();
     void browseFillsTheLocationOnOkOnly();
 
@@ -205,6 +207,31 @@ void LocationsTest::excludeWithSubFoldersIsStoredAndShown() {
     w->rbExcludeBelow->click();
     w->btnDeletePath->click();
     QCOMPARE(Windows::current().extensions().count(), 0u);
+}
+
+void LocationsTest::noRuleOfTheSearchFileWorksUnseen() {
+    SavedSearchFile d;
+    LocationList locations;
+    locations[0] = PathData(status_include, zstring(QFile::encodeName(root).constData()));
+    d.set_locations(locations);
+    // Written by hand or by another program: excluded below, but not listed.
+    d.set_excludes_below(zstring(QFile::encodeName(root + "/A").constData()), true);
+    Array<n_stream, unsigned int> skip;
+    skip[0] = ".git";
+    skip[1] = "node_modules";
+    d.set_skip_folders(skip);
+    d.set_one_file_system(true);
+    w->ShowDefinition(d);
+    QCOMPARE(shared_list(), QStringList({root + ":0", root + "/A:1"}));
+    click_row(w->lvSearchPaths, 1);
+    QVERIFY(w->rbExcludeBelow->isChecked());
+    QVERIFY(!w->stWalkRules->isHidden());
+    QCOMPARE(w->stWalkRules->text(),
+             QString("This search file also says: folders named .git, node_modules are not "
+                     "entered; folders on another file system than their location are not "
+                     "entered."));
+    w->ShowDefinition(SavedSearchFile());
+    QVERIFY(w->stWalkRules->isHidden());
 }
 
 void LocationsTest::emptyDoesNotMarkTheSearchChanged() {

@@ -13,10 +13,13 @@
 #include <QtTest>
 
 #include <fstream>
+#include <memory>
+#include <utility>
 
 #include "GUI/uHelp.h"
 #include "SeamRecorder.h"
 #include "Windows.h"
+#include "engine/NodeResult.h"
 #include "engine/ThreadFlags.h"
 #include "engine/VovirUdir.h"
 #include "search/FilterCatalogue.h"
@@ -49,6 +52,7 @@ private slots:
     void aRefusedSearchLeavesThePage();
     void addingFiltersFollowsTheUsedListRules_data();
     void addingFiltersFollowsTheUsedListRules();
+    void contentsAreSearchedWhateverTheFilterHistory();
     void onlySelectFiltersCanBeModified();
     void deletingTheLastFilterDisablesModify();
     void keysAddModifyAndRemoveFilters();
@@ -206,6 +210,44 @@ void MainWindowTest::addingFiltersFollowsTheUsedListRules() {
     QCOMPARE(Windows::changed(), changed);
     if (selected != -2)
         QCOMPARE(w->lbConstraintsUsed->currentRow(), selected);
+}
+
+// The list on screen decides: text only, then all files (which turns the
+// stored switch off), removed, then contents with a must-contain term: only
+// files holding the term qualify.
+void MainWindowTest::contentsAreSearchedWhateverTheFilterHistory() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    TKVM01* w = windows.main.get();
+    const QString root = windows.config.filePath("tree");
+    QVERIFY(QDir().mkpath(root));
+    std::ofstream(QString(root + "/with.txt").toStdString()) << "an alpha here\n";
+    std::ofstream(QString(root + "/without.txt").toStdString()) << "nothing\n";
+    for (int kind : {filter_text_only, filter_all_files}) {
+        click_row(w->lbConstraintsAvailable, kind);
+        w->btnAddConstraint->click();
+    }
+    QVERIFY(!Windows::current().scan_enabled());
+    click_row(w->lbConstraintsUsed, 0);
+    w->btnDeleteConstraint->click();
+    click_row(w->lbConstraintsAvailable, filter_contents);
+    w->btnAddConstraint->click();
+    FileContentsForm->rbMustContain->click();
+    QTest::keyClicks(FileContentsForm->edContains3, "alpha");
+    FileContentsForm->btnAdd->click();
+    w->AddLocation(PathData(status_include, zstring(QFile::encodeName(root).constData())));
+    zstring message;
+    std::unique_ptr<VovirUdir> filter(w->MakeSearchFilter(message));
+    QCOMPARE(QString(message.c_str()), QString());
+    QVERIFY(filter);
+    QVERIFY(!filter->definition().scan_enabled()); // the stored byte as it was
+    for (const auto& [name, expected] : {std::pair<const char*, int>{"with.txt", 1},
+                                         std::pair<const char*, int>{"without.txt", 0}}) {
+        NodeResult record;
+        QVERIFY(record.load(zstring(QFile::encodeName(root + "/" + name).constData())));
+        QCOMPARE(filter->qualify(record), expected);
+    }
 }
 
 void MainWindowTest::onlySelectFiltersCanBeModified() {

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+// The windows' language follows the locale: the C locale and English keep the
+// texts as written, German shows the German translation, a language without
+// one falls back to the written texts; and in each language no window gives
+// the same mnemonic letter to two of its controls.
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "GUI/Uprogress.h"
+#include "GUI/uHelp.h"
+#include "GUI/uNodeProperties.h"
+#include "GUI/uNotSearched.h"
+#include "GUI/uRobotLog.h"
+#include "GUI/uScriptCreator.h"
+#include "Windows.h"
+
+namespace {
+
+QStringList menu_titles(TKVM01* w) {
+    QStringList out;
+    for (QAction* a : w->menuBar()->actions())
+        out << a->text();
+    return out;
+}
+
+QStringList page_titles(TKVM01* w) {
+    QStringList out;
+    for (int i = 0; i < w->TabbedNotebook1->count(); ++i)
+        out << w->TabbedNotebook1->tabText(i);
+    return out;
+}
+
+// The letter after a single "&", lower case; none for "&&" or no "&".
+QChar mnemonic(const QString& text) {
+    static const QRegularExpression amp(QStringLiteral("(?<!&)&([^&\\s])"));
+    const QRegularExpressionMatch m = amp.match(text);
+    return m.hasMatch() ? m.captured(1).at(0).toLower() : QChar();
+}
+
+// Controls of one window whose mnemonic letter another control of the same
+// window also has. Pages of a tabbed window count apart, each with what lies
+// outside the pages.
+QStringList shared_mnemonics(QWidget* window) {
+    QMap<QWidget*, QMap<QChar, QStringList>> by_page;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window)
+            continue;
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy())
+            text = l->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            text = g->title();
+        const QChar letter = mnemonic(text);
+        if (letter.isNull())
+            continue;
+        QWidget* page = nullptr;
+        for (QWidget* p = w; p && p != window; p = p->parentWidget())
+            if (p->parentWidget() && p->parentWidget()->inherits("QStackedWidget"))
+                page = p;
+        by_page[page][letter] << QStringLiteral("%1 \"%2\"").arg(w->objectName(), text);
+    }
+    QStringList out;
+    const QMap<QChar, QStringList> outside = by_page.value(nullptr);
+    for (auto page = by_page.cbegin(); page != by_page.cend(); ++page) {
+        for (auto letter = page->cbegin(); letter != page->cend(); ++letter) {
+            QStringList users = letter.value();
+            if (page.key())
+                users += outside.value(letter.key());
+            if (users.size() > 1)
+                out << window->objectName() + ": " + users.join(", ");
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TranslationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { global::install_translations(QLocale::c()); }
+    void writtenTextsWithoutATranslation_data();
+    void writtenTextsWithoutATranslation();
+    void germanLocaleShowsGermanTexts();
+    void noMnemonicTwiceInAWindow_data();
+    void noMnemonicTwiceInAWindow();
+};
+
+void TranslationTest::writtenTextsWithoutATranslation_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << "C";
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("no translation") << "fi_FI";
+}
+
+void TranslationTest::writtenTextsWithoutATranslation() {
+    QFETCH(QString, locale);
+    QVERIFY(!global::install_translations(QLocale(locale)));
+    Windows windows;
+    TKVM01* w = windows.main.get();
+    QCOMPARE(menu_titles(w), QStringList({"&File", "&Automation", "Search &Results", "&Help"}));
+    QCOMPARE(page_titles(w),
+             QStringList({"Search File Filters", "Search Locations", "Search Results"}));
+    QCOMPARE(FileAttributesForm->windowTitle(), QString("File Attributes"));
+    QCOMPARE(FileAttributesForm->btnOk->text(), QString("&OK"));
+    QCOMPARE(AboutForm->Label2->text(), QString("Version " QUINDLE_VERSION));
+}
+
+void TranslationTest::germanLocaleShowsGermanTexts() {
+    QVERIFY(global::install_translations(QLocale("de_DE")));
+    Windows windows;
+    QCOMPARE(FileAttributesForm->windowTitle(), QString("Dateiattribute"));
+    QCOMPARE(FileAttributesForm->btnCancel->text(), QString("&Abbrechen"));
+    QCOMPARE(DateTimeForm->windowTitle(), QString("Datum / Zeit"));
+    QCOMPARE(AboutForm->windowTitle(), QString("Über"));
+    QCOMPARE(AboutForm->Label2->text(), QString("Version " QUINDLE_VERSION));
+}
+
+void TranslationTest::noMnemonicTwiceInAWindow_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("as written") << "C";
+    QTest::newRow("German") << "de_DE";
+}
+
+void TranslationTest::noMnemonicTwiceInAWindow() {
+    QFETCH(QString, locale);
+    global::install_translations(QLocale(locale));
+    Windows windows;
+    TKVM01* w = windows.main.get();
+    const QList<QWidget*> all{w,
+                              AboutForm,
+                              uEnhancedSearch,
+                              DirSelect,
+                              FileAttributesForm,
+                              DateTimeForm,
+                              SpecialItemsForm,
+                              FileContentsForm,
+                              new TRobotLog(default_session(), w),
+                              new TfrmScriptCreator(w),
+                              new TfrmProgress(w),
+                              new TfrmNodeProperties(w)};
+    QStringList shared;
+    for (QWidget* window : all)
+        shared += shared_mnemonics(window);
+    QVERIFY2(shared.isEmpty(), qPrintable("\n" + shared.join("\n")));
+}
+
+QTEST_MAIN(TranslationTest)
+#include "translation_test.moc"
