@@ -282,6 +282,34 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("worst sort of %u rows: %.1f ms\n", files, worst_sort / 1e6);
+    // A tick of a run while the table is sorted: the new rows are merged into
+    // their places (here a tick of 20,000 files, about what the engine hands
+    // over in a second of a fast walk, into the million rows shown).
+    {
+        table->SortBy(ResultsModel::col_name, Qt::AscendingOrder);
+        ResultsModel::Batch tick;
+        NodeResult record;
+        record.set_time(2026, 12, 21, 3, 0, 0);
+        for (unsigned i = 0; i < 20000; ++i) {
+            record.set_full_path(zstring(path_of(files + i).c_str()));
+            record.set_size(i);
+            tick.add(record);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        model->append(tick);
+        table->viewport()->repaint();
+        std::printf("20,000 new rows merged into %u rows sorted by Name: %.1f ms\n", files,
+                    clock.nsecsElapsed() / 1e6);
+        model->remove_rows([&] {
+            QList<int> fresh;
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (model->found_position(row) > files)
+                    fresh << row;
+            return fresh;
+        }());
+        table->SortBy(ResultsModel::col_found, Qt::AscendingOrder);
+    }
     // A sort keeps the selection on its files: all rows, then every other
     // row of the first 20,000.
     for (int pass = 0; pass < 2; ++pass) {
