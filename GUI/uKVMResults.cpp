@@ -123,6 +123,17 @@ void TKVM01::BuildResultsPage(QWidget* page) {
     aSrOmit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     aSrOmit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     lbLocalFiles->addActions({aSrOmit});
+    // Ctrl+F goes to the filter box from anywhere in the window.
+    auto* find = new QAction(this);
+    find->setObjectName("aSrFindInResults");
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    addAction(find);
+    connect(find, &QAction::triggered, this, [this] {
+        ShowResultsPage();
+        edResultsFilter->setFocus(Qt::ShortcutFocusReason);
+        edResultsFilter->selectAll();
+    });
     connect(edResultsFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
         model_of(lbLocalFiles)->set_filter(text);
         UpdateResultsCount();

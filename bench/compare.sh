@@ -118,7 +118,13 @@ what, a, b = sys.argv[1:]
 def load(p):
     return set(x for x in open(p, "rb").read().split(b"\0") if x)
 A, B = load(a), load(b)
-state = "same files" if A == B else f"DIFFER: {len(A - B)} only quindle-run, {len(B - A)} only the peer"
+# quindle-run reads through links to files, which rg and find -type f do not
+# follow: those are told apart.
+import os
+links = {x for x in A - B if os.path.islink(x)}
+extra = f" (and {len(links)} links to files, which the peer does not follow)" if links else ""
+A -= links
+state = ("same files" if A == B else f"DIFFER: {len(A - B)} only quindle-run, {len(B - A)} only the peer") + extra
 print(f"  check {what}: {len(A)} vs {len(B)} files, {state}")
 PY
 }

@@ -182,7 +182,9 @@ int main(int argc, char** argv) {
         for (unsigned i = 0; i < files; ++i) {
             record.set_full_path(zstring(path_of(i).c_str()));
             record.set_size(1000 + (i * 7919u) % 100000);
-            record.set_time(2026, 1 + i % 12, 1 + i % 28, i % 24, (i / 24) % 60, (i / 7) % 60);
+            record.set_time(2026, static_cast<int>(1 + i % 12), static_cast<int>(1 + i % 28),
+                            static_cast<int>(i % 24), static_cast<int>((i / 24) % 60),
+                            static_cast<int>((i / 7) % 60));
             text = stamp;
             append_message_text(text, "", record, message_qualified);
             robot.AddMessage(zstring(text.c_str()));
@@ -282,6 +284,34 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("worst sort of %u rows: %.1f ms\n", files, worst_sort / 1e6);
+    // A tick of a run while the table is sorted: the new rows are merged into
+    // their places (here a tick of 20,000 files, about what the engine hands
+    // over in a second of a fast walk, into the million rows shown).
+    {
+        table->SortBy(ResultsModel::col_name, Qt::AscendingOrder);
+        ResultsModel::Batch tick;
+        NodeResult record;
+        record.set_time(2026, 12, 21, 3, 0, 0);
+        for (unsigned i = 0; i < 20000; ++i) {
+            record.set_full_path(zstring(path_of(files + i).c_str()));
+            record.set_size(i);
+            tick.add(record);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        model->append(tick);
+        table->viewport()->repaint();
+        std::printf("20,000 new rows merged into %u rows sorted by Name: %.1f ms\n", files,
+                    clock.nsecsElapsed() / 1e6);
+        model->remove_rows([&] {
+            QList<int> fresh;
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (model->found_position(row) > files)
+                    fresh << row;
+            return fresh;
+        }());
+        table->SortBy(ResultsModel::col_found, Qt::AscendingOrder);
+    }
     // A sort keeps the selection on its files: all rows, then every other
     // row of the first 20,000.
     for (int pass = 0; pass < 2; ++pass) {

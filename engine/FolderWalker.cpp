@@ -605,7 +605,7 @@ static void note_open(unsigned& open_now, unsigned& peak) {
         peak = open_now;
 }
 
-bool FolderFinder::push(FolderReport&, UniqueFd fd, const Identity& id, std::vector<uint32_t> key) {
+FolderFinder::Frame& FolderFinder::enter(std::shared_ptr<Handle> handle, const Identity& id) {
     if (open_now_ >= open_limit_) {
         while (lowest_open_ < frames_.size() && frames_[lowest_open_]->fd < 0)
             ++lowest_open_;
@@ -621,9 +621,8 @@ bool FolderFinder::push(FolderReport&, UniqueFd fd, const Identity& id, std::vec
         frame = spare_frames_.back();
         spare_frames_.pop_back();
     }
-    frame->handle = std::make_shared<Handle>(fd.release());
+    frame->handle = std::move(handle);
     frame->fd = frame->handle->fd;
-    frame->key = std::move(key);
     frame->path_end = path_.size();
     frame->id = id;
     frames_.push_back(frame);
@@ -631,50 +630,31 @@ bool FolderFinder::push(FolderReport&, UniqueFd fd, const Identity& id, std::vec
     ancestors_.insert(id);
     note_open(open_now_, peak_open_);
     ++depth_;
+    return *frame;
+}
+
+bool FolderFinder::push(FolderReport&, UniqueFd fd, const Identity& id, std::vector<uint32_t> key) {
+    Frame& frame = enter(std::make_shared<Handle>(fd.release()), id);
+    frame.key = std::move(key);
     if (pool_) {
         // Listed whole, so that its sub-folders can be listed ahead.
-        read_all(*frame);
-        Listers::make_children(frame->children, frame->handle, id.device, frame->rest, frame->key);
-        pool_->offer(frame->children);
+        read_all(frame);
+        Listers::make_children(frame.children, frame.handle, id.device, frame.rest, frame.key);
+        pool_->offer(frame.children);
     }
     return true;
 }
 
-bool FolderFinder::push_listed(FolderReport& report, Listing& listing, const Identity& id) {
-    (void)report;
-    if (open_now_ >= open_limit_) {
-        while (lowest_open_ < frames_.size() && frames_[lowest_open_]->fd < 0)
-            ++lowest_open_;
-        if (lowest_open_ < frames_.size()) {
-            read_ahead_and_close(*frames_[lowest_open_]);
-            ++lowest_open_;
-        }
-    }
-    Frame* frame;
-    if (spare_frames_.empty()) {
-        frame = new Frame;
-    } else {
-        frame = spare_frames_.back();
-        spare_frames_.pop_back();
-    }
-    frame->handle = std::move(listing.handle);
-    frame->fd = frame->handle->fd;
-    frame->rest = std::move(listing.records);
-    frame->error = listing.error;
-    frame->complete = true;
-    frame->at = 0;
-    frame->children = std::move(listing.children);
-    frame->described = std::move(listing.described);
-    frame->key = listing.key; // copied: the listers' heap may still compare it
-    frame->next_described = 0;
-    frame->path_end = path_.size();
-    frame->id = id;
-    frames_.push_back(frame);
-    ++folder_serial_;
-    ancestors_.insert(id);
-    note_open(open_now_, peak_open_);
-    ++depth_;
-    return true;
+void FolderFinder::push_listed(Listing& listing, const Identity& id) {
+    Frame& frame = enter(std::move(listing.handle), id);
+    frame.rest = std::move(listing.records);
+    frame.error = listing.error;
+    frame.complete = true;
+    frame.at = 0;
+    frame.children = std::move(listing.children);
+    frame.described = std::move(listing.described);
+    frame.key = listing.key; // copied: the listers' heap may still compare it
+    frame.next_described = 0;
 }
 
 void FolderFinder::read_all(Frame& frame) {
@@ -893,31 +873,15 @@ void FolderFinder::visit_folder(FolderReport& report, Frame& frame, const char* 
     if (child.valid())
         push(report, std::move(child), id, std::move(key));
     else
-        push_listed(report, *ahead, id);
+        push_listed(*ahead, id);
     frames_.back()->parent_end = before;
 }
 
 bool FolderFinder::visit_described(FolderReport& report, Frame& frame, FindData& entry) {
     if (!entry.name)
         return true; // vanished since it was listed
-    switch (entry.kind) {
-    case EntryKind::folder:
-        visit_folder(report, frame, entry.name, nullptr);
-        return true;
-    case EntryKind::link_to_folder:
-    case EntryKind::passed_over:
-        return true;
-    case EntryKind::file:
-    case EntryKind::special:
-        break;
-    }
-    entry.folder_fd = frame.fd;
-    entry.folder_serial = folder_serial_;
     entry.file_fd = -1;
-    if (!report.file(folder_text(), entry))
-        return false;
-    ++frame.count;
-    return true;
+    return report_entry(report, frame, entry);
 }
 
 bool FolderFinder::open_regular(Frame& frame, const char* name) {
@@ -941,9 +905,13 @@ bool FolderFinder::visit_file(FolderReport& report, Frame& frame, const char* na
     if (!(open_files_ && type == DT_REG && open_regular(frame, name)) &&
         !describe_entry(frame.fd, name, user_, times_, entry_))
         return true; // vanished since it was listed
-    switch (entry_.kind) {
+    return report_entry(report, frame, entry_);
+}
+
+bool FolderFinder::report_entry(FolderReport& report, Frame& frame, FindData& entry) {
+    switch (entry.kind) {
     case EntryKind::folder:
-        visit_folder(report, frame, name, nullptr);
+        visit_folder(report, frame, entry.name, nullptr);
         return true;
     case EntryKind::link_to_folder:
     case EntryKind::passed_over:
@@ -952,13 +920,13 @@ bool FolderFinder::visit_file(FolderReport& report, Frame& frame, const char* na
     case EntryKind::special:
         break;
     }
-    entry_.folder_fd = frame.fd;
-    entry_.folder_serial = folder_serial_;
-    const int taken = report.file(folder_text(), entry_);
-    if (entry_.file_fd >= 0) {
+    entry.folder_fd = frame.fd;
+    entry.folder_serial = folder_serial_;
+    const int taken = report.file(folder_text(), entry);
+    if (entry.file_fd >= 0) {
         if (!report.take_kept_file())
-            os().close(entry_.file_fd);
-        entry_.file_fd = -1;
+            os().close(entry.file_fd);
+        entry.file_fd = -1;
     }
     if (!taken)
         return false;

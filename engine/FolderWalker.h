@@ -163,7 +163,8 @@ private:
     bool push(FolderReport& report, UniqueFd fd, const Identity& id, std::vector<uint32_t> key);
     void pop(FolderReport& report);
     bool next_entry(Frame& frame, const char*& name, unsigned char& type);
-    bool push_listed(FolderReport& report, Listing& listing, const Identity& id);
+    Frame& enter(std::shared_ptr<Handle> handle, const Identity& id);
+    void push_listed(Listing& listing, const Identity& id);
     void read_all(Frame& frame);
     void read_ahead_and_close(Frame& frame);
     bool reopen_parent(FolderReport& report, int child_fd);
@@ -173,6 +174,7 @@ private:
     bool visit_file(FolderReport& report, Frame& frame, const char* name, unsigned char type);
     bool open_regular(Frame& frame, const char* name);
     bool visit_described(FolderReport& report, Frame& frame, FindData& entry);
+    bool report_entry(FolderReport& report, Frame& frame, FindData& entry);
     const zstring& folder_text();
     void close_frame(Frame& frame, bool now = false);
 

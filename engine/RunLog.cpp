@@ -73,7 +73,7 @@ const std::string& RunLog::stamp() {
     return stamp_;
 }
 
-bool RunLog::rotate_if_full(std::size_t adding) {
+bool RunLog::rotate_if_full(std::size_t adding, bool taken_up) {
     int error = 0;
     const long long size = file_size(fd_.get(), &error);
     if (size < 0) {
@@ -82,6 +82,14 @@ bool RunLog::rotate_if_full(std::size_t adding) {
     }
     if (size == 0 || static_cast<uint64_t>(size) + adding <= rotate_at_)
         return true;
+    // Another program writing the same log may have renamed it away already:
+    // renaming again would put its new file in the place of the full one and
+    // leave this one writing into a removed file. The new file is taken up
+    // instead (and renamed in its turn once it is full).
+    if (!taken_up && !names_open_file(file_name_.c_str(), fd_.get())) {
+        fd_.reset();
+        return open() == 1 && rotate_if_full(adding, true);
+    }
     // Renamed, not copied: a reader that has the file open keeps reading the
     // old lines to their end.
     if (!rename_path(file_name_.c_str(), rotated_name().c_str(), &error)) {

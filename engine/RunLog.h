@@ -67,7 +67,9 @@ public:
 private:
     void fail(int error);
     // Renames a full file away and opens a new one; false when that failed.
-    bool rotate_if_full(std::size_t adding);
+    // `taken_up`: the file was just opened again after another writer had
+    // renamed it (once, whatever the file system says of it).
+    bool rotate_if_full(std::size_t adding, bool taken_up = false);
 
     zstring file_name_;
     uint64_t rotate_at_;

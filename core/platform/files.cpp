@@ -187,6 +187,16 @@ long long file_size(int fd, int* error) {
     return static_cast<long long>(info.st_size);
 }
 
+int names_open_file(const char* path, int fd) {
+    struct stat open_file;
+    struct stat named;
+    return os().fstat(fd, &open_file) == 0 &&
+                   os().fstatat(AT_FDCWD, path, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino
+               ? 1
+               : 0;
+}
+
 int rename_path(const char* from, const char* to, int* error) {
     if (::rename(from, to) == 0)
         return 1;

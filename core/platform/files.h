@@ -77,6 +77,8 @@ int write_all(int fd, const void* data, unsigned long size);
 int append_whole(int fd, const void* data, unsigned long size, int* error = nullptr);
 // The size of an open file; -1 with the errno value.
 long long file_size(int fd, int* error = nullptr);
+// 1 when `path` (not followed if it is a link) names the file open as `fd`.
+int names_open_file(const char* path, int fd);
 // Renames a file, replacing the target; 1, or 0 with the errno value.
 int rename_path(const char* from, const char* to, int* error = nullptr);
 

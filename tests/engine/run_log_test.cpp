@@ -103,6 +103,33 @@ TEST(RunLog, FullLogIsRenamedAndBegunAnew) {
     EXPECT_EQ(log.error(), 0);
 }
 
+// Two programs append to one log (two windows): the one that finds it full
+// after the other has renamed it takes up the new file instead of renaming
+// that one over the full log.
+TEST(RunLog, AFileAnotherWriterRenamedIsNotRenamedAgain) {
+    TempTree tree;
+    const std::string path = tree.path("SearchLog.TXT");
+    const std::string line(40, 'x');
+    RunLog first(path.c_str(), 100);
+    RunLog second(path.c_str(), 100);
+    ASSERT_EQ(first.open(), 1);
+    ASSERT_EQ(second.open(), 1);
+    first.block() = line + "1\n";
+    ASSERT_EQ(first.flush(), 1);
+    second.block() = line + "2\n";
+    ASSERT_EQ(second.flush(), 1);
+    // Full for the next line: the first writer renames it and begins anew.
+    first.block() = line + "3\n";
+    ASSERT_EQ(first.flush(), 1);
+    // The second still holds the renamed file, which is full too.
+    second.block() = line + "4\n";
+    ASSERT_EQ(second.flush(), 1);
+    EXPECT_EQ(tree.read("SearchLog.1.TXT"), line + "1\n" + line + "2\n");
+    EXPECT_EQ(tree.read("SearchLog.TXT"), line + "3\n" + line + "4\n");
+    EXPECT_EQ(first.error(), 0);
+    EXPECT_EQ(second.error(), 0);
+}
+
 TEST(RunLog, FailedWriteLeavesWholeLines) {
     TempTree tree;
     tree.file("SearchLog.TXT", "an earlier line\n");

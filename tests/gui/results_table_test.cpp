@@ -301,6 +301,10 @@ private slots:
         for (const char* p : {"/d/Report.txt", "/d/notes.md", "/x/REPORTS/old.txt", "/d/misc"})
             add(p);
         window_->Timer1Timer();
+        window_->TabbedNotebook1->setCurrentIndex(0);
+        QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(window_->TabbedNotebook1->currentIndex(), 2);
+        QTRY_VERIFY(window_->edResultsFilter->hasFocus());
         QTest::keyClicks(window_->edResultsFilter, "rep");
         QCOMPARE(paths(), (QStringList{"/d/Report.txt", "/x/REPORTS/old.txt"}));
         QCOMPARE(count(), QString("2 of 4 files"));
