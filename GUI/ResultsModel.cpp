@@ -524,7 +524,7 @@ void ResultsModel::clear() {
     endResetModel();
 }
 
-void ResultsModel::remove_rows(QList<int> rows) {
+void ResultsModel::remove_rows(const QList<int>& rows) {
     if (rows.isEmpty())
         return;
     std::vector<bool> gone(paths_.count(), false);

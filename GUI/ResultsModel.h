@@ -80,7 +80,7 @@ public:
     // line in walk order, and then `out` is left empty (use lines()).
     void shown_lines(ResultList& out, bool& all) const;
     // Takes the shown rows out of the model (not the files).
-    void remove_rows(QList<int> rows);
+    void remove_rows(const QList<int>& rows);
 
     // The walk position (1 for the first file found) of a shown row.
     unsigned found_position(int row) const;

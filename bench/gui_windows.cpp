@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
         for (unsigned i = 0; i < files; ++i) {
             record.set_full_path(zstring(path_of(i).c_str()));
             record.set_size(1000 + (i * 7919u) % 100000);
-            record.set_time(2026, 1 + i % 12, 1 + i % 28, i % 24, (i / 24) % 60, (i / 7) % 60);
+            const int n = static_cast<int>(i);
+            record.set_time(2026, 1 + n % 12, 1 + n % 28, n % 24, (n / 24) % 60, (n / 7) % 60);
             text = stamp;
             append_message_text(text, "", record, message_qualified);
             robot.AddMessage(zstring(text.c_str()));
