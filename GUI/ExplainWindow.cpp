@@ -37,6 +37,11 @@ QString quoted(const zstring& bytes) {
     return QLatin1Char('"') + show(bytes) + QLatin1Char('"');
 }
 
+// A filter kind's name as the lists show it (translated; stored in English).
+QString filter_title(int kind) {
+    return QCoreApplication::translate("FilterCatalogue", filter_name(kind));
+}
+
 QString moment_text(int year, int month, int day, int hour, int minute, int second) {
     return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
                              second);
@@ -46,52 +51,72 @@ QString error_text(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// The explanation's texts, in the language chosen at start.
+QString T(const char* text) {
+    return QCoreApplication::translate("TfrmExplain", text);
+}
+
 QString attribute_names(uint8_t bits) {
     QStringList names;
     if (bits & attribute_read_only)
-        names << "read-only";
+        names << T(QT_TRANSLATE_NOOP("TfrmExplain", "read-only"));
     if (bits & attribute_hidden)
-        names << "hidden";
+        names << T(QT_TRANSLATE_NOOP("TfrmExplain", "hidden"));
     if (bits & attribute_system)
-        names << "system";
+        names << T(QT_TRANSLATE_NOOP("TfrmExplain", "system"));
     if (bits & attribute_archive)
-        names << "archive";
-    return names.isEmpty() ? QStringLiteral("none") : names.join(", ");
+        names << T(QT_TRANSLATE_NOOP("TfrmExplain", "archive"));
+    return names.isEmpty() ? T(QT_TRANSLATE_NOOP("TfrmExplain", "none")) : names.join(", ");
 }
 
 QString chosen_attributes(const FileAttributes& a) {
-    static constexpr const char* names[] = {"read-only", "normal", "system", "hidden", "archive"};
+    static constexpr const char* names[] = {
+        QT_TRANSLATE_NOOP("TfrmExplain", "read-only"), QT_TRANSLATE_NOOP("TfrmExplain", "normal"),
+        QT_TRANSLATE_NOOP("TfrmExplain", "system"), QT_TRANSLATE_NOOP("TfrmExplain", "hidden"),
+        QT_TRANSLATE_NOOP("TfrmExplain", "archive")};
     QStringList chosen;
     for (unsigned i = 0; i < 5 && i < a.selected().length(); ++i)
         if (a.selected().c_str()[i] == FileAttributes::chosen)
-            chosen << names[i];
+            chosen << T(names[i]);
     const bool all = a.mode().length() > 0 && a.mode().c_str()[0] == FileAttributes::chosen;
-    return (all ? "all of: " : "at least one of: ") + chosen.join(", ");
+    return (all ? T(QT_TRANSLATE_NOOP("TfrmExplain", "all of: %1"))
+                : T(QT_TRANSLATE_NOOP("TfrmExplain", "at least one of: %1")))
+        .arg(chosen.join(", "));
 }
 
 QString term_text(const BabyBool& term) {
-    QString how;
+    const bool list_text = is_word_list_text(term);
+    EnhancedSearchData list;
+    QStringList shown;
+    if (list_text) {
+        list.set_text(term);
+        WordList words;
+        list.words(words);
+        for (unsigned w = 0; w < words.count(); ++w)
+            shown << quoted(words[w]);
+    }
+    const char* how = nullptr;
     switch (term.qualifier()) {
     case qualifier_must:
-        how = "must contain";
+        how = !list_text ? QT_TRANSLATE_NOOP("TfrmExplain", "must contain %1")
+              : list.any_word()
+                  ? QT_TRANSLATE_NOOP("TfrmExplain", "must contain one of the words %1")
+                  : QT_TRANSLATE_NOOP("TfrmExplain", "must contain all of the words %1");
         break;
     case qualifier_must_not:
-        how = "must not contain";
+        how = !list_text ? QT_TRANSLATE_NOOP("TfrmExplain", "must not contain %1")
+              : list.any_word()
+                  ? QT_TRANSLATE_NOOP("TfrmExplain", "must not contain one of the words %1")
+                  : QT_TRANSLATE_NOOP("TfrmExplain", "must not contain all of the words %1");
         break;
     default:
-        how = "can contain";
+        how = !list_text ? QT_TRANSLATE_NOOP("TfrmExplain", "can contain %1")
+              : list.any_word()
+                  ? QT_TRANSLATE_NOOP("TfrmExplain", "can contain one of the words %1")
+                  : QT_TRANSLATE_NOOP("TfrmExplain", "can contain all of the words %1");
         break;
     }
-    if (!is_word_list_text(term))
-        return how + QLatin1Char(' ') + quoted(term);
-    EnhancedSearchData list;
-    list.set_text(term);
-    WordList words;
-    list.words(words);
-    QStringList shown;
-    for (unsigned w = 0; w < words.count(); ++w)
-        shown << quoted(words[w]);
-    return how + (list.any_word() ? " one of the words " : " all of the words ") + shown.join(", ");
+    return T(how).arg(list_text ? shown.join(", ") : quoted(term));
 }
 
 // The include location under which the file lies, the one a walk reaches it
@@ -130,78 +155,132 @@ QString describe(const QualifyStep& s, const SavedSearchFile& d, const NodeResul
     switch (s.test) {
     case QualifyStep::location: {
         if (s.passed == 0)
-            return "Locations: rejected: the exclude location " +
-                   quoted(d.locations()[static_cast<unsigned>(s.index)].path()) +
-                   " holds the file directly";
+            return T(QT_TRANSLATE_NOOP(
+                         "TfrmExplain",
+                         "Locations: rejected: the exclude location %1 holds the file "
+                         "directly"))
+                .arg(quoted(d.locations()[static_cast<unsigned>(s.index)].path()));
         const int taking = taking_location(d.locations(), record.path());
         if (taking < 0)
-            return QStringLiteral("Locations: no include location holds the file, so a search "
-                                  "would not reach it; no exclude location holds it directly");
-        return "Locations: taken by the include location " +
-               quoted(d.locations()[static_cast<unsigned>(taking)].path()) +
-               "; no exclude location holds it directly";
+            return T(QT_TRANSLATE_NOOP(
+                "TfrmExplain", "Locations: no include location holds the file, so a search "
+                               "would not reach it; no exclude location holds it directly"));
+        return T(QT_TRANSLATE_NOOP("TfrmExplain", "Locations: taken by the include location %1; no "
+                                                  "exclude location holds it directly"))
+            .arg(quoted(d.locations()[static_cast<unsigned>(taking)].path()));
     }
     case QualifyStep::date: {
         const PortTime& m = d.moment();
         const QString when =
             moment_text(m.year(), m.month(), m.day(), m.hour(), m.minute(), m.second());
-        const QString rule = d.date_rule() == date_before        ? "not later than " + when
-                             : d.date_rule() == date_on_or_after ? "not earlier than " + when
-                                                                 : QStringLiteral("any time");
-        return QString::fromLatin1(filter_name(filter_date)) + ": modified " +
-               moment_text(record.year(), record.month(), record.day(), record.hour(),
-                           record.minute(), record.second()) +
-               (s.passed ? ", which is " : ", which is not ") + rule;
+        const QString modified = moment_text(record.year(), record.month(), record.day(),
+                                             record.hour(), record.minute(), record.second());
+        const QString name = filter_title(filter_date);
+        if (d.date_rule() == date_before)
+            return (s.passed
+                        ? T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                              "%1: modified %2, which is not later than %3"))
+                        : T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                              "%1: modified %2, which is not not later than %3")))
+                .arg(name, modified, when);
+        if (d.date_rule() == date_on_or_after)
+            return (s.passed
+                        ? T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                              "%1: modified %2, which is not earlier than %3"))
+                        : T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                              "%1: modified %2, which is not not earlier than %3")))
+                .arg(name, modified, when);
+        return (s.passed
+                    ? T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: modified %2, which is any time"))
+                    : T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: modified %2, which is not any time")))
+            .arg(name, modified);
     }
     case QualifyStep::all_files:
-        return QString::fromLatin1(filter_name(filter_all_files)) + ": takes every file" +
-               (s.settles ? "; as the only filter, no other test is tried" : "");
+        return (s.settles ? T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                                "%1: takes every file; as the only filter, no "
+                                                "other test is tried"))
+                          : T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: takes every file")))
+            .arg(filter_title(filter_all_files));
     case QualifyStep::masks: {
-        const QString name = QString::fromLatin1(filter_name(filter_name_pattern));
+        const QString name = filter_title(filter_name_pattern);
         if (s.index < 0)
-            return name + ": no mask decided, so the contents decide";
+            return T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                       "%1: no mask decided, so the contents decide"))
+                .arg(name);
         const MaskData& mask = d.masks()[static_cast<unsigned>(s.index)];
-        return name + ": the " + (mask.is_exclude() ? "exclude" : "include") + " mask " +
-               quoted(mask.path()) + (s.passed ? " takes the name " : " rejects the name ") +
-               quoted(record.name());
+        const char* text =
+            mask.is_exclude()
+                ? (s.passed ? QT_TRANSLATE_NOOP("TfrmExplain",
+                                                "%1: the exclude mask %2 takes the name %3")
+                            : QT_TRANSLATE_NOOP("TfrmExplain",
+                                                "%1: the exclude mask %2 rejects the name %3"))
+                : (s.passed ? QT_TRANSLATE_NOOP("TfrmExplain",
+                                                "%1: the include mask %2 takes the name %3")
+                            : QT_TRANSLATE_NOOP("TfrmExplain",
+                                                "%1: the include mask %2 rejects the name %3"));
+        return T(text).arg(name, quoted(mask.path()), quoted(record.name()));
     }
     case QualifyStep::attributes:
-        return QString::fromLatin1(filter_name(filter_attributes)) + ": the file is " +
-               attribute_names(record.attributes()) +
-               (s.passed ? "; matches " : "; does not match ") + chosen_attributes(d.attributes());
+        return (s.passed
+                    ? T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: the file is %2; matches %3"))
+                    : T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: the file is %2; does not match %3")))
+            .arg(filter_title(filter_attributes), attribute_names(record.attributes()),
+                 chosen_attributes(d.attributes()));
     case QualifyStep::text: {
-        const QString name = QString::fromLatin1(filter_name(filter_text_only)) + ": ";
+        const QString name = filter_title(filter_text_only);
         if (s.error != 0)
-            return name + "could not be read (" + error_text(s.error) + ")" +
-                   (s.passed ? ", which counts as text" : "; not text");
+            return (s.passed ? T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                                   "%1: could not be read (%2), which counts as "
+                                                   "text"))
+                             : T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                                   "%1: could not be read (%2); not text")))
+                .arg(name, error_text(s.error));
         if (s.passed)
-            return name + "text";
+            return T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: text")).arg(name);
         if (s.offset >= 0 && static_cast<uint64_t>(s.offset) >= record.size())
-            return name + "not text: the file ends inside a UTF-8 sequence";
+            return T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                       "%1: not text: the file ends inside a UTF-8 sequence"))
+                .arg(name);
         if (s.offset >= 0)
-            return name + "not text: the first byte that is not text is at offset " +
-                   QString::number(s.offset);
-        return name + (record.attributes() & attribute_system
-                           ? QStringLiteral("not text: a device, FIFO or socket is never read")
-                           : QStringLiteral("not text: the file is empty"));
+            return T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                       "%1: not text: the first byte that is not text is at offset "
+                                       "%2"))
+                .arg(name, QString::number(s.offset));
+        return (record.attributes() & attribute_system
+                    ? T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                          "%1: not text: a device, FIFO or socket is never read"))
+                    : T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: not text: the file is empty")))
+            .arg(name);
     }
     case QualifyStep::term: {
-        const QString what = "    " + term_text(d.terms()[static_cast<unsigned>(s.index)]) + ": ";
+        const QString what = term_text(d.terms()[static_cast<unsigned>(s.index)]);
         if (s.passed == 1)
-            return what + "found (the first hit ends at offset " + QString::number(s.offset) + ")";
+            return T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                       "    %1: found (the first hit ends at offset %2)"))
+                .arg(what, QString::number(s.offset));
         if (s.passed == 0)
-            return what + "not found";
-        return what + "not looked for further: the file was already decided";
+            return T(QT_TRANSLATE_NOOP("TfrmExplain", "    %1: not found")).arg(what);
+        return T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                   "    %1: not looked for further: the file was already decided"))
+            .arg(what);
     }
     case QualifyStep::contents: {
-        const QString name = QString::fromLatin1(filter_name(filter_contents)) + ": ";
+        const QString name = filter_title(filter_contents);
         if (s.scan_off)
-            return name + "content scanning is switched off, so the file passes unread";
+            return T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                       "%1: content scanning is switched off, so the file passes "
+                                       "unread"))
+                .arg(name);
         if (s.error != 0)
-            return name + "could not be read (" + error_text(s.error) + "); rejected";
+            return T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: could not be read (%2); rejected"))
+                .arg(name, error_text(s.error));
         if (record.attributes() & attribute_system)
-            return name + "a device, FIFO or socket is never read; rejected";
-        return name + (s.passed ? "the terms are satisfied" : "the terms are not satisfied");
+            return T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                       "%1: a device, FIFO or socket is never read; rejected"))
+                .arg(name);
+        return (s.passed ? T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: the terms are satisfied"))
+                         : T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: the terms are not satisfied")))
+            .arg(name);
     }
     default:
         return QString();
@@ -255,8 +334,11 @@ Explanation ExplainFile(const SavedSearchFile& definition, const QByteArray& pat
     }
     for (int kind = 0; kind < filter_kind_count; ++kind)
         if (definition.has_filter_kind(kind) && !tried[kind])
-            out.lines << "  " + QString::fromLatin1(filter_name(kind)) +
-                             ": not tried, the verdict was settled before it";
+            out.lines << QStringLiteral("  ") +
+                             T(QT_TRANSLATE_NOOP(
+                                   "TfrmExplain",
+                                   "%1: not tried, the verdict was settled before it"))
+                                 .arg(filter_title(kind));
     return out;
 }
 

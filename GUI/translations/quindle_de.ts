@@ -1062,6 +1062,210 @@
         <source>Verdict: rejected, the search does not find this file.</source>
         <translation>Urteil: abgelehnt, die Suche findet diese Datei nicht.</translation>
     </message>
+    <message>
+        <source>read-only</source>
+        <translation>schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>hidden</source>
+        <translation>versteckt</translation>
+    </message>
+    <message>
+        <source>system</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>archive</source>
+        <translation>Archiv</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>all of: %1</source>
+        <translation>alle von: %1</translation>
+    </message>
+    <message>
+        <source>at least one of: %1</source>
+        <translation>mindestens eines von: %1</translation>
+    </message>
+    <message>
+        <source>must contain %1</source>
+        <translation>muss %1 enthalten</translation>
+    </message>
+    <message>
+        <source>must contain one of the words %1</source>
+        <translation>muss eines der Wörter %1 enthalten</translation>
+    </message>
+    <message>
+        <source>must contain all of the words %1</source>
+        <translation>muss alle Wörter %1 enthalten</translation>
+    </message>
+    <message>
+        <source>must not contain %1</source>
+        <translation>darf %1 nicht enthalten</translation>
+    </message>
+    <message>
+        <source>must not contain one of the words %1</source>
+        <translation>darf keines der Wörter %1 enthalten</translation>
+    </message>
+    <message>
+        <source>must not contain all of the words %1</source>
+        <translation>darf nicht alle Wörter %1 enthalten</translation>
+    </message>
+    <message>
+        <source>can contain %1</source>
+        <translation>kann %1 enthalten</translation>
+    </message>
+    <message>
+        <source>can contain one of the words %1</source>
+        <translation>kann eines der Wörter %1 enthalten</translation>
+    </message>
+    <message>
+        <source>can contain all of the words %1</source>
+        <translation>kann alle Wörter %1 enthalten</translation>
+    </message>
+    <message>
+        <source>Locations: rejected: the exclude location %1 holds the file directly</source>
+        <translation>Suchorte: abgelehnt: der ausgeschlossene Ort %1 enthält die Datei direkt</translation>
+    </message>
+    <message>
+        <source>Locations: no include location holds the file, so a search would not reach it; no exclude location holds it directly</source>
+        <translation>Suchorte: kein einbezogener Ort enthält die Datei, eine Suche käme also nicht zu ihr; kein ausgeschlossener Ort enthält sie direkt</translation>
+    </message>
+    <message>
+        <source>Locations: taken by the include location %1; no exclude location holds it directly</source>
+        <translation>Suchorte: aufgenommen durch den einbezogenen Ort %1; kein ausgeschlossener Ort enthält sie direkt</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is not later than %3</source>
+        <translation>%1: geändert %2, also nicht später als %3</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is not not later than %3</source>
+        <translation>%1: geändert %2, also später als %3</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is not earlier than %3</source>
+        <translation>%1: geändert %2, also nicht früher als %3</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is not not earlier than %3</source>
+        <translation>%1: geändert %2, also früher als %3</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is any time</source>
+        <translation>%1: geändert %2, jede Zeit passt</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is not any time</source>
+        <translation>%1: geändert %2, keine Zeit passt</translation>
+    </message>
+    <message>
+        <source>%1: takes every file; as the only filter, no other test is tried</source>
+        <translation>%1: nimmt jede Datei; als einziger Filter wird kein anderer Test versucht</translation>
+    </message>
+    <message>
+        <source>%1: takes every file</source>
+        <translation>%1: nimmt jede Datei</translation>
+    </message>
+    <message>
+        <source>%1: no mask decided, so the contents decide</source>
+        <translation>%1: keine Maske hat entschieden, also entscheidet der Inhalt</translation>
+    </message>
+    <message>
+        <source>%1: the exclude mask %2 takes the name %3</source>
+        <translation>%1: die ausschließende Maske %2 trifft den Namen %3</translation>
+    </message>
+    <message>
+        <source>%1: the exclude mask %2 rejects the name %3</source>
+        <translation>%1: die ausschließende Maske %2 lehnt den Namen %3 ab</translation>
+    </message>
+    <message>
+        <source>%1: the include mask %2 takes the name %3</source>
+        <translation>%1: die einbeziehende Maske %2 nimmt den Namen %3</translation>
+    </message>
+    <message>
+        <source>%1: the include mask %2 rejects the name %3</source>
+        <translation>%1: die einbeziehende Maske %2 lehnt den Namen %3 ab</translation>
+    </message>
+    <message>
+        <source>%1: the file is %2; matches %3</source>
+        <translation>%1: die Datei ist %2; passt zu %3</translation>
+    </message>
+    <message>
+        <source>%1: the file is %2; does not match %3</source>
+        <translation>%1: die Datei ist %2; passt nicht zu %3</translation>
+    </message>
+    <message>
+        <source>%1: could not be read (%2), which counts as text</source>
+        <translation>%1: ließ sich nicht lesen (%2), das zählt als Text</translation>
+    </message>
+    <message>
+        <source>%1: could not be read (%2); not text</source>
+        <translation>%1: ließ sich nicht lesen (%2); kein Text</translation>
+    </message>
+    <message>
+        <source>%1: text</source>
+        <translation>%1: Text</translation>
+    </message>
+    <message>
+        <source>%1: not text: the file ends inside a UTF-8 sequence</source>
+        <translation>%1: kein Text: die Datei endet mitten in einer UTF-8-Folge</translation>
+    </message>
+    <message>
+        <source>%1: not text: the first byte that is not text is at offset %2</source>
+        <translation>%1: kein Text: das erste Byte, das kein Text ist, steht bei Position %2</translation>
+    </message>
+    <message>
+        <source>%1: not text: a device, FIFO or socket is never read</source>
+        <translation>%1: kein Text: ein Gerät, FIFO oder Socket wird nie gelesen</translation>
+    </message>
+    <message>
+        <source>%1: not text: the file is empty</source>
+        <translation>%1: kein Text: die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>    %1: found (the first hit ends at offset %2)</source>
+        <translation>    %1: gefunden (der erste Treffer endet bei Position %2)</translation>
+    </message>
+    <message>
+        <source>    %1: not found</source>
+        <translation>    %1: nicht gefunden</translation>
+    </message>
+    <message>
+        <source>    %1: not looked for further: the file was already decided</source>
+        <translation>    %1: nicht weiter gesucht: über die Datei war schon entschieden</translation>
+    </message>
+    <message>
+        <source>%1: content scanning is switched off, so the file passes unread</source>
+        <translation>%1: die Inhaltsprüfung ist ausgeschaltet, die Datei kommt ungelesen durch</translation>
+    </message>
+    <message>
+        <source>%1: could not be read (%2); rejected</source>
+        <translation>%1: ließ sich nicht lesen (%2); abgelehnt</translation>
+    </message>
+    <message>
+        <source>%1: a device, FIFO or socket is never read; rejected</source>
+        <translation>%1: ein Gerät, FIFO oder Socket wird nie gelesen; abgelehnt</translation>
+    </message>
+    <message>
+        <source>%1: the terms are satisfied</source>
+        <translation>%1: die Begriffe sind erfüllt</translation>
+    </message>
+    <message>
+        <source>%1: the terms are not satisfied</source>
+        <translation>%1: die Begriffe sind nicht erfüllt</translation>
+    </message>
+    <message>
+        <source>%1: not tried, the verdict was settled before it</source>
+        <translation>%1: nicht versucht, das Urteil stand vorher fest</translation>
+    </message>
 </context>
 <context>
     <name>TfrmNodeProperties</name>

@@ -421,12 +421,14 @@ TEST_F(QuindleRun, FaultsAreReportedAndPathsNormal) {
          2,
          "",
          "quindle-run: cannot search: No search directories selected.\n"},
+        // The limit holds standard error too: it leaves room for the message
+        // whatever the length of the temporary folder's path.
         {"--save past ulimit -f",
-         {"--in", "DATA", "--contains", std::string(300, 'x'), "--save", "TREE/tmp/big/s.sea"},
+         {"--in", "DATA", "--contains", std::string(8000, 'x'), "--save", "TREE/tmp/big/s.sea"},
          2,
          "",
          "quindle-run: TREE/tmp/big/s.sea: File too large\n",
-         size_limit(100)},
+         size_limit(4096)},
     };
     tree.folder("tmp/big");
     tree.folder("tmp/gone");
