@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // FoundMessageString: one activity message of a search run (the run starting,
 // a file qualified or rejected, the run ending) and its one-line text form,
-// which goes to the run log and to the robot window, which parses it back.
+// which goes to the run log and, beside the line's kind and record, to the
+// receivers. from_text reads a line back, for lines that come as text alone.
 // Plain value; one thread at a time.
 #pragma once
 
