@@ -193,7 +193,8 @@ memory() {
     local threads=(); [ "$t" = 1 ] && threads=(--threads 1)
     eval "$clean_logs"
     local kib
-    kib=$( { /usr/bin/time -f %M "$qr" "$@" "${threads[@]}" >/dev/null 2>/dev/null; } 2>&1 | tail -1 || true)
+    /usr/bin/time -f %M -o "$results/peak" "$qr" "$@" "${threads[@]}" >/dev/null 2>&1 || true
+    kib=$(tail -1 "$results/peak")
     say "  $what, ${t/#0/all} thread(s): $((kib / 1024)) MiB"
   done
 }
