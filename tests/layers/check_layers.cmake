@@ -73,11 +73,12 @@ foreach(from ${_present})
   endforeach()
   math(EXPR _i "${_i} + 1")
 endforeach()
-# A path out of the including file's folder would step round the include paths.
+# A path that climbs out of a folder would step round the include paths: "../engine/x.h" from the
+# including file's folder, and "search/../engine/x.h" through the layer's own staged folder.
 foreach(layer ${_layers})
   file(GLOB_RECURSE _sources ${SOURCE_DIR}/${layer}/*.cpp ${SOURCE_DIR}/${layer}/*.h)
   foreach(f ${_sources})
-    file(STRINGS ${f} _up REGEX "^[ \t]*#[ \t]*include[ \t]*\"\\.\\./")
+    file(STRINGS ${f} _up REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*/)?\\.\\./")
     if(_up)
       message(SEND_ERROR "${f} includes by a path out of its folder: ${_up}")
       math(EXPR _faults "${_faults} + 1")
