@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "engine/FolderRules.h"
+#include "engine/FolderWalker.h"
 #include "engine/NodeResult.h"
 #include "engine/QualifyTrace.h"
 #include "engine/VovirUdir.h"
@@ -287,6 +289,54 @@ QString describe(const QualifyStep& s, const SavedSearchFile& d, const NodeResul
     }
 }
 
+// Whether a walk of the definition comes to the file's folder: from an
+// include location holding it, past the rules for folders left out. Empty
+// when it does; else the line that says why not.
+QString walk_misses(const SavedSearchFile& d, const NodeResult& record) {
+    const FolderRules rules(d);
+    QString why;
+    for (unsigned i = 0; i < d.locations().count(); ++i) {
+        if (d.locations()[i].is_exclude())
+            continue;
+        zstring root;
+        if (!walk_root_of(d.locations()[i].path(), root))
+            continue;
+        const std::string_view r(root.c_str(), root.length());
+        const std::string_view f(record.path().c_str(), record.path().length());
+        if (!(f == r || r == "/" ||
+              (f.size() > r.size() && f.substr(0, r.size()) == r && f[r.size()] == '/')))
+            continue;
+        zstring blocking;
+        switch (rules.reaches(root, record.path(), blocking)) {
+        case FolderRules::Reach::reached:
+            return QString();
+        case FolderRules::Reach::excluded_below:
+            why = T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                      "Walk: %1 is excluded with its sub-folders, so a search "
+                                      "never enters it"))
+                      .arg(quoted(blocking));
+            break;
+        case FolderRules::Reach::skipped_by_name:
+            why = T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                      "Walk: folders named like %1 are skipped, so a search "
+                                      "never enters it"))
+                      .arg(quoted(blocking));
+            break;
+        case FolderRules::Reach::other_file_system:
+            why = T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                      "Walk: %1 is on another file system than its location, so "
+                                      "a search never enters it"))
+                      .arg(quoted(blocking));
+            break;
+        }
+    }
+    if (why.isEmpty())
+        why = T(QT_TRANSLATE_NOOP("TfrmExplain",
+                                  "Walk: no include location holds the file, so a search never "
+                                  "reaches it"));
+    return why;
+}
+
 } // namespace
 
 Explanation ExplainFile(const SavedSearchFile& definition, const QByteArray& path) {
@@ -339,6 +389,12 @@ Explanation ExplainFile(const SavedSearchFile& definition, const QByteArray& pat
                                    "TfrmExplain",
                                    "%1: not tried, the verdict was settled before it"))
                                  .arg(filter_title(kind));
+    // The filters judge the file; the walk decides whether a search meets it.
+    const QString missed = walk_misses(definition, record);
+    if (!missed.isEmpty()) {
+        out.lines << QStringLiteral("- ") + missed;
+        out.reached = false;
+    }
     return out;
 }
 
@@ -389,8 +445,11 @@ bool TfrmExplain::Fill(const SavedSearchFile& definition, const QByteArray& path
         auto* item = new QListWidgetItem(line.mid(2), lbExplain);
         item->setIcon(line.startsWith('+') ? yes : line.startsWith('-') ? no : neither);
     }
-    stExplainVerdict->setText(e.verdict == 1
-                                  ? tr("Verdict: qualified, the search finds this file.")
-                                  : tr("Verdict: rejected, the search does not find this file."));
+    stExplainVerdict->setText(
+        !e.reached ? (e.verdict == 1 ? tr("Verdict: the filters take this file, but the search "
+                                          "does not reach it.")
+                                     : tr("Verdict: rejected, and the search does not reach it."))
+        : e.verdict == 1 ? tr("Verdict: qualified, the search finds this file.")
+                         : tr("Verdict: rejected, the search does not find this file."));
     return true;
 }

@@ -20,8 +20,9 @@ struct Explanation {
     // One line per test, in the engine's order; a first character of '+'
     // says the test passed, '-' it failed, ' ' it did not decide.
     QStringList lines;
-    int verdict = -1; // 1 qualified, 0 rejected, -1 not run (see message)
-    QString message;  // why the definition could not run, or the file not be read
+    int verdict = -1;    // the filter's own: 1 qualified, 0 rejected, -1 not run (see message)
+    bool reached = true; // a walk of the search comes to the file's folder
+    QString message;     // why the definition could not run, or the file not be read
 };
 
 // Qualifies the file with the definition's filter and explains it.

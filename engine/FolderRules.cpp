@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "engine/FolderRules.h"
 
+#include "core/platform/os.h"
 #include "engine/FolderWalker.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 FolderRules::FolderRules(const SavedSearchFile& definition)
     : one_file_system_(definition.one_file_system()) {
@@ -46,4 +50,47 @@ bool FolderRules::enters(const zstring& path, const char* name, dev_t device,
         if (mask_matches(mask.c_str(), name))
             return false;
     return true;
+}
+
+FolderRules::Reach FolderRules::reaches(const zstring& root, const zstring& folder,
+                                        zstring& blocking) const {
+    const std::string top = root.c_str();
+    const std::string target = folder.c_str();
+    if (!walks_root(root)) {
+        // The highest excluded folder at or above the root.
+        std::string path = top;
+        std::string highest = top;
+        for (;;) {
+            if (below_.count(path) != 0)
+                highest = path;
+            const std::size_t slash = path.rfind('/');
+            if (slash == std::string::npos || path == "/")
+                break;
+            path.resize(slash == 0 ? 1 : slash);
+        }
+        blocking = highest.c_str();
+        return Reach::excluded_below;
+    }
+    struct stat info;
+    const dev_t root_device =
+        os().fstatat(AT_FDCWD, top.c_str(), &info, 0) == 0 ? info.st_dev : dev_t(0);
+    // Each folder below the root, from the top down.
+    std::size_t at = top == "/" ? 0 : top.size();
+    while (at < target.size()) {
+        const std::size_t next = target.find('/', at + 1);
+        const std::string path = target.substr(0, next);
+        const std::string name = path.substr(path.rfind('/') + 1);
+        const dev_t device =
+            os().fstatat(AT_FDCWD, path.c_str(), &info, 0) == 0 ? info.st_dev : root_device;
+        if (!enters(zstring(path.c_str()), name.c_str(), device, root_device)) {
+            blocking = path.c_str();
+            if (one_file_system_ && device != root_device)
+                return Reach::other_file_system;
+            return below_.count(path) != 0 ? Reach::excluded_below : Reach::skipped_by_name;
+        }
+        if (next == std::string::npos)
+            break;
+        at = next;
+    }
+    return Reach::reached;
 }

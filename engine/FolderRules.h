@@ -30,6 +30,13 @@ public:
     // device and the device of the root the walk started at.
     bool enters(const zstring& path, const char* name, dev_t device, dev_t root_device) const;
 
+    // Whether a walk from `root` comes to `folder` (the root or a folder below
+    // it, full paths as the walk spells them), asking the rules above for the
+    // root and each folder in between as the walk would. Otherwise `blocking`
+    // is the folder the walk leaves out.
+    enum class Reach { reached, excluded_below, skipped_by_name, other_file_system };
+    Reach reaches(const zstring& root, const zstring& folder, zstring& blocking) const;
+
 private:
     std::unordered_set<std::string> below_; // full paths, trailing "/" removed
     std::vector<std::string> skip_;         // name masks

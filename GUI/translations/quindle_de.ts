@@ -751,8 +751,8 @@
         <translation>Bitte einen Suchort (Ordner) eingeben oder wählen.</translation>
     </message>
     <message>
-        <source>`%1` is a file. Its name `%2` will be added to the names and masks of "SELECT by name pattern ..." (dialog "Include / exclude files names and types").</source>
-        <translation>`%1` ist eine Datei. Ihr Name `%2` wird zu den Namen und Masken von "AUSWÄHLEN nach Namensmuster ..." hinzugefügt (Dialog "Dateinamen und -typen einbeziehen / ausschließen").</translation>
+        <source>`%1` is a file. Its name `%2` will be added to the names and masks of &quot;SELECT by name pattern ...&quot; (dialog &quot;Include / exclude files names and types&quot;).</source>
+        <translation>`%1` ist eine Datei. Ihr Name `%2` wird zu den Namen und Masken von &quot;AUSWÄHLEN nach Namensmuster ...&quot; hinzugefügt (Dialog &quot;Dateinamen und -typen einbeziehen / ausschließen&quot;).</translation>
     </message>
     <message>
         <source>Unable to locate directory `%1`. Please try again, or use the `browse` feature.</source>
@@ -1265,6 +1265,30 @@
     <message>
         <source>%1: not tried, the verdict was settled before it</source>
         <translation>%1: nicht versucht, das Urteil stand vorher fest</translation>
+    </message>
+    <message>
+        <source>Walk: %1 is excluded with its sub-folders, so a search never enters it</source>
+        <translation>Durchlauf: %1 ist mit seinen Unterordnern ausgeschlossen, eine Suche betritt ihn nie</translation>
+    </message>
+    <message>
+        <source>Walk: folders named like %1 are skipped, so a search never enters it</source>
+        <translation>Durchlauf: Ordner mit Namen wie %1 werden übersprungen, eine Suche betritt ihn nie</translation>
+    </message>
+    <message>
+        <source>Walk: %1 is on another file system than its location, so a search never enters it</source>
+        <translation>Durchlauf: %1 liegt auf einem anderen Dateisystem als sein Suchort, eine Suche betritt ihn nie</translation>
+    </message>
+    <message>
+        <source>Walk: no include location holds the file, so a search never reaches it</source>
+        <translation>Durchlauf: kein einbezogener Suchort enthält die Datei, eine Suche erreicht sie nie</translation>
+    </message>
+    <message>
+        <source>Verdict: the filters take this file, but the search does not reach it.</source>
+        <translation>Urteil: die Filter nehmen diese Datei, aber die Suche erreicht sie nicht.</translation>
+    </message>
+    <message>
+        <source>Verdict: rejected, and the search does not reach it.</source>
+        <translation>Urteil: abgelehnt, und die Suche erreicht sie nicht.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 // The folders a walk leaves out beyond its locations: excluded with their
 // sub-folders, skipped by name, on another file system than their root.
 #include "core/platform/os.h"
+#include "engine/FolderRules.h"
 #include "engine/SearchSession.h"
 #include "engine/VovirUdir.h"
 #include "tests/support/Definition.h"
@@ -54,6 +55,12 @@ OsCalls other_device_below_mnt() {
             if (std::strstr(target, "/mnt"))
                 info->st_dev += 1;
         }
+        return result;
+    };
+    calls.fstatat = [](int dir_fd, const char* path, struct stat* info, int flags) {
+        const int result = real_os_calls().fstatat(dir_fd, path, info, flags);
+        if (result == 0 && S_ISDIR(info->st_mode) && std::strstr(path, "/mnt"))
+            info->st_dev += 1;
         return result;
     };
     return calls;
@@ -128,6 +135,19 @@ TEST(WalkRules, FoldersLeftOut) {
         d.set_skip_folders(skip);
         d.set_one_file_system(row.one_file_system);
         EXPECT_EQ(found(tree, d), row.expected);
+        // What the rules say of each file's folder is what the walk did.
+        const FolderRules rules(d);
+        for (const std::string& f : all) {
+            const std::size_t slash = f.rfind('/');
+            const std::string folder =
+                slash == std::string::npos ? root : root + "/" + f.substr(0, slash);
+            zstring blocking;
+            const bool reached = rules.reaches(zstring(root.c_str()), zstring(folder.c_str()),
+                                               blocking) == FolderRules::Reach::reached;
+            EXPECT_EQ(reached,
+                      std::find(row.expected.begin(), row.expected.end(), f) != row.expected.end())
+                << f << " blocked at " << blocking.c_str();
+        }
     }
 }
 

@@ -351,6 +351,47 @@ private slots:
         QCOMPARE(count(), QString("No files found."));
     }
 
+    // The verdict of an explanation says whether a search meets the file at
+    // all: a file the filters take but the walk never reaches is not found.
+    void explainTellsAFileTheWalkNeverReaches() {
+        write_file(home_->filePath("tree/in.txt"), "x");
+        write_file(home_->filePath("tree/x/deeper/e.txt"), "x");
+        write_file(home_->filePath("tree/src/.git/f"), "x");
+        QTemporaryDir elsewhere;
+        const QByteArray outside = write_file(elsewhere.filePath("o.txt"), "x");
+        SavedSearchFile d;
+        FilterList filters;
+        filters[0] = filter_entry(filter_all_files);
+        d.set_filters(filters);
+        LocationList locations;
+        locations[0] =
+            PathData(status_include, zstring(QFile::encodeName(home_->filePath("tree"))));
+        d.set_locations(locations);
+        d.set_excludes_below(QFile::encodeName(home_->filePath("tree/x")).constData(), true);
+        Array<n_stream, unsigned int> skip;
+        skip[0] = ".git";
+        d.set_skip_folders(skip);
+        const struct {
+            QByteArray path;
+            bool reached;
+            QString why; // the last line's start when not reached
+        } rows[] = {
+            {QFile::encodeName(home_->filePath("tree/in.txt")), true, ""},
+            {QFile::encodeName(home_->filePath("tree/x/deeper/e.txt")), false,
+             "- Walk: \"" + home_->filePath("tree/x") + "\" is excluded"},
+            {QFile::encodeName(home_->filePath("tree/src/.git/f")), false,
+             "- Walk: folders named like \"" + home_->filePath("tree/src/.git") + "\""},
+            {outside, false, "- Walk: no include location holds the file"},
+        };
+        for (const auto& row : rows) {
+            const Explanation e = ExplainFile(d, row.path);
+            QCOMPARE(e.verdict, 1);
+            QCOMPARE(e.reached, row.reached);
+            if (!row.reached)
+                QVERIFY2(e.lines.last().startsWith(row.why), qPrintable(e.lines.last()));
+        }
+    }
+
     void explainShowsEachFiltersDecisionInTheEnginesOrder() {
         const QByteArray hit = write_file(home_->filePath("tree/hit.txt"), "alpha beta\n");
         const QByteArray miss = write_file(home_->filePath("tree/miss.txt"), "alpha\n");
