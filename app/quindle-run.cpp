@@ -113,9 +113,9 @@ the reason are printed, after the results), or output could not be written.
 SIGINT (Ctrl-C) and SIGTERM stop the search as the Stop button does and end
 the program by that signal; a second one ends it at once.
 
-While standard error is a terminal, a progress line shows the files seen,
-the files qualified, the folders and the elapsed time; it is wiped before
-results are written and at the end.
+While standard error is a terminal and standard output is not a pipe, a
+progress line shows the files seen, the files qualified, the folders and the
+elapsed time; it is wiped before results are written and at the end.
 )";
 
 // The standard descriptors a caller left closed are opened on /dev/null
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     set_search_threads(options.threads);
     if (!session.start(operation_search, filter))
         return exit_trouble;
-    errors.progress(progress_text(receiver, std::chrono::steady_clock::duration::zero()));
+    // Drawn from the first tick on: a run over by then shows no progress at all.
     int signalled = 0;
     bool stopped = false;
     std::chrono::steady_clock::time_point deadline{};

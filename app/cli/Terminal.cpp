@@ -6,6 +6,7 @@
 #include "engine/NodeResult.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,7 +23,21 @@ constexpr std::size_t out_block = 64 * 1024;
 
 // ---- ErrorStream ----
 
-ErrorStream::ErrorStream() : terminal_(isatty(STDERR_FILENO) == 1) {}
+namespace {
+
+// The progress line is drawn only where nothing else writes between its
+// redraws: on a terminal, and not while the results go into a pipe or a
+// socket, whose reader may well print them to that same terminal.
+bool progress_wanted() {
+    if (isatty(STDERR_FILENO) != 1)
+        return false;
+    struct stat out;
+    return fstat(STDOUT_FILENO, &out) != 0 || !(S_ISFIFO(out.st_mode) || S_ISSOCK(out.st_mode));
+}
+
+} // namespace
+
+ErrorStream::ErrorStream() : terminal_(progress_wanted()) {}
 
 void ErrorStream::wipe() {
     if (shown_)

@@ -172,8 +172,9 @@ int append_whole(int fd, const void* data, unsigned long size, int* error) {
     if (write_all(fd, data, size))
         return 1;
     const int why = errno ? errno : EIO;
-    if (end >= 0)
-        (void)ftruncate(fd, end);
+    // The write's own error is the one reported; a tail that cannot be cut
+    // off again stays (a cast to void does not quiet warn_unused_result).
+    [[maybe_unused]] const int cut = end >= 0 ? ftruncate(fd, end) : 0;
     set_error(error, why);
     return 0;
 }

@@ -753,7 +753,9 @@ TEST_F(QuindleRun, SavedSearchRunsLikeItsOptions) {
 }
 
 // On a terminal the progress line is wiped before results are written and at
-// the end; nothing of it stays, and statistics come only with --stats.
+// the end; nothing of it stays, and statistics come only with --stats. With
+// the results in a pipe, whose reader may print them to that terminal, no
+// progress is drawn at all.
 TEST_F(QuindleRun, ProgressLineNeverStaysOnTheTerminal) {
     struct Case {
         const char* name;
@@ -784,13 +786,17 @@ TEST_F(QuindleRun, ProgressLineNeverStaysOnTheTerminal) {
             args.push_back(fill(a));
         const Outcome o = runner.run(args, setup);
         EXPECT_EQ(o.status, 0);
-        std::vector<std::string> shown = screen(terminal.shown_bytes());
+        const std::string bytes = terminal.shown_bytes();
+        std::vector<std::string> shown = screen(bytes);
         for (std::string& line : shown)
             line = std::regex_replace(line, std::regex(", [0-9.]+ s$"), ", E s");
         std::vector<std::string> want;
         for (const std::string& line : c.shown)
             want.push_back(fill(line));
         EXPECT_EQ(shown, want);
+        if (c.out == Out::pipe && want.empty()) {
+            EXPECT_EQ(bytes, "");
+        }
     }
 }
 
