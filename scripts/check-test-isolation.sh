@@ -22,7 +22,7 @@ unshare -m bash -c '
   env -u XDG_CONFIG_HOME -u XDG_STATE_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
       -u XDG_RUNTIME_DIR HOME="$1/home" TMPDIR="$1/tmp" \
     strace -ff -qq -o "$1/trace/t" \
-      -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,symlink,symlinkat,link,linkat,truncate,chmod,fchmodat \
+      -e trace=execve,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,symlink,symlinkat,link,linkat,truncate,chmod,fchmodat \
       ctest --parallel "$(nproc)" --timeout 600 >"$1/ctest.log" 2>&1 || { tail -30 "$1/ctest.log"; exit 1; }
 ' _ "$work" "$build"
 
@@ -31,13 +31,23 @@ unshare -m bash -c '
 # GoogleTest 1.12 puts the stderr of a death test in /tmp whatever TMPDIR says
 # and removes it at once: that one is GoogleTest's, not ours.
 # One trace file per process (-ff), so no call is split over two lines.
-outside=$(find "$work/trace" -type f -exec cat {} + | grep -E 'O_WRONLY|O_RDWR|O_CREAT|mkdir|rename|unlink|rmdir|symlink|link\(|truncate|chmod' |
+# A test that runs a program as another user opens up the folders above its
+# tree (chmod o+x) and closes them again: the check's own folder is one of them.
+outside=$(find "$work/trace" -type f -exec cat {} + | grep -v '^execve(' |
+  grep -E 'O_WRONLY|O_RDWR|O_CREAT|mkdir|rename|unlink|rmdir|symlink|link\(|truncate|chmod' |
   grep -v ' = -1 E' | grep -oE '"/[^"]*"' | tr -d '"' |
-  grep -vE "^$work/tmp/|^$build/|^/dev/(null|tty|pts/)|^/tmp/gtest_captured_stream\.[A-Za-z0-9]{6}\$" | sort -u || true)
+  grep -vE "^$work(/tmp/.*)?\$|^$build/|^/dev/(null|full|tty|ptmx|pts/)|^/tmp/gtest_captured_stream\.[A-Za-z0-9]{6}\$" | sort -u || true)
 left=$(find "$work/tmp" -mindepth 1 | head -20)
 tail -3 "$work/ctest.log"
 if [ -n "$outside" ]; then
-  echo "written outside the tests' temporary folders:"; echo "$outside"; exit 1
+  echo "written outside the tests' temporary folders:"
+  while IFS= read -r path; do
+    # The program that wrote it: the first program its process ran.
+    for t in $(grep -lF "\"$path\"" "$work"/trace/t.* | head -3); do
+      echo "  $path  by $(grep -m1 -o 'execve("[^"]*"' "$t" | cut -d'"' -f2)"
+    done
+  done <<<"$outside"
+  exit 1
 fi
 if [ -n "$left" ]; then
   echo "left behind in the temporary folder:"; echo "$left"; exit 1
