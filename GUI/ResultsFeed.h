@@ -28,6 +28,7 @@ public:
     void RunEnded(bool stopped_by_user) override;
     // The results page shows no run messages; the robot window does.
     void ShowRunMessage(const zstring&, const zstring&, MessageIcon) override {}
+    bool ShowsMessages() const override { return false; }
 
     // Moves every pending file into `out` (emptied first).
     void take_all(ResultsModel::Batch& out);

@@ -61,6 +61,7 @@ public:
     }
     void RunEnded(bool) override {}
     void ShowRunMessage(const zstring&, const zstring&, MessageIcon) override {}
+    bool ShowsMessages() const override { return false; }
 
     // What came since the last call, and whether a run started in between.
     bool take(std::vector<Entry>& out) {

@@ -57,4 +57,7 @@ public:
     // A message box for the user, owned by the main window: the text, its
     // caption ("NOTICE", "Error") and icon.
     virtual void ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) = 0;
+    // Whether this receiver shows run messages to the user; one that only
+    // collects lines or results says no, so a message goes to one that shows.
+    virtual bool ShowsMessages() const { return true; }
 };

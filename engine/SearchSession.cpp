@@ -56,14 +56,17 @@ void FanOutReceiver::RunEnded(bool stopped_by_user) {
 }
 
 void FanOutReceiver::ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) {
-    RunReceiver* first = nullptr;
+    RunReceiver* shower = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!receivers_.empty())
-            first = receivers_.front();
+        for (RunReceiver* r : receivers_)
+            if (r->ShowsMessages()) {
+                shower = r;
+                break;
+            }
     }
-    if (first)
-        first->ShowRunMessage(text, caption, icon);
+    if (shower)
+        shower->ShowRunMessage(text, caption, icon);
 }
 
 // ---- SearchSession ----

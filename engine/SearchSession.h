@@ -43,7 +43,8 @@ public:
     void AddMessages(const Line* lines, std::size_t count) override;
     void RunStarted() override;
     void RunEnded(bool stopped_by_user) override;
-    // A message box is shown once: by the first receiver registered.
+    // A message box is shown once: by the first receiver registered that
+    // shows messages.
     void ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) override;
 
 private:

@@ -46,13 +46,22 @@ TEST(SearchSessionFlags, AStopOnOtherFlagsDoesNotReachTheRun) {
     EXPECT_FALSE(receiver.stopped_by_user());
 }
 
-// Every registered receiver sees the same run; a message box is shown once.
+// A receiver that only collects (as the results page's feed does).
+class Collector : public RecordingReceiver {
+public:
+    bool ShowsMessages() const override { return false; }
+};
+
+// Every registered receiver sees the same run; a message box is shown once,
+// by the first receiver that shows messages.
 TEST(SearchSessionFanOut, EveryReceiverGetsTheRunAndOneGetsTheMessage) {
     Scratch run;
     run.tree.file("data/a.txt", "alpha");
     run.tree.file("data/b.txt", "beta");
     SearchSession session;
+    Collector collector;
     RecordingReceiver first, second, removed;
+    session.add_receiver(&collector);
     session.add_receiver(&first);
     session.add_receiver(&second);
     session.add_receiver(&removed);
@@ -68,6 +77,7 @@ TEST(SearchSessionFanOut, EveryReceiverGetsTheRunAndOneGetsTheMessage) {
     EXPECT_EQ(removed.starts(), 0);
 
     EXPECT_EQ(session.start(operation_search, nullptr), 0);
+    EXPECT_TRUE(collector.messages().empty());
     EXPECT_EQ(first.messages().size(), 1u);
     EXPECT_TRUE(second.messages().empty());
 }

@@ -188,6 +188,20 @@ private slots:
         QCOMPARE(results(), QStringList{dir_->filePath("b1.txt")});
     }
 
+    // A start the session refuses is told to the user, by the robot window.
+    void aRefusedStartIsShown() {
+        write_file(dir_->filePath("a.txt"), "a");
+        show_search(0);
+        window_->Session().flags().running = 1;
+        seam_->messages.clear();
+        QCOMPARE(window_->StartSearch(), 0);
+        window_->Session().flags().running = 0;
+        QCOMPARE(seam_->messages.size(), 1);
+        QCOMPARE(seam_->messages[0].text,
+                 QString("Cannot start search: Search is already running."));
+        QCOMPARE(seam_->messages[0].caption, QString("NOTICE"));
+    }
+
     // Quick search resets the robot's display and runs the search on screen.
     void quickSearchResetsAndRuns() {
         write_file(dir_->filePath("a.txt"), QByteArray(7, 'a'));
