@@ -121,18 +121,24 @@ QString term_text(const BabyBool& term) {
     return T(how).arg(list_text ? shown.join(", ") : quoted(term));
 }
 
+// Whether `folder` is the folder `root` or lies below it (no trailing "/"
+// on either, "/" being the root of all).
+bool holds(std::string_view root, std::string_view folder) {
+    return folder == root || root == "/" ||
+           (folder.size() > root.size() && folder.substr(0, root.size()) == root &&
+            folder[root.size()] == '/');
+}
+
 // The include location under which the file lies, the one a walk reaches it
 // from; -1 when none holds it.
 int taking_location(const LocationList& locations, const zstring& folder) {
-    const std::string_view f(folder.c_str(), folder.length());
     for (unsigned i = 0; i < locations.count(); ++i) {
         if (locations[i].is_exclude())
             continue;
         std::string_view root(locations[i].path().c_str(), locations[i].path().length());
         while (root.size() > 1 && root.back() == '/')
             root.remove_suffix(1);
-        if (f == root || root == "/" ||
-            (f.size() > root.size() && f.substr(0, root.size()) == root && f[root.size()] == '/'))
+        if (holds(root, std::string_view(folder.c_str(), folder.length())))
             return static_cast<int>(i);
     }
     return -1;

@@ -24,16 +24,19 @@ FolderRules::FolderRules(const SavedSearchFile& definition)
 }
 
 bool FolderRules::walks_root(const zstring& root) const {
+    return excluded_at_or_above(root.c_str()).empty();
+}
+
+std::string FolderRules::excluded_at_or_above(std::string path) const {
     if (below_.empty())
-        return true;
-    std::string path = root.c_str();
-    // The root itself, then each folder above it.
+        return std::string();
+    // The folder itself, then each folder above it.
     for (;;) {
         if (below_.count(path) != 0)
-            return false;
+            return path;
         const std::size_t slash = path.rfind('/');
         if (slash == std::string::npos || path == "/")
-            return true;
+            return std::string();
         path.resize(slash == 0 ? 1 : slash);
     }
 }
@@ -56,19 +59,9 @@ FolderRules::Reach FolderRules::reaches(const zstring& root, const zstring& fold
                                         zstring& blocking) const {
     const std::string top = root.c_str();
     const std::string target = folder.c_str();
-    if (!walks_root(root)) {
-        // The highest excluded folder at or above the root.
-        std::string path = top;
-        std::string highest = top;
-        for (;;) {
-            if (below_.count(path) != 0)
-                highest = path;
-            const std::size_t slash = path.rfind('/');
-            if (slash == std::string::npos || path == "/")
-                break;
-            path.resize(slash == 0 ? 1 : slash);
-        }
-        blocking = highest.c_str();
+    const std::string excluded = excluded_at_or_above(top);
+    if (!excluded.empty()) {
+        blocking = excluded.c_str();
         return Reach::excluded_below;
     }
     struct stat info;

@@ -38,6 +38,10 @@ public:
     Reach reaches(const zstring& root, const zstring& folder, zstring& blocking) const;
 
 private:
+    // The nearest folder excluded with its sub-folders at or above `path`;
+    // empty when there is none.
+    std::string excluded_at_or_above(std::string path) const;
+
     std::unordered_set<std::string> below_; // full paths, trailing "/" removed
     std::vector<std::string> skip_;         // name masks
     bool one_file_system_ = false;
