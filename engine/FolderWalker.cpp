@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/FolderWalker.h"
 
+#include "core/BriefLock.h"
 #include "core/platform/os.h"
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 // ---- warnings ----
 
@@ -143,7 +145,9 @@ struct FolderFinder::Listing {
     // to it. Listers take the earliest first, so the listings ahead are the
     // ones the walk comes to next.
     std::vector<uint32_t> key;
-    State state = queued;
+    // Written under the listers' mutex; read without it by a walk that spins
+    // for a listing a lister is finishing.
+    std::atomic<State> state{queued};
     bool cancelled = false; // the walk will not take it (guarded by the mutex)
     bool counted = false;   // holds one of the listers' handles
     // The results, once done: no handle when the folder could not be opened
@@ -165,15 +169,17 @@ class FolderFinder::Listers {
 public:
     Listers(unsigned threads, unsigned handles, bool describe)
         : most_threads_(threads), most_handles_(handles), describe_(describe),
-          roomy_(descriptor_budget() >= 512), user_(current_user()) {}
+          roomy_(descriptor_budget() >= 512), spin_(usable_cores() > threads + 1),
+          user_(current_user()) {}
 
     // Descriptors enough that left folders' handles may wait in the trash.
     bool roomy() const { return roomy_; }
 
     ~Listers() {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            auto lock = lock_briefly(mutex_);
             quit_ = true;
+            update_ready_locked();
         }
         work_.notify_all();
         for (std::thread& t : threads_)
@@ -200,8 +206,9 @@ public:
     bool drop_trash() {
         std::vector<Leftovers> trash;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            auto lock = lock_briefly(mutex_);
             trash.swap(trash_);
+            update_ready_locked();
         }
         const bool any = !trash.empty() || !walker_trash_.empty();
         walker_trash_.clear();
@@ -214,12 +221,13 @@ public:
             return;
         bool wake = false;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            auto lock = lock_briefly(mutex_);
             for (Leftovers& l : walker_trash_)
                 trash_.push_back(std::move(l));
             // A lister comes for it with its next listing; one is woken only
             // when it piles up (it holds handles).
-            wake = idle_ > 0 && trash_.size() >= 4 * trash_batch;
+            wake = sleeping_ > 0 && trash_.size() >= 4 * trash_batch;
+            update_ready_locked();
         }
         walker_trash_.clear();
         if (wake)
@@ -251,30 +259,42 @@ public:
     void offer(const std::vector<std::shared_ptr<Listing>>& children) {
         if (children.empty())
             return;
-        std::lock_guard<std::mutex> lock(mutex_);
+        auto lock = lock_briefly(mutex_);
         push_locked(children);
+        unlock_and_wake(lock);
     }
 
     // The walk has come to `listing`: waits for a lister that is at it, or
     // lists it here when none has begun. After this the listing is the
     // walk's.
     void take(Listing& listing) {
-        std::unique_lock<std::mutex> lock(mutex_);
+        auto lock = lock_briefly(mutex_);
         if (listing.state == Listing::queued) {
             listing.state = Listing::running;
             std::shared_ptr<Handle> parent = std::move(listing.parent);
             lock.unlock();
             list(listing, parent.get());
-            lock.lock();
+            lock = lock_briefly(mutex_);
             listing.state = Listing::done;
             share_children(listing);
+            unlock_and_wake(lock);
             return;
         }
+        if (listing.state != Listing::done && spin_) {
+            // The lister is at it and most listings take microseconds.
+            lock.unlock();
+            for (int i = 0; i < spin_rounds && listing.state.load() != Listing::done; ++i)
+                brief_lock_detail::cpu_pause();
+            lock = lock_briefly(mutex_);
+        }
+        walker_waits_ = true;
         done_.wait(lock, [&] { return listing.state == Listing::done; });
+        walker_waits_ = false;
         if (listing.counted) {
             listing.counted = false;
             give_back_locked();
         }
+        unlock_and_wake(lock);
     }
 
     // The walk will not take these listings (a folder it left or refused):
@@ -282,7 +302,7 @@ public:
     void cancel(std::vector<std::shared_ptr<Listing>>& listings, std::size_t from) {
         if (from >= listings.size())
             return;
-        std::lock_guard<std::mutex> lock(mutex_);
+        auto lock = lock_briefly(mutex_);
         for (std::size_t i = from; i < listings.size(); ++i)
             cancel_locked(*listings[i]);
     }
@@ -305,8 +325,28 @@ private:
         --handles_;
         if (held_back_ && handles_ <= most_handles_ / 2) {
             held_back_ = false;
-            work_.notify_all();
+            update_ready_locked();
+            to_wake_ = sleeping_;
         }
+    }
+
+    // Whether a lister has something to do, for listers that spin before
+    // they sleep.
+    void update_ready_locked() {
+        ready_.store(quit_ || trash_.size() >= 4 * trash_batch || (!stack_.empty() && !held_back_),
+                     std::memory_order_relaxed);
+    }
+
+    // Ends a locked section: the threads it gave work are woken once the
+    // mutex is free, so that they do not wake only to wait for it.
+    void unlock_and_wake(std::unique_lock<std::mutex>& lock) {
+        const unsigned listers = std::exchange(to_wake_, 0);
+        const bool walker = walker_waits_ && std::exchange(walk_may_go_, false);
+        lock.unlock();
+        for (unsigned i = 0; i < listers; ++i)
+            work_.notify_one();
+        if (walker)
+            done_.notify_one();
     }
 
     void release_locked(Listing& listing) {
@@ -333,12 +373,15 @@ private:
             stack_.push_back(child);
             std::push_heap(stack_.begin(), stack_.end(), later);
         }
+        update_ready_locked();
         if (held_back_)
             return; // nobody may take them yet: waking the idle is for nothing
-        if (idle_ < stack_.size() && threads_.size() < most_threads_)
+        if (idle_ < stack_.size() && threads_.size() < most_threads_) {
             threads_.emplace_back([this] { run(); });
-        for (std::size_t i = 0; i < children.size() && i < idle_; ++i)
-            work_.notify_one();
+            ++idle_; // counted from now, so that the next push does not start another
+        }
+        to_wake_ =
+            static_cast<unsigned>(std::min<std::size_t>(sleeping_, to_wake_ + children.size()));
     }
 
     // Opens and lists one folder in `parent`; no lock held, the listing is
@@ -384,41 +427,59 @@ private:
     }
 
     void run() {
-        std::unique_lock<std::mutex> lock(mutex_);
+        auto lock = lock_briefly(mutex_);
         for (;;) {
-            ++idle_;
+            if (!ready_.load(std::memory_order_relaxed) && spin_) {
+                // Work comes in bursts: a short spin saves a sleep and a wake.
+                lock.unlock();
+                for (int i = 0; i < spin_rounds && !ready_.load(std::memory_order_relaxed); ++i)
+                    brief_lock_detail::cpu_pause();
+                lock = lock_briefly(mutex_);
+            }
+            ++sleeping_;
             work_.wait(lock, [&] {
                 return quit_ || trash_.size() >= 4 * trash_batch ||
                        (!stack_.empty() && !held_back_);
             });
+            --sleeping_;
             --idle_;
             if (!trash_.empty()) {
                 std::vector<Leftovers> trash;
                 trash.swap(trash_);
+                update_ready_locked();
                 lock.unlock();
                 trash.clear();
-                lock.lock();
+                lock = lock_briefly(mutex_);
+                ++idle_;
                 continue;
             }
             if (quit_)
                 return;
-            if (stack_.empty() || held_back_)
+            if (stack_.empty() || held_back_) {
+                ++idle_;
                 continue;
+            }
             std::pop_heap(stack_.begin(), stack_.end(), later);
             std::shared_ptr<Listing> listing = std::move(stack_.back());
             stack_.pop_back();
-            if (listing->cancelled || listing->state != Listing::queued)
+            update_ready_locked();
+            if (listing->cancelled || listing->state != Listing::queued) {
+                ++idle_;
                 continue;
+            }
             listing->state = Listing::running;
             listing->counted = true;
-            if (++handles_ >= most_handles_)
+            if (++handles_ >= most_handles_) {
                 held_back_ = true;
+                update_ready_locked();
+            }
             std::shared_ptr<Handle> parent = std::move(listing->parent);
             lock.unlock();
             list(*listing, parent.get());
             parent.reset(); // a folder the walk has closed closes now
-            lock.lock();
+            lock = lock_briefly(mutex_);
             listing->state = Listing::done;
+            walk_may_go_ = true;
             if (listing->cancelled)
                 release_locked(*listing);
             else if (!listing->handle) {
@@ -427,7 +488,9 @@ private:
             } else {
                 share_children(*listing);
             }
-            done_.notify_all();
+            ++idle_;
+            unlock_and_wake(lock);
+            lock = lock_briefly(mutex_);
         }
     }
 
@@ -435,6 +498,8 @@ private:
     const unsigned most_handles_; // listings ahead that hold a handle
     const bool describe_;
     const bool roomy_;
+    const bool spin_; // cores to spare: waiting threads spin a little before they sleep
+    static constexpr int spin_rounds = 2000;
     const UserIdentity user_;
     std::atomic<bool> root_on_pseudo_{false};
     std::mutex mutex_;
@@ -449,7 +514,12 @@ private:
     std::vector<Leftovers> walker_trash_; // walker only
     std::vector<Leftovers> trash_;
     std::vector<std::thread> threads_;
-    unsigned idle_ = 0;
+    unsigned idle_ = 0;     // threads started and not at a listing
+    unsigned sleeping_ = 0; // of those, the ones waiting on work_
+    unsigned to_wake_ = 0;  // listers to wake at the end of the locked section
+    bool walker_waits_ = false;
+    bool walk_may_go_ = false; // a listing was done since the walk last looked
+    std::atomic<bool> ready_{false};
     unsigned handles_ = 0;
     bool held_back_ = false; // at the limit: no listing taken until half is free
     bool quit_ = false;

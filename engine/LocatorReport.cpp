@@ -6,7 +6,6 @@
 #include "engine/ReaderPool.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -30,13 +29,7 @@ unsigned search_threads() {
     const unsigned forced = forced_threads.load();
     if (forced != 0)
         return forced;
-    // The cores this process may run on (taskset, cgroups' cpusets), not
-    // all the machine has.
-    unsigned cores = std::thread::hardware_concurrency();
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        cores = static_cast<unsigned>(CPU_COUNT(&set));
-    return cores == 0 ? 1 : std::min(cores, 8u);
+    return std::min(usable_cores(), 8u);
 }
 
 LocatorReport::LocatorReport(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads)

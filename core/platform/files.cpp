@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -135,6 +137,14 @@ unsigned descriptor_budget() {
         return 256;
     const rlim_t soft = limit.rlim_cur == RLIM_INFINITY ? most : std::min(limit.rlim_cur, most);
     return static_cast<unsigned>(soft > headroom + 8 ? soft - headroom : 8);
+}
+
+unsigned usable_cores() {
+    unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        cores = static_cast<unsigned>(CPU_COUNT(&set));
+    return cores == 0 ? 1 : cores;
 }
 
 long read_bytes(int fd, void* buffer, unsigned long size) {

@@ -58,6 +58,10 @@ UniqueFd open_regular_file(int dir_fd, const char* name, int* error = nullptr,
 // (standard streams, the log, a window program's own). At least 8.
 unsigned descriptor_budget();
 
+// The cores this process may run on (taskset, cgroups' cpusets), not all the
+// machine has; at least 1.
+unsigned usable_cores();
+
 // The system's text for an errno value ("Permission denied").
 zstring error_text(int error);
 
