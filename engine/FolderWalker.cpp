@@ -120,6 +120,17 @@ bool next_record(const char* data, std::size_t size, std::size_t& at, const char
     return false;
 }
 
+// The entries of a listing that are no folders.
+std::size_t count_files(const std::string& records) {
+    std::size_t count = 0;
+    std::size_t at = 0;
+    const char* name;
+    unsigned char type;
+    while (next_record(records.data(), records.size(), at, name, type))
+        count += type != DT_DIR;
+    return count;
+}
+
 } // namespace
 
 // A folder's handle, shared by its frame and by the listings ahead that are
@@ -130,6 +141,89 @@ struct FolderFinder::Handle {
     ~Handle() { os().close(fd); }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
+};
+
+// The status of a big folder's entries that are no folders, read in slices
+// by whoever gets there first: the lister that listed it, listers with
+// nothing else to do, and the walk when it comes to a slice no one has begun.
+// A folder of thousands of files then costs the walk little more than a
+// folder of a few. It holds its own copy of the names and the folder's
+// handle, so a helper may finish a slice after the walk has left.
+struct FolderFinder::Statuses {
+    static constexpr uint32_t slice = 128;
+    // Worth it from this many entries on; smaller folders are described whole
+    // by their lister.
+    static constexpr std::size_t least = 3 * slice;
+
+    std::shared_ptr<Handle> handle;
+    std::string names;                        // NUL-terminated, in listing order
+    std::vector<FindData> entries;            // a null name: gone before its status
+    std::unique_ptr<std::atomic<int>[]> done; // per slice: 1 once described
+    std::atomic<uint32_t> next{0};            // the first slice no one has taken
+    uint32_t slices = 0;
+
+    // The entries of `records` that are no folders, none described yet.
+    Statuses(std::shared_ptr<Handle> folder, const std::string& records, std::size_t count)
+        : handle(std::move(folder)), entries(count) {
+        names.reserve(records.size() / 2);
+        std::vector<std::size_t> at;
+        at.reserve(count);
+        std::size_t pos = 0;
+        const char* name;
+        unsigned char type;
+        while (next_record(records.data(), records.size(), pos, name, type)) {
+            if (type == DT_DIR)
+                continue;
+            at.push_back(names.size());
+            names.append(name).push_back('\0');
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            entries[i].name = names.c_str() + at[i];
+        slices = static_cast<uint32_t>((count + slice - 1) / slice);
+        done = std::make_unique<std::atomic<int>[]>(slices);
+    }
+
+    // Takes and describes the next slice; false when none is left.
+    bool describe_next(const UserIdentity& user, LocalTimeCache& times) {
+        uint32_t s = next.load();
+        do {
+            if (s >= slices)
+                return false;
+        } while (!next.compare_exchange_weak(s, s + 1));
+        const std::size_t end = std::min<std::size_t>(entries.size(), (s + 1) * std::size_t{slice});
+        for (std::size_t i = s * std::size_t{slice}; i < end; ++i)
+            if (!describe_entry(handle->fd, entries[i].name, user, times, entries[i]))
+                entries[i].name = nullptr;
+        done[s].store(1, std::memory_order_release);
+        done[s].notify_all();
+        return true;
+    }
+
+    // Entry i, described: by this thread when its slice is not begun, or
+    // waited for.
+    FindData& entry(std::size_t i, const UserIdentity& user, LocalTimeCache& times) {
+        const std::size_t s = i / slice;
+        while (done[s].load(std::memory_order_acquire) == 0) {
+            if (describe_next(user, times))
+                continue;
+            done[s].wait(0, std::memory_order_acquire); // a helper is at it
+        }
+        return entries[i];
+    }
+
+    // Everything described, here or by the helpers at it: the folder's
+    // handle is then let go (the walk is closing it for want of descriptors).
+    void complete(const UserIdentity& user, LocalTimeCache& times) {
+        if (!entries.empty())
+            entry(entries.size() - 1, user, times);
+        for (uint32_t s = 0; s < slices; ++s)
+            done[s].wait(0, std::memory_order_acquire);
+        handle.reset();
+    }
+
+    // Nothing more is begun (the walk left the folder early).
+    void give_up() { next.store(slices); }
+    bool exhausted() const { return next.load() >= slices; }
 };
 
 // A sub-folder met in a listing, opened and listed ahead of the walk by a
@@ -162,6 +256,7 @@ struct FolderFinder::Listing {
     // in order (a null name: gone before its status). Names point into
     // `records`.
     std::vector<FindData> described;
+    std::shared_ptr<Statuses> statuses; // instead, for a big folder
 };
 
 // The helper threads and the stack of listings to do.
@@ -264,6 +359,19 @@ public:
         unlock_and_wake(lock);
     }
 
+    // Offers the statuses of a folder the walk lists itself to the listers.
+    void offer_statuses(const std::shared_ptr<Statuses>& statuses) {
+        auto lock = lock_briefly(mutex_);
+        help_.push_back(statuses);
+        update_ready_locked();
+        to_wake_ = sleeping_;
+        while (idle_ < statuses->slices && threads_.size() < most_threads_) {
+            threads_.emplace_back([this] { run(); });
+            ++idle_;
+        }
+        unlock_and_wake(lock);
+    }
+
     // The walk has come to `listing`: waits for a lister that is at it, or
     // lists it here when none has begun. After this the listing is the
     // walk's.
@@ -305,6 +413,7 @@ public:
         auto lock = lock_briefly(mutex_);
         for (std::size_t i = from; i < listings.size(); ++i)
             cancel_locked(*listings[i]);
+        unlock_and_wake(lock);
     }
 
 private:
@@ -333,7 +442,8 @@ private:
     // Whether a lister has something to do, for listers that spin before
     // they sleep.
     void update_ready_locked() {
-        ready_.store(quit_ || trash_.size() >= 4 * trash_batch || (!stack_.empty() && !held_back_),
+        ready_.store(quit_ || trash_.size() >= 4 * trash_batch || !help_.empty() ||
+                         (!stack_.empty() && !held_back_),
                      std::memory_order_relaxed);
     }
 
@@ -356,6 +466,9 @@ private:
         }
         listing.handle.reset();
         listing.records = std::string();
+        if (listing.statuses)
+            listing.statuses->give_up();
+        listing.statuses.reset();
         for (auto& child : listing.children)
             cancel_locked(*child);
         listing.children.clear();
@@ -408,6 +521,14 @@ private:
             describe(listing);
     }
 
+    // A big folder's statuses are read in slices, by this lister and by
+    // any that is free to help.
+    void help_with(const std::shared_ptr<Statuses>& statuses) {
+        thread_local LocalTimeCache times;
+        while (statuses->describe_next(user_, times)) {
+        }
+    }
+
     // The status of every entry that is no listed folder, read here rather
     // than on the walk.
     void describe(Listing& listing) {
@@ -416,6 +537,12 @@ private:
         const char* name;
         unsigned char type;
         const std::string& records = listing.records;
+        const std::size_t count = count_files(records);
+        if (count >= Statuses::least) {
+            listing.statuses = std::make_shared<Statuses>(listing.handle, records, count);
+            return;
+        }
+        listing.described.reserve(count);
         while (next_record(records.data(), records.size(), at, name, type)) {
             if (type == DT_DIR)
                 continue;
@@ -438,11 +565,25 @@ private:
             }
             ++sleeping_;
             work_.wait(lock, [&] {
-                return quit_ || trash_.size() >= 4 * trash_batch ||
+                return quit_ || trash_.size() >= 4 * trash_batch || !help_.empty() ||
                        (!stack_.empty() && !held_back_);
             });
             --sleeping_;
             --idle_;
+            if (!help_.empty() && !quit_) {
+                // The statuses of a big folder come first: the walk is at it
+                // or about to be.
+                std::shared_ptr<Statuses> statuses = help_.front();
+                lock.unlock();
+                help_with(statuses);
+                lock = lock_briefly(mutex_);
+                auto gone = std::find(help_.begin(), help_.end(), statuses);
+                if (gone != help_.end())
+                    help_.erase(gone);
+                update_ready_locked();
+                ++idle_;
+                continue;
+            }
             if (!trash_.empty()) {
                 std::vector<Leftovers> trash;
                 trash.swap(trash_);
@@ -487,9 +628,18 @@ private:
                 give_back_locked();
             } else {
                 share_children(*listing);
+                if (listing->statuses) {
+                    help_.push_back(listing->statuses);
+                    update_ready_locked();
+                    to_wake_ = sleeping_;
+                }
             }
             ++idle_;
+            std::shared_ptr<Statuses> statuses = listing->statuses;
             unlock_and_wake(lock);
+            listing.reset();
+            if (statuses)
+                help_with(statuses);
             lock = lock_briefly(mutex_);
         }
     }
@@ -499,7 +649,7 @@ private:
     const bool describe_;
     const bool roomy_;
     const bool spin_; // cores to spare: waiting threads spin a little before they sleep
-    static constexpr int spin_rounds = 2000;
+    static constexpr int spin_rounds = 50;
     const UserIdentity user_;
     std::atomic<bool> root_on_pseudo_{false};
     std::mutex mutex_;
@@ -510,6 +660,7 @@ private:
         return a->key > b->key;
     }
     std::vector<std::shared_ptr<Listing>> stack_;
+    std::vector<std::shared_ptr<Statuses>> help_; // big folders' statuses, begun in order
     static constexpr std::size_t trash_batch = 16;
     std::vector<Leftovers> walker_trash_; // walker only
     std::vector<Leftovers> trash_;
@@ -539,7 +690,8 @@ struct FolderFinder::Frame {
     // The listings ahead of its sub-folders, in listing order.
     std::vector<std::shared_ptr<Listing>> children;
     std::size_t next_child = 0;
-    std::vector<FindData> described; // see Listing::described
+    std::vector<FindData> described;    // see Listing::described
+    std::shared_ptr<Statuses> statuses; // see Listing::statuses
     std::size_t next_described = 0;
     std::vector<uint32_t> key;  // see Listing::key
     std::size_t path_end = 0;   // length of the walk's path while in this folder
@@ -558,6 +710,7 @@ struct FolderFinder::Frame {
         children.clear();
         next_child = 0;
         described.clear();
+        statuses.reset();
         next_described = 0;
         count = 0;
     }
@@ -652,7 +805,10 @@ int FolderFinder::walk(FolderReport& report, const zstring& root, UniqueFd root_
         }
         if (type == DT_DIR) {
             visit_folder(report, frame, name, frame.take_child());
-        } else if (!(frame.next_described < frame.described.size()
+        } else if (!(frame.statuses ? visit_described(report, frame,
+                                                      frame.statuses->entry(frame.next_described++,
+                                                                            user_, times_))
+                     : frame.next_described < frame.described.size()
                          ? visit_described(report, frame, frame.described[frame.next_described++])
                          : visit_file(report, frame, name, type))) {
             report.warning(WarnFindStopped());
@@ -711,6 +867,13 @@ bool FolderFinder::push(FolderReport&, UniqueFd fd, const Identity& id, std::vec
         read_all(frame);
         Listers::make_children(frame.children, frame.handle, id.device, frame.rest, frame.key);
         pool_->offer(frame.children);
+        if (describe_ahead_) {
+            const std::size_t count = count_files(frame.rest);
+            if (count >= Statuses::least) {
+                frame.statuses = std::make_shared<Statuses>(frame.handle, frame.rest, count);
+                pool_->offer_statuses(frame.statuses);
+            }
+        }
     }
     return true;
 }
@@ -723,6 +886,7 @@ void FolderFinder::push_listed(Listing& listing, const Identity& id) {
     frame.at = 0;
     frame.children = std::move(listing.children);
     frame.described = std::move(listing.described);
+    frame.statuses = std::move(listing.statuses);
     frame.key = listing.key; // copied: the listers' heap may still compare it
     frame.next_described = 0;
 }
@@ -766,6 +930,8 @@ void FolderFinder::pop(FolderReport& report) {
         }
     }
     const int count = frame->count;
+    if (frame->statuses)
+        frame->statuses->give_up();
     close_frame(*frame);
     ancestors_.erase(frame->id);
     path_.resize(frame->parent_end);
@@ -798,6 +964,8 @@ bool FolderFinder::free_a_handle(FolderReport& report) {
         ++lowest_open_;
     if (lowest_open_ < top) {
         read_all(*frames_[lowest_open_]);
+        if (frames_[lowest_open_]->statuses)
+            frames_[lowest_open_]->statuses->complete(user_, times_);
         close_frame(*frames_[lowest_open_], true);
         ++lowest_open_;
         return true;
@@ -842,6 +1010,8 @@ bool FolderFinder::reopen_parent(FolderReport& report, int child_fd) {
 
 void FolderFinder::read_ahead_and_close(Frame& frame) {
     read_all(frame);
+    if (frame.statuses)
+        frame.statuses->complete(user_, times_);
     close_frame(frame);
 }
 

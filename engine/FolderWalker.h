@@ -152,6 +152,7 @@ private:
     struct Frame;
     struct Handle;
     struct Listing;
+    struct Statuses;
     class Listers;
     struct Identity {
         dev_t device;

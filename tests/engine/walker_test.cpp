@@ -238,6 +238,55 @@ TEST(FolderFinderWalk, UnreadableFolderWarnsAndTheWalkGoesOn) {
     }
 }
 
+// Folders of many files have their statuses read in slices by several
+// threads while the walk takes them in order: the walk reports what one
+// thread reports, also when it must close such a folder for want of
+// descriptors, and a stop part way through one ends the walk.
+TEST(FolderFinderWalk, BigFoldersDescribedInSlicesKeepTheirOrder) {
+    TempTree tree;
+    for (int i = 0; i < 700; ++i)
+        tree.file("f" + std::to_string(i), std::string(static_cast<std::size_t>(i % 7), 'x'));
+    for (int i = 0; i < 900; ++i)
+        tree.file("big/g" + std::to_string(i), std::string(static_cast<std::size_t>(i % 5), 'y'));
+    tree.file("big/sub/inner", "z");
+    tree.file("big/sub/deeper/most", "");
+    ASSERT_EQ(symlink("sub", (tree.root() + "/big/to-folder").c_str()), 0);
+    ASSERT_EQ(symlink("g1", (tree.root() + "/big/to-file").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (tree.root() + "/big/dangling").c_str()), 0);
+    tree.file("small/one", "1");
+
+    ListingReport alone;
+    FolderFinder plain;
+    const int total = plain.walk(alone, tree.root().c_str());
+    ASSERT_EQ(total, 700 + 900 + 1 + 2 + 1);
+    struct Row {
+        unsigned listers;
+        unsigned open_folders;
+    };
+    for (const Row row : {Row{1, 0}, Row{4, 0}, Row{4, 2}}) {
+        SCOPED_TRACE(std::to_string(row.listers) + " listers, " + std::to_string(row.open_folders) +
+                     " open folders");
+        ListingReport report;
+        FolderFinder finder(row.open_folders);
+        finder.set_listers(row.listers);
+        finder.set_describe_ahead(true);
+        EXPECT_EQ(finder.walk(report, tree.root().c_str()), total);
+        EXPECT_EQ(report.events, alone.events);
+        EXPECT_EQ(report.kinds, alone.kinds);
+        EXPECT_EQ(report.sizes, alone.sizes);
+        EXPECT_EQ(report.attributes, alone.attributes);
+
+        ListingReport stopped;
+        stopped.files_left = 1000;
+        EXPECT_EQ(finder.walk(stopped, tree.root().c_str()), 1000);
+        EXPECT_EQ(finder.depth(), 0);
+        // Up to the refused file, as one thread walks; each level then stops.
+        ASSERT_GE(stopped.events.size(), 1001u);
+        EXPECT_TRUE(std::equal(stopped.events.begin(), stopped.events.begin() + 1001,
+                               alone.events.begin()));
+    }
+}
+
 TEST(FolderFinderWalk, RootThatCannotBeListedGivesAWarningAndNothingElse) {
     ListingReport report;
     FolderFinder finder;
