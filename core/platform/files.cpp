@@ -67,6 +67,26 @@ UniqueFd open_for_append(const char* path, int* error) {
     return UniqueFd(fd);
 }
 
+namespace {
+
+// The process's folder of descriptors, opened once per thread: reopening a
+// handle through it saves looking up "/proc/self/fd" for every file. Opened
+// again when the table of calls changes (a test takes /proc away).
+int descriptor_folder() {
+    struct Cache {
+        UniqueFd folder;
+        decltype(OsCalls::open) opened_by = nullptr;
+    };
+    thread_local Cache cache;
+    if (cache.opened_by != os().open) {
+        cache.folder = UniqueFd(os().open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
+        cache.opened_by = os().open;
+    }
+    return cache.folder.get();
+}
+
+} // namespace
+
 UniqueFd open_regular_file(int dir_fd, const char* name, int* error, struct stat* status,
                            bool follow_link) {
     const int no_follow = follow_link ? 0 : O_NOFOLLOW;
@@ -85,9 +105,15 @@ UniqueFd open_regular_file(int dir_fd, const char* name, int* error, struct stat
         return refuse(path_fd, EINVAL, error);
     // What was confirmed regular is opened for reading through its handle,
     // so a name replaced in between cannot slip in.
-    char proc_path[40];
-    std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", path_fd);
-    int fd = os().open(proc_path, read_flags, 0);
+    const int descriptors = descriptor_folder();
+    int fd = -1;
+    if (descriptors >= 0) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", path_fd);
+        fd = os().openat(descriptors, number, read_flags, 0);
+    } else {
+        errno = ENOENT;
+    }
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
         // No /proc: opened by name, non-blocking, and kept only when it is
         // still the same regular file.
