@@ -28,6 +28,7 @@
 #include "GUI/uKVM.h"
 #include "GUI/uRobotLog.h"
 #include "GUI/uScriptCreator.h"
+#include "core/platform/files.h"
 #include "engine/SearchSession.h"
 #include "search/Share.h"
 
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
     // A save past `ulimit -f` then fails with EFBIG, is reported and leaves no
     // temporary file, instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Before Qt starts threads of its own.
+    reserve_descriptor_table();
     const int info = answer_info_option(argc, argv);
     if (info >= 0)
         return info;

@@ -178,6 +178,7 @@ std::string progress_text(const TerminalReceiver& r, std::chrono::steady_clock::
 
 int main(int argc, char** argv) {
     keep_standard_descriptors();
+    reserve_descriptor_table();
     // A write past `ulimit -f` then fails with EFBIG and is reported (and a
     // half-written temporary file removed) instead of killing the program.
     signal(SIGXFSZ, SIG_IGN);

@@ -165,6 +165,15 @@ unsigned descriptor_budget() {
     return static_cast<unsigned>(soft > headroom + 8 ? soft - headroom : 8);
 }
 
+void reserve_descriptor_table() {
+    const unsigned want = std::min(descriptor_budget(), 2048u);
+    // A duplicate at the top of that range makes the kernel grow the table
+    // now; the table never shrinks again.
+    const int top = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, static_cast<int>(want) - 1);
+    if (top >= 0)
+        close(top);
+}
+
 unsigned usable_cores() {
     unsigned cores = std::thread::hardware_concurrency();
     cpu_set_t set;

@@ -58,6 +58,13 @@ UniqueFd open_regular_file(int dir_fd, const char* name, int* error = nullptr,
 // (standard streams, the log, a window program's own). At least 8.
 unsigned descriptor_budget();
 
+// Grows the process's descriptor table to room for what a run may hold
+// (up to the budget, at most a few thousand). To be called at start-up
+// while the process has one thread: the kernel grows a table that threads
+// share only after an RCU grace period, milliseconds in which every thread
+// that opens or closes a file waits.
+void reserve_descriptor_table();
+
 // The cores this process may run on (taskset, cgroups' cpusets), not all the
 // machine has; at least 1.
 unsigned usable_cores();
