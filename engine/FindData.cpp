@@ -64,6 +64,15 @@ int LocalTimeCache::convert(std::time_t when, std::tm& out) {
     return 1;
 }
 
+void describe_listed(const char* name, unsigned char type, FindData& out) {
+    out = FindData();
+    out.name = name;
+    out.kind = type == DT_REG ? EntryKind::file : EntryKind::special;
+    out.attributes = type == DT_REG ? attribute::archive : attribute::system_file;
+    if (name[0] == '.')
+        out.attributes |= attribute::hidden;
+}
+
 void describe_status(const struct stat& info, const char* name, const UserIdentity& user,
                      LocalTimeCache& times, FindData& out) {
     out.attributes = attributes_of(name, info, user);

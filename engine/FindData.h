@@ -64,6 +64,11 @@ private:
 int describe_entry(int folder_fd, const char* name, const UserIdentity& user, LocalTimeCache& times,
                    FindData& out);
 
+// Describes a file from its listing alone (a type that is neither a folder
+// nor a link), for a run that reads no status: kind and the attributes that
+// name and type tell; size, times, device and inode are left empty.
+void describe_listed(const char* name, unsigned char type, FindData& out);
+
 // Fills the status part of `out` (kind and name are the caller's).
 void describe_status(const struct stat& info, const char* name, const UserIdentity& user,
                      LocalTimeCache& times, FindData& out);

@@ -105,12 +105,21 @@ int LocatorReport::file_listed(const zstring& folder, int folder_fd, unsigned se
                                const char* name, unsigned char type) {
     if (flags_ && flags_->stop_requested())
         return 0;
+    if (reads_files_) {
+        ReaderPool* readers = this->readers();
+        if (!readers)
+            return -1;
+        const int taken = readers->hand_in(folder, folder_fd, serial, name, type, nullptr);
+        return taken < 0 ? -1 : taken; // no handle to spare: described by the walk
+    }
     // A filter that looks at the status alone qualifies on the walker.
-    ReaderPool* readers = reads_files_ ? this->readers() : nullptr;
-    if (!readers)
+    if (status_wanted_)
         return -1;
-    const int taken = readers->hand_in(folder, folder_fd, serial, name, type, nullptr);
-    return taken < 0 ? -1 : taken; // no handle to spare: described by the walk
+    FindData entry;
+    describe_listed(name, type, entry);
+    entry.folder_fd = folder_fd;
+    entry.folder_serial = serial;
+    return file(folder, entry);
 }
 
 int LocatorReport::file(const zstring& folder, const FindData& entry) {
@@ -162,7 +171,7 @@ void LocatorThread::body() {
     finder.set_open_files(report_->filter().reads_every_file());
     if (report_->threads() >= 2) {
         finder.set_listers(report_->threads());
-        finder.set_describe_ahead(!report_->reads_files());
+        finder.set_describe_ahead(!report_->reads_files() && report_->status_wanted());
     }
     LocationList roots;
     report_->filter().get_locations(roots);

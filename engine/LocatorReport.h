@@ -55,6 +55,12 @@ public:
     // Queues a not-searched record for the path (walker thread).
     void not_searched(const zstring& path, int error);
 
+    // Whether the run's receivers or log read the status of files; when
+    // neither they nor the filter do, plain files are reported from their
+    // listing alone (before the walk starts).
+    void set_status_wanted(bool wanted) { status_wanted_ = wanted || filter_->reads_status(); }
+    bool status_wanted() const { return status_wanted_; }
+
     // The device of the root being walked (for the one-file-system rule).
     void set_root_device(dev_t device) { root_device_.store(device); }
 
@@ -75,7 +81,8 @@ private:
     std::atomic<dev_t> root_device_{0};
     iFinito<NodeResult> queue_;
     unsigned threads_;
-    bool reads_files_ = true;             // the filter's, asked once
+    bool reads_files_ = true; // the filter's, asked once
+    bool status_wanted_ = true;
     std::unique_ptr<ReaderPool> readers_; // from the first file on; walker thread only
 };
 

@@ -37,6 +37,9 @@ public:
     // False when qualify never reads a file's bytes: a run then qualifies on
     // the walker from the status alone, with no readers.
     virtual bool reads_files() const { return false; }
+    // False when qualify needs of a file no more than its name, its type
+    // from the listing and its bytes: no size, times or mode.
+    virtual bool reads_status() const { return true; }
     // The folders the walk leaves out beyond the locations; null when it
     // leaves out none. Owned by the filter, unchanged while the filter lives.
     virtual const FolderRules* folder_rules() const { return nullptr; }

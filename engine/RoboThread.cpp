@@ -25,11 +25,12 @@ NodeSearch::~NodeSearch() {
     }
 }
 
-int NodeSearch::setup(const NodeSearchFilter& filter, ThreadFlags* flags) {
+int NodeSearch::setup(const NodeSearchFilter& filter, ThreadFlags* flags, bool file_status) {
     count_ = 0;
     flags_ = flags;
     walker_.reset();
     report_ = std::make_unique<LocatorReport>(filter, flags);
+    report_->set_status_wanted(file_status);
     // The flags were reset when the run was started, and `running` has been
     // raised since: clearing either here would let a second start slip in, or
     // lose a stop pressed in the meantime.
@@ -241,7 +242,7 @@ void RoboThread::run() {
     }
     run_log_.open();
     NodeSearch search;
-    search.setup(*filter_, flags_);
+    search.setup(*filter_, flags_, run_log_.enabled() || receiver_->UsesFileStatus());
     const NodeResult empty;
     add_line(empty, message_activated, nullptr);
     const NodeResult* record = nullptr;

@@ -41,8 +41,10 @@ public:
     NodeSearch& operator=(const NodeSearch&) = delete;
 
     // Builds the walker's report on a clone of the filter and starts the
-    // walker thread. The flags are the caller's to reset before. 1.
-    int setup(const NodeSearchFilter& filter, ThreadFlags* flags);
+    // walker thread. The flags are the caller's to reset before. Without
+    // `file_status` the records of plain files may lack their status (see
+    // RunReceiver::UsesFileStatus). 1.
+    int setup(const NodeSearchFilter& filter, ThreadFlags* flags, bool file_status = true);
     // The next record: 1 and the record copied out, or 0 when no more come.
     int next(NodeResult& out);
     // The same without the copy: the record stays valid until the next call.

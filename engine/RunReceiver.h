@@ -60,4 +60,9 @@ public:
     // Whether this receiver shows run messages to the user; one that only
     // collects lines or results says no, so a message goes to one that shows.
     virtual bool ShowsMessages() const { return true; }
+    // Whether this receiver reads a record's status (size, times, the
+    // attributes that need more than the name and type). A run whose
+    // receivers and log need none, and whose filter needs none, leaves the
+    // status of plain files unread and those fields empty.
+    virtual bool UsesFileStatus() const { return true; }
 };

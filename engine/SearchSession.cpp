@@ -49,6 +49,14 @@ void FanOutReceiver::RunStarted() {
         r->RunStarted();
 }
 
+bool FanOutReceiver::UsesFileStatus() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const RunReceiver* r : receivers_)
+        if (r->UsesFileStatus())
+            return true;
+    return false;
+}
+
 void FanOutReceiver::RunEnded(bool stopped_by_user) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (RunReceiver* r : receivers_)

@@ -46,6 +46,8 @@ public:
     // A message box is shown once: by the first receiver registered that
     // shows messages.
     void ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) override;
+    // When any receiver does.
+    bool UsesFileStatus() const override;
 
 private:
     mutable std::mutex mutex_;

@@ -255,6 +255,13 @@ bool VovirUdir::reads_every_file() const {
     return d.has_filter_kind(filter_contents) && d.terms().count() > 0;
 }
 
+bool VovirUdir::reads_status() const {
+    // The text test asks only whether the file is a device, FIFO or socket,
+    // which the listing's type tells.
+    const SavedSearchFile& d = definition();
+    return d.has_filter_kind(filter_date) || d.has_filter_kind(filter_attributes);
+}
+
 bool VovirUdir::reads_files() const {
     const SavedSearchFile& d = definition();
     if (d.has_filter_kind(filter_text_only))

@@ -43,6 +43,7 @@ public:
     unsigned get_locations(LocationList& out) const override;
     bool reads_every_file() const override;
     bool reads_files() const override;
+    bool reads_status() const override;
     const FolderRules* folder_rules() const override;
     // 1 when the definition can run; else 0 and the message for the user.
     virtual int prepare(const SavedSearchFile& definition, zstring& message);

@@ -50,6 +50,8 @@ public:
     void AddResult(const NodeResult& record) override;
     void RunEnded(bool stopped_by_user) override;
     void ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) override;
+    // Only the JSON form prints sizes, times and attributes.
+    bool UsesFileStatus() const override { return form_ == OutputForm::json; }
 
     // Writes what is still buffered; on the consumer thread or after the run.
     void flush();

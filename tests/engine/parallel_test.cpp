@@ -121,6 +121,77 @@ TEST_F(ParallelRun, SameRecordsVerdictsAndOrderOnAnyNumberOfThreads) {
     }
 }
 
+namespace {
+
+// A receiver like quindle-run's plain output: it reads no file's status.
+class StatusFreeReceiver : public RecordingReceiver {
+public:
+    bool UsesFileStatus() const override { return false; }
+};
+
+struct Found {
+    std::vector<std::string> paths; // with the verdict in front
+    bool any_size = false;          // some plain file came with a size
+    bool operator==(const Found& other) const { return paths == other.paths; }
+};
+
+template <class Receiver> Found run_records(const SavedSearchFile& definition, unsigned threads) {
+    set_search_threads(threads);
+    auto* filter = new VovirUdir;
+    filter->set_definition(definition);
+    Receiver receiver;
+    EXPECT_EQ(start_search(operation_search, filter, &search_flags, &receiver, ""), 1);
+    receiver.wait_for_end();
+    wait_search();
+    set_search_threads(0);
+    Found found;
+    for (const RecordingReceiver::Event& e : receiver.events()) {
+        if (e.verdict < 0)
+            continue;
+        found.paths.push_back(std::to_string(e.verdict) + " " + e.path);
+        // A link is always followed, so it always has its target's status.
+        const bool link = e.path.size() > 8 && e.path.substr(e.path.size() - 8) == "/to_file";
+        found.any_size = found.any_size || (!link && e.text.find(" + 0 0 ") == std::string::npos);
+    }
+    return found;
+}
+
+} // namespace
+
+// With no log and a receiver that reads no status, plain files are reported
+// from their listing: the same records with the same verdicts in the same
+// order, a FIFO still a special file; a filter that needs the status still
+// gets it.
+TEST_F(ParallelRun, RunsThatReadNoStatusFindTheSame) {
+    ASSERT_EQ(mkfifo(tree_.path("data/f8/.hidden-fifo").c_str(), 0600), 0);
+    SavedSearchFile dated = Definition{{3}, {{data_, 0}}, {}, {}}.build();
+    dated.set_date(PortTime(1990, 1, 1, 0, 0, 0), date_on_or_after);
+    struct Row {
+        const char* name;
+        SavedSearchFile d;
+        bool status_read;
+    };
+    const Row rows[] = {
+        {"all files", Definition{{0}, {{data_, 0}}, {}, {}}.build(), false},
+        {"name masks", Definition{{5}, {{data_, 0}}, {{"*.h", 1}, {"*", 0}}, {}, false}.build(),
+         false},
+        {"text only", Definition{{1}, {{data_, 0}}, {}, {}}.build(), true},
+        {"date", dated, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Found with = run_records<RecordingReceiver>(row.d, 1);
+        ASSERT_GT(with.paths.size(), 100u);
+        EXPECT_TRUE(with.any_size);
+        for (unsigned threads : {1u, 5u}) {
+            SCOPED_TRACE(threads);
+            const Found without = run_records<StatusFreeReceiver>(row.d, threads);
+            EXPECT_EQ(without, with);
+            EXPECT_EQ(without.any_size, row.status_read);
+        }
+    }
+}
+
 // Few descriptors to spare: the window shrinks to what the limit allows and
 // the run still gives every record in order.
 TEST_F(ParallelRun, FewDescriptors) {
