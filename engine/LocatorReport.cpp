@@ -129,7 +129,7 @@ int LocatorReport::file(const zstring& folder, const FindData& entry) {
         const int taken = readers_->hand_in(folder, entry.folder_fd, entry.folder_serial,
                                             entry.name, DT_UNKNOWN, &entry);
         if (taken >= 0) {
-            if (taken == 1 && entry.file_fd >= 0)
+            if (taken == 1 && entry.file_fd >= 0 && readers_->takes_open_files())
                 keep_file();
             return taken;
         }

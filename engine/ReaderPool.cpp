@@ -3,7 +3,80 @@
 
 #include <sys/resource.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
+#include <string>
+
+#if defined(__SANITIZE_THREAD__)
+#define QUINDLE_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUINDLE_THREAD_SANITIZER 1
+#endif
+#endif
+
+namespace {
+
+// ThreadSanitizer takes a descriptor number for one object in the whole
+// process; in tables of their own the same number names different files,
+// which it reports as races. Its builds keep to the shared table.
+#ifdef QUINDLE_THREAD_SANITIZER
+constexpr bool own_tables = false;
+#else
+constexpr bool own_tables = true;
+#endif
+
+} // namespace
+
+// A reader's own descriptor table. Each file costs a reader two opens and
+// two closes (a bare handle first, so nothing but a regular file is ever
+// opened); on the table every thread shares, each of those takes the table's
+// lock, and with several readers they waited on it longer than they read. A
+// reader with a table of its own brings each folder's handle over once
+// (pidfd_getfd) and opens its files there. Where the system refuses either
+// step the reader works in the shared table, as before.
+class ReaderPool::OwnTable {
+public:
+    // `pidfd`: the pool's handle on the process, open in the shared table
+    // (-1: no tables of their own).
+    explicit OwnTable(int pidfd) {
+        if (pidfd < 0 || os().unshare_files() != 0)
+            return;
+        // Copies of all the process had open: not this thread's to keep.
+        if (pidfd > 3)
+            os().close_range(3, static_cast<unsigned>(pidfd) - 1);
+        os().close_range(static_cast<unsigned>(pidfd) + 1, UINT_MAX);
+        pidfd_ = pidfd;
+    }
+    ~OwnTable() {
+        if (local_ >= 0)
+            os().close(local_);
+    }
+    OwnTable(const OwnTable&) = delete;
+    OwnTable& operator=(const OwnTable&) = delete;
+
+    // The folder's handle in this thread's table; -1 when it cannot be
+    // brought over (the file is then opened by its full path).
+    int folder(const std::shared_ptr<PinnedFolder>& pinned) {
+        if (pidfd_ < 0)
+            return pinned->fd;
+        if (pinned->id != last_) {
+            if (local_ >= 0)
+                os().close(local_);
+            last_ = pinned->id;
+            local_ = os().pidfd_getfd(pidfd_, pinned->fd);
+        }
+        return local_;
+    }
+
+private:
+    int pidfd_ = -1;
+    uint64_t last_ = 0; // the folder whose handle local_ is (ids start at 1)
+    int local_ = -1;
+};
 
 ReaderPool::ReaderPool(iFinito<NodeResult>& queue, const NodeSearchFilter& filter,
                        ThreadFlags* flags, unsigned threads)
@@ -12,6 +85,17 @@ ReaderPool::ReaderPool(iFinito<NodeResult>& queue, const NodeSearchFilter& filte
     // eighth of the budget each, beside the walker's quarter and the
     // readers' own opens.
     window_ = std::clamp(descriptor_budget() / 8, 4u, 1024u);
+    if (threads >= 2 && own_tables) {
+        // Tables of their own only where a handle can be brought over.
+        pidfd_ = os().pidfd_self();
+        const int probe = pidfd_ >= 0 ? os().pidfd_getfd(pidfd_, STDERR_FILENO) : -1;
+        if (probe >= 0) {
+            os().close(probe);
+        } else if (pidfd_ >= 0) {
+            os().close(pidfd_);
+            pidfd_ = -1;
+        }
+    }
     published_ = queue_.count();
     filled_.store(published_);
     claimed_.store(published_);
@@ -33,6 +117,8 @@ ReaderPool::~ReaderPool() {
     work_.notify_all();
     for (std::thread& t : threads_)
         t.join();
+    if (pidfd_ >= 0)
+        os().close(pidfd_);
     if (flags_)
         flags_->remove_waiter(this);
 }
@@ -47,7 +133,7 @@ int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, c
         const int fd = os().dup(folder_fd);
         if (fd < 0)
             return -1;
-        pinned_ = std::make_shared<PinnedFolder>(fd, folder);
+        pinned_ = std::make_shared<PinnedFolder>(fd, folder, ++pins_);
         pinned_serial_ = serial;
     }
     const uint64_t n = filled_.load();
@@ -60,7 +146,10 @@ int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, c
     NodeResult& record = queue_.slot_at(slot_of(n)); // made here, before a reader sees it
     if (described) {
         record.fill(folder, *described);
-        job.file_fd = described->file_fd;
+        // A reader with a table of its own could not use the walker's open
+        // file: it opens the file again.
+        if (pidfd_ < 0)
+            job.file_fd = described->file_fd;
     }
     job.record.store(n);
     job.state.store(pending);
@@ -135,6 +224,9 @@ bool ReaderPool::room() {
 void ReaderPool::publish() {
     const uint64_t filled = filled_.load();
     while (published_ < filled && jobs_[published_ % batch_capacity].state.load() != pending) {
+        // Let go here, not on the reader: the last holder closes the folder's
+        // handle, and a reader's table may be its own.
+        jobs_[published_ % batch_capacity].folder.reset();
         queue_.commit();
         ++published_;
     }
@@ -165,13 +257,14 @@ bool ReaderPool::wait_for(uint64_t n) {
 }
 
 void ReaderPool::read(NodeSearchFilter& filter) {
+    OwnTable table(pidfd_);
     const UserIdentity user = current_user();
     LocalTimeCache times;
     for (;;) {
         uint64_t n = claimed_.load();
         if (n < filled_.load()) {
             if (claimed_.compare_exchange_weak(n, n + 1))
-                work(n, filter, user, times);
+                work(n, filter, user, times, table);
             continue;
         }
         if (poll()) // work came while this one looked
@@ -202,7 +295,7 @@ bool ReaderPool::poll() {
 }
 
 void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user,
-                      LocalTimeCache& times) {
+                      LocalTimeCache& times, OwnTable& table) {
     Job& job = jobs_[n % batch_capacity];
     // Settled on the walker. Read in this order, a job the walker has
     // since given to a later record shows that record's number.
@@ -210,6 +303,7 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
         return;
     NodeResult& record = queue_.made_slot(slot_of(n));
     int file_fd = job.file_fd;
+    const int folder_fd = stopping() ? -1 : table.folder(job.folder);
     uint8_t verdict = verdict_rejected;
     if (stopping()) {
         verdict = verdict_dropped; // after a stop the rest is only closed
@@ -217,21 +311,34 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
         FindData entry;
         const char* name = job.name.c_str();
         entry.file_fd = -1;
-        const bool described = (opens_ && job.type == DT_REG &&
-                                open_and_describe(job.folder->fd, name, user, times, entry)) ||
-                               describe_entry(job.folder->fd, name, user, times, entry);
+        // By its full path when the folder's handle could not be brought over.
+        std::string full;
+        int at = folder_fd;
+        const char* where = name;
+        if (folder_fd < 0) {
+            full = job.folder->path.c_str();
+            if (full != "/")
+                full += '/';
+            full += name;
+            at = AT_FDCWD;
+            where = full.c_str();
+        }
+        const bool described =
+            (opens_ && job.type == DT_REG && open_and_describe(at, where, user, times, entry)) ||
+            describe_entry(at, where, user, times, entry);
+        entry.name = name;
         // Vanished since it was listed, or replaced by a folder or a link:
         // as if it had been gone.
         if (!described || (entry.kind != EntryKind::file && entry.kind != EntryKind::special))
             verdict = verdict_dropped;
         file_fd = entry.file_fd;
         if (verdict != verdict_dropped) {
-            entry.folder_fd = job.folder->fd;
+            entry.folder_fd = folder_fd;
             record.fill(job.folder->path, entry);
         }
     }
     if (verdict != verdict_dropped) {
-        record.set_folder_fd(job.folder->fd);
+        record.set_folder_fd(folder_fd);
         record.set_file_fd(file_fd);
         verdict = filter.qualify(record) == 1 ? verdict_qualified : verdict_rejected;
     }
@@ -240,7 +347,6 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
     record.set_file_fd(-1);
     if (file_fd >= 0)
         os().close(file_fd);
-    job.folder.reset();
     job.state.store(done);
     // Both sides use sequentially consistent order: either the walker
     // sees the mark before it sleeps, or this sees that it sleeps.

@@ -24,11 +24,13 @@
 #include <vector>
 
 // The folder a record in flight was found in: a duplicate of the walk's
-// handle, closed when the last record of that folder is done with it.
+// handle, closed when the last record of that folder is done with it (on the
+// walker: the handle is in the table the walker's thread shares).
 struct PinnedFolder {
     int fd;
     zstring path;
-    PinnedFolder(int fd_, const zstring& path_) : fd(fd_), path(path_) {}
+    uint64_t id; // unique within a run
+    PinnedFolder(int fd_, const zstring& path_, uint64_t id_) : fd(fd_), path(path_), id(id_) {}
     ~PinnedFolder() { os().close(fd); }
     PinnedFolder(const PinnedFolder&) = delete;
     PinnedFolder& operator=(const PinnedFolder&) = delete;
@@ -70,6 +72,9 @@ public:
     bool flush();
     // Whether records in flight hold folder handles (flush closes them).
     bool holds_handles() const { return pinned_ != nullptr || published_ < filled_.load(); }
+    // Whether hand_in takes over a described record's open file (else the
+    // walker closes it and the reader opens the file again).
+    bool takes_open_files() const { return pidfd_ < 0; }
 
 private:
     static constexpr unsigned batch_capacity = iFinito<NodeResult>::batch_capacity;
@@ -110,8 +115,9 @@ private:
     // work came.
     bool poll();
 
-    void work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user,
-              LocalTimeCache& times);
+    class OwnTable;
+    void work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user, LocalTimeCache& times,
+              OwnTable& table);
 
     void wake_for_stop() override {
         { std::lock_guard<std::mutex> lock(mutex_); }
@@ -122,6 +128,7 @@ private:
     iFinito<NodeResult>& queue_;
     ThreadFlags* flags_;
     const bool opens_;      // the filter reads every file: readers open them
+    int pidfd_ = -1;        // a handle on the process: readers have tables of their own
     std::vector<Job> jobs_; // job of record n: n % batch_capacity
     unsigned window_ = 0;
     std::atomic<uint64_t> filled_{0};      // written by the walker only
@@ -129,6 +136,7 @@ private:
     uint64_t published_ = 0;               // walker only
     std::shared_ptr<PinnedFolder> pinned_; // walker only: the folder of the last record handed in
     unsigned pinned_serial_ = 0;
+    uint64_t pins_ = 0; // walker only: folders pinned so far
     std::vector<std::unique_ptr<NodeSearchFilter>> filters_;
     std::vector<std::thread> threads_;
     std::mutex mutex_;

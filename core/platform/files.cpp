@@ -69,9 +69,10 @@ UniqueFd open_for_append(const char* path, int* error) {
 
 namespace {
 
-// The process's folder of descriptors, opened once per thread: reopening a
-// handle through it saves looking up "/proc/self/fd" for every file. Opened
-// again when the table of calls changes (a test takes /proc away).
+// The calling thread's folder of descriptors, opened once per thread:
+// reopening a handle through it saves looking up the folder for every file.
+// The thread's own, not the process's: a reader may have a table of its own.
+// Opened again when the table of calls changes (a test takes /proc away).
 int descriptor_folder() {
     struct Cache {
         UniqueFd folder;
@@ -79,7 +80,8 @@ int descriptor_folder() {
     };
     thread_local Cache cache;
     if (cache.opened_by != os().open) {
-        cache.folder = UniqueFd(os().open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
+        cache.folder =
+            UniqueFd(os().open("/proc/thread-self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
         cache.opened_by = os().open;
     }
     return cache.folder.get();

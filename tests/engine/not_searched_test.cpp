@@ -46,7 +46,7 @@ OsCalls failing_calls() {
     calls.read = [](int fd, void* buffer, std::size_t size) -> ssize_t {
         char link[64];
         char target[PATH_MAX] = {};
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        std::snprintf(link, sizeof link, "/proc/thread-self/fd/%d", fd);
         if (readlink(link, target, sizeof target - 1) > 0 && ends_with(target, "broken.txt")) {
             errno = EIO;
             return -1;

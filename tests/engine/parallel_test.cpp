@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -192,6 +193,38 @@ TEST_F(ParallelRun, RunsThatReadNoStatusFindTheSame) {
     }
 }
 
+// Readers work in descriptor tables of their own where the system allows;
+// where it refuses the table, or refuses to bring a folder's handle over,
+// they read in the shared table or by full path, and find the same.
+TEST_F(ParallelRun, ReadersWithoutTablesOfTheirOwnFindTheSame) {
+    const SavedSearchFile d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
+    const std::vector<std::string> one = run_lines(d, 1, log());
+    struct Row {
+        const char* name;
+        OsCalls calls;
+    };
+    OsCalls no_table = os();
+    no_table.unshare_files = [] {
+        errno = EPERM;
+        return -1;
+    };
+    OsCalls no_handles = os();
+    // The first call, the pool's check, succeeds; every folder's fails.
+    no_handles.pidfd_getfd = [](int pidfd, int fd) {
+        static std::atomic<int> calls{0};
+        if (calls++ == 0)
+            return real_os_calls().pidfd_getfd(pidfd, fd);
+        errno = EPERM;
+        return -1;
+    };
+    for (const Row& row : {Row{"own tables", os()}, Row{"no table of their own", no_table},
+                           Row{"no handle brought over", no_handles}}) {
+        SCOPED_TRACE(row.name);
+        ScopedOsCalls scoped(row.calls);
+        EXPECT_EQ(run_lines(d, 5, log()), one);
+    }
+}
+
 // Few descriptors to spare: the window shrinks to what the limit allows and
 // the run still gives every record in order.
 TEST_F(ParallelRun, FewDescriptors) {
@@ -212,7 +245,7 @@ TEST_F(ParallelRun, FewDescriptors) {
 // takes them.
 ssize_t slow_getdents(int fd, void* buffer, std::size_t size) {
     char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    std::snprintf(link, sizeof link, "/proc/thread-self/fd/%d", fd);
     char target[4096];
     const ssize_t n = readlink(link, target, sizeof target - 1);
     if (n > 0) {

@@ -48,7 +48,7 @@ OsCalls other_device_below_mnt() {
         const int result = real_os_calls().fstat(fd, info);
         char link[64];
         char target[PATH_MAX];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        std::snprintf(link, sizeof link, "/proc/thread-self/fd/%d", fd);
         const ssize_t n = readlink(link, target, sizeof target - 1);
         if (result == 0 && n > 0 && S_ISDIR(info->st_mode)) {
             target[n] = 0;

@@ -198,7 +198,7 @@ TEST(FolderFinderWalk, UnreadableFolderWarnsAndTheWalkGoesOn) {
         const ssize_t got = real_getdents(fd, buffer, size);
         char link[64];
         char target[4096] = {};
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        std::snprintf(link, sizeof link, "/proc/thread-self/fd/%d", fd);
         const ssize_t n = readlink(link, target, sizeof target - 1);
         if (got == 0 && n > 7 && std::strcmp(target + n - 7, "/broken") == 0) {
             errno = EIO;
