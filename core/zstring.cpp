@@ -348,11 +348,13 @@ void zstring::write_string(std::ostream& out) const {
     out.write(data_, length() + 1);
 }
 
+// Equal texts are equal byte for byte, whatever order ci_strcmp gives
+// unequal ones: the library's comparison is the fast way to tell.
 bool operator==(const zstring& a, const zstring& b) {
-    return a.ci_strcmp(a, b, 0) == 0;
+    return std::strcmp(a.c_str(), b.c_str()) == 0;
 }
 bool operator==(const zstring& a, const char* b) {
-    return a.ci_strcmp(a, b, 0) == 0;
+    return std::strcmp(a.c_str(), b ? b : "") == 0;
 }
 
 zstring operator+(const zstring& a, const char* b) {

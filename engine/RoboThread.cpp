@@ -134,9 +134,14 @@ void RoboThread::join() {
 void RoboThread::add_line(const NodeResult& node, int32_t kind, const NodeResult* result) {
     std::string& block = run_log_.block();
     const std::size_t start = block.size();
+    const bool file_line = kind == message_qualified || kind == message_rejected;
+    if (file_line && !file_texts_) {
+        // Nobody reads it: an empty line.
+        pending_.push_back(Pending{start, start, result, kind, &node});
+        return;
+    }
     block += run_log_.stamp();
     append_message_text(block, "", node, kind);
-    const bool file_line = kind == message_qualified || kind == message_rejected;
     pending_.push_back(Pending{start, block.size(), result, kind,
                                file_line ? static_cast<const NodeResult*>(&node) : nullptr});
     block += '\n';
@@ -189,9 +194,11 @@ void RoboThread::deliver() {
     std::string& block = run_log_.block();
     lines_.clear();
     for (const Pending& p : pending_) {
-        block[p.line_end] = 0;
+        const bool has_text = p.line_end > p.line_start;
+        if (has_text)
+            block[p.line_end] = 0;
         RunReceiver::Line line;
-        line.text = block.c_str() + p.line_start;
+        line.text = has_text ? block.c_str() + p.line_start : "";
         line.length = p.line_end - p.line_start;
         line.result = p.result;
         line.kind = p.kind;
@@ -241,6 +248,7 @@ void RoboThread::run() {
         return;
     }
     run_log_.open();
+    file_texts_ = run_log_.enabled() || receiver_->UsesLineText();
     NodeSearch search;
     search.setup(*filter_, flags_, run_log_.enabled() || receiver_->UsesFileStatus());
     const NodeResult empty;

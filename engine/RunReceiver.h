@@ -65,4 +65,7 @@ public:
     // receivers and log need none, and whose filter needs none, leaves the
     // status of plain files unread and those fields empty.
     virtual bool UsesFileStatus() const { return true; }
+    // Whether this receiver reads the text of a file's line (Line::text); a
+    // run with no log whose receivers read none leaves those texts empty.
+    virtual bool UsesLineText() const { return true; }
 };

@@ -57,6 +57,14 @@ bool FanOutReceiver::UsesFileStatus() const {
     return false;
 }
 
+bool FanOutReceiver::UsesLineText() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const RunReceiver* r : receivers_)
+        if (r->UsesLineText())
+            return true;
+    return false;
+}
+
 void FanOutReceiver::RunEnded(bool stopped_by_user) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (RunReceiver* r : receivers_)

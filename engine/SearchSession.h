@@ -48,6 +48,7 @@ public:
     void ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) override;
     // When any receiver does.
     bool UsesFileStatus() const override;
+    bool UsesLineText() const override;
 
 private:
     mutable std::mutex mutex_;

@@ -52,6 +52,8 @@ public:
     void ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) override;
     // Only the JSON form prints sizes, times and attributes.
     bool UsesFileStatus() const override { return form_ == OutputForm::json; }
+    // It reads the records; the lines' texts are the run log's.
+    bool UsesLineText() const override { return false; }
 
     // Writes what is still buffered; on the consumer thread or after the run.
     void flush();

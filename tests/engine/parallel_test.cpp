@@ -124,15 +124,22 @@ TEST_F(ParallelRun, SameRecordsVerdictsAndOrderOnAnyNumberOfThreads) {
 
 namespace {
 
-// A receiver like quindle-run's plain output: it reads no file's status.
+// A receiver that reads no file's status.
 class StatusFreeReceiver : public RecordingReceiver {
 public:
     bool UsesFileStatus() const override { return false; }
 };
 
+// One like quindle-run's plain output: no status and no line texts either.
+class RecordsOnlyReceiver : public StatusFreeReceiver {
+public:
+    bool UsesLineText() const override { return false; }
+};
+
 struct Found {
     std::vector<std::string> paths; // with the verdict in front
     bool any_size = false;          // some plain file came with a size
+    bool any_text = false;          // some file line came with its text
     bool operator==(const Found& other) const { return paths == other.paths; }
 };
 
@@ -152,7 +159,9 @@ template <class Receiver> Found run_records(const SavedSearchFile& definition, u
         found.paths.push_back(std::to_string(e.verdict) + " " + e.path);
         // A link is always followed, so it always has its target's status.
         const bool link = e.path.size() > 8 && e.path.substr(e.path.size() - 8) == "/to_file";
-        found.any_size = found.any_size || (!link && e.text.find(" + 0 0 ") == std::string::npos);
+        found.any_text = found.any_text || !e.text.empty();
+        found.any_size = found.any_size ||
+                         (!link && !e.text.empty() && e.text.find(" + 0 0 ") == std::string::npos);
     }
     return found;
 }
@@ -162,7 +171,8 @@ template <class Receiver> Found run_records(const SavedSearchFile& definition, u
 // With no log and a receiver that reads no status, plain files are reported
 // from their listing: the same records with the same verdicts in the same
 // order, a FIFO still a special file; a filter that needs the status still
-// gets it.
+// gets it. A receiver that reads no line texts gets none, and the same
+// records.
 TEST_F(ParallelRun, RunsThatReadNoStatusFindTheSame) {
     ASSERT_EQ(mkfifo(tree_.path("data/f8/.hidden-fifo").c_str(), 0600), 0);
     SavedSearchFile dated = Definition{{3}, {{data_, 0}}, {}, {}}.build();
@@ -189,6 +199,9 @@ TEST_F(ParallelRun, RunsThatReadNoStatusFindTheSame) {
             const Found without = run_records<StatusFreeReceiver>(row.d, threads);
             EXPECT_EQ(without, with);
             EXPECT_EQ(without.any_size, row.status_read);
+            const Found bare = run_records<RecordsOnlyReceiver>(row.d, threads);
+            EXPECT_EQ(bare, with);
+            EXPECT_FALSE(bare.any_text);
         }
     }
 }
