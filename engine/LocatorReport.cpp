@@ -170,9 +170,7 @@ void LocatorThread::body() {
     FolderFinder finder;
     finder.set_open_files(report_->filter().reads_every_file());
     if (report_->threads() >= 2) {
-        // The walk lists too, when it gets to a folder first: one lister
-        // fewer than threads keeps a two-core machine from juggling four.
-        finder.set_listers(report_->threads() - 1);
+        finder.set_listers(report_->threads());
         finder.set_describe_ahead(!report_->reads_files() && report_->status_wanted());
     }
     LocationList roots;
