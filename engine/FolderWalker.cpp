@@ -449,9 +449,10 @@ private:
 
     // Ends a locked section: the threads it gave work are woken once the
     // mutex is free, so that they do not wake only to wait for it.
-    void unlock_and_wake(std::unique_lock<std::mutex>& lock) {
+    // `listed`: the section finished a listing the walk may be waiting for.
+    void unlock_and_wake(std::unique_lock<std::mutex>& lock, bool listed = false) {
         const unsigned listers = std::exchange(to_wake_, 0);
-        const bool walker = walker_waits_ && std::exchange(walk_may_go_, false);
+        const bool walker = listed && walker_waits_;
         lock.unlock();
         for (unsigned i = 0; i < listers; ++i)
             work_.notify_one();
@@ -620,7 +621,6 @@ private:
             parent.reset(); // a folder the walk has closed closes now
             lock = lock_briefly(mutex_);
             listing->state = Listing::done;
-            walk_may_go_ = true;
             if (listing->cancelled)
                 release_locked(*listing);
             else if (!listing->handle) {
@@ -636,7 +636,7 @@ private:
             }
             ++idle_;
             std::shared_ptr<Statuses> statuses = listing->statuses;
-            unlock_and_wake(lock);
+            unlock_and_wake(lock, true);
             listing.reset();
             if (statuses)
                 help_with(statuses);
@@ -669,7 +669,6 @@ private:
     unsigned sleeping_ = 0; // of those, the ones waiting on work_
     unsigned to_wake_ = 0;  // listers to wake at the end of the locked section
     bool walker_waits_ = false;
-    bool walk_may_go_ = false; // a listing was done since the walk last looked
     std::atomic<bool> ready_{false};
     unsigned handles_ = 0;
     bool held_back_ = false; // at the limit: no listing taken until half is free

@@ -49,20 +49,20 @@ void FanOutReceiver::RunStarted() {
         r->RunStarted();
 }
 
-bool FanOutReceiver::UsesFileStatus() const {
+bool FanOutReceiver::any(bool (RunReceiver::*asked)() const) const {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const RunReceiver* r : receivers_)
-        if (r->UsesFileStatus())
+        if ((r->*asked)())
             return true;
     return false;
 }
 
+bool FanOutReceiver::UsesFileStatus() const {
+    return any(&RunReceiver::UsesFileStatus);
+}
+
 bool FanOutReceiver::UsesLineText() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const RunReceiver* r : receivers_)
-        if (r->UsesLineText())
-            return true;
-    return false;
+    return any(&RunReceiver::UsesLineText);
 }
 
 void FanOutReceiver::RunEnded(bool stopped_by_user) {

@@ -51,6 +51,9 @@ public:
     bool UsesLineText() const override;
 
 private:
+    // Whether any receiver answers yes.
+    bool any(bool (RunReceiver::*asked)() const) const;
+
     mutable std::mutex mutex_;
     std::vector<RunReceiver*> receivers_; // guarded by mutex_
 };
