@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "engine/DefinitionFilter.h"
 #include "engine/FolderRules.h"
 #include "engine/FolderWalker.h"
 #include "engine/NodeResult.h"
 #include "engine/QualifyTrace.h"
-#include "engine/VovirUdir.h"
-#include "search/BabyBool.h"
+#include "search/ContentTerm.h"
+#include "search/ContentsLine.h"
 #include "search/FilterCatalogue.h"
-#include "search/SavedSearchFile.h"
-#include "search/SearchData.h"
+#include "search/SearchDefinition.h"
 
 namespace {
 
@@ -55,40 +55,41 @@ QString error_text(int error) {
 
 // The explanation's texts, in the language chosen at start.
 QString T(const char* text) {
-    return QCoreApplication::translate("TfrmExplain", text);
+    return QCoreApplication::translate("ExplainWindow", text);
 }
 
 QString attribute_names(uint8_t bits) {
     QStringList names;
     if (bits & attribute_read_only)
-        names << T(QT_TRANSLATE_NOOP("TfrmExplain", "read-only"));
+        names << T(QT_TRANSLATE_NOOP("ExplainWindow", "read-only"));
     if (bits & attribute_hidden)
-        names << T(QT_TRANSLATE_NOOP("TfrmExplain", "hidden"));
+        names << T(QT_TRANSLATE_NOOP("ExplainWindow", "hidden"));
     if (bits & attribute_system)
-        names << T(QT_TRANSLATE_NOOP("TfrmExplain", "system"));
+        names << T(QT_TRANSLATE_NOOP("ExplainWindow", "system"));
     if (bits & attribute_archive)
-        names << T(QT_TRANSLATE_NOOP("TfrmExplain", "archive"));
-    return names.isEmpty() ? T(QT_TRANSLATE_NOOP("TfrmExplain", "none")) : names.join(", ");
+        names << T(QT_TRANSLATE_NOOP("ExplainWindow", "archive"));
+    return names.isEmpty() ? T(QT_TRANSLATE_NOOP("ExplainWindow", "none")) : names.join(", ");
 }
 
 QString chosen_attributes(const FileAttributes& a) {
-    static constexpr const char* names[] = {
-        QT_TRANSLATE_NOOP("TfrmExplain", "read-only"), QT_TRANSLATE_NOOP("TfrmExplain", "normal"),
-        QT_TRANSLATE_NOOP("TfrmExplain", "system"), QT_TRANSLATE_NOOP("TfrmExplain", "hidden"),
-        QT_TRANSLATE_NOOP("TfrmExplain", "archive")};
+    static constexpr const char* names[] = {QT_TRANSLATE_NOOP("ExplainWindow", "read-only"),
+                                            QT_TRANSLATE_NOOP("ExplainWindow", "normal"),
+                                            QT_TRANSLATE_NOOP("ExplainWindow", "system"),
+                                            QT_TRANSLATE_NOOP("ExplainWindow", "hidden"),
+                                            QT_TRANSLATE_NOOP("ExplainWindow", "archive")};
     QStringList chosen;
     for (unsigned i = 0; i < 5 && i < a.selected().length(); ++i)
         if (a.selected().c_str()[i] == FileAttributes::chosen)
             chosen << T(names[i]);
     const bool all = a.mode().length() > 0 && a.mode().c_str()[0] == FileAttributes::chosen;
-    return (all ? T(QT_TRANSLATE_NOOP("TfrmExplain", "all of: %1"))
-                : T(QT_TRANSLATE_NOOP("TfrmExplain", "at least one of: %1")))
+    return (all ? T(QT_TRANSLATE_NOOP("ExplainWindow", "all of: %1"))
+                : T(QT_TRANSLATE_NOOP("ExplainWindow", "at least one of: %1")))
         .arg(chosen.join(", "));
 }
 
-QString term_text(const BabyBool& term) {
+QString term_text(const ContentTerm& term) {
     const bool list_text = is_word_list_text(term);
-    EnhancedSearchData list;
+    WordListTerm list;
     QStringList shown;
     if (list_text) {
         list.set_text(term);
@@ -100,22 +101,22 @@ QString term_text(const BabyBool& term) {
     const char* how = nullptr;
     switch (term.qualifier()) {
     case qualifier_must:
-        how = !list_text ? QT_TRANSLATE_NOOP("TfrmExplain", "must contain %1")
+        how = !list_text ? QT_TRANSLATE_NOOP("ExplainWindow", "must contain %1")
               : list.any_word()
-                  ? QT_TRANSLATE_NOOP("TfrmExplain", "must contain one of the words %1")
-                  : QT_TRANSLATE_NOOP("TfrmExplain", "must contain all of the words %1");
+                  ? QT_TRANSLATE_NOOP("ExplainWindow", "must contain one of the words %1")
+                  : QT_TRANSLATE_NOOP("ExplainWindow", "must contain all of the words %1");
         break;
     case qualifier_must_not:
-        how = !list_text ? QT_TRANSLATE_NOOP("TfrmExplain", "must not contain %1")
+        how = !list_text ? QT_TRANSLATE_NOOP("ExplainWindow", "must not contain %1")
               : list.any_word()
-                  ? QT_TRANSLATE_NOOP("TfrmExplain", "must not contain one of the words %1")
-                  : QT_TRANSLATE_NOOP("TfrmExplain", "must not contain all of the words %1");
+                  ? QT_TRANSLATE_NOOP("ExplainWindow", "must not contain one of the words %1")
+                  : QT_TRANSLATE_NOOP("ExplainWindow", "must not contain all of the words %1");
         break;
     default:
-        how = !list_text ? QT_TRANSLATE_NOOP("TfrmExplain", "can contain %1")
+        how = !list_text ? QT_TRANSLATE_NOOP("ExplainWindow", "can contain %1")
               : list.any_word()
-                  ? QT_TRANSLATE_NOOP("TfrmExplain", "can contain one of the words %1")
-                  : QT_TRANSLATE_NOOP("TfrmExplain", "can contain all of the words %1");
+                  ? QT_TRANSLATE_NOOP("ExplainWindow", "can contain one of the words %1")
+                  : QT_TRANSLATE_NOOP("ExplainWindow", "can contain all of the words %1");
         break;
     }
     return T(how).arg(list_text ? shown.join(", ") : quoted(term));
@@ -147,7 +148,7 @@ int taking_location(const LocationList& locations, const zstring& folder) {
 // Whether the step speaks for the file ('+'), against it ('-') or neither.
 // A term's step tells whether it was found: that is for the file when the
 // term must or can be there, against it when it must not.
-QString mark(const QualifyStep& s, const SavedSearchFile& d) {
+QString mark(const QualifyStep& s, const SearchDefinition& d) {
     int good = s.passed;
     if (s.test == QualifyStep::term && s.passed >= 0) {
         const int32_t q = d.terms()[static_cast<unsigned>(s.index)].qualifier();
@@ -159,26 +160,27 @@ QString mark(const QualifyStep& s, const SavedSearchFile& d) {
     return good == 1 ? QStringLiteral("+") : good == 0 ? QStringLiteral("-") : QStringLiteral(" ");
 }
 
-QString describe(const QualifyStep& s, const SavedSearchFile& d, const NodeResult& record) {
+QString describe(const QualifyStep& s, const SearchDefinition& d, const NodeResult& record) {
     switch (s.test) {
     case QualifyStep::location: {
         if (s.passed == 0)
             return T(QT_TRANSLATE_NOOP(
-                         "TfrmExplain",
+                         "ExplainWindow",
                          "Locations: rejected: the exclude location %1 holds the file "
                          "directly"))
                 .arg(quoted(d.locations()[static_cast<unsigned>(s.index)].path()));
         const int taking = taking_location(d.locations(), record.path());
         if (taking < 0)
             return T(QT_TRANSLATE_NOOP(
-                "TfrmExplain", "Locations: no include location holds the file, so a search "
-                               "would not reach it; no exclude location holds it directly"));
-        return T(QT_TRANSLATE_NOOP("TfrmExplain", "Locations: taken by the include location %1; no "
-                                                  "exclude location holds it directly"))
+                "ExplainWindow", "Locations: no include location holds the file, so a search "
+                                 "would not reach it; no exclude location holds it directly"));
+        return T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                   "Locations: taken by the include location %1; no "
+                                   "exclude location holds it directly"))
             .arg(quoted(d.locations()[static_cast<unsigned>(taking)].path()));
     }
     case QualifyStep::date: {
-        const PortTime& m = d.moment();
+        const DateRuleMoment& m = d.moment();
         const QString when =
             moment_text(m.year(), m.month(), m.day(), m.hour(), m.minute(), m.second());
         const QString modified = moment_text(record.year(), record.month(), record.day(),
@@ -186,108 +188,109 @@ QString describe(const QualifyStep& s, const SavedSearchFile& d, const NodeResul
         const QString name = filter_title(filter_date);
         if (d.date_rule() == date_before)
             return (s.passed
-                        ? T(QT_TRANSLATE_NOOP("TfrmExplain",
+                        ? T(QT_TRANSLATE_NOOP("ExplainWindow",
                                               "%1: modified %2, which is not later than %3"))
-                        : T(QT_TRANSLATE_NOOP("TfrmExplain",
+                        : T(QT_TRANSLATE_NOOP("ExplainWindow",
                                               "%1: modified %2, which is not not later than %3")))
                 .arg(name, modified, when);
         if (d.date_rule() == date_on_or_after)
             return (s.passed
-                        ? T(QT_TRANSLATE_NOOP("TfrmExplain",
+                        ? T(QT_TRANSLATE_NOOP("ExplainWindow",
                                               "%1: modified %2, which is not earlier than %3"))
-                        : T(QT_TRANSLATE_NOOP("TfrmExplain",
+                        : T(QT_TRANSLATE_NOOP("ExplainWindow",
                                               "%1: modified %2, which is not not earlier than %3")))
                 .arg(name, modified, when);
         return (s.passed
-                    ? T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: modified %2, which is any time"))
-                    : T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: modified %2, which is not any time")))
+                    ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: modified %2, which is any time"))
+                    : T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                          "%1: modified %2, which is not any time")))
             .arg(name, modified);
     }
     case QualifyStep::all_files:
-        return (s.settles ? T(QT_TRANSLATE_NOOP("TfrmExplain",
+        return (s.settles ? T(QT_TRANSLATE_NOOP("ExplainWindow",
                                                 "%1: takes every file; as the only filter, no "
                                                 "other test is tried"))
-                          : T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: takes every file")))
+                          : T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: takes every file")))
             .arg(filter_title(filter_all_files));
     case QualifyStep::masks: {
         const QString name = filter_title(filter_name_pattern);
         if (s.index < 0)
-            return T(QT_TRANSLATE_NOOP("TfrmExplain",
+            return T(QT_TRANSLATE_NOOP("ExplainWindow",
                                        "%1: no mask decided, so the contents decide"))
                 .arg(name);
-        const MaskData& mask = d.masks()[static_cast<unsigned>(s.index)];
+        const NameMask& mask = d.masks()[static_cast<unsigned>(s.index)];
         const char* text =
             mask.is_exclude()
-                ? (s.passed ? QT_TRANSLATE_NOOP("TfrmExplain",
+                ? (s.passed ? QT_TRANSLATE_NOOP("ExplainWindow",
                                                 "%1: the exclude mask %2 takes the name %3")
-                            : QT_TRANSLATE_NOOP("TfrmExplain",
+                            : QT_TRANSLATE_NOOP("ExplainWindow",
                                                 "%1: the exclude mask %2 rejects the name %3"))
-                : (s.passed ? QT_TRANSLATE_NOOP("TfrmExplain",
+                : (s.passed ? QT_TRANSLATE_NOOP("ExplainWindow",
                                                 "%1: the include mask %2 takes the name %3")
-                            : QT_TRANSLATE_NOOP("TfrmExplain",
+                            : QT_TRANSLATE_NOOP("ExplainWindow",
                                                 "%1: the include mask %2 rejects the name %3"));
         return T(text).arg(name, quoted(mask.path()), quoted(record.name()));
     }
     case QualifyStep::attributes:
-        return (s.passed
-                    ? T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: the file is %2; matches %3"))
-                    : T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: the file is %2; does not match %3")))
+        return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: the file is %2; matches %3"))
+                         : T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                               "%1: the file is %2; does not match %3")))
             .arg(filter_title(filter_attributes), attribute_names(record.attributes()),
                  chosen_attributes(d.attributes()));
     case QualifyStep::text: {
         const QString name = filter_title(filter_text_only);
         if (s.error != 0)
-            return (s.passed ? T(QT_TRANSLATE_NOOP("TfrmExplain",
+            return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow",
                                                    "%1: could not be read (%2), which counts as "
                                                    "text"))
-                             : T(QT_TRANSLATE_NOOP("TfrmExplain",
+                             : T(QT_TRANSLATE_NOOP("ExplainWindow",
                                                    "%1: could not be read (%2); not text")))
                 .arg(name, error_text(s.error));
         if (s.passed)
-            return T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: text")).arg(name);
+            return T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: text")).arg(name);
         if (s.offset >= 0 && static_cast<uint64_t>(s.offset) >= record.size())
-            return T(QT_TRANSLATE_NOOP("TfrmExplain",
+            return T(QT_TRANSLATE_NOOP("ExplainWindow",
                                        "%1: not text: the file ends inside a UTF-8 sequence"))
                 .arg(name);
         if (s.offset >= 0)
-            return T(QT_TRANSLATE_NOOP("TfrmExplain",
+            return T(QT_TRANSLATE_NOOP("ExplainWindow",
                                        "%1: not text: the first byte that is not text is at offset "
                                        "%2"))
                 .arg(name, QString::number(s.offset));
         return (record.attributes() & attribute_system
-                    ? T(QT_TRANSLATE_NOOP("TfrmExplain",
+                    ? T(QT_TRANSLATE_NOOP("ExplainWindow",
                                           "%1: not text: a device, FIFO or socket is never read"))
-                    : T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: not text: the file is empty")))
+                    : T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: not text: the file is empty")))
             .arg(name);
     }
     case QualifyStep::term: {
         const QString what = term_text(d.terms()[static_cast<unsigned>(s.index)]);
         if (s.passed == 1)
-            return T(QT_TRANSLATE_NOOP("TfrmExplain",
+            return T(QT_TRANSLATE_NOOP("ExplainWindow",
                                        "    %1: found (the first hit ends at offset %2)"))
                 .arg(what, QString::number(s.offset));
         if (s.passed == 0)
-            return T(QT_TRANSLATE_NOOP("TfrmExplain", "    %1: not found")).arg(what);
-        return T(QT_TRANSLATE_NOOP("TfrmExplain",
+            return T(QT_TRANSLATE_NOOP("ExplainWindow", "    %1: not found")).arg(what);
+        return T(QT_TRANSLATE_NOOP("ExplainWindow",
                                    "    %1: not looked for further: the file was already decided"))
             .arg(what);
     }
     case QualifyStep::contents: {
         const QString name = filter_title(filter_contents);
         if (s.scan_off)
-            return T(QT_TRANSLATE_NOOP("TfrmExplain",
+            return T(QT_TRANSLATE_NOOP("ExplainWindow",
                                        "%1: content scanning is switched off, so the file passes "
                                        "unread"))
                 .arg(name);
         if (s.error != 0)
-            return T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: could not be read (%2); rejected"))
+            return T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: could not be read (%2); rejected"))
                 .arg(name, error_text(s.error));
         if (record.attributes() & attribute_system)
-            return T(QT_TRANSLATE_NOOP("TfrmExplain",
+            return T(QT_TRANSLATE_NOOP("ExplainWindow",
                                        "%1: a device, FIFO or socket is never read; rejected"))
                 .arg(name);
-        return (s.passed ? T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: the terms are satisfied"))
-                         : T(QT_TRANSLATE_NOOP("TfrmExplain", "%1: the terms are not satisfied")))
+        return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: the terms are satisfied"))
+                         : T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: the terms are not satisfied")))
             .arg(name);
     }
     default:
@@ -298,7 +301,7 @@ QString describe(const QualifyStep& s, const SavedSearchFile& d, const NodeResul
 // Whether a walk of the definition comes to the file's folder: from an
 // include location holding it, past the rules for folders left out. Empty
 // when it does; else the line that says why not.
-QString walk_misses(const SavedSearchFile& d, const NodeResult& record) {
+QString walk_misses(const SearchDefinition& d, const NodeResult& record) {
     const FolderRules rules(d);
     QString why;
     for (unsigned i = 0; i < d.locations().count(); ++i) {
@@ -317,19 +320,19 @@ QString walk_misses(const SavedSearchFile& d, const NodeResult& record) {
         case FolderRules::Reach::reached:
             return QString();
         case FolderRules::Reach::excluded_below:
-            why = T(QT_TRANSLATE_NOOP("TfrmExplain",
+            why = T(QT_TRANSLATE_NOOP("ExplainWindow",
                                       "Walk: %1 is excluded with its sub-folders, so a search "
                                       "never enters it"))
                       .arg(quoted(blocking));
             break;
         case FolderRules::Reach::skipped_by_name:
-            why = T(QT_TRANSLATE_NOOP("TfrmExplain",
+            why = T(QT_TRANSLATE_NOOP("ExplainWindow",
                                       "Walk: folders named like %1 are skipped, so a search "
                                       "never enters it"))
                       .arg(quoted(blocking));
             break;
         case FolderRules::Reach::other_file_system:
-            why = T(QT_TRANSLATE_NOOP("TfrmExplain",
+            why = T(QT_TRANSLATE_NOOP("ExplainWindow",
                                       "Walk: %1 is on another file system than its location, so "
                                       "a search never enters it"))
                       .arg(quoted(blocking));
@@ -337,7 +340,7 @@ QString walk_misses(const SavedSearchFile& d, const NodeResult& record) {
         }
     }
     if (why.isEmpty())
-        why = T(QT_TRANSLATE_NOOP("TfrmExplain",
+        why = T(QT_TRANSLATE_NOOP("ExplainWindow",
                                   "Walk: no include location holds the file, so a search never "
                                   "reaches it"));
     return why;
@@ -345,9 +348,9 @@ QString walk_misses(const SavedSearchFile& d, const NodeResult& record) {
 
 } // namespace
 
-Explanation ExplainFile(const SavedSearchFile& definition, const QByteArray& path) {
+Explanation ExplainFile(const SearchDefinition& definition, const QByteArray& path) {
     Explanation out;
-    VovirUdir filter;
+    DefinitionFilter filter;
     zstring message;
     if (!prepare_filter(filter, definition, message)) {
         out.message = show(message);
@@ -355,7 +358,7 @@ Explanation ExplainFile(const SavedSearchFile& definition, const QByteArray& pat
     }
     NodeResult record;
     if (!record.load(zstring(path.constData()))) {
-        out.message = QCoreApplication::translate("TfrmExplain", "Unable to open this file:\n") +
+        out.message = QCoreApplication::translate("ExplainWindow", "Unable to open this file:\n") +
                       QFile::decodeName(path);
         return out;
     }
@@ -392,7 +395,7 @@ Explanation ExplainFile(const SavedSearchFile& definition, const QByteArray& pat
         if (definition.has_filter_kind(kind) && !tried[kind])
             out.lines << QStringLiteral("  ") +
                              T(QT_TRANSLATE_NOOP(
-                                   "TfrmExplain",
+                                   "ExplainWindow",
                                    "%1: not tried, the verdict was settled before it"))
                                  .arg(filter_title(kind));
     // The filters judge the file; the walk decides whether a search meets it.
@@ -404,7 +407,7 @@ Explanation ExplainFile(const SavedSearchFile& definition, const QByteArray& pat
     return out;
 }
 
-TfrmExplain::TfrmExplain(QWidget* owner) : QDialog(owner) {
+ExplainWindow::ExplainWindow(QWidget* owner) : QDialog(owner) {
     setObjectName("frmExplain");
     setWindowTitle(tr("Why Was This Found?"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -432,8 +435,8 @@ TfrmExplain::TfrmExplain(QWidget* owner) : QDialog(owner) {
     resize(720, 440);
 }
 
-bool TfrmExplain::Fill(const SavedSearchFile& definition, const QByteArray& path,
-                       QString& message) {
+bool ExplainWindow::Fill(const SearchDefinition& definition, const QByteArray& path,
+                         QString& message) {
     const Explanation e = ExplainFile(definition, path);
     if (e.verdict < 0) {
         message = e.message;

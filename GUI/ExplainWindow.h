@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// TfrmExplain: "Why Was This Found?" and "Test a File...". Runs a search
+// ExplainWindow: "Why Was This Found?" and "Test a File...". Runs a search
 // definition's filter on one file, the engine's own qualification with a
 // trace listening, and shows filter by filter, in the order the engine tries
 // them, what each decided and why, then the verdict. Created per use and
@@ -13,7 +13,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
-class SavedSearchFile;
+class SearchDefinition;
 class zstring;
 
 struct Explanation {
@@ -26,15 +26,15 @@ struct Explanation {
 };
 
 // Qualifies the file with the definition's filter and explains it.
-Explanation ExplainFile(const SavedSearchFile& definition, const QByteArray& path);
+Explanation ExplainFile(const SearchDefinition& definition, const QByteArray& path);
 
-class TfrmExplain : public QDialog {
+class ExplainWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmExplain(QWidget* owner);
+    explicit ExplainWindow(QWidget* owner);
     // Fills the window; false (nothing shown) with the message when the
     // definition cannot run or the file cannot be read.
-    bool Fill(const SavedSearchFile& definition, const QByteArray& path, QString& message);
+    bool Fill(const SearchDefinition& definition, const QByteArray& path, QString& message);
 
     QLabel* stExplainFile = nullptr;
     QListWidget* lbExplain = nullptr;

@@ -6,11 +6,11 @@
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
-#include "GUI/Uprogress.h"
+#include "GUI/ProgressWindow.h"
 #include "core/paths.h"
 #include "output/ResultList.h"
 #include "output/ResultText.h"
-#include "search/SavedSearchFile.h"
+#include "search/SearchDefinition.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ QString choose_search_file(QWidget* owner, bool for_saving, const QString& curre
     return DialogSeam::current().choose_file(&dialog);
 }
 
-bool read_search_file(QWidget* owner, const zstring& path, SavedSearchFile& out) {
-    SavedSearchFile definition;
+bool read_search_file(QWidget* owner, const zstring& path, SearchDefinition& out) {
+    SearchDefinition definition;
     if (!definition.load(path)) {
         ShowMessage(owner, global::to_display(path),
                     QCoreApplication::translate("FileCommands", "Unable to read this file."),
@@ -47,7 +47,7 @@ bool read_search_file(QWidget* owner, const zstring& path, SavedSearchFile& out)
     return true;
 }
 
-bool write_search_file(QWidget* owner, const zstring& path, const SavedSearchFile& definition) {
+bool write_search_file(QWidget* owner, const zstring& path, const SearchDefinition& definition) {
     if (!definition.save(path)) {
         ShowMessage(owner, global::to_display(path),
                     QCoreApplication::translate("FileCommands", caption_unable_to_save),
@@ -77,7 +77,7 @@ void save_result_list(QWidget* owner, const ResultList& lines) {
         name = wanted;
 
     SaveResults writer(name);
-    auto* progress = new TfrmProgress(owner);
+    auto* progress = new ProgressWindow(owner);
     progress->run(&lines, &writer,
                   global::to_bytes(QCoreApplication::translate(
                       "FileCommands", "Saving results. One moment, please")));

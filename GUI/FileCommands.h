@@ -10,7 +10,7 @@
 
 class QWidget;
 class ResultList;
-class SavedSearchFile;
+class SearchDefinition;
 
 namespace file_commands {
 
@@ -19,9 +19,9 @@ namespace file_commands {
 QString choose_search_file(QWidget* owner, bool for_saving, const QString& current);
 // Reads a search file; on failure says so ("Unable to read this file.") and
 // leaves `out` untouched.
-bool read_search_file(QWidget* owner, const zstring& path, SavedSearchFile& out);
+bool read_search_file(QWidget* owner, const zstring& path, SearchDefinition& out);
 // Writes a search file; on failure says so ("Unable to save file.").
-bool write_search_file(QWidget* owner, const zstring& path, const SavedSearchFile& definition);
+bool write_search_file(QWidget* owner, const zstring& path, const SearchDefinition& definition);
 // Asks where to save the result list, writes it with a progress window and
 // offers to show it. Failures are reported as a failed search-file save is.
 void save_result_list(QWidget* owner, const ResultList& lines);

@@ -16,21 +16,21 @@
 #include <cstdio>
 #include <cstring>
 
+#include "GUI/AboutWindow.h"
+#include "GUI/AttributesDialog.h"
+#include "GUI/ContentsDialog.h"
+#include "GUI/DateTimeDialog.h"
+#include "GUI/FolderChooser.h"
 #include "GUI/INCLUDE/GLOBAL.h"
-#include "GUI/Udatetime.h"
-#include "GUI/Udirselect.h"
-#include "GUI/Uprogress.h"
-#include "GUI/Uspecialitems.h"
-#include "GUI/uAbout.h"
-#include "GUI/uExtendedSearch.h"
-#include "GUI/uFileAttributes.h"
-#include "GUI/uFileContentsForm.h"
-#include "GUI/uKVM.h"
-#include "GUI/uRobotLog.h"
-#include "GUI/uScriptCreator.h"
+#include "GUI/MainWindow.h"
+#include "GUI/NamePatternDialog.h"
+#include "GUI/ProgressWindow.h"
+#include "GUI/RunMonitorWindow.h"
+#include "GUI/ScriptWindow.h"
+#include "GUI/WordListDialog.h"
 #include "core/platform/files.h"
 #include "engine/SearchSession.h"
-#include "search/Share.h"
+#include "search/CurrentSearch.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     const int info = answer_info_option(argc, argv);
     if (info >= 0)
         return info;
-    shared_transient_data();
+    current_search();
     // Takes its own options (-platform, -style ...) out of argv.
     QApplication app(argc, argv);
     zstring file;
@@ -116,17 +116,17 @@ int main(int argc, char** argv) {
     // The one search session of the program; every window reaches it
     // through its constructor.
     SearchSession session;
-    TKVM01 main_window(session);
-    main_window.SetRobotLog(new TRobotLog(session, &main_window));
-    AboutForm = new TAboutForm(&main_window);
-    uEnhancedSearch = new TuEnhancedSearch(&main_window);
-    DirSelect = new TDirSelect(&main_window);
-    FileAttributesForm = new TFileAttributesForm(&main_window);
-    DateTimeForm = new TDateTimeForm(&main_window);
-    SpecialItemsForm = new TSpecialItemsForm(&main_window);
-    FileContentsForm = new TFileContentsForm(&main_window);
-    frmScriptCreator = new TfrmScriptCreator(&main_window);
-    frmProgress = new TfrmProgress(&main_window);
+    MainWindow main_window(session);
+    main_window.SetRobotLog(new RunMonitorWindow(session, &main_window));
+    AboutForm = new AboutWindow(&main_window);
+    uEnhancedSearch = new WordListDialog(&main_window);
+    DirSelect = new FolderChooser(&main_window);
+    FileAttributesForm = new AttributesDialog(&main_window);
+    DateTimeForm = new DateTimeDialog(&main_window);
+    SpecialItemsForm = new NamePatternDialog(&main_window);
+    FileContentsForm = new ContentsDialog(&main_window);
+    frmScriptCreator = new ScriptWindow(&main_window);
+    frmProgress = new ProgressWindow(&main_window);
 
     main_window.show();
     if (!file.empty())

@@ -11,9 +11,9 @@
 #include "app/cli/Options.h"
 #include "app/cli/Terminal.h"
 #include "core/platform/files.h"
-#include "engine/LocatorReport.h"
+#include "engine/DefinitionFilter.h"
+#include "engine/RunWalkReport.h"
 #include "engine/SearchSession.h"
-#include "engine/VovirUdir.h"
 #include "search/ReplaceFile.h"
 
 #include <fcntl.h>
@@ -154,7 +154,7 @@ bool write_checked(ErrorStream& errors, const char* text, std::size_t size) {
     return false;
 }
 
-int save_definition(ErrorStream& errors, const SavedSearchFile& d, const std::string& file) {
+int save_definition(ErrorStream& errors, const SearchDefinition& d, const std::string& file) {
     std::ostringstream out;
     out.imbue(std::locale::classic());
     int error = 0;
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     ErrorStream errors;
 
     CliOptions options;
-    SavedSearchFile definition;
+    SearchDefinition definition;
     std::string error;
     if (!parse_command_line(argc, argv, options, definition, error)) {
         errors.message(error);
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
     if (!options.save_file.empty())
         return save_definition(errors, definition, options.save_file);
 
-    auto* filter = new VovirUdir;
+    auto* filter = new DefinitionFilter;
     zstring message;
     if (!prepare_filter(*filter, definition, message)) {
         errors.message(std::string("cannot search: ") + message.c_str());

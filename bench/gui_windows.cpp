@@ -35,16 +35,16 @@
 #include <thread>
 #include <vector>
 
+#include "GUI/MainWindow.h"
 #include "GUI/ResultsActions.h"
 #include "GUI/ResultsFeed.h"
 #include "GUI/ResultsModel.h"
 #include "GUI/ResultsTable.h"
-#include "GUI/uKVM.h"
-#include "GUI/uRobotLog.h"
-#include "engine/FoundMessageString.h"
+#include "GUI/RunMonitorWindow.h"
+#include "engine/ActivityMessage.h"
 #include "engine/NodeResult.h"
 #include "engine/NodeSearchFilter.h"
-#include "engine/RoboThread.h"
+#include "engine/RunConsumer.h"
 #include "engine/SearchSession.h"
 
 namespace {
@@ -157,8 +157,8 @@ int main(int argc, char** argv) {
                     static_cast<long long>(making.elapsed()));
     }
     TimedApplication app(argc, argv);
-    TKVM01 window;
-    TRobotLog robot(window.Session(), &window);
+    MainWindow window;
+    RunMonitorWindow robot(window.Session(), &window);
     window.SetRobotLog(&robot);
     window.show();
     window.ShowResultsPage();
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
     run_clock.start();
     if (real_tree) {
         auto* filter = new NodeSearchFilter;
-        filter->location_list()[0] = PathData(status_include, zstring(root.c_str()));
+        filter->location_list()[0] = Location(status_include, zstring(root.c_str()));
         if (start_search(operation_search, filter, &search_flags, &timed) != 1)
             return 1;
     }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "search/Criteria.h"
 #include "search/Node.h"
-#include "search/Searchobjects.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void Fnmatch(benchmark::State& state) {
 BENCHMARK(Fnmatch)->DenseRange(0, 5);
 
 void MaskDataMatch(benchmark::State& state) {
-    const MaskData mask(status_include, "*.txt");
+    const NameMask mask(status_include, "*.txt");
     std::vector<Node> nodes(names().size());
     for (std::size_t i = 0; i < nodes.size(); ++i)
         nodes[i].set_full_path(("/home/ann/src/" + names()[i]).c_str());

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/HyperTextSearch01.h"
+#include "engine/WordMatcher.h"
 
 namespace {
 
@@ -61,18 +61,17 @@ std::vector<std::string> keys_for(int count) {
     return keys;
 }
 
-class Counter : public HyperTextSink {
+class Counter : public MatchSink {
 public:
     long hits = 0;
     int answer = keep_going;
-    int on_hit(const HyperTextHit&) override {
+    int on_hit(const MatchHit&) override {
         ++hits;
         return answer;
     }
 };
 
-void scan_all(benchmark::State& state, HyperTextSearch01& m, const std::string& data,
-              Counter& counter) {
+void scan_all(benchmark::State& state, WordMatcher& m, const std::string& data, Counter& counter) {
     for (auto _ : state) {
         m.begin_stream();
         for (std::size_t at = 0; at < data.size(); at += chunk_size)
@@ -91,7 +90,7 @@ const std::string& data_of(int kind) {
 
 void run_stream(benchmark::State& state, bool skipping) {
     const std::string& data = data_of(static_cast<int>(state.range(1)));
-    HyperTextSearch01 m;
+    WordMatcher m;
     m.set_skipping(skipping);
     int id = 0;
     for (const std::string& k : keys_for(static_cast<int>(state.range(0))))
@@ -114,19 +113,19 @@ void BM_EveryByte(benchmark::State& state) {
 // and the scan goes on for a fourth that never occurs.
 void BM_FoundTermsDropped(benchmark::State& state) {
     const std::string& data = data_of(0);
-    HyperTextSearch01 m;
+    WordMatcher m;
     m.add_key("e", 0);
     m.add_key("t", 1);
     m.add_key("a", 2);
     m.add_key("quindle", 3);
     Counter counter;
-    counter.answer = HyperTextSink::drop_key;
+    counter.answer = MatchSink::drop_key;
     scan_all(state, m, data, counter);
 }
 
 void BM_PlainComparison(benchmark::State& state) {
     const std::string& data = data_of(static_cast<int>(state.range(1)));
-    std::vector<HyperTextKey01> keys;
+    std::vector<MatcherKey> keys;
     for (const std::string& k : keys_for(static_cast<int>(state.range(0))))
         keys.emplace_back(k.c_str(), 0, false);
     const std::size_t slice = 256u << 10; // a quarter MiB is enough to time it
@@ -134,7 +133,7 @@ void BM_PlainComparison(benchmark::State& state) {
     for (auto _ : state) {
         const char* end = data.data() + slice;
         for (const char* p = data.data(); p < end; ++p)
-            for (const HyperTextKey01& k : keys)
+            for (const MatcherKey& k : keys)
                 hits += k.matches_at(p, end);
     }
     benchmark::DoNotOptimize(hits);
@@ -147,7 +146,7 @@ void BM_PlainComparison(benchmark::State& state) {
 void BM_Build(benchmark::State& state) {
     const std::vector<std::string> keys = keys_for(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        HyperTextSearch01 m;
+        WordMatcher m;
         for (int id = 0; id < static_cast<int>(keys.size()); ++id)
             m.add_key((keys[id] + (id % 2 ? "-x" : "")).c_str(), id, true);
         m.begin_stream();

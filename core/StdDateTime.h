@@ -11,7 +11,7 @@
 //
 // ScheduledEvent: a moment, the next time it is due in calendar seconds and a
 // repeat interval in minutes, three stored settings and a list of texts.
-// ScheduledExecutionInfo is the same record under the name the setup uses.
+// ScheduledEvent is the same record under the name the setup uses.
 //
 // "Now" is the clock of core/platform/os.h. No locking: one thread uses a
 // value at a time.
@@ -87,15 +87,13 @@ public:
         if (index < setting_count)
             settings_[index] = value;
     }
-    Array<n_stream>& texts() { return texts_; }
-    const Array<n_stream>& texts() const { return texts_; }
+    Array<CountedText>& texts() { return texts_; }
+    const Array<CountedText>& texts() const { return texts_; }
 
 private:
     StdDateTime when_;
     int64_t next_time_ = 0;
     int32_t interval_minutes_ = 0;
     int32_t settings_[setting_count] = {0, 0, 0};
-    Array<n_stream> texts_;
+    Array<CountedText> texts_;
 };
-
-class ScheduledExecutionInfo : public ScheduledEvent {};

@@ -4,7 +4,7 @@
 // touches A-Z / a-z only. Three stream forms: the bare word, the counted text
 // ("<length> <bytes>") and the NUL-terminated text.
 //
-// n_stream is a zstring whose plain write/read use the counted form; it is the
+// CountedText is a zstring whose plain write/read use the counted form; it is the
 // element type of every stored list of texts.
 //
 // No locking: one thread uses a string at a time; texts crossing threads are
@@ -82,18 +82,18 @@ bool operator==(const zstring& a, const char* b);
 zstring operator+(const zstring& a, const char* b);
 zstring operator+(const zstring& a, const zstring& b);
 
-class n_stream : public zstring {
+class CountedText : public zstring {
 public:
     using zstring::zstring;
-    n_stream() = default;
-    n_stream(const zstring& text) : zstring(text) {}
-    n_stream(const n_stream&) = default;
-    n_stream& operator=(const n_stream&) = default;
-    n_stream& operator=(const zstring& text) {
+    CountedText() = default;
+    CountedText(const zstring& text) : zstring(text) {}
+    CountedText(const CountedText&) = default;
+    CountedText& operator=(const CountedText&) = default;
+    CountedText& operator=(const zstring& text) {
         zstring::operator=(text);
         return *this;
     }
-    n_stream& operator=(const char* text) {
+    CountedText& operator=(const char* text) {
         zstring::operator=(text);
         return *this;
     }

@@ -7,9 +7,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-FolderRules::FolderRules(const SavedSearchFile& definition)
+FolderRules::FolderRules(const SearchDefinition& definition)
     : one_file_system_(definition.one_file_system()) {
-    Array<n_stream, unsigned int> values;
+    Array<CountedText, unsigned int> values;
     definition.get_extension_values(extension_exclude_below, values);
     for (unsigned i = 0; i < values.count(); ++i) {
         // Compared as the walk spells its folders: absolute, no trailing "/".

@@ -8,7 +8,7 @@
 // any thread of the walk may ask it at the same time.
 #pragma once
 
-#include "search/SavedSearchFile.h"
+#include "search/SearchDefinition.h"
 
 #include <sys/types.h>
 
@@ -18,7 +18,7 @@
 
 class FolderRules {
 public:
-    explicit FolderRules(const SavedSearchFile& definition);
+    explicit FolderRules(const SearchDefinition& definition);
 
     // True when the rules leave nothing out (the walk need not ask).
     bool is_empty() const { return below_.empty() && skip_.empty() && !one_file_system_; }

@@ -18,34 +18,34 @@
 
 // ---- warnings ----
 
-WarnNoFolder::WarnNoFolder(const zstring& folder, int error)
-    : Warning(zstring("WARNING: Folder ") + folder + " not found!", folder, error) {}
+FolderUnreadableWarning::FolderUnreadableWarning(const zstring& folder, int error)
+    : WalkWarning(zstring("WARNING: Folder ") + folder + " not found!", folder, error) {}
 
-WarnFindStopped::WarnFindStopped() : Warning("WARNING: Folder recusrion stopped.") {}
+WalkStoppedWarning::WalkStoppedWarning() : WalkWarning("WARNING: Folder recusrion stopped.") {}
 
 // ---- the plain report ----
 
-int FolderReport::begin() {
+int WalkVisitor::begin() {
     return current_folder(saved_folder_);
 }
 
-void FolderReport::end(int) {}
+void WalkVisitor::end(int) {}
 
-bool FolderReport::give_back_handles() {
+bool WalkVisitor::give_back_handles() {
     return false;
 }
 
-void FolderReport::warning(const Warning&) {}
+void WalkVisitor::warning(const WalkWarning&) {}
 
-int FolderReport::file(const zstring&, const FindData&) {
+int WalkVisitor::file(const zstring&, const ListedEntry&) {
     return 1;
 }
 
-int FolderReport::file_listed(const zstring&, int, unsigned, const char*, unsigned char) {
+int WalkVisitor::file_listed(const zstring&, int, unsigned, const char*, unsigned char) {
     return -1;
 }
 
-int FolderReport::folder(const zstring&, const FindData&) {
+int WalkVisitor::folder(const zstring&, const ListedEntry&) {
     return 1;
 }
 
@@ -135,7 +135,7 @@ std::size_t count_files(const std::string& records) {
 
 // A folder's handle, shared by its frame and by the listings ahead that are
 // about to open its sub-folders; closed with the last of them.
-struct FolderFinder::Handle {
+struct FolderWalker::Handle {
     int fd;
     explicit Handle(int fd_) : fd(fd_) {}
     ~Handle() { os().close(fd); }
@@ -149,7 +149,7 @@ struct FolderFinder::Handle {
 // A folder of thousands of files then costs the walk little more than a
 // folder of a few. It holds its own copy of the names and the folder's
 // handle, so a helper may finish a slice after the walk has left.
-struct FolderFinder::Statuses {
+struct FolderWalker::Statuses {
     static constexpr uint32_t slice = 128;
     // Worth it from this many entries on; smaller folders are described whole
     // by their lister.
@@ -157,7 +157,7 @@ struct FolderFinder::Statuses {
 
     std::shared_ptr<Handle> handle;
     std::string names;                        // NUL-terminated, in listing order
-    std::vector<FindData> entries;            // a null name: gone before its status
+    std::vector<ListedEntry> entries;         // a null name: gone before its status
     std::unique_ptr<std::atomic<int>[]> done; // per slice: 1 once described
     std::atomic<uint32_t> next{0};            // the first slice no one has taken
     uint32_t slices = 0;
@@ -201,7 +201,7 @@ struct FolderFinder::Statuses {
 
     // Entry i, described: by this thread when its slice is not begun, or
     // waited for.
-    FindData& entry(std::size_t i, const UserIdentity& user, LocalTimeCache& times) {
+    ListedEntry& entry(std::size_t i, const UserIdentity& user, LocalTimeCache& times) {
         const std::size_t s = i / slice;
         while (done[s].load(std::memory_order_acquire) == 0) {
             if (describe_next(user, times))
@@ -229,14 +229,14 @@ struct FolderFinder::Statuses {
 // A sub-folder met in a listing, opened and listed ahead of the walk by a
 // lister (or by the walk itself when it gets there first). The state and the
 // results are handed over under the listers' mutex.
-struct FolderFinder::Listing {
+struct FolderWalker::Listing {
     enum State : uint8_t { queued, running, done };
     // What to open: its name in the parent's folder.
     std::shared_ptr<Handle> parent;
     dev_t parent_device = 0;
     std::string name;
     // Its place in the walk's order: the indexes of the sub-folders leading
-    // to it. Listers take the earliest first, so the listings ahead are the
+    // to it. FolderListerPool take the earliest first, so the listings ahead are the
     // ones the walk comes to next.
     std::vector<uint32_t> key;
     // Written under the listers' mutex; read without it by a walk that spins
@@ -255,14 +255,14 @@ struct FolderFinder::Listing {
     // With describe_ahead: every entry that is no listed folder, described
     // in order (a null name: gone before its status). Names point into
     // `records`.
-    std::vector<FindData> described;
+    std::vector<ListedEntry> described;
     std::shared_ptr<Statuses> statuses; // instead, for a big folder
 };
 
 // The helper threads and the stack of listings to do.
-class FolderFinder::Listers {
+class FolderWalker::FolderListerPool {
 public:
-    Listers(unsigned threads, unsigned handles, bool describe)
+    FolderListerPool(unsigned threads, unsigned handles, bool describe)
         : most_threads_(threads), most_handles_(handles), describe_(describe),
           roomy_(descriptor_budget() >= 512), spin_(usable_cores() > threads + 1),
           user_(current_user()) {}
@@ -270,7 +270,7 @@ public:
     // Descriptors enough that left folders' handles may wait in the trash.
     bool roomy() const { return roomy_; }
 
-    ~Listers() {
+    ~FolderListerPool() {
         {
             auto lock = lock_briefly(mutex_);
             quit_ = true;
@@ -281,8 +281,8 @@ public:
             t.join();
     }
 
-    Listers(const Listers&) = delete;
-    Listers& operator=(const Listers&) = delete;
+    FolderListerPool(const FolderListerPool&) = delete;
+    FolderListerPool& operator=(const FolderListerPool&) = delete;
 
     void set_root_on_pseudo(bool on) { root_on_pseudo_.store(on); }
 
@@ -293,7 +293,7 @@ public:
     struct Leftovers {
         std::shared_ptr<Handle> handle;
         std::string records;
-        std::vector<FindData> described;
+        std::vector<ListedEntry> described;
         std::vector<std::shared_ptr<Listing>> children;
     };
     // Closes and frees all that was thrown away, here and now: the walk is
@@ -427,7 +427,7 @@ private:
         release_locked(listing);
     }
 
-    // One handle less ahead. Listers that stopped at the limit resume only
+    // One handle less ahead. FolderListerPool that stopped at the limit resume only
     // once half of it is free again: waking one per folder the walk takes
     // would cost more than the listing.
     void give_back_locked() {
@@ -548,7 +548,7 @@ private:
             if (type == DT_DIR)
                 continue;
             listing.described.emplace_back();
-            FindData& entry = listing.described.back();
+            ListedEntry& entry = listing.described.back();
             if (!describe_entry(listing.handle->fd, name, user_, times, entry))
                 entry.name = nullptr;
         }
@@ -675,7 +675,7 @@ private:
     bool quit_ = false;
 };
 
-struct FolderFinder::Frame {
+struct FolderWalker::Frame {
     std::shared_ptr<Handle> handle; // null while closed
     int fd = -1;                    // handle's descriptor; -1 while closed
     // The records being read: one getdents64 read at a time while streaming,
@@ -689,7 +689,7 @@ struct FolderFinder::Frame {
     // The listings ahead of its sub-folders, in listing order.
     std::vector<std::shared_ptr<Listing>> children;
     std::size_t next_child = 0;
-    std::vector<FindData> described;    // see Listing::described
+    std::vector<ListedEntry> described; // see Listing::described
     std::shared_ptr<Statuses> statuses; // see Listing::statuses
     std::size_t next_described = 0;
     std::vector<uint32_t> key;  // see Listing::key
@@ -723,7 +723,7 @@ struct FolderFinder::Frame {
 // descriptor (its file_fd, owned by the caller). false when it is no regular
 // file or cannot be opened.
 bool open_and_describe(int folder_fd, const char* name, const UserIdentity& user,
-                       LocalTimeCache& times, FindData& out) {
+                       LocalTimeCache& times, ListedEntry& out) {
     struct stat info;
     UniqueFd fd = open_regular_file(folder_fd, name, nullptr, &info, false);
     if (!fd.valid())
@@ -735,13 +735,13 @@ bool open_and_describe(int folder_fd, const char* name, const UserIdentity& user
     return true;
 }
 
-FolderFinder::FolderFinder(unsigned open_folders) {
+FolderWalker::FolderWalker(unsigned open_folders) {
     if (open_folders == 0)
         open_folders = std::min(default_open_folders, descriptor_budget() / 4);
     open_limit_ = open_folders < 2 ? 2 : open_folders;
 }
 
-FolderFinder::~FolderFinder() {
+FolderWalker::~FolderWalker() {
     while (!frames_.empty()) {
         close_frame(*frames_.back());
         delete frames_.back();
@@ -752,11 +752,11 @@ FolderFinder::~FolderFinder() {
         delete f;
 }
 
-int FolderFinder::walk(FolderReport& report, const zstring& root) {
+int FolderWalker::walk(WalkVisitor& report, const zstring& root) {
     return walk(report, root, open_folder(root));
 }
 
-int FolderFinder::walk(FolderReport& report, const zstring& root, UniqueFd root_fd) {
+int FolderWalker::walk(WalkVisitor& report, const zstring& root, UniqueFd root_fd) {
     last_count_ = 0;
     if (!report.begin())
         return 0;
@@ -767,7 +767,7 @@ int FolderFinder::walk(FolderReport& report, const zstring& root, UniqueFd root_
     struct stat info;
     struct statfs fs;
     if (!root_fd.valid() || os().fstat(root_fd.get(), &info) != 0) {
-        report.warning(WarnNoFolder(root, root_fd.valid() ? errno : ENOENT));
+        report.warning(FolderUnreadableWarning(root, root_fd.valid() ? errno : ENOENT));
         report.end(0);
         return 0;
     }
@@ -779,7 +779,7 @@ int FolderFinder::walk(FolderReport& report, const zstring& root, UniqueFd root_
         const unsigned share =
             std::max(6u, std::min(3 * default_open_folders, descriptor_budget() / 4));
         open_limit_ = std::min(open_limit_, share / 3);
-        pool_ = std::make_unique<Listers>(listers_, share - open_limit_, describe_ahead_);
+        pool_ = std::make_unique<FolderListerPool>(listers_, share - open_limit_, describe_ahead_);
     }
     if (pool_)
         pool_->set_root_on_pseudo(root_on_pseudo_);
@@ -795,8 +795,8 @@ int FolderFinder::walk(FolderReport& report, const zstring& root, UniqueFd root_
         unsigned char type = DT_UNKNOWN;
         if (!next_entry(frame, name, type)) {
             if (frame.error != 0) // what came before still counts
-                report.warning(
-                    WarnNoFolder(zstring(path_.substr(0, frame.path_end).c_str()), frame.error));
+                report.warning(FolderUnreadableWarning(
+                    zstring(path_.substr(0, frame.path_end).c_str()), frame.error));
             if (frames_.size() == 1)
                 total = frame.count;
             pop(report);
@@ -810,7 +810,7 @@ int FolderFinder::walk(FolderReport& report, const zstring& root, UniqueFd root_
                      : frame.next_described < frame.described.size()
                          ? visit_described(report, frame, frame.described[frame.next_described++])
                          : visit_file(report, frame, name, type))) {
-            report.warning(WarnFindStopped());
+            report.warning(WalkStoppedWarning());
             if (frames_.size() == 1)
                 total = frame.count;
             pop(report);
@@ -830,7 +830,7 @@ static void note_open(unsigned& open_now, unsigned& peak) {
         peak = open_now;
 }
 
-FolderFinder::Frame& FolderFinder::enter(std::shared_ptr<Handle> handle, const Identity& id) {
+FolderWalker::Frame& FolderWalker::enter(std::shared_ptr<Handle> handle, const Identity& id) {
     if (open_now_ >= open_limit_) {
         while (lowest_open_ < frames_.size() && frames_[lowest_open_]->fd < 0)
             ++lowest_open_;
@@ -858,13 +858,14 @@ FolderFinder::Frame& FolderFinder::enter(std::shared_ptr<Handle> handle, const I
     return *frame;
 }
 
-bool FolderFinder::push(FolderReport&, UniqueFd fd, const Identity& id, std::vector<uint32_t> key) {
+bool FolderWalker::push(WalkVisitor&, UniqueFd fd, const Identity& id, std::vector<uint32_t> key) {
     Frame& frame = enter(std::make_shared<Handle>(fd.release()), id);
     frame.key = std::move(key);
     if (pool_) {
         // Listed whole, so that its sub-folders can be listed ahead.
         read_all(frame);
-        Listers::make_children(frame.children, frame.handle, id.device, frame.rest, frame.key);
+        FolderListerPool::make_children(frame.children, frame.handle, id.device, frame.rest,
+                                        frame.key);
         pool_->offer(frame.children);
         if (describe_ahead_) {
             const std::size_t count = count_files(frame.rest);
@@ -877,7 +878,7 @@ bool FolderFinder::push(FolderReport&, UniqueFd fd, const Identity& id, std::vec
     return true;
 }
 
-void FolderFinder::push_listed(Listing& listing, const Identity& id) {
+void FolderWalker::push_listed(Listing& listing, const Identity& id) {
     Frame& frame = enter(std::move(listing.handle), id);
     frame.rest = std::move(listing.records);
     frame.error = listing.error;
@@ -890,7 +891,7 @@ void FolderFinder::push_listed(Listing& listing, const Identity& id) {
     frame.next_described = 0;
 }
 
-void FolderFinder::read_all(Frame& frame) {
+void FolderWalker::read_all(Frame& frame) {
     if (!frame.complete) {
         std::string rest;
         if (frame.at < frame.chunk_size)
@@ -907,7 +908,7 @@ void FolderFinder::read_all(Frame& frame) {
     }
 }
 
-void FolderFinder::close_frame(Frame& frame, bool now) {
+void FolderWalker::close_frame(Frame& frame, bool now) {
     if (pool_)
         pool_->cancel(frame.children, frame.next_child);
     if (frame.handle)
@@ -917,7 +918,7 @@ void FolderFinder::close_frame(Frame& frame, bool now) {
     frame.handle.reset();
     frame.fd = -1;
 }
-void FolderFinder::pop(FolderReport& report) {
+void FolderWalker::pop(WalkVisitor& report) {
     Frame* frame = frames_.back();
     if (frames_.size() > 1) {
         Frame& parent = *frames_[frames_.size() - 2];
@@ -925,7 +926,8 @@ void FolderFinder::pop(FolderReport& report) {
             // The way back is gone (the tree changed under the walk): the
             // rest of that folder is given up.
             parent.at = parent.rest.size();
-            report.warning(WarnNoFolder(zstring(path_.substr(0, parent.path_end).c_str()), errno));
+            report.warning(
+                FolderUnreadableWarning(zstring(path_.substr(0, parent.path_end).c_str()), errno));
         }
     }
     const int count = frame->count;
@@ -955,7 +957,7 @@ void FolderFinder::pop(FolderReport& report) {
 
 // Out of descriptors: the lowest folder still open below the current one is
 // read ahead and closed, or else the report gives back what it holds.
-bool FolderFinder::free_a_handle(FolderReport& report) {
+bool FolderWalker::free_a_handle(WalkVisitor& report) {
     if (pool_ && pool_->drop_trash())
         return true;
     const std::size_t top = frames_.size() - 1;
@@ -972,7 +974,7 @@ bool FolderFinder::free_a_handle(FolderReport& report) {
     return report.give_back_handles();
 }
 
-bool FolderFinder::reopen_parent(FolderReport& report, int child_fd) {
+bool FolderWalker::reopen_parent(WalkVisitor& report, int child_fd) {
     Frame& parent = *frames_[frames_.size() - 2];
     auto matches = [&](int fd) {
         struct stat info;
@@ -1007,14 +1009,14 @@ bool FolderFinder::reopen_parent(FolderReport& report, int child_fd) {
     return true;
 }
 
-void FolderFinder::read_ahead_and_close(Frame& frame) {
+void FolderWalker::read_ahead_and_close(Frame& frame) {
     read_all(frame);
     if (frame.statuses)
         frame.statuses->complete(user_, times_);
     close_frame(frame);
 }
 
-bool FolderFinder::next_entry(Frame& frame, const char*& name, unsigned char& type) {
+bool FolderWalker::next_entry(Frame& frame, const char*& name, unsigned char& type) {
     for (;;) {
         if (frame.complete)
             return next_record(frame.rest.data(), frame.rest.size(), frame.at, name, type);
@@ -1031,7 +1033,7 @@ bool FolderFinder::next_entry(Frame& frame, const char*& name, unsigned char& ty
     }
 }
 
-void FolderFinder::visit_folder(FolderReport& report, Frame& frame, const char* name,
+void FolderWalker::visit_folder(WalkVisitor& report, Frame& frame, const char* name,
                                 std::shared_ptr<Listing> ahead) {
     const std::size_t before = path_.size();
     if (path_.empty() || path_.back() != '/')
@@ -1077,12 +1079,12 @@ void FolderFinder::visit_folder(FolderReport& report, Frame& frame, const char* 
         if (!child.valid()) {
             // Gone, or replaced by a link, since it was listed: nothing to report.
             if (error != ENOENT && error != ENOTDIR && error != ELOOP)
-                report.warning(WarnNoFolder(zstring(path_.c_str()), error));
+                report.warning(FolderUnreadableWarning(zstring(path_.c_str()), error));
             leave();
             return;
         }
         if (os().fstat(child.get(), &info) != 0) {
-            report.warning(WarnNoFolder(zstring(path_.c_str()), errno));
+            report.warning(FolderUnreadableWarning(zstring(path_.c_str()), errno));
             leave();
             return;
         }
@@ -1100,7 +1102,7 @@ void FolderFinder::visit_folder(FolderReport& report, Frame& frame, const char* 
             return;
         }
     }
-    FindData folder_entry;
+    ListedEntry folder_entry;
     folder_entry.name = name;
     folder_entry.kind = EntryKind::folder;
     describe_status(info, name, user_, times_, folder_entry);
@@ -1116,18 +1118,18 @@ void FolderFinder::visit_folder(FolderReport& report, Frame& frame, const char* 
     frames_.back()->parent_end = before;
 }
 
-bool FolderFinder::visit_described(FolderReport& report, Frame& frame, FindData& entry) {
+bool FolderWalker::visit_described(WalkVisitor& report, Frame& frame, ListedEntry& entry) {
     if (!entry.name)
         return true; // vanished since it was listed
     entry.file_fd = -1;
     return report_entry(report, frame, entry);
 }
 
-bool FolderFinder::open_regular(Frame& frame, const char* name) {
+bool FolderWalker::open_regular(Frame& frame, const char* name) {
     return open_and_describe(frame.fd, name, user_, times_, entry_);
 }
 
-bool FolderFinder::visit_file(FolderReport& report, Frame& frame, const char* name,
+bool FolderWalker::visit_file(WalkVisitor& report, Frame& frame, const char* name,
                               unsigned char type) {
     if (is_plain_file_type(type)) {
         const int taken = report.file_listed(folder_text(), frame.fd, folder_serial_, name, type);
@@ -1147,7 +1149,7 @@ bool FolderFinder::visit_file(FolderReport& report, Frame& frame, const char* na
     return report_entry(report, frame, entry_);
 }
 
-bool FolderFinder::report_entry(FolderReport& report, Frame& frame, FindData& entry) {
+bool FolderWalker::report_entry(WalkVisitor& report, Frame& frame, ListedEntry& entry) {
     switch (entry.kind) {
     case EntryKind::folder:
         visit_folder(report, frame, entry.name, nullptr);
@@ -1173,7 +1175,7 @@ bool FolderFinder::report_entry(FolderReport& report, Frame& frame, FindData& en
     return true;
 }
 
-const zstring& FolderFinder::folder_text() {
+const zstring& FolderWalker::folder_text() {
     if (folder_text_dirty_) {
         folder_text_ = path_.c_str();
         folder_text_dirty_ = false;

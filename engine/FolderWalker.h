@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // FolderWalker: the folder walker.
 //
-// FolderFinder walks a folder tree depth first and reports every entry to a
-// FolderReport: the entries of each folder in the order the file system
+// FolderWalker walks a folder tree depth first and reports every entry to a
+// WalkVisitor: the entries of each folder in the order the file system
 // returns them, each sub-folder walked completely the moment it is met. It
 // works through directory handles and never changes the process's current
 // folder. The walk is a loop over an explicit stack, so the depth of a tree
@@ -28,7 +28,7 @@
 #pragma once
 
 #include "core/zstring.h"
-#include "engine/FindData.h"
+#include "engine/ListedEntry.h"
 
 #include <dirent.h>
 
@@ -38,11 +38,11 @@
 #include <unordered_set>
 #include <vector>
 
-class Warning {
+class WalkWarning {
 public:
-    explicit Warning(const zstring& message, const zstring& path = zstring(), int error = 0)
+    explicit WalkWarning(const zstring& message, const zstring& path = zstring(), int error = 0)
         : message_(message), path_(path), error_(error) {}
-    virtual ~Warning() = default;
+    virtual ~WalkWarning() = default;
     const zstring& message() const { return message_; }
     // What could not be searched (a full path) and the errno value that said
     // why; empty and 0 for a warning about no path.
@@ -56,21 +56,21 @@ private:
 };
 
 // A folder that could not be entered or listed, and the system's reason.
-class WarnNoFolder : public Warning {
+class FolderUnreadableWarning : public WalkWarning {
 public:
-    WarnNoFolder(const zstring& folder, int error);
+    FolderUnreadableWarning(const zstring& folder, int error);
 };
 
 // A folder whose listing was cut short by a stop.
-class WarnFindStopped : public Warning {
+class WalkStoppedWarning : public WalkWarning {
 public:
-    WarnFindStopped();
+    WalkStoppedWarning();
 };
 
 // The walk's callbacks. The defaults take every entry and ignore warnings.
-class FolderReport {
+class WalkVisitor {
 public:
-    virtual ~FolderReport() = default;
+    virtual ~WalkVisitor() = default;
     // The walk ran out of descriptors: the report closes what it can spare
     // (handles it holds for files in flight) and says whether it did; the
     // walk then tries again. The default has nothing to give back.
@@ -79,12 +79,12 @@ public:
     // current folder in saved_folder (the walk itself never changes it).
     virtual int begin();
     virtual void end(int count);
-    virtual void warning(const Warning& warning);
+    virtual void warning(const WalkWarning& warning);
     // A file (anything that is not a folder) in `folder`; 0 stops the
     // listing of that folder (a stop request).
-    virtual int file(const zstring& folder, const FindData& entry);
+    virtual int file(const zstring& folder, const ListedEntry& entry);
     // A sub-folder about to be entered; 1 descends into it.
-    virtual int folder(const zstring& path, const FindData& entry);
+    virtual int folder(const zstring& path, const ListedEntry& entry);
 
     // A file listed with a type that is neither a folder nor a link, before
     // the walk asks for its status: 1 when the report takes it as it is (it
@@ -112,7 +112,7 @@ private:
     bool kept_file_ = false;
 };
 
-class FolderFinder {
+class FolderWalker {
 public:
     // Folder handles kept open at most (the root's included; one more for a
     // moment while the walk steps back into a closed folder); deeper levels
@@ -120,20 +120,20 @@ public:
     // the descriptor budget, at most default_open_folders.
     static constexpr unsigned default_open_folders = 128;
 
-    explicit FolderFinder(unsigned open_folders = 0);
-    virtual ~FolderFinder();
-    FolderFinder(const FolderFinder&) = delete;
-    FolderFinder& operator=(const FolderFinder&) = delete;
+    explicit FolderWalker(unsigned open_folders = 0);
+    virtual ~FolderWalker();
+    FolderWalker(const FolderWalker&) = delete;
+    FolderWalker& operator=(const FolderWalker&) = delete;
 
     // Walks the folder `root` (a full path) and everything below it; the
     // number of files the report took. A root that cannot be listed gives
-    // WarnNoFolder and 0.
-    int walk(FolderReport& report, const zstring& root);
+    // FolderUnreadableWarning and 0.
+    int walk(WalkVisitor& report, const zstring& root);
     // The same on a root already open as `root_fd` (taken over).
-    int walk(FolderReport& report, const zstring& root, UniqueFd root_fd);
+    int walk(WalkVisitor& report, const zstring& root, UniqueFd root_fd);
 
     // Regular files are opened by the walk and handed over open (see
-    // FindData::file_fd).
+    // ListedEntry::file_fd).
     void set_open_files(bool on) { open_files_ = on; }
     // Helper threads that list folders ahead of the walk (0: none, the
     // default). They start as work appears.
@@ -153,7 +153,7 @@ private:
     struct Handle;
     struct Listing;
     struct Statuses;
-    class Listers;
+    class FolderListerPool;
     struct Identity {
         dev_t device;
         ino_t inode;
@@ -161,21 +161,21 @@ private:
             return device == other.device && inode == other.inode;
         }
     };
-    bool push(FolderReport& report, UniqueFd fd, const Identity& id, std::vector<uint32_t> key);
-    void pop(FolderReport& report);
+    bool push(WalkVisitor& report, UniqueFd fd, const Identity& id, std::vector<uint32_t> key);
+    void pop(WalkVisitor& report);
     bool next_entry(Frame& frame, const char*& name, unsigned char& type);
     Frame& enter(std::shared_ptr<Handle> handle, const Identity& id);
     void push_listed(Listing& listing, const Identity& id);
     void read_all(Frame& frame);
     void read_ahead_and_close(Frame& frame);
-    bool reopen_parent(FolderReport& report, int child_fd);
-    bool free_a_handle(FolderReport& report);
-    void visit_folder(FolderReport& report, Frame& frame, const char* name,
+    bool reopen_parent(WalkVisitor& report, int child_fd);
+    bool free_a_handle(WalkVisitor& report);
+    void visit_folder(WalkVisitor& report, Frame& frame, const char* name,
                       std::shared_ptr<Listing> ahead);
-    bool visit_file(FolderReport& report, Frame& frame, const char* name, unsigned char type);
+    bool visit_file(WalkVisitor& report, Frame& frame, const char* name, unsigned char type);
     bool open_regular(Frame& frame, const char* name);
-    bool visit_described(FolderReport& report, Frame& frame, FindData& entry);
-    bool report_entry(FolderReport& report, Frame& frame, FindData& entry);
+    bool visit_described(WalkVisitor& report, Frame& frame, ListedEntry& entry);
+    bool report_entry(WalkVisitor& report, Frame& frame, ListedEntry& entry);
     const zstring& folder_text();
     void close_frame(Frame& frame, bool now = false);
 
@@ -203,17 +203,17 @@ private:
     unsigned listers_ = 0;
     uint32_t walks_ = 0; // walks so far: the first part of every listing's place
     bool describe_ahead_ = false;
-    std::unique_ptr<Listers> pool_; // from the first sub-folder of a walk with listers
+    std::unique_ptr<FolderListerPool> pool_; // from the first sub-folder of a walk with listers
     UserIdentity user_;
     LocalTimeCache times_;
-    FindData entry_;
+    ListedEntry entry_;
 };
 
 // Opens the regular file `name` in `folder_fd` for reading and describes it
 // from the open descriptor (its file_fd, owned by the caller). false when it
 // is no regular file or cannot be opened.
 bool open_and_describe(int folder_fd, const char* name, const UserIdentity& user,
-                       LocalTimeCache& times, FindData& out);
+                       LocalTimeCache& times, ListedEntry& out);
 
 // A location's folder text as a walk root: made absolute against the current
 // folder, trailing "/" removed ("/" stays the root). 0 when the current

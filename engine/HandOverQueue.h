@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// HandOverQueue: iFinito<T>, the hand-over queue between the walker thread (the only
+// HandOverQueue: HandOverQueue<T>, the hand-over queue between the walker thread (the only
 // producer) and the run's consumer thread.
 //
 // Records travel in batches of at most batch_limit + 1. The walker appends;
@@ -27,7 +27,7 @@
 #include <memory>
 #include <mutex>
 
-template <class T> class iFinito : private StopWaiter {
+template <class T> class HandOverQueue : private StopWaiter {
 public:
     // A batch turns full when it holds more records than this.
     static constexpr unsigned batch_limit = 10000;
@@ -42,18 +42,18 @@ public:
 
     enum State : uint8_t { full = 0, filling = 1, finished = 2 };
 
-    explicit iFinito(ThreadFlags* flags = nullptr) : flags_(flags) {
+    explicit HandOverQueue(ThreadFlags* flags = nullptr) : flags_(flags) {
         if (flags_)
             flags_->add_waiter(this);
     }
 
-    ~iFinito() {
+    ~HandOverQueue() {
         if (flags_)
             flags_->remove_waiter(this);
     }
 
-    iFinito(const iFinito&) = delete;
-    iFinito& operator=(const iFinito&) = delete;
+    HandOverQueue(const HandOverQueue&) = delete;
+    HandOverQueue& operator=(const HandOverQueue&) = delete;
 
     // ---- walker side ----
 

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-WINNode::~WINNode() = default;
+FileNode::~FileNode() = default;
 
-void WINNode::fill(const zstring& folder, const FindData& entry) {
+void FileNode::fill(const zstring& folder, const ListedEntry& entry) {
     set_attributes(entry.attributes);
     set_online((entry.attributes & attribute::offline) ? 0 : 1);
     win_size_low_ = static_cast<uint32_t>(entry.size);
@@ -22,7 +22,7 @@ void WINNode::fill(const zstring& folder, const FindData& entry) {
         set_drive(zstring());
 }
 
-int WINNode::load(const zstring& file_path) {
+int FileNode::load(const zstring& file_path) {
     zstring folder;
     const char* text = file_path.c_str();
     const char* last_slash = nullptr;
@@ -49,7 +49,7 @@ int WINNode::load(const zstring& file_path) {
     if (!dir.valid() || name.empty())
         return 0;
     static thread_local LocalTimeCache times;
-    FindData entry;
+    ListedEntry entry;
     if (!describe_entry(dir.get(), name, current_user(), times, entry))
         return 0;
     if (entry.kind == EntryKind::passed_over)
@@ -59,10 +59,10 @@ int WINNode::load(const zstring& file_path) {
 }
 
 NodeResult::NodeResult(const NodeResult& other)
-    : WINNode(other), verdict_(other.verdict_), read_error_(other.read_error_) {}
+    : FileNode(other), verdict_(other.verdict_), read_error_(other.read_error_) {}
 
 NodeResult& NodeResult::operator=(const NodeResult& other) {
-    WINNode::operator=(other);
+    FileNode::operator=(other);
     verdict_ = other.verdict_;
     read_error_ = other.read_error_;
     return *this;
@@ -89,8 +89,8 @@ void NodeResult::set_not_searched(const zstring& full_path, int error) {
 
 NodeResult::~NodeResult() = default;
 
-void NodeResult::fill(const zstring& folder, const FindData& entry) {
-    WINNode::fill(folder, entry);
+void NodeResult::fill(const zstring& folder, const ListedEntry& entry) {
+    FileNode::fill(folder, entry);
     read_error_ = 0;
     folder_fd_ = entry.folder_fd;
     set_file_fd(entry.file_fd);

@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The result records of a search run. WINNode is a Node that fills itself
+// The result records of a search run. FileNode is a Node that fills itself
 // from the file system; NodeResult adds the verdict of the qualification.
 // Built on the walker thread, qualified there, handed to the consumer through
 // the queue; plain values otherwise (one thread at a time).
 #pragma once
 
-#include "engine/FindData.h"
+#include "engine/ListedEntry.h"
 #include "search/Node.h"
 
 #include <cstdint>
 
-class WINNode : public Node {
+class FileNode : public Node {
 public:
-    WINNode() = default;
-    WINNode(const WINNode&) = default;
-    WINNode& operator=(const WINNode&) = default;
-    ~WINNode() override;
+    FileNode() = default;
+    FileNode(const FileNode&) = default;
+    FileNode& operator=(const FileNode&) = default;
+    ~FileNode() override;
 
     // Fills the record from the file at the path: 1, or 0 (record unchanged)
     // when there is no such file. A path without "/" lies in the current
@@ -24,7 +24,7 @@ public:
 
     // Fills the record from a directory entry found in `folder` (a full path,
     // "/" for the root).
-    void fill(const zstring& folder, const FindData& entry);
+    void fill(const zstring& folder, const ListedEntry& entry);
 
     uint32_t win_reserved() const { return win_reserved_; }
     uint32_t win_size_low() const { return win_size_low_; }
@@ -44,7 +44,7 @@ constexpr uint8_t verdict_dropped = 3;
 // walk; its path and name say which, read_error() why.
 constexpr uint8_t verdict_not_searched = 4;
 
-class NodeResult : public WINNode {
+class NodeResult : public FileNode {
 public:
     NodeResult() = default;
     NodeResult(const NodeResult& other);
@@ -53,7 +53,7 @@ public:
     NodeResult& operator=(const NodeResult& other);
     ~NodeResult() override;
 
-    void fill(const zstring& folder, const FindData& entry);
+    void fill(const zstring& folder, const ListedEntry& entry);
 
     uint8_t verdict() const { return verdict_; }
     void set_verdict(uint8_t verdict) { verdict_ = verdict; }

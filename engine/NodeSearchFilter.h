@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // NodeSearchFilter: the search filter as the walker and the run control see
 // it. The base filter walks its own location list and qualifies every file;
-// VovirUdir applies a whole search definition.
+// DefinitionFilter applies a whole search definition.
 //
 // A filter is used by one thread at a time: the window thread builds it, the
 // run owns it, and the walker works on its own clone.
 #pragma once
 
 #include "engine/ThreadFlags.h"
-#include "search/Searchobjects.h"
+#include "search/Criteria.h"
 
 class NodeResult;
 class FolderRules;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// QualifyTrace: an optional listener that a VovirUdir tells, test by test in
+// QualifyTrace: an optional listener that a DefinitionFilter tells, test by test in
 // the order it tries them, what each test of one file decided and why. It
 // lets a window explain a verdict with the engine's own decisions rather than
 // a second copy of the rules. A filter without a trace (every run) pays one
@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "search/Searchobjects.h"
+#include "search/Criteria.h"
 
 struct QualifyStep {
     enum Test {

@@ -78,7 +78,7 @@ private:
     int local_ = -1;
 };
 
-ReaderPool::ReaderPool(iFinito<NodeResult>& queue, const NodeSearchFilter& filter,
+ReaderPool::ReaderPool(HandOverQueue<NodeResult>& queue, const NodeSearchFilter& filter,
                        ThreadFlags* flags, unsigned threads)
     : queue_(queue), flags_(flags), opens_(filter.reads_every_file()), jobs_(batch_capacity) {
     // Each record in flight may hold a folder handle and an open file: an
@@ -124,7 +124,7 @@ ReaderPool::~ReaderPool() {
 }
 
 int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, const char* name,
-                        unsigned char type, const FindData* described) {
+                        unsigned char type, const ListedEntry* described) {
     if (!room())
         return 0;
     if (!pinned_ || serial != pinned_serial_) {
@@ -168,7 +168,7 @@ int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, c
     return 1;
 }
 
-int ReaderPool::settle(const zstring& folder, const FindData& entry, NodeSearchFilter& filter) {
+int ReaderPool::settle(const zstring& folder, const ListedEntry& entry, NodeSearchFilter& filter) {
     if (!room())
         return 0;
     const uint64_t n = filled_.load();
@@ -308,7 +308,7 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
     if (stopping()) {
         verdict = verdict_dropped; // after a stop the rest is only closed
     } else if (!job.described) {
-        FindData entry;
+        ListedEntry entry;
         const char* name = job.name.c_str();
         entry.file_fd = -1;
         // By its full path when the folder's handle could not be brought over.

@@ -5,9 +5,9 @@
 
 #include "core/platform/os.h"
 #include "core/zstring.h"
-#include "engine/FindData.h"
 #include "engine/FolderWalker.h"
 #include "engine/HandOverQueue.h"
+#include "engine/ListedEntry.h"
 #include "engine/NodeResult.h"
 #include "engine/NodeSearchFilter.h"
 #include "engine/ThreadFlags.h"
@@ -46,7 +46,7 @@ struct PinnedFolder {
 // once the reader has drained it.
 class ReaderPool final : private StopWaiter {
 public:
-    ReaderPool(iFinito<NodeResult>& queue, const NodeSearchFilter& filter, ThreadFlags* flags,
+    ReaderPool(HandOverQueue<NodeResult>& queue, const NodeSearchFilter& filter, ThreadFlags* flags,
                unsigned threads);
 
     ~ReaderPool();
@@ -58,11 +58,11 @@ public:
     // described (its open file, if any, is the reader's from here). 1 taken,
     // 0 on a stop, -1 when no folder handle is left.
     int hand_in(const zstring& folder, int folder_fd, unsigned serial, const char* name,
-                unsigned char type, const FindData* described);
+                unsigned char type, const ListedEntry* described);
 
     // Settles a described record on the walker (no folder handle to spare
     // for a reader), in its place in the order. 0 on a stop.
-    int settle(const zstring& folder, const FindData& entry, NodeSearchFilter& filter);
+    int settle(const zstring& folder, const ListedEntry& entry, NodeSearchFilter& filter);
 
     // Puts a finished record (one that needs no reader) in its place in the
     // order. 0 on a stop.
@@ -77,7 +77,7 @@ public:
     bool takes_open_files() const { return pidfd_ < 0; }
 
 private:
-    static constexpr unsigned batch_capacity = iFinito<NodeResult>::batch_capacity;
+    static constexpr unsigned batch_capacity = HandOverQueue<NodeResult>::batch_capacity;
     // pending: handed in; settled: given its verdict on the walker (a reader
     // passes it by); done: read.
     enum : uint8_t { pending = 0, done = 1, settled = 2 };
@@ -125,7 +125,7 @@ private:
         work_.notify_all();
     }
 
-    iFinito<NodeResult>& queue_;
+    HandOverQueue<NodeResult>& queue_;
     ThreadFlags* flags_;
     const bool opens_;      // the filter reads every file: readers open them
     int pidfd_ = -1;        // a handle on the process: readers have tables of their own

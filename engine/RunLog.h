@@ -19,7 +19,7 @@
 
 #include "core/platform/files.h"
 #include "core/zstring.h"
-#include "engine/FindData.h"
+#include "engine/ListedEntry.h"
 
 #include <cstdint>
 #include <ctime>

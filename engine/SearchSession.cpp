@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/SearchSession.h"
 
-#include "engine/RoboThread.h"
+#include "engine/RunConsumer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -128,7 +128,7 @@ int SearchSession::start(uint8_t operation, NodeSearchFilter* filter, ThreadFlag
     if (filter)
         filter->set_flags(flags);
     receiver->RunStarted();
-    robo_thread_ = std::make_unique<RoboThread>(flags, receiver, log_file);
+    robo_thread_ = std::make_unique<RunConsumer>(flags, receiver, log_file);
     zstring error;
     if (!robo_thread_->request(operation, filter, error)) {
         flags->running.store(0);

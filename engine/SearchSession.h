@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SearchSession: one search at a time and everything its run needs: the
-// run's flags, its consumer (RoboThread) and a receiver that hands every
+// run's flags, its consumer (RunConsumer) and a receiver that hands every
 // event on to each receiver registered with the session (the robot window and
 // the results page; quindle-run's terminal; a test's recorder).
 //
@@ -26,7 +26,7 @@
 #include <mutex>
 #include <vector>
 
-class RoboThread;
+class RunConsumer;
 
 // The one operation a run knows: a search.
 constexpr uint8_t operation_search = 1;
@@ -103,7 +103,7 @@ private:
     ThreadFlags* flags_;
     ThreadFlags* active_flags_; // the flags of the last run started
     FanOutReceiver fan_out_;
-    std::unique_ptr<RoboThread> robo_thread_;
+    std::unique_ptr<RunConsumer> robo_thread_;
     zstring log_file_ = "SearchLog.TXT";
 };
 

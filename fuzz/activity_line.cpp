@@ -3,18 +3,18 @@
 // zstring holds no more). A line that parses must write back in a form that
 // parses again, to the same kind and tag and, for a walker-shaped node, the
 // same node and the same text.
-#include "engine/FoundMessageString.h"
+#include "engine/ActivityMessage.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes = as_text(data, size);
     const zstring line(bytes.c_str());
-    FoundMessageString message;
+    ActivityMessage message;
     if (from_text(message, line) != 1)
         return 0;
     zstring text;
     to_text(message, text);
-    FoundMessageString again;
+    ActivityMessage again;
     if (from_text(again, text) != 1)
         fuzz_failure("the reader refuses what the writer wrote");
     if (again.kind() != message.kind())

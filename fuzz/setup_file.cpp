@@ -7,18 +7,18 @@
 #include <system_error>
 
 #include "fuzz/FuzzSupport.h"
-#include "search/ProgramSetupInfo.h"
+#include "search/ProgramSetup.h"
 
 namespace {
 
-bool read_one(ProgramSetupInfo& s, std::istream& in) {
+bool read_one(ProgramSetup& s, std::istream& in) {
     return s.read_setup(in) == 1;
 }
-void write_one(const ProgramSetupInfo& s, std::ostream& out) {
+void write_one(const ProgramSetup& s, std::ostream& out) {
     s.write_setup(out);
 }
 
-std::string setup_bytes(const ProgramSetupInfo& s) {
+std::string setup_bytes(const ProgramSetup& s) {
     std::ostringstream out;
     write_one(s, out);
     return out.str();
@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const ProgramSetupInfo untouched;
+    static const ProgramSetup untouched;
     static const std::string untouched_bytes = setup_bytes(untouched);
-    ProgramSetupInfo s = untouched;
+    ProgramSetup s = untouched;
     std::istringstream in(as_text(data, size));
     if (!read_one(s, in)) {
         if (setup_bytes(s) != untouched_bytes ||

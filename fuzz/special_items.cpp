@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The special-items file reader: a bare list of mask records.
 #include "fuzz/FuzzSupport.h"
-#include "search/ProgramSetupInfo.h"
+#include "search/ProgramSetup.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ void write_one(const MaskList& masks, std::ostream& out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MaskList masks;
-    masks[0] = MaskData(status_exclude, "stale");
+    masks[0] = NameMask(status_exclude, "stale");
     std::istringstream in(as_text(data, size));
     if (!read_one(masks, in)) {
         if (masks.count() != 0)

@@ -78,13 +78,13 @@ FilterList filter_catalogue() {
     return list;
 }
 
-n_stream filter_entry(int kind) {
+CountedText filter_entry(int kind) {
     const char* name = filter_name(kind);
     if (!name)
-        return n_stream();
+        return CountedText();
     std::ostringstream text;
     text << name << filter_marker << kind;
-    return n_stream(zstring(text));
+    return CountedText(zstring(text));
 }
 
 int filter_kind(const char* entry) {
@@ -121,7 +121,7 @@ UsedFilterChange add_used_filter(FilterList& used, const zstring& entry) {
     const int present = find_kind(used, kind);
     if (present >= 0) {
         if (present != 0) {
-            const n_stream first = used[0];
+            const CountedText first = used[0];
             used[0] = used[static_cast<unsigned>(present)];
             used[static_cast<unsigned>(present)] = first;
             change.select = present;

@@ -13,7 +13,7 @@
 #include "core/array.h"
 #include "core/zstring.h"
 
-using FilterList = Array<n_stream, unsigned int>;
+using FilterList = Array<CountedText, unsigned int>;
 
 constexpr int filter_all_files = 0;    // "DETECT all files"
 constexpr int filter_text_only = 1;    // "DETECT text files only"
@@ -43,7 +43,7 @@ FilterHelp filter_help(int kind);
 // The six entries, kinds 0 to 5 in order.
 FilterList filter_catalogue();
 // Name text + marker + number; the empty text for a kind outside 0..5.
-n_stream filter_entry(int kind);
+CountedText filter_entry(int kind);
 // The number after the last tab (standard decimal prefix, no digits gives 0);
 // filter_no_kind when the text holds no tab. Never fails.
 int filter_kind(const char* entry);

@@ -94,7 +94,7 @@ std::ostream& Node::write(std::ostream& out) const {
 }
 
 std::istream& Node::read(std::istream& in) {
-    n_stream full;
+    CountedText full;
     full.read_stream(in);
     set_full_path(full);
     read_small(in, month_);

@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 #include <QTranslator>
 
-#include "search/Share.h"
+#include "search/CurrentSearch.h"
 
 // The resources live in a static library, whose registration the linker
 // would drop unless something refers to it.
@@ -127,11 +127,11 @@ void set_line(QListWidgetItem* item, const zstring& bytes) {
 }
 
 int changed() {
-    return shared_transient_data().changed();
+    return current_search().changed();
 }
 
 void set_changed(int value) {
-    shared_transient_data().set_changed(value);
+    current_search().set_changed(value);
 }
 
 QIcon icon(const char* theme_name, const char* resource) {

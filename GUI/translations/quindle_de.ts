@@ -2,214 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>FileCommands</name>
-    <message>
-        <source>Unable to save file.</source>
-        <translation>Die Datei lässt sich nicht speichern.</translation>
-    </message>
-    <message>
-        <source>Save Search</source>
-        <translation>Suche speichern</translation>
-    </message>
-    <message>
-        <source>Open Search</source>
-        <translation>Suche öffnen</translation>
-    </message>
-    <message>
-        <source>Unable to read this file.</source>
-        <translation>Diese Datei lässt sich nicht lesen.</translation>
-    </message>
-    <message>
-        <source>Saving results. One moment, please</source>
-        <translation>Ergebnisse werden gespeichert. Einen Moment bitte</translation>
-    </message>
-    <message>
-        <source>File saved as %1. Would you like to view it now?</source>
-        <translation>Datei gespeichert als %1. Möchten Sie sie jetzt ansehen?</translation>
-    </message>
-</context>
-<context>
-    <name>FilterCatalogue</name>
-    <message>
-        <source>DETECT all files</source>
-        <translation>ERFASSEN: alle Dateien</translation>
-    </message>
-    <message>
-        <source>DETECT text files only</source>
-        <translation>ERFASSEN: nur Textdateien</translation>
-    </message>
-    <message>
-        <source>SELECT by attribute ...</source>
-        <translation>AUSWÄHLEN nach Attributen ...</translation>
-    </message>
-    <message>
-        <source>SELECT by date/time ...</source>
-        <translation>AUSWÄHLEN nach Datum/Zeit ...</translation>
-    </message>
-    <message>
-        <source>SELECT by contents ...</source>
-        <translation>AUSWÄHLEN nach Inhalt ...</translation>
-    </message>
-    <message>
-        <source>SELECT by name pattern ...</source>
-        <translation>AUSWÄHLEN nach Namensmuster ...</translation>
-    </message>
-</context>
-<context>
-    <name>ResultsActions</name>
-    <message>
-        <source>Open Containing Folder</source>
-        <translation>Enthaltenden Ordner öffnen</translation>
-    </message>
-    <message>
-        <source>Show the selected items in the file manager.</source>
-        <translation>Die gewählten Einträge in der Dateiverwaltung zeigen.</translation>
-    </message>
-    <message>
-        <source>Copy Path</source>
-        <translation>Pfad kopieren</translation>
-    </message>
-    <message>
-        <source>Copy the paths of the selected items.</source>
-        <translation>Die Pfade der gewählten Einträge kopieren.</translation>
-    </message>
-    <message>
-        <source>Copy Name</source>
-        <translation>Namen kopieren</translation>
-    </message>
-    <message>
-        <source>Copy the names of the selected items.</source>
-        <translation>Die Namen der gewählten Einträge kopieren.</translation>
-    </message>
-    <message>
-        <source>Move to Trash</source>
-        <translation>In den Papierkorb verschieben</translation>
-    </message>
-    <message>
-        <source>Move the selected files to the trash.</source>
-        <translation>Die gewählten Dateien in den Papierkorb verschieben.</translation>
-    </message>
-    <message>
-        <source>Why Was This Found?</source>
-        <translation>Warum wurde das gefunden?</translation>
-    </message>
-    <message>
-        <source>Show what each filter decided for the selected file.</source>
-        <translation>Zeigen, wie jeder Filter über die gewählte Datei entschieden hat.</translation>
-    </message>
-    <message>
-        <source>Unable to show the selected items in a file manager:
-</source>
-        <translation>Die gewählten Einträge lassen sich in keiner Dateiverwaltung zeigen:
-</translation>
-    </message>
-    <message>
-        <source>Move %1 to the trash?</source>
-        <translation>%1 in den Papierkorb verschieben?</translation>
-    </message>
-    <message>
-        <source>%1 file</source>
-        <translation>%1 Datei</translation>
-    </message>
-    <message>
-        <source>%1 files</source>
-        <translation>%1 Dateien</translation>
-    </message>
-    <message>
-        <source>... and %1</source>
-        <translation>... und %1</translation>
-    </message>
-    <message>
-        <source>%1 more</source>
-        <translation>%1 weitere</translation>
-    </message>
-    <message>
-        <source>These files could not be moved to the trash:
-</source>
-        <translation>Diese Dateien ließen sich nicht in den Papierkorb verschieben:
-</translation>
-    </message>
-    <message>
-        <source> byte</source>
-        <translation> Byte</translation>
-    </message>
-    <message>
-        <source> bytes</source>
-        <translation> Bytes</translation>
-    </message>
-</context>
-<context>
-    <name>ResultsModel</name>
-    <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Folder</source>
-        <translation>Ordner</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>Größe</translation>
-    </message>
-    <message>
-        <source>Modified</source>
-        <translation>Geändert</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Typ</translation>
-    </message>
-    <message>
-        <source>Found order</source>
-        <translation>Fundreihenfolge</translation>
-    </message>
-</context>
-<context>
-    <name>ResultsTable</name>
-    <message>
-        <source>%1 of %2</source>
-        <translation>%1 von %2</translation>
-    </message>
-    <message>
-        <source>%1 file</source>
-        <translation>%1 Datei</translation>
-    </message>
-    <message>
-        <source>%1 files</source>
-        <translation>%1 Dateien</translation>
-    </message>
-    <message>
-        <source>Searching... %1 found so far</source>
-        <translation>Suche läuft... bisher %1 gefunden</translation>
-    </message>
-    <message>
-        <source>No files found (stopped).</source>
-        <translation>Keine Dateien gefunden (angehalten).</translation>
-    </message>
-    <message>
-        <source>No files found.</source>
-        <translation>Keine Dateien gefunden.</translation>
-    </message>
-    <message>
-        <source>%1 in %2 s (stopped)</source>
-        <translation>%1 in %2 s (angehalten)</translation>
-    </message>
-    <message>
-        <source>%1 in %2 s</source>
-        <translation>%1 in %2 s</translation>
-    </message>
-    <message>
-        <source>%1 file found</source>
-        <translation>%1 Datei gefunden</translation>
-    </message>
-    <message>
-        <source>%1 files found</source>
-        <translation>%1 Dateien gefunden</translation>
-    </message>
-</context>
-<context>
-    <name>TAboutForm</name>
+    <name>AboutWindow</name>
     <message>
         <source>About</source>
         <translation>Über</translation>
@@ -224,53 +17,7 @@
     </message>
 </context>
 <context>
-    <name>TDateTimeForm</name>
-    <message>
-        <source>Date / Time</source>
-        <translation>Datum / Zeit</translation>
-    </message>
-    <message>
-        <source> Include files modified: </source>
-        <translation> Dateien einbeziehen, geändert: </translation>
-    </message>
-    <message>
-        <source>&amp;Date:</source>
-        <translation>&amp;Datum:</translation>
-    </message>
-    <message>
-        <source>&amp;Time:</source>
-        <translation>&amp;Zeit:</translation>
-    </message>
-    <message>
-        <source>&amp;Before</source>
-        <translation>&amp;Vor</translation>
-    </message>
-    <message>
-        <source>On or &amp;after</source>
-        <translation>Am oder &amp;nach</translation>
-    </message>
-</context>
-<context>
-    <name>TDirSelect</name>
-    <message>
-        <source>Folders</source>
-        <translation>Ordner</translation>
-    </message>
-    <message>
-        <source>Directory Selection</source>
-        <translation>Ordnerauswahl</translation>
-    </message>
-    <message>
-        <source>Home folder</source>
-        <translation>Persönlicher Ordner</translation>
-    </message>
-    <message>
-        <source>&amp;Place:</source>
-        <translation>&amp;Speicherort:</translation>
-    </message>
-</context>
-<context>
-    <name>TFileAttributesForm</name>
+    <name>AttributesDialog</name>
     <message>
         <source>File Attributes</source>
         <translation>Dateiattribute</translation>
@@ -345,7 +92,7 @@
     </message>
 </context>
 <context>
-    <name>TFileContentsForm</name>
+    <name>ContentsDialog</name>
     <message>
         <source>Contents terms</source>
         <translation>Inhaltsbegriffe</translation>
@@ -412,7 +159,427 @@
     </message>
 </context>
 <context>
-    <name>THelpWindow</name>
+    <name>DateTimeDialog</name>
+    <message>
+        <source>Date / Time</source>
+        <translation>Datum / Zeit</translation>
+    </message>
+    <message>
+        <source> Include files modified: </source>
+        <translation> Dateien einbeziehen, geändert: </translation>
+    </message>
+    <message>
+        <source>&amp;Date:</source>
+        <translation>&amp;Datum:</translation>
+    </message>
+    <message>
+        <source>&amp;Time:</source>
+        <translation>&amp;Zeit:</translation>
+    </message>
+    <message>
+        <source>&amp;Before</source>
+        <translation>&amp;Vor</translation>
+    </message>
+    <message>
+        <source>On or &amp;after</source>
+        <translation>Am oder &amp;nach</translation>
+    </message>
+</context>
+<context>
+    <name>ExplainWindow</name>
+    <message>
+        <source>Why Was This Found?</source>
+        <translation>Warum wurde das gefunden?</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Unable to open this file:
+</source>
+        <translation>Diese Datei lässt sich nicht öffnen:
+</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Datei: %1</translation>
+    </message>
+    <message>
+        <source>Verdict: qualified, the search finds this file.</source>
+        <translation>Urteil: qualifiziert, die Suche findet diese Datei.</translation>
+    </message>
+    <message>
+        <source>Verdict: rejected, the search does not find this file.</source>
+        <translation>Urteil: abgelehnt, die Suche findet diese Datei nicht.</translation>
+    </message>
+    <message>
+        <source>read-only</source>
+        <translation>schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>hidden</source>
+        <translation>versteckt</translation>
+    </message>
+    <message>
+        <source>system</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>archive</source>
+        <translation>Archiv</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>all of: %1</source>
+        <translation>alle von: %1</translation>
+    </message>
+    <message>
+        <source>at least one of: %1</source>
+        <translation>mindestens eines von: %1</translation>
+    </message>
+    <message>
+        <source>must contain %1</source>
+        <translation>muss %1 enthalten</translation>
+    </message>
+    <message>
+        <source>must contain one of the words %1</source>
+        <translation>muss eines der Wörter %1 enthalten</translation>
+    </message>
+    <message>
+        <source>must contain all of the words %1</source>
+        <translation>muss alle Wörter %1 enthalten</translation>
+    </message>
+    <message>
+        <source>must not contain %1</source>
+        <translation>darf %1 nicht enthalten</translation>
+    </message>
+    <message>
+        <source>must not contain one of the words %1</source>
+        <translation>darf keines der Wörter %1 enthalten</translation>
+    </message>
+    <message>
+        <source>must not contain all of the words %1</source>
+        <translation>darf nicht alle Wörter %1 enthalten</translation>
+    </message>
+    <message>
+        <source>can contain %1</source>
+        <translation>kann %1 enthalten</translation>
+    </message>
+    <message>
+        <source>can contain one of the words %1</source>
+        <translation>kann eines der Wörter %1 enthalten</translation>
+    </message>
+    <message>
+        <source>can contain all of the words %1</source>
+        <translation>kann alle Wörter %1 enthalten</translation>
+    </message>
+    <message>
+        <source>Locations: rejected: the exclude location %1 holds the file directly</source>
+        <translation>Suchorte: abgelehnt: der ausgeschlossene Ort %1 enthält die Datei direkt</translation>
+    </message>
+    <message>
+        <source>Locations: no include location holds the file, so a search would not reach it; no exclude location holds it directly</source>
+        <translation>Suchorte: kein einbezogener Ort enthält die Datei, eine Suche käme also nicht zu ihr; kein ausgeschlossener Ort enthält sie direkt</translation>
+    </message>
+    <message>
+        <source>Locations: taken by the include location %1; no exclude location holds it directly</source>
+        <translation>Suchorte: aufgenommen durch den einbezogenen Ort %1; kein ausgeschlossener Ort enthält sie direkt</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is not later than %3</source>
+        <translation>%1: geändert %2, also nicht später als %3</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is not not later than %3</source>
+        <translation>%1: geändert %2, also später als %3</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is not earlier than %3</source>
+        <translation>%1: geändert %2, also nicht früher als %3</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is not not earlier than %3</source>
+        <translation>%1: geändert %2, also früher als %3</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is any time</source>
+        <translation>%1: geändert %2, jede Zeit passt</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is not any time</source>
+        <translation>%1: geändert %2, keine Zeit passt</translation>
+    </message>
+    <message>
+        <source>%1: takes every file; as the only filter, no other test is tried</source>
+        <translation>%1: nimmt jede Datei; als einziger Filter wird kein anderer Test versucht</translation>
+    </message>
+    <message>
+        <source>%1: takes every file</source>
+        <translation>%1: nimmt jede Datei</translation>
+    </message>
+    <message>
+        <source>%1: no mask decided, so the contents decide</source>
+        <translation>%1: keine Maske hat entschieden, also entscheidet der Inhalt</translation>
+    </message>
+    <message>
+        <source>%1: the exclude mask %2 takes the name %3</source>
+        <translation>%1: die ausschließende Maske %2 trifft den Namen %3</translation>
+    </message>
+    <message>
+        <source>%1: the exclude mask %2 rejects the name %3</source>
+        <translation>%1: die ausschließende Maske %2 lehnt den Namen %3 ab</translation>
+    </message>
+    <message>
+        <source>%1: the include mask %2 takes the name %3</source>
+        <translation>%1: die einbeziehende Maske %2 nimmt den Namen %3</translation>
+    </message>
+    <message>
+        <source>%1: the include mask %2 rejects the name %3</source>
+        <translation>%1: die einbeziehende Maske %2 lehnt den Namen %3 ab</translation>
+    </message>
+    <message>
+        <source>%1: the file is %2; matches %3</source>
+        <translation>%1: die Datei ist %2; passt zu %3</translation>
+    </message>
+    <message>
+        <source>%1: the file is %2; does not match %3</source>
+        <translation>%1: die Datei ist %2; passt nicht zu %3</translation>
+    </message>
+    <message>
+        <source>%1: could not be read (%2), which counts as text</source>
+        <translation>%1: ließ sich nicht lesen (%2), das zählt als Text</translation>
+    </message>
+    <message>
+        <source>%1: could not be read (%2); not text</source>
+        <translation>%1: ließ sich nicht lesen (%2); kein Text</translation>
+    </message>
+    <message>
+        <source>%1: text</source>
+        <translation>%1: Text</translation>
+    </message>
+    <message>
+        <source>%1: not text: the file ends inside a UTF-8 sequence</source>
+        <translation>%1: kein Text: die Datei endet mitten in einer UTF-8-Folge</translation>
+    </message>
+    <message>
+        <source>%1: not text: the first byte that is not text is at offset %2</source>
+        <translation>%1: kein Text: das erste Byte, das kein Text ist, steht bei Position %2</translation>
+    </message>
+    <message>
+        <source>%1: not text: a device, FIFO or socket is never read</source>
+        <translation>%1: kein Text: ein Gerät, FIFO oder Socket wird nie gelesen</translation>
+    </message>
+    <message>
+        <source>%1: not text: the file is empty</source>
+        <translation>%1: kein Text: die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>    %1: found (the first hit ends at offset %2)</source>
+        <translation>    %1: gefunden (der erste Treffer endet bei Position %2)</translation>
+    </message>
+    <message>
+        <source>    %1: not found</source>
+        <translation>    %1: nicht gefunden</translation>
+    </message>
+    <message>
+        <source>    %1: not looked for further: the file was already decided</source>
+        <translation>    %1: nicht weiter gesucht: über die Datei war schon entschieden</translation>
+    </message>
+    <message>
+        <source>%1: content scanning is switched off, so the file passes unread</source>
+        <translation>%1: die Inhaltsprüfung ist ausgeschaltet, die Datei kommt ungelesen durch</translation>
+    </message>
+    <message>
+        <source>%1: could not be read (%2); rejected</source>
+        <translation>%1: ließ sich nicht lesen (%2); abgelehnt</translation>
+    </message>
+    <message>
+        <source>%1: a device, FIFO or socket is never read; rejected</source>
+        <translation>%1: ein Gerät, FIFO oder Socket wird nie gelesen; abgelehnt</translation>
+    </message>
+    <message>
+        <source>%1: the terms are satisfied</source>
+        <translation>%1: die Begriffe sind erfüllt</translation>
+    </message>
+    <message>
+        <source>%1: the terms are not satisfied</source>
+        <translation>%1: die Begriffe sind nicht erfüllt</translation>
+    </message>
+    <message>
+        <source>%1: not tried, the verdict was settled before it</source>
+        <translation>%1: nicht versucht, das Urteil stand vorher fest</translation>
+    </message>
+    <message>
+        <source>Walk: %1 is excluded with its sub-folders, so a search never enters it</source>
+        <translation>Durchlauf: %1 ist mit seinen Unterordnern ausgeschlossen, eine Suche betritt ihn nie</translation>
+    </message>
+    <message>
+        <source>Walk: folders named like %1 are skipped, so a search never enters it</source>
+        <translation>Durchlauf: Ordner mit Namen wie %1 werden übersprungen, eine Suche betritt ihn nie</translation>
+    </message>
+    <message>
+        <source>Walk: %1 is on another file system than its location, so a search never enters it</source>
+        <translation>Durchlauf: %1 liegt auf einem anderen Dateisystem als sein Suchort, eine Suche betritt ihn nie</translation>
+    </message>
+    <message>
+        <source>Walk: no include location holds the file, so a search never reaches it</source>
+        <translation>Durchlauf: kein einbezogener Suchort enthält die Datei, eine Suche erreicht sie nie</translation>
+    </message>
+    <message>
+        <source>Verdict: the filters take this file, but the search does not reach it.</source>
+        <translation>Urteil: die Filter nehmen diese Datei, aber die Suche erreicht sie nicht.</translation>
+    </message>
+    <message>
+        <source>Verdict: rejected, and the search does not reach it.</source>
+        <translation>Urteil: abgelehnt, und die Suche erreicht sie nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source>Unable to save file.</source>
+        <translation>Die Datei lässt sich nicht speichern.</translation>
+    </message>
+    <message>
+        <source>Save Search</source>
+        <translation>Suche speichern</translation>
+    </message>
+    <message>
+        <source>Open Search</source>
+        <translation>Suche öffnen</translation>
+    </message>
+    <message>
+        <source>Unable to read this file.</source>
+        <translation>Diese Datei lässt sich nicht lesen.</translation>
+    </message>
+    <message>
+        <source>Saving results. One moment, please</source>
+        <translation>Ergebnisse werden gespeichert. Einen Moment bitte</translation>
+    </message>
+    <message>
+        <source>File saved as %1. Would you like to view it now?</source>
+        <translation>Datei gespeichert als %1. Möchten Sie sie jetzt ansehen?</translation>
+    </message>
+</context>
+<context>
+    <name>FilePropertiesWindow</name>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>&amp;Folder:</source>
+        <translation>O&amp;rdner:</translation>
+    </message>
+    <message>
+        <source>&amp;Date:</source>
+        <translation>&amp;Datum:</translation>
+    </message>
+    <message>
+        <source>&amp;Time:</source>
+        <translation>&amp;Zeit:</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archiv</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Nur lesen</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Schreiben</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>Versteckt</translation>
+    </message>
+    <message>
+        <source>A regular file</source>
+        <translation>Eine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>Read-only: you may not write to it</source>
+        <translation>Schreibgeschützt: Sie dürfen nicht hineinschreiben</translation>
+    </message>
+    <message>
+        <source>A device, pipe or socket</source>
+        <translation>Ein Gerät, eine Pipe oder ein Socket</translation>
+    </message>
+    <message>
+        <source>You may write to it</source>
+        <translation>Sie dürfen hineinschreiben</translation>
+    </message>
+    <message>
+        <source>Its name begins with a point</source>
+        <translation>Ihr Name beginnt mit einem Punkt</translation>
+    </message>
+</context>
+<context>
+    <name>FilterCatalogue</name>
+    <message>
+        <source>DETECT all files</source>
+        <translation>ERFASSEN: alle Dateien</translation>
+    </message>
+    <message>
+        <source>DETECT text files only</source>
+        <translation>ERFASSEN: nur Textdateien</translation>
+    </message>
+    <message>
+        <source>SELECT by attribute ...</source>
+        <translation>AUSWÄHLEN nach Attributen ...</translation>
+    </message>
+    <message>
+        <source>SELECT by date/time ...</source>
+        <translation>AUSWÄHLEN nach Datum/Zeit ...</translation>
+    </message>
+    <message>
+        <source>SELECT by contents ...</source>
+        <translation>AUSWÄHLEN nach Inhalt ...</translation>
+    </message>
+    <message>
+        <source>SELECT by name pattern ...</source>
+        <translation>AUSWÄHLEN nach Namensmuster ...</translation>
+    </message>
+</context>
+<context>
+    <name>FolderChooser</name>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Directory Selection</source>
+        <translation>Ordnerauswahl</translation>
+    </message>
+    <message>
+        <source>Home folder</source>
+        <translation>Persönlicher Ordner</translation>
+    </message>
+    <message>
+        <source>&amp;Place:</source>
+        <translation>&amp;Speicherort:</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
     <message>
         <source>Help topic</source>
         <translation>Hilfethema</translation>
@@ -431,7 +598,7 @@
     </message>
 </context>
 <context>
-    <name>TKVM01</name>
+    <name>MainWindow</name>
     <message>
         <source>Search Locations</source>
         <translation>Suchorte</translation>
@@ -838,7 +1005,66 @@
     </message>
 </context>
 <context>
-    <name>TNotSearchedForm</name>
+    <name>NamePatternDialog</name>
+    <message>
+        <source>Files / masks</source>
+        <translation>Dateien / Masken</translation>
+    </message>
+    <message>
+        <source>Include / exclude files names and types</source>
+        <translation>Dateinamen und -typen einbeziehen / ausschließen</translation>
+    </message>
+    <message>
+        <source> Names and masks</source>
+        <translation> Namen und Masken</translation>
+    </message>
+    <message>
+        <source>&amp;Item:</source>
+        <translation>&amp;Eintrag:</translation>
+    </message>
+    <message>
+        <source>&amp;Add Item</source>
+        <translation>Eintrag hinzu&amp;fügen</translation>
+    </message>
+    <message>
+        <source> Status </source>
+        <translation> Status </translation>
+    </message>
+    <message>
+        <source>E&amp;xclude</source>
+        <translation>A&amp;usschließen</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Restore &amp;Last Used</source>
+        <translation>&amp;Zuletzt verwendete wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Only &amp;names that match a pattern</source>
+        <translation>Nur &amp;Namen, die auf ein Muster passen</translation>
+    </message>
+    <message>
+        <source>Adds a last item * (exclude): a name that no item above takes is left out</source>
+        <translation>Fügt als letzten Eintrag * (ausschließen) hinzu: ein Name, den kein Eintrag darüber aufnimmt, wird ausgelassen</translation>
+    </message>
+    <message>
+        <source>Please type-in or select a search location (folder).</source>
+        <translation>Bitte einen Suchort (Ordner) eingeben oder wählen.</translation>
+    </message>
+    <message>
+        <source>Incl&amp;ude</source>
+        <translation>Ein&amp;beziehen</translation>
+    </message>
+    <message>
+        <source>Restore O&amp;riginal</source>
+        <translation>O&amp;riginal wiederherstellen</translation>
+    </message>
+</context>
+<context>
+    <name>NotSearchedWindow</name>
     <message>
         <source>Not searched</source>
         <translation>Nicht durchsucht</translation>
@@ -869,7 +1095,171 @@
     </message>
 </context>
 <context>
-    <name>TRobotLog</name>
+    <name>ProgressWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsActions</name>
+    <message>
+        <source>Open Containing Folder</source>
+        <translation>Enthaltenden Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Show the selected items in the file manager.</source>
+        <translation>Die gewählten Einträge in der Dateiverwaltung zeigen.</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Pfad kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the paths of the selected items.</source>
+        <translation>Die Pfade der gewählten Einträge kopieren.</translation>
+    </message>
+    <message>
+        <source>Copy Name</source>
+        <translation>Namen kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the names of the selected items.</source>
+        <translation>Die Namen der gewählten Einträge kopieren.</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>In den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>Move the selected files to the trash.</source>
+        <translation>Die gewählten Dateien in den Papierkorb verschieben.</translation>
+    </message>
+    <message>
+        <source>Why Was This Found?</source>
+        <translation>Warum wurde das gefunden?</translation>
+    </message>
+    <message>
+        <source>Show what each filter decided for the selected file.</source>
+        <translation>Zeigen, wie jeder Filter über die gewählte Datei entschieden hat.</translation>
+    </message>
+    <message>
+        <source>Unable to show the selected items in a file manager:
+</source>
+        <translation>Die gewählten Einträge lassen sich in keiner Dateiverwaltung zeigen:
+</translation>
+    </message>
+    <message>
+        <source>Move %1 to the trash?</source>
+        <translation>%1 in den Papierkorb verschieben?</translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <translation>%1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>... and %1</source>
+        <translation>... und %1</translation>
+    </message>
+    <message>
+        <source>%1 more</source>
+        <translation>%1 weitere</translation>
+    </message>
+    <message>
+        <source>These files could not be moved to the trash:
+</source>
+        <translation>Diese Dateien ließen sich nicht in den Papierkorb verschieben:
+</translation>
+    </message>
+    <message>
+        <source> byte</source>
+        <translation> Byte</translation>
+    </message>
+    <message>
+        <source> bytes</source>
+        <translation> Bytes</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Found order</source>
+        <translation>Fundreihenfolge</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsTable</name>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <translation>%1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>Searching... %1 found so far</source>
+        <translation>Suche läuft... bisher %1 gefunden</translation>
+    </message>
+    <message>
+        <source>No files found (stopped).</source>
+        <translation>Keine Dateien gefunden (angehalten).</translation>
+    </message>
+    <message>
+        <source>No files found.</source>
+        <translation>Keine Dateien gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 in %2 s (stopped)</source>
+        <translation>%1 in %2 s (angehalten)</translation>
+    </message>
+    <message>
+        <source>%1 in %2 s</source>
+        <translation>%1 in %2 s</translation>
+    </message>
+    <message>
+        <source>%1 file found</source>
+        <translation>%1 Datei gefunden</translation>
+    </message>
+    <message>
+        <source>%1 files found</source>
+        <translation>%1 Dateien gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>RunMonitorWindow</name>
     <message>
         <source>Help</source>
         <translation>Hilfe</translation>
@@ -976,397 +1366,7 @@
     </message>
 </context>
 <context>
-    <name>TSpecialItemsForm</name>
-    <message>
-        <source>Files / masks</source>
-        <translation>Dateien / Masken</translation>
-    </message>
-    <message>
-        <source>Include / exclude files names and types</source>
-        <translation>Dateinamen und -typen einbeziehen / ausschließen</translation>
-    </message>
-    <message>
-        <source> Names and masks</source>
-        <translation> Namen und Masken</translation>
-    </message>
-    <message>
-        <source>&amp;Item:</source>
-        <translation>&amp;Eintrag:</translation>
-    </message>
-    <message>
-        <source>&amp;Add Item</source>
-        <translation>Eintrag hinzu&amp;fügen</translation>
-    </message>
-    <message>
-        <source> Status </source>
-        <translation> Status </translation>
-    </message>
-    <message>
-        <source>E&amp;xclude</source>
-        <translation>A&amp;usschließen</translation>
-    </message>
-    <message>
-        <source>&amp;Delete</source>
-        <translation>&amp;Löschen</translation>
-    </message>
-    <message>
-        <source>Restore &amp;Last Used</source>
-        <translation>&amp;Zuletzt verwendete wiederherstellen</translation>
-    </message>
-    <message>
-        <source>Only &amp;names that match a pattern</source>
-        <translation>Nur &amp;Namen, die auf ein Muster passen</translation>
-    </message>
-    <message>
-        <source>Adds a last item * (exclude): a name that no item above takes is left out</source>
-        <translation>Fügt als letzten Eintrag * (ausschließen) hinzu: ein Name, den kein Eintrag darüber aufnimmt, wird ausgelassen</translation>
-    </message>
-    <message>
-        <source>Please type-in or select a search location (folder).</source>
-        <translation>Bitte einen Suchort (Ordner) eingeben oder wählen.</translation>
-    </message>
-    <message>
-        <source>Incl&amp;ude</source>
-        <translation>Ein&amp;beziehen</translation>
-    </message>
-    <message>
-        <source>Restore O&amp;riginal</source>
-        <translation>O&amp;riginal wiederherstellen</translation>
-    </message>
-</context>
-<context>
-    <name>TfrmExplain</name>
-    <message>
-        <source>Why Was This Found?</source>
-        <translation>Warum wurde das gefunden?</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Unable to open this file:
-</source>
-        <translation>Diese Datei lässt sich nicht öffnen:
-</translation>
-    </message>
-    <message>
-        <source>File: %1</source>
-        <translation>Datei: %1</translation>
-    </message>
-    <message>
-        <source>Verdict: qualified, the search finds this file.</source>
-        <translation>Urteil: qualifiziert, die Suche findet diese Datei.</translation>
-    </message>
-    <message>
-        <source>Verdict: rejected, the search does not find this file.</source>
-        <translation>Urteil: abgelehnt, die Suche findet diese Datei nicht.</translation>
-    </message>
-    <message>
-        <source>read-only</source>
-        <translation>schreibgeschützt</translation>
-    </message>
-    <message>
-        <source>hidden</source>
-        <translation>versteckt</translation>
-    </message>
-    <message>
-        <source>system</source>
-        <translation>System</translation>
-    </message>
-    <message>
-        <source>archive</source>
-        <translation>Archiv</translation>
-    </message>
-    <message>
-        <source>none</source>
-        <translation>keine</translation>
-    </message>
-    <message>
-        <source>normal</source>
-        <translation>normal</translation>
-    </message>
-    <message>
-        <source>all of: %1</source>
-        <translation>alle von: %1</translation>
-    </message>
-    <message>
-        <source>at least one of: %1</source>
-        <translation>mindestens eines von: %1</translation>
-    </message>
-    <message>
-        <source>must contain %1</source>
-        <translation>muss %1 enthalten</translation>
-    </message>
-    <message>
-        <source>must contain one of the words %1</source>
-        <translation>muss eines der Wörter %1 enthalten</translation>
-    </message>
-    <message>
-        <source>must contain all of the words %1</source>
-        <translation>muss alle Wörter %1 enthalten</translation>
-    </message>
-    <message>
-        <source>must not contain %1</source>
-        <translation>darf %1 nicht enthalten</translation>
-    </message>
-    <message>
-        <source>must not contain one of the words %1</source>
-        <translation>darf keines der Wörter %1 enthalten</translation>
-    </message>
-    <message>
-        <source>must not contain all of the words %1</source>
-        <translation>darf nicht alle Wörter %1 enthalten</translation>
-    </message>
-    <message>
-        <source>can contain %1</source>
-        <translation>kann %1 enthalten</translation>
-    </message>
-    <message>
-        <source>can contain one of the words %1</source>
-        <translation>kann eines der Wörter %1 enthalten</translation>
-    </message>
-    <message>
-        <source>can contain all of the words %1</source>
-        <translation>kann alle Wörter %1 enthalten</translation>
-    </message>
-    <message>
-        <source>Locations: rejected: the exclude location %1 holds the file directly</source>
-        <translation>Suchorte: abgelehnt: der ausgeschlossene Ort %1 enthält die Datei direkt</translation>
-    </message>
-    <message>
-        <source>Locations: no include location holds the file, so a search would not reach it; no exclude location holds it directly</source>
-        <translation>Suchorte: kein einbezogener Ort enthält die Datei, eine Suche käme also nicht zu ihr; kein ausgeschlossener Ort enthält sie direkt</translation>
-    </message>
-    <message>
-        <source>Locations: taken by the include location %1; no exclude location holds it directly</source>
-        <translation>Suchorte: aufgenommen durch den einbezogenen Ort %1; kein ausgeschlossener Ort enthält sie direkt</translation>
-    </message>
-    <message>
-        <source>%1: modified %2, which is not later than %3</source>
-        <translation>%1: geändert %2, also nicht später als %3</translation>
-    </message>
-    <message>
-        <source>%1: modified %2, which is not not later than %3</source>
-        <translation>%1: geändert %2, also später als %3</translation>
-    </message>
-    <message>
-        <source>%1: modified %2, which is not earlier than %3</source>
-        <translation>%1: geändert %2, also nicht früher als %3</translation>
-    </message>
-    <message>
-        <source>%1: modified %2, which is not not earlier than %3</source>
-        <translation>%1: geändert %2, also früher als %3</translation>
-    </message>
-    <message>
-        <source>%1: modified %2, which is any time</source>
-        <translation>%1: geändert %2, jede Zeit passt</translation>
-    </message>
-    <message>
-        <source>%1: modified %2, which is not any time</source>
-        <translation>%1: geändert %2, keine Zeit passt</translation>
-    </message>
-    <message>
-        <source>%1: takes every file; as the only filter, no other test is tried</source>
-        <translation>%1: nimmt jede Datei; als einziger Filter wird kein anderer Test versucht</translation>
-    </message>
-    <message>
-        <source>%1: takes every file</source>
-        <translation>%1: nimmt jede Datei</translation>
-    </message>
-    <message>
-        <source>%1: no mask decided, so the contents decide</source>
-        <translation>%1: keine Maske hat entschieden, also entscheidet der Inhalt</translation>
-    </message>
-    <message>
-        <source>%1: the exclude mask %2 takes the name %3</source>
-        <translation>%1: die ausschließende Maske %2 trifft den Namen %3</translation>
-    </message>
-    <message>
-        <source>%1: the exclude mask %2 rejects the name %3</source>
-        <translation>%1: die ausschließende Maske %2 lehnt den Namen %3 ab</translation>
-    </message>
-    <message>
-        <source>%1: the include mask %2 takes the name %3</source>
-        <translation>%1: die einbeziehende Maske %2 nimmt den Namen %3</translation>
-    </message>
-    <message>
-        <source>%1: the include mask %2 rejects the name %3</source>
-        <translation>%1: die einbeziehende Maske %2 lehnt den Namen %3 ab</translation>
-    </message>
-    <message>
-        <source>%1: the file is %2; matches %3</source>
-        <translation>%1: die Datei ist %2; passt zu %3</translation>
-    </message>
-    <message>
-        <source>%1: the file is %2; does not match %3</source>
-        <translation>%1: die Datei ist %2; passt nicht zu %3</translation>
-    </message>
-    <message>
-        <source>%1: could not be read (%2), which counts as text</source>
-        <translation>%1: ließ sich nicht lesen (%2), das zählt als Text</translation>
-    </message>
-    <message>
-        <source>%1: could not be read (%2); not text</source>
-        <translation>%1: ließ sich nicht lesen (%2); kein Text</translation>
-    </message>
-    <message>
-        <source>%1: text</source>
-        <translation>%1: Text</translation>
-    </message>
-    <message>
-        <source>%1: not text: the file ends inside a UTF-8 sequence</source>
-        <translation>%1: kein Text: die Datei endet mitten in einer UTF-8-Folge</translation>
-    </message>
-    <message>
-        <source>%1: not text: the first byte that is not text is at offset %2</source>
-        <translation>%1: kein Text: das erste Byte, das kein Text ist, steht bei Position %2</translation>
-    </message>
-    <message>
-        <source>%1: not text: a device, FIFO or socket is never read</source>
-        <translation>%1: kein Text: ein Gerät, FIFO oder Socket wird nie gelesen</translation>
-    </message>
-    <message>
-        <source>%1: not text: the file is empty</source>
-        <translation>%1: kein Text: die Datei ist leer</translation>
-    </message>
-    <message>
-        <source>    %1: found (the first hit ends at offset %2)</source>
-        <translation>    %1: gefunden (der erste Treffer endet bei Position %2)</translation>
-    </message>
-    <message>
-        <source>    %1: not found</source>
-        <translation>    %1: nicht gefunden</translation>
-    </message>
-    <message>
-        <source>    %1: not looked for further: the file was already decided</source>
-        <translation>    %1: nicht weiter gesucht: über die Datei war schon entschieden</translation>
-    </message>
-    <message>
-        <source>%1: content scanning is switched off, so the file passes unread</source>
-        <translation>%1: die Inhaltsprüfung ist ausgeschaltet, die Datei kommt ungelesen durch</translation>
-    </message>
-    <message>
-        <source>%1: could not be read (%2); rejected</source>
-        <translation>%1: ließ sich nicht lesen (%2); abgelehnt</translation>
-    </message>
-    <message>
-        <source>%1: a device, FIFO or socket is never read; rejected</source>
-        <translation>%1: ein Gerät, FIFO oder Socket wird nie gelesen; abgelehnt</translation>
-    </message>
-    <message>
-        <source>%1: the terms are satisfied</source>
-        <translation>%1: die Begriffe sind erfüllt</translation>
-    </message>
-    <message>
-        <source>%1: the terms are not satisfied</source>
-        <translation>%1: die Begriffe sind nicht erfüllt</translation>
-    </message>
-    <message>
-        <source>%1: not tried, the verdict was settled before it</source>
-        <translation>%1: nicht versucht, das Urteil stand vorher fest</translation>
-    </message>
-    <message>
-        <source>Walk: %1 is excluded with its sub-folders, so a search never enters it</source>
-        <translation>Durchlauf: %1 ist mit seinen Unterordnern ausgeschlossen, eine Suche betritt ihn nie</translation>
-    </message>
-    <message>
-        <source>Walk: folders named like %1 are skipped, so a search never enters it</source>
-        <translation>Durchlauf: Ordner mit Namen wie %1 werden übersprungen, eine Suche betritt ihn nie</translation>
-    </message>
-    <message>
-        <source>Walk: %1 is on another file system than its location, so a search never enters it</source>
-        <translation>Durchlauf: %1 liegt auf einem anderen Dateisystem als sein Suchort, eine Suche betritt ihn nie</translation>
-    </message>
-    <message>
-        <source>Walk: no include location holds the file, so a search never reaches it</source>
-        <translation>Durchlauf: kein einbezogener Suchort enthält die Datei, eine Suche erreicht sie nie</translation>
-    </message>
-    <message>
-        <source>Verdict: the filters take this file, but the search does not reach it.</source>
-        <translation>Urteil: die Filter nehmen diese Datei, aber die Suche erreicht sie nicht.</translation>
-    </message>
-    <message>
-        <source>Verdict: rejected, and the search does not reach it.</source>
-        <translation>Urteil: abgelehnt, und die Suche erreicht sie nicht.</translation>
-    </message>
-</context>
-<context>
-    <name>TfrmNodeProperties</name>
-    <message>
-        <source>Properties</source>
-        <translation>Eigenschaften</translation>
-    </message>
-    <message>
-        <source>&amp;Name:</source>
-        <translation>&amp;Name:</translation>
-    </message>
-    <message>
-        <source>&amp;Folder:</source>
-        <translation>O&amp;rdner:</translation>
-    </message>
-    <message>
-        <source>&amp;Date:</source>
-        <translation>&amp;Datum:</translation>
-    </message>
-    <message>
-        <source>&amp;Time:</source>
-        <translation>&amp;Zeit:</translation>
-    </message>
-    <message>
-        <source>Archive</source>
-        <translation>Archiv</translation>
-    </message>
-    <message>
-        <source>Read</source>
-        <translation>Nur lesen</translation>
-    </message>
-    <message>
-        <source>System</source>
-        <translation>System</translation>
-    </message>
-    <message>
-        <source>Write</source>
-        <translation>Schreiben</translation>
-    </message>
-    <message>
-        <source>Hidden</source>
-        <translation>Versteckt</translation>
-    </message>
-    <message>
-        <source>A regular file</source>
-        <translation>Eine reguläre Datei</translation>
-    </message>
-    <message>
-        <source>Read-only: you may not write to it</source>
-        <translation>Schreibgeschützt: Sie dürfen nicht hineinschreiben</translation>
-    </message>
-    <message>
-        <source>A device, pipe or socket</source>
-        <translation>Ein Gerät, eine Pipe oder ein Socket</translation>
-    </message>
-    <message>
-        <source>You may write to it</source>
-        <translation>Sie dürfen hineinschreiben</translation>
-    </message>
-    <message>
-        <source>Its name begins with a point</source>
-        <translation>Ihr Name beginnt mit einem Punkt</translation>
-    </message>
-</context>
-<context>
-    <name>TfrmProgress</name>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>Status</translation>
-    </message>
-</context>
-<context>
-    <name>TfrmScriptCreator</name>
+    <name>ScriptWindow</name>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
@@ -1437,7 +1437,7 @@
     </message>
 </context>
 <context>
-    <name>TuEnhancedSearch</name>
+    <name>WordListDialog</name>
     <message>
         <source>Word list</source>
         <translation>Wortliste</translation>

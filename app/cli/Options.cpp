@@ -101,7 +101,7 @@ bool full_path(const std::string& option, const std::string& path, std::string& 
 }
 
 // Adds a catalogue entry to the used filters by the "<<" button's rules.
-void use_filter(SavedSearchFile& d, int kind) {
+void use_filter(SearchDefinition& d, int kind) {
     FilterList used = d.filters();
     const UsedFilterChange change = add_used_filter(used, filter_entry(kind));
     d.set_filters(used);
@@ -134,7 +134,7 @@ bool set_output(CliOptions& o, OutputForm form, const char* name, std::string& e
     return true;
 }
 
-bool apply(const Step& s, CliOptions& o, SavedSearchFile& d, std::string& error) {
+bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error) {
     const zstring value(s.value.c_str());
     switch (s.code) {
     case '0':
@@ -181,7 +181,7 @@ bool apply(const Step& s, CliOptions& o, SavedSearchFile& d, std::string& error)
         LocationList l = d.locations();
         // --not-under is an exclude location too, so a reader without the
         // extension still rejects the files directly in it.
-        l[l.count()] = PathData(s.code == opt_in ? status_include : status_exclude, folder);
+        l[l.count()] = Location(s.code == opt_in ? status_include : status_exclude, folder);
         d.set_locations(l);
         if (s.code == opt_not_under)
             d.set_excludes_below(folder, true);
@@ -195,7 +195,7 @@ bool apply(const Step& s, CliOptions& o, SavedSearchFile& d, std::string& error)
             error = "--skip-folder " + quoted(s.value) + ": a folder name or mask, without \"/\"";
             return false;
         }
-        Array<n_stream, unsigned int> masks;
+        Array<CountedText, unsigned int> masks;
         d.get_skip_folders(masks);
         masks[masks.count()] = value;
         d.set_skip_folders(masks);
@@ -208,7 +208,7 @@ bool apply(const Step& s, CliOptions& o, SavedSearchFile& d, std::string& error)
     case opt_not_name:
     case opt_only_name: {
         MaskList m = d.masks();
-        MaskData& mask = m[m.count()];
+        NameMask& mask = m[m.count()];
         mask.set_path(value);
         mask.set_status(s.code == opt_not_name ? status_exclude : status_include);
         d.set_masks(m);
@@ -230,7 +230,7 @@ bool apply(const Step& s, CliOptions& o, SavedSearchFile& d, std::string& error)
     }
     case opt_before:
     case opt_since: {
-        PortTime moment;
+        DateRuleMoment moment;
         std::string reason;
         if (!parse_moment(s.value, moment, reason)) {
             error = option_text(s.code) + " " + quoted(s.value) + ": " + reason;
@@ -313,7 +313,7 @@ std::string normal_path(const std::string& path, const std::string& current) {
     return out.empty() ? "/" : out;
 }
 
-bool parse_moment(const std::string& text, PortTime& out, std::string& reason) {
+bool parse_moment(const std::string& text, DateRuleMoment& out, std::string& reason) {
     reason = "not a moment of the form YYYY-MM-DD, YYYY-MM-DD HH:MM[:SS] or "
              "YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM]";
     const char* p = text.c_str();
@@ -373,11 +373,11 @@ bool parse_moment(const std::string& text, PortTime& out, std::string& reason) {
         minute = local.tm_min;
         second = local.tm_sec;
     }
-    out = PortTime(year, month, day, hour, minute, second);
+    out = DateRuleMoment(year, month, day, hour, minute, second);
     return true;
 }
 
-bool load_search_file(const std::string& path, SavedSearchFile& out, std::string& reason) {
+bool load_search_file(const std::string& path, SearchDefinition& out, std::string& reason) {
     // O_NONBLOCK: a FIFO given by mistake must not hang the start.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -422,9 +422,9 @@ bool load_search_file(const std::string& path, SavedSearchFile& out, std::string
         reason = "empty file, not a search file";
         return false;
     }
-    if (bytes.compare(0, sizeof FileVersion::signature_bytes,
-                      reinterpret_cast<const char*>(FileVersion::signature_bytes),
-                      sizeof FileVersion::signature_bytes) != 0) {
+    if (bytes.compare(0, sizeof DataFileHeader::signature_bytes,
+                      reinterpret_cast<const char*>(DataFileHeader::signature_bytes),
+                      sizeof DataFileHeader::signature_bytes) != 0) {
         reason = "not a Quindle search file";
         return false;
     }
@@ -437,7 +437,7 @@ bool load_search_file(const std::string& path, SavedSearchFile& out, std::string
     return true;
 }
 
-bool parse_command_line(int argc, char** argv, CliOptions& o, SavedSearchFile& d,
+bool parse_command_line(int argc, char** argv, CliOptions& o, SearchDefinition& d,
                         std::string& error) {
     std::vector<Step> steps;
     opterr = 0;
@@ -478,7 +478,7 @@ bool parse_command_line(int argc, char** argv, CliOptions& o, SavedSearchFile& d
         o.search_file = argv[i];
     }
     if (!o.search_file.empty()) {
-        SavedSearchFile loaded;
+        SearchDefinition loaded;
         std::string reason;
         if (!load_search_file(o.search_file, loaded, reason)) {
             error = o.search_file + ": " + reason;

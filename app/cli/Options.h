@@ -5,7 +5,7 @@
 // "quindle-run: WHAT: REASON".
 #pragma once
 
-#include "search/SavedSearchFile.h"
+#include "search/SearchDefinition.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ struct CliOptions {
 
 // Parses argv into the options and the definition. false when the command
 // line is refused; the message is in `error` (without the program name).
-bool parse_command_line(int argc, char** argv, CliOptions& options, SavedSearchFile& definition,
+bool parse_command_line(int argc, char** argv, CliOptions& options, SearchDefinition& definition,
                         std::string& error);
 
 // An absolute path without "." and ".." parts, doubled or trailing "/"; no
@@ -38,8 +38,8 @@ std::string normal_path(const std::string& path, const std::string& current);
 // or "+HH:MM" after it; a moment with an offset is turned into local time.
 // false and the reason for text that is not such a moment or an impossible
 // date (2024-02-31).
-bool parse_moment(const std::string& text, PortTime& out, std::string& reason);
+bool parse_moment(const std::string& text, DateRuleMoment& out, std::string& reason);
 
 // Loads a search file, telling apart a missing file, a folder, an empty file,
 // another kind of file and a damaged search file in `reason`.
-bool load_search_file(const std::string& path, SavedSearchFile& out, std::string& reason);
+bool load_search_file(const std::string& path, SearchDefinition& out, std::string& reason);

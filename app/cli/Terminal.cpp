@@ -2,7 +2,7 @@
 #include "app/cli/Terminal.h"
 
 #include "core/platform/files.h"
-#include "engine/FoundMessageString.h"
+#include "engine/ActivityMessage.h"
 #include "engine/NodeResult.h"
 
 #include <signal.h>

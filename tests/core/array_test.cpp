@@ -8,7 +8,7 @@
 #include <sstream>
 
 TEST(ArrayAccess, TouchingPastTheEndGrowsToTheIndex) {
-    Array<n_stream, unsigned int> a;
+    Array<CountedText, unsigned int> a;
     EXPECT_EQ(a.count(), 0u);
     a[0] = "zero";
     EXPECT_EQ(a.count(), 1u);
@@ -18,33 +18,33 @@ TEST(ArrayAccess, TouchingPastTheEndGrowsToTheIndex) {
     EXPECT_STREQ(a[0], "zero");
     EXPECT_STREQ(a[5], "five");
 
-    Array<n_stream, unsigned int> empty;
-    Array<n_stream, unsigned int> copy(empty);
+    Array<CountedText, unsigned int> empty;
+    Array<CountedText, unsigned int> copy(empty);
     copy[0] = "x";
     EXPECT_EQ(copy.count(), 1u);
     EXPECT_STREQ(copy[0], "x");
 }
 
 TEST(ArrayAccess, CopiesAndAssignmentAreDeep) {
-    Array<n_stream, unsigned int> a;
+    Array<CountedText, unsigned int> a;
     a[0] = "a";
     a[1] = "b";
-    Array<n_stream, unsigned int> b(a);
+    Array<CountedText, unsigned int> b(a);
     b[0] = "changed";
     EXPECT_STREQ(a[0], "a");
-    Array<n_stream, unsigned int> c;
+    Array<CountedText, unsigned int> c;
     c = a;
-    Array<n_stream, unsigned int>& same = c;
+    Array<CountedText, unsigned int>& same = c;
     c = same;
     EXPECT_EQ(c.count(), 2u);
     EXPECT_STREQ(c[1], "b");
-    c = Array<n_stream, unsigned int>();
+    c = Array<CountedText, unsigned int>();
     EXPECT_EQ(c.count(), 0u);
     EXPECT_NE(a.serial(), b.serial());
 }
 
 TEST(ArrayRemove, ShiftsDownAndReusesTheSlot) {
-    Array<n_stream, unsigned int> a;
+    Array<CountedText, unsigned int> a;
     a[0] = "0";
     a[1] = "1";
     a[2] = "2";
@@ -56,14 +56,14 @@ TEST(ArrayRemove, ShiftsDownAndReusesTheSlot) {
     EXPECT_EQ(a.spare(), spare + 1);
     a.remove(2);
     EXPECT_EQ(a.count(), 2u);
-    const n_stream* before = &a[0];
+    const CountedText* before = &a[0];
     a[2] = "new";
     EXPECT_EQ(&a[0], before); // the spare slot, no reallocation
     EXPECT_EQ(a.count(), 3u);
 }
 
 TEST(ArrayStream, CountedTextsRoundTrip) {
-    Array<n_stream, unsigned int> a;
+    Array<CountedText, unsigned int> a;
     a[0] = "one";
     a[1] = "two";
     std::ostringstream out;
@@ -74,7 +74,7 @@ TEST(ArrayStream, CountedTextsRoundTrip) {
     a[3] = "";
     std::stringstream io;
     a.write(io);
-    Array<n_stream, unsigned int> b;
+    Array<CountedText, unsigned int> b;
     b[0] = "stale";
     b.read(io);
     ASSERT_EQ(b.count(), 4u);
@@ -88,7 +88,7 @@ TEST(ArrayStream, CountedTextsRoundTrip) {
 
 TEST(ArrayStream, HugeCountOnAShortStreamEndsFailed) {
     std::istringstream in("4294967295 3 abc");
-    Array<n_stream, unsigned int> a;
+    Array<CountedText, unsigned int> a;
     const auto start = std::chrono::steady_clock::now();
     a.read(in);
     EXPECT_TRUE(in.fail());
@@ -101,7 +101,7 @@ TEST(ArrayStream, HugeCountOnAShortStreamEndsFailed) {
 // damaged one is (a setup file of millions of empty texts once took
 // gigabytes); one at the limit still reads.
 TEST(ArrayStream, ListsPastTheElementLimitAreRefused) {
-    using Texts = Array<n_stream, unsigned int>;
+    using Texts = Array<CountedText, unsigned int>;
     for (const unsigned long long n : {Texts::max_elements, Texts::max_elements + 1}) {
         SCOPED_TRACE(n);
         std::string bytes = std::to_string(n) + ' ';
@@ -117,7 +117,7 @@ TEST(ArrayStream, ListsPastTheElementLimitAreRefused) {
 }
 
 TEST(ArrayAccess, AppendsAreAmortised) {
-    Array<n_stream, unsigned int> a;
+    Array<CountedText, unsigned int> a;
     for (unsigned i = 0; i < 200000; ++i)
         a[a.count()] = "x";
     EXPECT_EQ(a.count(), 200000u);

@@ -191,7 +191,7 @@ TEST(ZstringStream, CountedFormKeepsEveryByte) {
     word.read(words);
     EXPECT_STREQ(word, "first");
 
-    n_stream n("via virtual");
+    CountedText n("via virtual");
     std::stringstream nio;
     static_cast<zstring&>(n).write(nio);
     EXPECT_EQ(nio.str(), "11 via virtual");

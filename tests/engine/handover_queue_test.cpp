@@ -9,7 +9,7 @@
 
 namespace {
 
-using Queue = iFinito<int>;
+using Queue = HandOverQueue<int>;
 
 // Appends first..last, waiting for room like the walker does. false once a stop
 // ended a wait.
@@ -38,7 +38,7 @@ TEST(ThreadFlagsReset, ClearsBothCounters) {
     EXPECT_EQ(flags.stop_requests.load(), 0);
 }
 
-TEST(IFinitoTake, ReturnsMinusOneWhenFinishedAndDrained) {
+TEST(HandOverQueueTake, ReturnsMinusOneWhenFinishedAndDrained) {
     ThreadFlags flags;
     Queue q(&flags);
     EXPECT_EQ(q.state(), Queue::finished);
@@ -63,7 +63,7 @@ TEST(IFinitoTake, ReturnsMinusOneWhenFinishedAndDrained) {
 // The batch bound: the walker is held after the 10001st record until the
 // reader has read it; the reader learns of the drain from 10009 and goes on at
 // index 0 of the next batch.
-TEST(IFinitoTake, PassesRecordsInBatchesOfAtMost10001) {
+TEST(HandOverQueueTake, PassesRecordsInBatchesOfAtMost10001) {
     ThreadFlags flags;
     Queue q(&flags);
     const int total = 25000;
@@ -99,7 +99,7 @@ TEST(IFinitoTake, PassesRecordsInBatchesOfAtMost10001) {
     EXPECT_EQ(drains, (std::vector<int>{10001, 20002}));
 }
 
-TEST(IFinitoStop, StopWhileTheBatchIsFullEndsTheWalker) {
+TEST(HandOverQueueStop, StopWhileTheBatchIsFullEndsTheWalker) {
     ThreadFlags flags;
     Queue q(&flags);
     bool walker_finished_normally = true;
@@ -125,7 +125,7 @@ TEST(IFinitoStop, StopWhileTheBatchIsFullEndsTheWalker) {
     EXPECT_EQ(q.take(out, 10000), -1);
 }
 
-TEST(IFinitoStop, StopWakesAReaderWaitingForRecords) {
+TEST(HandOverQueueStop, StopWakesAReaderWaitingForRecords) {
     struct Row {
         const char* name;
         bool started;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/platform/files.h"
-#include "engine/FoundMessageString.h"
+#include "engine/ActivityMessage.h"
 #include "engine/NodeResult.h"
 #include "tests/support/TempTree.h"
 
@@ -28,8 +28,8 @@ Node sample_node() {
 
 } // namespace
 
-TEST(FoundMessageText, QualifiedFileLine) {
-    FoundMessageString message;
+TEST(ActivityMessageText, QualifiedFileLine) {
+    ActivityMessage message;
     message.set_node(sample_node());
     message.set_kind(message_qualified);
     zstring text;
@@ -37,7 +37,7 @@ TEST(FoundMessageText, QualifiedFileLine) {
     EXPECT_EQ(std::string(text.c_str()), "\v11 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 ");
 }
 
-TEST(FoundMessageText, FastFormEqualsTheRecordFormOfTheNode) {
+TEST(ActivityMessageText, FastFormEqualsTheRecordFormOfTheNode) {
     struct Row {
         const char* name;
         Node node;
@@ -67,7 +67,7 @@ TEST(FoundMessageText, FastFormEqualsTheRecordFormOfTheNode) {
     }
 }
 
-TEST(FoundMessageText, ParsesBothForms) {
+TEST(ActivityMessageText, ParsesBothForms) {
     struct Row {
         const char* name;
         std::string line;
@@ -91,13 +91,13 @@ TEST(FoundMessageText, ParsesBothForms) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        FoundMessageString message;
+        ActivityMessage message;
         EXPECT_EQ(from_text(message, row.line.c_str()), row.result);
         if (row.kind >= 0) {
             EXPECT_EQ(message.kind(), row.kind);
         }
     }
-    FoundMessageString parsed;
+    ActivityMessage parsed;
     ASSERT_EQ(from_text(parsed, rows[0].line.c_str()), 1);
     EXPECT_EQ(std::string(parsed.tag().c_str()), "01/02/03  04:05:06    ");
     EXPECT_TRUE(parsed.node() == sample_node());
@@ -105,7 +105,7 @@ TEST(FoundMessageText, ParsesBothForms) {
 
 // Lines are read back without a stream when they are in the written form;
 // every line must read as the record reader reads it.
-TEST(FoundMessageText, ReadsAsTheRecordReader) {
+TEST(ActivityMessageText, ReadsAsTheRecordReader) {
     Node big = sample_node();
     big.set_size(0x1'2345'6789ULL);
     big.set_attributes(0x37);
@@ -148,7 +148,7 @@ TEST(FoundMessageText, ReadsAsTheRecordReader) {
     rows.push_back({"cut in the numbers", good.substr(0, 20)});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        FoundMessageString expected;
+        ActivityMessage expected;
         expected.set_tag("tag");
         std::istringstream in(row.rest);
         expected.node().read(in);
@@ -160,7 +160,7 @@ TEST(FoundMessageText, ReadsAsTheRecordReader) {
         if (expected_result)
             expected.set_kind(kind);
 
-        FoundMessageString read;
+        ActivityMessage read;
         ASSERT_EQ(from_text(read, zstring(("tag\v" + row.rest).c_str())), expected_result);
         EXPECT_STREQ(read.tag().c_str(), "tag");
         EXPECT_EQ(read.kind(), expected.kind());
@@ -169,11 +169,11 @@ TEST(FoundMessageText, ReadsAsTheRecordReader) {
     }
 }
 
-TEST(FoundMessageText, NewMessageRoundTrips) {
-    FoundMessageString fresh;
+TEST(ActivityMessageText, NewMessageRoundTrips) {
+    ActivityMessage fresh;
     zstring text;
     to_text(fresh, text);
-    FoundMessageString back;
+    ActivityMessage back;
     ASSERT_EQ(from_text(back, text), 1);
     EXPECT_EQ(back.kind(), 0);
     EXPECT_STREQ(back.node().name(), "");

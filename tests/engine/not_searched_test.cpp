@@ -3,10 +3,10 @@
 // searched reach the receiver and the run log with their path and the
 // system's reason, in walk order, and the verdicts stay as they are.
 #include "core/platform/os.h"
-#include "engine/FoundMessageString.h"
-#include "engine/LocatorReport.h"
+#include "engine/ActivityMessage.h"
+#include "engine/DefinitionFilter.h"
+#include "engine/RunWalkReport.h"
 #include "engine/SearchSession.h"
-#include "engine/VovirUdir.h"
 #include "tests/support/Definition.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
@@ -92,7 +92,7 @@ TEST(NotSearched, EachReachesTheReceiverAndTheLogInWalkOrder) {
         std::remove(log.c_str());
         set_search_threads(row.threads);
         ScopedOsCalls failing(failing_calls());
-        auto* filter = new VovirUdir;
+        auto* filter = new DefinitionFilter;
         zstring message;
         ASSERT_EQ(prepare_filter(*filter, row.d.build(), message), 1);
         RecordingReceiver receiver;
@@ -154,7 +154,7 @@ TEST(NotSearched, EachReachesTheReceiverAndTheLogInWalkOrder) {
 TEST(NotSearched, ControlBytesInANameStayOnOneLogLine) {
     TempTree tree;
     const std::string odd = tree.path("missing\nline\x7f");
-    auto* filter = new VovirUdir;
+    auto* filter = new DefinitionFilter;
     zstring message;
     ASSERT_EQ(prepare_filter(*filter, Definition{{0}, {{odd, 0}}, {}, {}}.build(), message), 1);
     RecordingReceiver receiver;

@@ -2,10 +2,10 @@
 // A run on several threads gives the consumer exactly what a run on one
 // thread gives: the same records with the same verdicts, in the same order.
 #include "core/platform/os.h"
-#include "engine/LocatorReport.h"
-#include "engine/RoboThread.h"
+#include "engine/DefinitionFilter.h"
+#include "engine/RunConsumer.h"
+#include "engine/RunWalkReport.h"
 #include "engine/SearchSession.h"
-#include "engine/VovirUdir.h"
 #include "search/FilterCatalogue.h"
 #include "tests/support/DeepChain.h"
 #include "tests/support/Definition.h"
@@ -29,10 +29,10 @@ namespace {
 
 // Every line of a run without its time stamp: the records with their
 // verdicts in the order the consumer got them, and the closing lines.
-std::vector<std::string> run_lines(const SavedSearchFile& definition, unsigned threads,
+std::vector<std::string> run_lines(const SearchDefinition& definition, unsigned threads,
                                    const std::string& log) {
     set_search_threads(threads);
-    auto* filter = new VovirUdir;
+    auto* filter = new DefinitionFilter;
     filter->set_definition(definition);
     RecordingReceiver receiver;
     EXPECT_EQ(start_search(operation_search, filter, &search_flags, &receiver, log.c_str()), 1);
@@ -112,7 +112,7 @@ TEST_F(ParallelRun, SameRecordsVerdictsAndOrderOnAnyNumberOfThreads) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const SavedSearchFile d = row.d.build();
+        const SearchDefinition d = row.d.build();
         const std::vector<std::string> one = run_lines(d, 1, log());
         ASSERT_GT(one.size(), 3u);
         for (unsigned threads : {2u, 5u}) {
@@ -143,9 +143,9 @@ struct Found {
     bool operator==(const Found& other) const { return paths == other.paths; }
 };
 
-template <class Receiver> Found run_records(const SavedSearchFile& definition, unsigned threads) {
+template <class Receiver> Found run_records(const SearchDefinition& definition, unsigned threads) {
     set_search_threads(threads);
-    auto* filter = new VovirUdir;
+    auto* filter = new DefinitionFilter;
     filter->set_definition(definition);
     Receiver receiver;
     EXPECT_EQ(start_search(operation_search, filter, &search_flags, &receiver, ""), 1);
@@ -175,11 +175,11 @@ template <class Receiver> Found run_records(const SavedSearchFile& definition, u
 // records.
 TEST_F(ParallelRun, RunsThatReadNoStatusFindTheSame) {
     ASSERT_EQ(mkfifo(tree_.path("data/f8/.hidden-fifo").c_str(), 0600), 0);
-    SavedSearchFile dated = Definition{{3}, {{data_, 0}}, {}, {}}.build();
-    dated.set_date(PortTime(1990, 1, 1, 0, 0, 0), date_on_or_after);
+    SearchDefinition dated = Definition{{3}, {{data_, 0}}, {}, {}}.build();
+    dated.set_date(DateRuleMoment(1990, 1, 1, 0, 0, 0), date_on_or_after);
     struct Row {
         const char* name;
-        SavedSearchFile d;
+        SearchDefinition d;
         bool status_read;
     };
     const Row rows[] = {
@@ -210,7 +210,7 @@ TEST_F(ParallelRun, RunsThatReadNoStatusFindTheSame) {
 // where it refuses the table, or refuses to bring a folder's handle over,
 // they read in the shared table or by full path, and find the same.
 TEST_F(ParallelRun, ReadersWithoutTablesOfTheirOwnFindTheSame) {
-    const SavedSearchFile d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
+    const SearchDefinition d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
     const std::vector<std::string> one = run_lines(d, 1, log());
     struct Row {
         const char* name;
@@ -241,7 +241,7 @@ TEST_F(ParallelRun, ReadersWithoutTablesOfTheirOwnFindTheSame) {
 // Few descriptors to spare: the window shrinks to what the limit allows and
 // the run still gives every record in order.
 TEST_F(ParallelRun, FewDescriptors) {
-    const SavedSearchFile d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
+    const SearchDefinition d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
     const std::vector<std::string> one = run_lines(d, 1, log());
     struct rlimit before;
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
@@ -304,7 +304,7 @@ TEST(ParallelRunDescriptors, DeepTreeUnderATinyLimitFindsEveryFile) {
     for (int f = 0; f < 200; ++f)
         for (int i = 0; i < 3; ++i)
             tree.file("wide/w" + std::to_string(f) + "/n" + std::to_string(i), "a marker");
-    const SavedSearchFile d = Definition{
+    const SearchDefinition d = Definition{
         {4},
         {{tree.path("deep"), 0}, {tree.path("wide"), 0}},
         {},
@@ -332,9 +332,9 @@ TEST(ParallelRunDescriptors, DeepTreeUnderATinyLimitFindsEveryFile) {
 // A stop while the readers hold records ends the run at once, and a run
 // after it starts clean.
 TEST_F(ParallelRun, StopWhileReadersHoldRecords) {
-    const SavedSearchFile d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
+    const SearchDefinition d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
     set_search_threads(4);
-    auto* filter = new VovirUdir;
+    auto* filter = new DefinitionFilter;
     filter->set_definition(d);
     RecordingReceiver receiver;
     ASSERT_EQ(start_search(operation_search, filter, &search_flags, &receiver, log().c_str()), 1);
@@ -390,7 +390,7 @@ TEST_F(ParallelRun, FilesGoneBeforeTheirStatus) {
                                {{4}, {{data_, 0}}, {}, {{1, "marker"}}}};
     ScopedOsCalls vanishing(VanishingFiles::make());
     for (const Definition& row : rows) {
-        const SavedSearchFile d = row.build();
+        const SearchDefinition d = row.build();
         const std::vector<std::string> one = run_lines(d, 1, log());
         for (const std::string& line : one)
             ASSERT_EQ(line.find("n7.txt"), std::string::npos) << line;

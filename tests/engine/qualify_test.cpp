@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "core/platform/os.h"
+#include "engine/DefinitionFilter.h"
 #include "engine/NodeResult.h"
-#include "engine/VovirUdir.h"
-#include "search/BabyBool.h"
+#include "search/ContentTerm.h"
+#include "search/ContentsLine.h"
 #include "search/FilterCatalogue.h"
-#include "search/SearchData.h"
 #include "tests/support/Definition.h"
 #include "tests/support/TempTree.h"
 
@@ -21,7 +21,7 @@
 
 namespace {
 
-int qualify_path(VovirUdir& filter, const std::string& path) {
+int qualify_path(DefinitionFilter& filter, const std::string& path) {
     NodeResult record;
     if (!record.load(path.c_str()))
         record.set_full_path(path.c_str());
@@ -59,7 +59,7 @@ struct CountingCalls {
 
 } // namespace
 
-TEST(VovirUdirPrepare, RefusesAnIncompleteDefinition) {
+TEST(DefinitionFilterPrepare, RefusesAnIncompleteDefinition) {
     struct Row {
         const char* name;
         Definition d;
@@ -90,7 +90,7 @@ TEST(VovirUdirPrepare, RefusesAnIncompleteDefinition) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        VovirUdir filter;
+        DefinitionFilter filter;
         zstring message("untouched");
         EXPECT_EQ(prepare_filter(filter, row.d.build(), message), row.result);
         EXPECT_EQ(std::string(message.c_str()), row.message);
@@ -103,20 +103,20 @@ TEST(VovirUdirPrepare, RefusesAnIncompleteDefinition) {
 // Every reader of a run qualifies on a clone: the clones share the one
 // read-only definition (a million masks once cost their size per thread),
 // and a definition set later is the setter's own.
-TEST(VovirUdirClone, ClonesShareTheDefinition) {
-    VovirUdir filter;
+TEST(DefinitionFilterClone, ClonesShareTheDefinition) {
+    DefinitionFilter filter;
     filter.set_definition(Definition{{5}, {{"/a", 0}}, {{"*.h", 1}}, {}}.build());
     std::unique_ptr<NodeSearchFilter> one(filter.clone());
     std::unique_ptr<NodeSearchFilter> two(one->clone());
-    const auto& first = static_cast<VovirUdir&>(*one).definition();
+    const auto& first = static_cast<DefinitionFilter&>(*one).definition();
     EXPECT_EQ(&first, &filter.definition());
-    EXPECT_EQ(&static_cast<VovirUdir&>(*two).definition(), &first);
+    EXPECT_EQ(&static_cast<DefinitionFilter&>(*two).definition(), &first);
     filter.set_definition(Definition{{0}, {{"/b", 0}}, {}, {}}.build());
     EXPECT_NE(&filter.definition(), &first);
     EXPECT_EQ(first.masks().count(), 1u);
 }
 
-TEST(VovirUdirQualify, CriteriaInTheirOrder) {
+TEST(DefinitionFilterQualify, CriteriaInTheirOrder) {
     TempTree tree;
     const std::string txt = tree.file("A.TXT", "alpha beta\n");
     const std::string exe = tree.file("A.EXE", "alpha");
@@ -166,7 +166,7 @@ TEST(VovirUdirQualify, CriteriaInTheirOrder) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        VovirUdir filter;
+        DefinitionFilter filter;
         filter.set_definition(row.d.build());
         for (const auto& [path, expected] : row.files) {
             SCOPED_TRACE(path);
@@ -175,11 +175,11 @@ TEST(VovirUdirQualify, CriteriaInTheirOrder) {
     }
 }
 
-TEST(VovirUdirQualify, FailingAnEarlierTestNeverOpensTheFile) {
+TEST(DefinitionFilterQualify, FailingAnEarlierTestNeverOpensTheFile) {
     TempTree tree;
     const std::string exe = tree.file("A.EXE", "alpha");
     Definition d{{5, 4}, {{tree.root(), 0}}, {{"*.EXE", 1}}, {{1, "alpha"}}};
-    VovirUdir filter;
+    DefinitionFilter filter;
     filter.set_definition(d.build());
     NodeResult record;
     ASSERT_TRUE(record.load(exe.c_str()));
@@ -188,7 +188,7 @@ TEST(VovirUdirQualify, FailingAnEarlierTestNeverOpensTheFile) {
     EXPECT_EQ(CountingCalls::opens, 0);
 }
 
-TEST(VovirUdirText, Detection) {
+TEST(DefinitionFilterText, Detection) {
     TempTree tree;
     ASSERT_EQ(mkfifo(tree.path("fifo").c_str(), 0600), 0);
     struct Row {
@@ -216,7 +216,7 @@ TEST(VovirUdirText, Detection) {
         {"empty", "", true, 0},
         {"cannot be opened", "", false, 1},
     };
-    VovirUdir filter;
+    DefinitionFilter filter;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string path = row.create ? tree.file(row.name, row.bytes) : tree.path(row.name);
@@ -268,7 +268,7 @@ int text_by_decoding(const std::string& bytes) {
 
 } // namespace
 
-TEST(VovirUdirText, ChunkedDetectionEqualsDecoding) {
+TEST(DefinitionFilterText, ChunkedDetectionEqualsDecoding) {
     TempTree tree;
     std::mt19937 random(7);
     // Single bytes, whole sequences, and the bytes that make bad ones.
@@ -302,7 +302,7 @@ TEST(VovirUdirText, ChunkedDetectionEqualsDecoding) {
         const int expected = text_by_decoding(bytes);
         for (std::size_t chunk : {1u, 3u, 16u, 4096u}) {
             SCOPED_TRACE(std::to_string(i) + " chunk " + std::to_string(chunk));
-            VovirUdir filter;
+            DefinitionFilter filter;
             filter.set_chunk_size(chunk);
             NodeResult record;
             ASSERT_TRUE(record.load(path.c_str()));
@@ -311,7 +311,7 @@ TEST(VovirUdirText, ChunkedDetectionEqualsDecoding) {
     }
 }
 
-TEST(VovirUdirContents, TermsAcrossChunks) {
+TEST(DefinitionFilterContents, TermsAcrossChunks) {
     TempTree tree;
     const std::string late = tree.file("late", std::string(20000, 'x') + " ALPHA ");
     const std::string straddle = tree.file("straddle", std::string(10238, 'x') + "alpha");
@@ -333,10 +333,10 @@ TEST(VovirUdirContents, TermsAcrossChunks) {
     };
     for (const Row& row : rows) {
         for (std::size_t chunk :
-             {std::size_t(4), std::size_t(10240), VovirUdir::default_chunk_size}) {
+             {std::size_t(4), std::size_t(10240), DefinitionFilter::default_chunk_size}) {
             SCOPED_TRACE(std::string(row.name) + " chunk " + std::to_string(chunk));
             Definition d{{4}, {{tree.root(), 0}}, {}, row.terms};
-            VovirUdir filter;
+            DefinitionFilter filter;
             filter.set_definition(d.build());
             filter.set_chunk_size(chunk);
             EXPECT_EQ(qualify_path(filter, row.file), row.expected);
@@ -344,7 +344,7 @@ TEST(VovirUdirContents, TermsAcrossChunks) {
     }
 }
 
-TEST(VovirUdirContents, WordListTerms) {
+TEST(DefinitionFilterContents, WordListTerms) {
     TempTree tree;
     const std::string both = tree.file("both", "the cat and the dog");
     const std::string one = tree.file("one", "a concatenated dog");
@@ -363,7 +363,7 @@ TEST(VovirUdirContents, WordListTerms) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EnhancedSearchData list;
+        WordListTerm list;
         WordList words;
         words[0] = "cat";
         words[1] = "dog";
@@ -373,13 +373,13 @@ TEST(VovirUdirContents, WordListTerms) {
         zstring text;
         list.get_text(text);
         Definition d{{4}, {{tree.root(), 0}}, {}, {{1, text.c_str()}}};
-        VovirUdir filter;
+        DefinitionFilter filter;
         filter.set_definition(d.build());
         EXPECT_EQ(qualify_path(filter, row.file), row.expected);
     }
 }
 
-TEST(VovirUdirContents, ReadingStopsOnceTheOutcomeIsSettled) {
+TEST(DefinitionFilterContents, ReadingStopsOnceTheOutcomeIsSettled) {
     TempTree tree;
     const std::string path = tree.file("big", "gamma alpha " + std::string(100000, 'x'));
     struct Row {
@@ -396,7 +396,7 @@ TEST(VovirUdirContents, ReadingStopsOnceTheOutcomeIsSettled) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Definition d{{4}, {{tree.root(), 0}}, {}, row.terms};
-        VovirUdir filter;
+        DefinitionFilter filter;
         filter.set_definition(d.build());
         filter.set_chunk_size(1000);
         NodeResult record;
@@ -407,7 +407,7 @@ TEST(VovirUdirContents, ReadingStopsOnceTheOutcomeIsSettled) {
     }
 }
 
-TEST(VovirUdirContents, HolesOfASparseFileAreSkipped) {
+TEST(DefinitionFilterContents, HolesOfASparseFileAreSkipped) {
     TempTree tree;
     const std::string path = tree.file("sparse", "");
     const int fd = open(path.c_str(), O_WRONLY);
@@ -427,7 +427,7 @@ TEST(VovirUdirContents, HolesOfASparseFileAreSkipped) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Definition d{{4}, {{tree.root(), 0}}, {}, {{1, row.term}}};
-        VovirUdir filter;
+        DefinitionFilter filter;
         filter.set_definition(d.build());
         NodeResult record;
         ASSERT_TRUE(record.load(path.c_str()));
@@ -437,13 +437,13 @@ TEST(VovirUdirContents, HolesOfASparseFileAreSkipped) {
     }
 }
 
-TEST(VovirUdirStop, AStopRejectsTheFileBeingRead) {
+TEST(DefinitionFilterStop, AStopRejectsTheFileBeingRead) {
     TempTree tree;
     const std::string path = tree.file("long", std::string(50000, 'a'));
     ThreadFlags flags;
     flags.request_stop();
     Definition d{{1, 4}, {{tree.root(), 0}}, {}, {{1, "zzz"}}};
-    VovirUdir filter;
+    DefinitionFilter filter;
     filter.set_definition(d.build());
     filter.set_flags(&flags);
     NodeResult record;
@@ -452,7 +452,7 @@ TEST(VovirUdirStop, AStopRejectsTheFileBeingRead) {
     EXPECT_EQ(filter.contents_pass(record), 0);
 }
 
-#include "engine/RoboThread.h"
+#include "engine/RunConsumer.h"
 #include "engine/SearchSession.h"
 #include "tests/support/RecordingReceiver.h"
 
@@ -460,7 +460,7 @@ TEST(VovirUdirStop, AStopRejectsTheFileBeingRead) {
 
 // Whether the walk opens the files itself or the filter opens them, a walked
 // file qualifies exactly as the same file looked up on its own.
-TEST(VovirUdirWalk, WalkedFilesQualifyAsFilesLookedUpAlone) {
+TEST(DefinitionFilterWalk, WalkedFilesQualifyAsFilesLookedUpAlone) {
     TempTree tree;
     const std::string data = tree.folder("data");
     tree.file("data/a.txt", "some alpha text\n");
@@ -488,13 +488,13 @@ TEST(VovirUdirWalk, WalkedFilesQualifyAsFilesLookedUpAlone) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto* filter = new VovirUdir;
+        auto* filter = new DefinitionFilter;
         filter->set_definition(row.d.build());
         EXPECT_EQ(filter->reads_every_file(), row.walk_opens);
         std::vector<std::string> expected;
         for (const char* f :
              {"a.txt", "b.bin", "c.txt", ".hidden", "sub/d.txt", "empty", "fifo", "link"}) {
-            VovirUdir alone;
+            DefinitionFilter alone;
             alone.set_flags(nullptr); // not part of a run: no stop applies
             alone.set_definition(row.d.build());
             if (qualify_path(alone, tree.path(std::string("data/") + f)) == 1)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The trace a filter gives of one file's qualification: every test it tries,
 // in its order, with the reason, and the same verdict as without a trace.
+#include "engine/DefinitionFilter.h"
 #include "engine/NodeResult.h"
 #include "engine/QualifyTrace.h"
-#include "engine/VovirUdir.h"
 #include "tests/support/Definition.h"
 #include "tests/support/TempTree.h"
 
@@ -25,7 +25,7 @@ struct Traced {
 };
 
 Traced trace(const Definition& definition, const std::string& path) {
-    VovirUdir filter;
+    DefinitionFilter filter;
     filter.set_definition(definition.build());
     Recorded recorded;
     filter.set_trace(&recorded);
@@ -36,7 +36,7 @@ Traced trace(const Definition& definition, const std::string& path) {
     out.steps = recorded.steps;
 
     // The trace only listens: the same filter without it decides the same.
-    VovirUdir plain;
+    DefinitionFilter plain;
     plain.set_definition(definition.build());
     NodeResult again;
     again.load(path.c_str());

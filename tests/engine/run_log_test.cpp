@@ -2,7 +2,7 @@
 // The run log: where it goes, that it stays under its size, that it holds
 // whole lines only, and that a run tells once when it cannot write it.
 #include "core/platform/os.h"
-#include "engine/FoundMessageString.h"
+#include "engine/ActivityMessage.h"
 #include "engine/RunLog.h"
 #include "engine/SearchSession.h"
 #include "tests/core/CoreTestSupport.h"
@@ -189,7 +189,7 @@ TEST(RunLog, ARunTellsOnceThatItsLogFailed) {
             EXPECT_EQ(told[0].path, row.log);
             EXPECT_EQ(told[0].reason, row.reason);
             // The robot window shows it as an error line.
-            FoundMessageString message;
+            ActivityMessage message;
             from_text(message, told[0].text.c_str());
             EXPECT_EQ(message.kind(), message_other);
         }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/platform/files.h"
-#include "engine/FoundMessageString.h"
+#include "engine/ActivityMessage.h"
 #include "engine/NodeResult.h"
-#include "engine/RoboThread.h"
+#include "engine/RunConsumer.h"
 #include "engine/SearchSession.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
@@ -55,7 +55,7 @@ std::string text_of(const std::string& line) {
 }
 
 int kind_of(const std::string& line) {
-    FoundMessageString message;
+    ActivityMessage message;
     from_text(message, line.c_str());
     return message.kind();
 }
@@ -115,12 +115,12 @@ TEST_F(RunTest, LinesResultsAndLogOfAWholeRun) {
     EXPECT_EQ(missing.path, tree.path("missing"));
     EXPECT_EQ(missing.reason, "No such file or directory");
     EXPECT_FALSE(missing.has_result);
-    FoundMessageString end;
+    ActivityMessage end;
     ASSERT_EQ(from_text(end, lines[5].c_str()), 1);
     EXPECT_EQ(end.kind(), message_deactivated);
     EXPECT_STREQ(end.node().name(), "b.txt"); // the last record's node
     EXPECT_EQ(text_of(lines[6]), "Found 3 files.");
-    FoundMessageString count_line;
+    ActivityMessage count_line;
     EXPECT_EQ(from_text(count_line, lines[6].c_str()), 0);
 
     std::vector<std::string> logged = file_lines(log());

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "engine/FoundMessageString.h"
+#include "engine/ActivityMessage.h"
+#include "engine/DefinitionFilter.h"
 #include "engine/NodeResult.h"
 #include "engine/SearchSession.h"
-#include "engine/VovirUdir.h"
 #include "tests/support/Definition.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
@@ -15,8 +15,8 @@
 
 namespace {
 
-VovirUdir* contents_filter(const std::string& root, const char* term) {
-    auto* filter = new VovirUdir;
+DefinitionFilter* contents_filter(const std::string& root, const char* term) {
+    auto* filter = new DefinitionFilter;
     filter->set_definition(Definition{{4}, {{root, 0}}, {}, {{1, term}}}.build());
     return filter;
 }
@@ -99,7 +99,7 @@ TEST(SearchSessionEvents, LinesCarryTheirKindAndRecord) {
     EXPECT_EQ(events.front().kind, message_activated);
     std::vector<std::string> qualified, rejected;
     for (const RecordingReceiver::Event& e : events) {
-        FoundMessageString parsed;
+        ActivityMessage parsed;
         from_text(parsed, e.text.substr(std::min<std::size_t>(22, e.text.size())).c_str());
         if (e.kind == message_qualified || e.kind == message_rejected) {
             EXPECT_EQ(parsed.kind(), e.kind) << e.text;

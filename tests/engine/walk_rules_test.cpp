@@ -2,9 +2,9 @@
 // The folders a walk leaves out beyond its locations: excluded with their
 // sub-folders, skipped by name, on another file system than their root.
 #include "core/platform/os.h"
+#include "engine/DefinitionFilter.h"
 #include "engine/FolderRules.h"
 #include "engine/SearchSession.h"
-#include "engine/VovirUdir.h"
 #include "tests/support/Definition.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
@@ -24,8 +24,8 @@
 namespace {
 
 // The found files of a run over the definition, relative to the tree, sorted.
-std::vector<std::string> found(const TempTree& tree, const SavedSearchFile& d) {
-    auto* filter = new VovirUdir;
+std::vector<std::string> found(const TempTree& tree, const SearchDefinition& d) {
+    auto* filter = new DefinitionFilter;
     zstring message;
     EXPECT_EQ(prepare_filter(*filter, d, message), 1) << message.c_str();
     RecordingReceiver receiver;
@@ -126,10 +126,10 @@ TEST(WalkRules, FoldersLeftOut) {
     ScopedOsCalls devices(other_device_below_mnt());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        SavedSearchFile d = Definition{{0}, {{root, 0}}, {}, {}}.build();
+        SearchDefinition d = Definition{{0}, {{root, 0}}, {}, {}}.build();
         for (const char* b : row.below)
             d.set_excludes_below((root + b).c_str(), true);
-        Array<n_stream, unsigned int> skip;
+        Array<CountedText, unsigned int> skip;
         for (const char* s : row.skip)
             skip[skip.count()] = s;
         d.set_skip_folders(skip);
@@ -155,7 +155,7 @@ TEST(WalkRules, ARootInsideAFolderExcludedBelowIsNotWalked) {
     TempTree tree;
     tree.file("a/b/c.txt", "x");
     tree.file("d/e.txt", "x");
-    SavedSearchFile d = Definition{
+    SearchDefinition d = Definition{
         {0},
         {{tree.path("a/b"), 0}, {tree.path("d"), 0}, {tree.path("a"), 1}},
         {},

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/platform/os.h"
-#include "engine/LocatorReport.h"
+#include "engine/RunWalkReport.h"
 #include "tests/support/DeepChain.h"
 #include "tests/support/TempTree.h"
 
@@ -24,11 +24,11 @@ namespace {
 
 // Records what a walk reports: "F <folder>/<name>" per file and "D <path>"
 // per folder, in order.
-class ListingReport : public FolderReport {
+class ListingReport : public WalkVisitor {
 public:
     int begin() override { return 1; }
-    void warning(const Warning& w) override { warnings.emplace_back(w.message().c_str()); }
-    int file(const zstring& folder, const FindData& entry) override {
+    void warning(const WalkWarning& w) override { warnings.emplace_back(w.message().c_str()); }
+    int file(const zstring& folder, const ListedEntry& entry) override {
         const std::string f = folder.c_str();
         events.push_back("F " + f + (f == "/" ? "" : "/") + entry.name);
         kinds.push_back(entry.kind);
@@ -40,7 +40,7 @@ public:
             --files_left;
         return 1;
     }
-    int folder(const zstring& path, const FindData&) override {
+    int folder(const zstring& path, const ListedEntry&) override {
         events.push_back(std::string("D ") + path.c_str());
         return 1;
     }
@@ -76,7 +76,7 @@ void reference_walk(const std::string& folder, std::vector<std::string>& out) {
 
 } // namespace
 
-TEST(FolderFinderWalk, ReportsEntriesInListingOrderWithSubFoldersWhereMet) {
+TEST(FolderWalkerWalk, ReportsEntriesInListingOrderWithSubFoldersWhereMet) {
     TempTree tree;
     tree.file("F1", "1");
     tree.file("S/F2", "22");
@@ -93,7 +93,7 @@ TEST(FolderFinderWalk, ReportsEntriesInListingOrderWithSubFoldersWhereMet) {
     reference_walk(tree.root(), expected);
 
     ListingReport report;
-    FolderFinder finder;
+    FolderWalker finder;
     EXPECT_EQ(finder.walk(report, tree.root().c_str()), 9);
     EXPECT_EQ(report.events, expected);
     EXPECT_TRUE(report.warnings.empty());
@@ -103,7 +103,7 @@ TEST(FolderFinderWalk, ReportsEntriesInListingOrderWithSubFoldersWhereMet) {
     // With room for two open folders, the others are read ahead and reopened:
     // the order stays the same.
     ListingReport tight;
-    FolderFinder tight_finder(2);
+    FolderWalker tight_finder(2);
     EXPECT_EQ(tight_finder.walk(tight, tree.root().c_str()), 9);
     EXPECT_LE(tight_finder.peak_open_folders(), 2u + 1); // one more while stepping back
     EXPECT_EQ(tight.events, expected);
@@ -124,7 +124,7 @@ TEST(FolderFinderWalk, ReportsEntriesInListingOrderWithSubFoldersWhereMet) {
     EXPECT_EQ(again.events, expected);
 }
 
-TEST(FolderFinderWalk, HostileEntries) {
+TEST(FolderWalkerWalk, HostileEntries) {
     TempTree tree;
     tree.file("target.txt", "12345");
     ASSERT_EQ(mkfifo(tree.path("fifo").c_str(), 0600), 0);
@@ -135,7 +135,7 @@ TEST(FolderFinderWalk, HostileEntries) {
     tree.file(".hidden", "");
 
     ListingReport report;
-    FolderFinder finder;
+    FolderWalker finder;
     finder.walk(report, tree.root().c_str());
     struct Row {
         const char* name;
@@ -173,7 +173,7 @@ TEST(FolderFinderWalk, HostileEntries) {
 // A folder refused at the door, and one whose listing fails part way: each
 // gives its warning in its place, what was listed before still counts, and
 // the walk goes on; the same with folders listed ahead on other threads.
-TEST(FolderFinderWalk, UnreadableFolderWarnsAndTheWalkGoesOn) {
+TEST(FolderWalkerWalk, UnreadableFolderWarnsAndTheWalkGoesOn) {
     TempTree tree;
     tree.file("a/before", "");
     tree.file("a/locked/secret", "");
@@ -214,7 +214,7 @@ TEST(FolderFinderWalk, UnreadableFolderWarnsAndTheWalkGoesOn) {
         for (const bool describe : {false, true}) {
             SCOPED_TRACE(std::to_string(listers) + (describe ? " listers describing" : " listers"));
             ListingReport report;
-            FolderFinder finder;
+            FolderWalker finder;
             finder.set_listers(listers);
             finder.set_describe_ahead(describe);
             EXPECT_EQ(finder.walk(report, tree.root().c_str()), 3);
@@ -242,7 +242,7 @@ TEST(FolderFinderWalk, UnreadableFolderWarnsAndTheWalkGoesOn) {
 // threads while the walk takes them in order: the walk reports what one
 // thread reports, also when it must close such a folder for want of
 // descriptors, and a stop part way through one ends the walk.
-TEST(FolderFinderWalk, BigFoldersDescribedInSlicesKeepTheirOrder) {
+TEST(FolderWalkerWalk, BigFoldersDescribedInSlicesKeepTheirOrder) {
     TempTree tree;
     for (int i = 0; i < 700; ++i)
         tree.file("f" + std::to_string(i), std::string(static_cast<std::size_t>(i % 7), 'x'));
@@ -256,7 +256,7 @@ TEST(FolderFinderWalk, BigFoldersDescribedInSlicesKeepTheirOrder) {
     tree.file("small/one", "1");
 
     ListingReport alone;
-    FolderFinder plain;
+    FolderWalker plain;
     const int total = plain.walk(alone, tree.root().c_str());
     ASSERT_EQ(total, 700 + 900 + 1 + 2 + 1);
     struct Row {
@@ -267,7 +267,7 @@ TEST(FolderFinderWalk, BigFoldersDescribedInSlicesKeepTheirOrder) {
         SCOPED_TRACE(std::to_string(row.listers) + " listers, " + std::to_string(row.open_folders) +
                      " open folders");
         ListingReport report;
-        FolderFinder finder(row.open_folders);
+        FolderWalker finder(row.open_folders);
         finder.set_listers(row.listers);
         finder.set_describe_ahead(true);
         EXPECT_EQ(finder.walk(report, tree.root().c_str()), total);
@@ -287,15 +287,15 @@ TEST(FolderFinderWalk, BigFoldersDescribedInSlicesKeepTheirOrder) {
     }
 }
 
-TEST(FolderFinderWalk, RootThatCannotBeListedGivesAWarningAndNothingElse) {
+TEST(FolderWalkerWalk, RootThatCannotBeListedGivesAWarningAndNothingElse) {
     ListingReport report;
-    FolderFinder finder;
+    FolderWalker finder;
     EXPECT_EQ(finder.walk(report, "/nonexistent/quindle/root"), 0);
     EXPECT_TRUE(report.events.empty());
     EXPECT_EQ(report.warnings.size(), 1u);
 }
 
-TEST(FolderFinderWalk, AStoppedFileUnwindsEveryLevel) {
+TEST(FolderWalkerWalk, AStoppedFileUnwindsEveryLevel) {
     TempTree tree;
     tree.file("a/b/c/one", "");
     tree.file("a/b/c/two", "");
@@ -303,7 +303,7 @@ TEST(FolderFinderWalk, AStoppedFileUnwindsEveryLevel) {
     tree.file("a/four", "");
     ListingReport report;
     report.files_left = 1;
-    FolderFinder finder;
+    FolderWalker finder;
     EXPECT_EQ(finder.walk(report, tree.root().c_str()), 1);
     EXPECT_FALSE(report.warnings.empty());
     for (const std::string& w : report.warnings)
@@ -324,23 +324,23 @@ int open_descriptors() {
 
 } // namespace
 
-TEST(FolderFinderWalk, TwentyThousandLevelsWithinAFixedNumberOfDescriptors) {
+TEST(FolderWalkerWalk, TwentyThousandLevelsWithinAFixedNumberOfDescriptors) {
     struct Row {
         const char* name;
         unsigned open_folders;
     };
-    const Row rows[] = {{"default budget", FolderFinder::default_open_folders}, {"tiny budget", 3}};
+    const Row rows[] = {{"default budget", FolderWalker::default_open_folders}, {"tiny budget", 3}};
     TempTree tree;
     const int levels = 20000;
     DeepChain chain(tree.root(), levels, 1000);
     const int before = open_descriptors();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        class Counting : public FolderReport {
+        class Counting : public WalkVisitor {
         public:
             int begin() override { return 1; }
-            void warning(const Warning&) override { ++warnings; }
-            int file(const zstring& folder, const FindData& entry) override {
+            void warning(const WalkWarning&) override { ++warnings; }
+            int file(const zstring& folder, const ListedEntry& entry) override {
                 ++files;
                 if (std::strcmp(entry.name, "leaf") == 0)
                     leaf_folder_length = folder.length();
@@ -349,13 +349,13 @@ TEST(FolderFinderWalk, TwentyThousandLevelsWithinAFixedNumberOfDescriptors) {
                     most_open = now;
                 return 1;
             }
-            int folder(const zstring&, const FindData&) override { return 1; }
+            int folder(const zstring&, const ListedEntry&) override { return 1; }
             int files = 0;
             int warnings = 0;
             unsigned leaf_folder_length = 0;
             int most_open = 0;
         } report;
-        FolderFinder finder(row.open_folders);
+        FolderWalker finder(row.open_folders);
         EXPECT_EQ(finder.walk(report, tree.root().c_str()), levels / 1000 + 1);
         EXPECT_EQ(report.warnings, 0);
         EXPECT_EQ(report.leaf_folder_length, tree.root().size() + 2u * levels);

@@ -14,17 +14,17 @@
 #include <cstdlib>
 #include <memory>
 
+#include "GUI/AboutWindow.h"
+#include "GUI/AttributesDialog.h"
+#include "GUI/ContentsDialog.h"
+#include "GUI/DateTimeDialog.h"
+#include "GUI/FolderChooser.h"
 #include "GUI/INCLUDE/GLOBAL.h"
-#include "GUI/Udatetime.h"
-#include "GUI/Udirselect.h"
-#include "GUI/Uspecialitems.h"
-#include "GUI/uAbout.h"
-#include "GUI/uExtendedSearch.h"
-#include "GUI/uFileAttributes.h"
-#include "GUI/uFileContentsForm.h"
-#include "GUI/uKVM.h"
-#include "search/ProgramSetupInfo.h"
-#include "search/Share.h"
+#include "GUI/MainWindow.h"
+#include "GUI/NamePatternDialog.h"
+#include "GUI/WordListDialog.h"
+#include "search/CurrentSearch.h"
+#include "search/ProgramSetup.h"
 
 struct Windows {
     // A setup folder of its own, or the one given (to see what an earlier
@@ -36,25 +36,25 @@ struct Windows {
         // The run log goes to the state folder: never the real one.
         qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
         if (start == Start::again) {
-            ProgramSetupInfo setup(global::setup_label, 1.0);
+            ProgramSetup setup(global::setup_label, 1.0);
             if (!setup.load_setup())
                 setup.save_setup();
         }
         global::init_resources();
-        shared_transient_data().current() = SavedSearchFile();
-        shared_transient_data().set_changed(0);
-        main = std::make_unique<TKVM01>();
-        AboutForm = new TAboutForm(main.get());
-        uEnhancedSearch = new TuEnhancedSearch(main.get());
-        DirSelect = new TDirSelect(main.get());
-        FileAttributesForm = new TFileAttributesForm(main.get());
-        DateTimeForm = new TDateTimeForm(main.get());
-        SpecialItemsForm = new TSpecialItemsForm(main.get());
-        FileContentsForm = new TFileContentsForm(main.get());
+        current_search().current() = SearchDefinition();
+        current_search().set_changed(0);
+        main = std::make_unique<MainWindow>();
+        AboutForm = new AboutWindow(main.get());
+        uEnhancedSearch = new WordListDialog(main.get());
+        DirSelect = new FolderChooser(main.get());
+        FileAttributesForm = new AttributesDialog(main.get());
+        DateTimeForm = new DateTimeDialog(main.get());
+        SpecialItemsForm = new NamePatternDialog(main.get());
+        FileContentsForm = new ContentsDialog(main.get());
     }
     ~Windows() {
         // Nothing left to ask about when the window goes.
-        shared_transient_data().set_changed(0);
+        current_search().set_changed(0);
         main.reset();
     }
 
@@ -66,12 +66,12 @@ struct Windows {
     }
     bool painted() const { return SpecialItemsForm->lvSearchMasks->topLevelItemCount() > 0; }
 
-    static int changed() { return shared_transient_data().changed(); }
-    static SavedSearchFile& current() { return shared_transient_data().current(); }
+    static int changed() { return current_search().changed(); }
+    static SearchDefinition& current() { return current_search().current(); }
 
     QTemporaryDir config;
     QTemporaryDir state;
-    std::unique_ptr<TKVM01> main;
+    std::unique_ptr<MainWindow> main;
 };
 
 // The visible lines of a list box.

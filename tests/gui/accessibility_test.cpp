@@ -11,12 +11,12 @@
 
 #include <algorithm>
 
-#include "GUI/Uprogress.h"
-#include "GUI/uHelp.h"
-#include "GUI/uNodeProperties.h"
-#include "GUI/uNotSearched.h"
-#include "GUI/uRobotLog.h"
-#include "GUI/uScriptCreator.h"
+#include "GUI/FilePropertiesWindow.h"
+#include "GUI/HelpWindow.h"
+#include "GUI/NotSearchedWindow.h"
+#include "GUI/ProgressWindow.h"
+#include "GUI/RunMonitorWindow.h"
+#include "GUI/ScriptWindow.h"
 #include "SeamRecorder.h"
 #include "Windows.h"
 
@@ -94,21 +94,21 @@ void AccessibilityTest::init() {
     global::set_web_site_url("https://quindle.test/");
     windows = std::make_unique<Windows>();
     seam = std::make_unique<SeamRecorder>();
-    auto* robot = new TRobotLog(default_session(), windows->main.get());
+    auto* robot = new RunMonitorWindow(default_session(), windows->main.get());
     windows->main->SetRobotLog(robot);
-    frmScriptCreator = new TfrmScriptCreator(windows->main.get());
-    frmProgress = new TfrmProgress(windows->main.get());
-    auto* properties = new TfrmNodeProperties(windows->main.get());
+    frmScriptCreator = new ScriptWindow(windows->main.get());
+    frmProgress = new ProgressWindow(windows->main.get());
+    auto* properties = new FilePropertiesWindow(windows->main.get());
     ShowHelp(0);
     extra.clear();
     for (QWidget* w :
          std::initializer_list<QWidget*>{robot, frmScriptCreator, frmProgress, properties,
-                                         HelpWindow(), windows->main->NotSearched()})
+                                         current_help_window(), windows->main->NotSearched()})
         extra << QPointer<QWidget>(w);
 }
 
 void AccessibilityTest::cleanup() {
-    HelpWindow()->hide();
+    current_help_window()->hide();
     seam.reset();
     windows.reset();
     global::set_web_site_url(QString());
@@ -154,7 +154,7 @@ void AccessibilityTest::tabVisitsTheControlsInLayoutOrder() {
                              .arg(where, describe(stops[i]), describe(stops[i - 1]));
     };
     windows->show();
-    TKVM01* w = windows->main.get();
+    MainWindow* w = windows->main.get();
     for (int page = 0; page < w->TabbedNotebook1->count(); ++page) {
         w->TabbedNotebook1->setCurrentIndex(page);
         check(w, w->TabbedNotebook1->tabText(page));

@@ -10,7 +10,7 @@
 
 #include "SeamRecorder.h"
 #include "Windows.h"
-#include "search/BabyBool.h"
+#include "search/ContentTerm.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ const QString must_not = " <must not contain> ";
 
 // The terms the dialog's lines collect into, as "qualifier:text".
 QStringList collected_terms() {
-    SavedSearchFile d;
+    SearchDefinition d;
     FileContentsForm->Collect(d);
     QStringList out;
     for (unsigned i = 0; i < d.terms().count(); ++i)
@@ -133,7 +133,7 @@ void ContentsDialogsTest::wordListTermRoundTrip() {
     WordList words;
     words[0] = "alpha";
     words[1] = "beta";
-    EnhancedSearchData expected;
+    WordListTerm expected;
     expected.set_any_word(0);
     expected.set_words(words);
     QCOMPARE(collected_terms(), QStringList({"1:" + QString::fromUtf8(expected.text().c_str())}));
@@ -160,11 +160,11 @@ void ContentsDialogsTest::wordListTermRoundTrip() {
 void ContentsDialogsTest::cancelledWordListLeavesTheTextAfterTheLabel() {
     WordList words;
     words[0] = "alpha";
-    EnhancedSearchData list;
+    WordListTerm list;
     list.set_words(words);
     TermList terms;
     terms[0].set(qualifier_must_not, list.text(), 0);
-    SavedSearchFile d;
+    SearchDefinition d;
     d.set_terms(terms);
     FileContentsForm->Apply(d);
 
@@ -184,7 +184,7 @@ void ContentsDialogsTest::cancelledWordListLeavesTheTextAfterTheLabel() {
 }
 
 void ContentsDialogsTest::wordListButtons() {
-    TuEnhancedSearch* e = uEnhancedSearch;
+    WordListDialog* e = uEnhancedSearch;
     e->show();
     e->btnButton1->click();
     QCOMPARE(e->lbWordList->count(), 0);
@@ -222,7 +222,7 @@ void ContentsDialogsTest::applyShowsTheDefinitionsTerms() {
     TermList terms;
     terms[0].set(qualifier_must_not, "memo", 0);
     terms[1].set(qualifier_can, "a>b", 0);
-    SavedSearchFile d;
+    SearchDefinition d;
     d.set_terms(terms);
     FileContentsForm->Apply(d);
     QCOMPARE(lines(FileContentsForm->lbSearchFilter),

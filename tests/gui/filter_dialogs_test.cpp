@@ -9,7 +9,7 @@
 #include <QTimeEdit>
 #include <QtTest>
 
-#include "GUI/Udatetimehelpers.h"
+#include "GUI/DateTimePickers.h"
 #include "SeamRecorder.h"
 #include "Windows.h"
 #include "search/FilterCatalogue.h"
@@ -96,7 +96,7 @@ void FilterDialogsTest::attributeChoicesCollect() {
     QFETCH(QString, selected);
     QFETCH(QString, mode);
     QFETCH(bool, valid);
-    TFileAttributesForm* f = FileAttributesForm;
+    AttributesDialog* f = FileAttributesForm;
     f->show();
     for (QChar step : steps) {
         switch (step.toLatin1()) {
@@ -132,7 +132,7 @@ void FilterDialogsTest::attributeChoicesCollect() {
 }
 
 void FilterDialogsTest::attributesApplyAndCancelKeepsChanges() {
-    TFileAttributesForm* f = FileAttributesForm;
+    AttributesDialog* f = FileAttributesForm;
     f->Apply(FileAttributes("..+.+.....", "+........."));
     QVERIFY(f->ckIncludeSystemFiles->isChecked() && f->ckIncludeArchiveFiles->isChecked());
     QVERIFY(!f->ckIncludeReadOnlyFiles->isChecked() && !f->ckIncludeNormalFiles->isChecked() &&
@@ -146,13 +146,13 @@ void FilterDialogsTest::attributesApplyAndCancelKeepsChanges() {
 }
 
 void FilterDialogsTest::dateCollectTakesTheRuleOnlyWithTheDateFilter() {
-    TDateTimeForm* f = DateTimeForm;
+    DateTimeDialog* f = DateTimeForm;
     f->dtDate->setDate(QDate(2001, 4, 21));
     f->dtTime->setTime(QTime(10, 0, 5));
-    SavedSearchFile d;
+    SearchDefinition d;
     f->Collect(d);
     QCOMPARE(d.date_rule(), date_none);
-    QVERIFY(d.moment() == PortTime(2001, 4, 21, 10, 0, 5));
+    QVERIFY(d.moment() == DateRuleMoment(2001, 4, 21, 10, 0, 5));
 
     FilterList filters;
     filters[0] = filter_entry(filter_date);
@@ -165,18 +165,18 @@ void FilterDialogsTest::dateCollectTakesTheRuleOnlyWithTheDateFilter() {
 }
 
 void FilterDialogsTest::dateApply() {
-    TDateTimeForm* f = DateTimeForm;
+    DateTimeDialog* f = DateTimeForm;
     QCOMPARE(f->dtDate->date(), QDate(1999, 10, 19));
     QCOMPARE(f->dtTime->time(), QTime(9, 56, 27));
     QVERIFY(f->ckBefore->isChecked());
 
-    SavedSearchFile d;
-    d.set_date(PortTime(2001, 4, 21, 10, 0, 0), date_none);
+    SearchDefinition d;
+    d.set_date(DateRuleMoment(2001, 4, 21, 10, 0, 0), date_none);
     f->Apply(d);
     QCOMPARE(f->dtDate->date(), QDate(1999, 10, 19));
     QVERIFY(f->ckBefore->isChecked());
 
-    d.set_date(PortTime(2001, 4, 21, 10, 0, 0), date_on_or_after);
+    d.set_date(DateRuleMoment(2001, 4, 21, 10, 0, 0), date_on_or_after);
     f->Apply(d);
     QVERIFY(f->ckAfter->isChecked());
     QCOMPARE(f->dtDate->date(), QDate(2001, 4, 21));
@@ -232,7 +232,7 @@ void FilterDialogsTest::addItem_data() {
 void FilterDialogsTest::addItem() {
     QFETCH(QString, text);
     QFETCH(QString, message);
-    TSpecialItemsForm* f = SpecialItemsForm;
+    NamePatternDialog* f = SpecialItemsForm;
     f->show();
     f->edMask->setText(text);
     f->btnAddMask->click();
@@ -242,7 +242,7 @@ void FilterDialogsTest::addItem() {
         QCOMPARE(rows(f->lvSearchMasks).last(), text);
         QCOMPARE(mask_texts(f->mask_list()), QStringList(built_in) << text + "+");
         QCOMPARE(Windows::changed(), 1);
-        SavedSearchFile d;
+        SearchDefinition d;
         f->Collect(d);
         QCOMPARE(mask_texts(d.masks()), mask_texts(f->mask_list()));
     } else {
@@ -255,13 +255,13 @@ void FilterDialogsTest::addItem() {
 }
 
 void FilterDialogsTest::rowsStayLinkedToTheirMasks() {
-    TSpecialItemsForm* f = SpecialItemsForm;
+    NamePatternDialog* f = SpecialItemsForm;
     f->show();
-    SavedSearchFile d;
+    SearchDefinition d;
     MaskList three;
-    three[0] = MaskData(status_include, "a*");
-    three[1] = MaskData(status_include, "b*");
-    three[2] = MaskData(status_include, "c*");
+    three[0] = NameMask(status_include, "a*");
+    three[1] = NameMask(status_include, "b*");
+    three[2] = NameMask(status_include, "c*");
     d.set_masks(three);
     f->Apply(d);
     // Added masks are tested last and shown last: the view is the order the
@@ -287,7 +287,7 @@ void FilterDialogsTest::rowsStayLinkedToTheirMasks() {
 }
 
 void FilterDialogsTest::restoreOriginalAndLastUsed() {
-    TSpecialItemsForm* f = SpecialItemsForm;
+    NamePatternDialog* f = SpecialItemsForm;
     f->show();
     f->btnRestoreDefaults->click();
     QCOMPARE(mask_texts(f->mask_list()), built_in);
@@ -307,7 +307,7 @@ void FilterDialogsTest::restoreOriginalAndLastUsed() {
 }
 
 void FilterDialogsTest::onlyMatchingKeepsARejectAllMaskLast() {
-    TSpecialItemsForm* f = SpecialItemsForm;
+    NamePatternDialog* f = SpecialItemsForm;
     f->show();
     QVERIFY(!f->cbOnlyMatching->isChecked());
     f->cbOnlyMatching->click();
@@ -318,7 +318,7 @@ void FilterDialogsTest::onlyMatchingKeepsARejectAllMaskLast() {
     f->edMask->setText("*.h");
     f->btnAddMask->click();
     QCOMPARE(rows(f->lvSearchMasks).mid(10), QStringList({"*.h", "*"}));
-    SavedSearchFile d;
+    SearchDefinition d;
     f->Collect(d);
     QCOMPARE(mask_texts(d.masks()), QStringList(built_in) << "*.h+"
                                                           << "*-");

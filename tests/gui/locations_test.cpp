@@ -51,7 +51,7 @@ private:
 
     std::unique_ptr<Windows> windows;
     std::unique_ptr<SeamRecorder> seam;
-    TKVM01* w = nullptr;
+    MainWindow* w = nullptr;
     QString root;
 };
 
@@ -188,7 +188,7 @@ void LocationsTest::excludeWithSubFoldersIsStoredAndShown() {
     QVERIFY(w->rbExcludeBelow->isChecked());
 
     // Saved and opened again, the row comes back with its status.
-    SavedSearchFile saved;
+    SearchDefinition saved;
     w->GatherDefinition(saved);
     QVERIFY(saved.excludes_below(a));
     w->btnEmptyPathsClick();
@@ -210,13 +210,13 @@ void LocationsTest::excludeWithSubFoldersIsStoredAndShown() {
 }
 
 void LocationsTest::noRuleOfTheSearchFileWorksUnseen() {
-    SavedSearchFile d;
+    SearchDefinition d;
     LocationList locations;
-    locations[0] = PathData(status_include, zstring(QFile::encodeName(root).constData()));
+    locations[0] = Location(status_include, zstring(QFile::encodeName(root).constData()));
     d.set_locations(locations);
     // Written by hand or by another program: excluded below, but not listed.
     d.set_excludes_below(zstring(QFile::encodeName(root + "/A").constData()), true);
-    Array<n_stream, unsigned int> skip;
+    Array<CountedText, unsigned int> skip;
     skip[0] = ".git";
     skip[1] = "node_modules";
     d.set_skip_folders(skip);
@@ -230,14 +230,14 @@ void LocationsTest::noRuleOfTheSearchFileWorksUnseen() {
              QString("This search file also says: folders named .git, node_modules are not "
                      "entered; folders on another file system than their location are not "
                      "entered."));
-    w->ShowDefinition(SavedSearchFile());
+    w->ShowDefinition(SearchDefinition());
     QVERIFY(w->stWalkRules->isHidden());
 }
 
 void LocationsTest::emptyDoesNotMarkTheSearchChanged() {
     add(root + "/A");
     add(root + "/B");
-    shared_transient_data().set_changed(0);
+    current_search().set_changed(0);
     w->btnEmptyPaths->click();
     QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
     QVERIFY(shared_list().isEmpty());

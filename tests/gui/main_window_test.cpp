@@ -16,12 +16,12 @@
 #include <memory>
 #include <utility>
 
-#include "GUI/uHelp.h"
+#include "GUI/HelpWindow.h"
 #include "SeamRecorder.h"
 #include "Windows.h"
+#include "engine/DefinitionFilter.h"
 #include "engine/NodeResult.h"
 #include "engine/ThreadFlags.h"
-#include "engine/VovirUdir.h"
 #include "search/FilterCatalogue.h"
 
 namespace {
@@ -34,7 +34,7 @@ constexpr const char* by_contents = "SELECT by contents ...";
 constexpr const char* by_name = "SELECT by name pattern ...";
 
 // Puts the entries into the used list through the "<<" button.
-void add_filters(TKVM01* w, const QList<int>& kinds) {
+void add_filters(MainWindow* w, const QList<int>& kinds) {
     for (int kind : kinds) {
         click_row(w->lbConstraintsAvailable, kind);
         w->btnAddConstraint->click();
@@ -78,7 +78,7 @@ void MainWindowTest::freshStartAsksNothing() {
     Windows windows(QString(), Windows::Start::first);
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     QCOMPARE(w->TabbedNotebook1->currentIndex(), 0);
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
     QCOMPARE(rows(w->lvSearchPaths), QStringList({QDir::homePath()}));
@@ -86,7 +86,7 @@ void MainWindowTest::freshStartAsksNothing() {
     QCOMPARE(Windows::current().locations()[0].status(), status_include);
     QCOMPARE(w->edLocation2->text(), QString());
     zstring message;
-    VovirUdir* filter = w->MakeSearchFilter(message);
+    DefinitionFilter* filter = w->MakeSearchFilter(message);
     QCOMPARE(QString(message.c_str()), QString());
     delete filter;
     QCOMPARE(lines(w->lbConstraintsAvailable),
@@ -102,7 +102,7 @@ void MainWindowTest::newSearchThenAttributesRuns() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     FileAttributesForm->btnExcludeAllClick();
     w->aFileNew->trigger();
     for (QCheckBox* box :
@@ -113,13 +113,13 @@ void MainWindowTest::newSearchThenAttributesRuns() {
     QVERIFY(FileAttributesForm->btnOR->isChecked());
     w->lbConstraintsAvailable->setCurrentRow(filter_attributes);
     w->btnAddConstraint->click();
-    w->AddLocation(PathData(status_include, zstring(QFile::encodeName(QDir::homePath()))));
+    w->AddLocation(Location(status_include, zstring(QFile::encodeName(QDir::homePath()))));
     zstring message;
-    VovirUdir* filter = w->MakeSearchFilter(message);
+    DefinitionFilter* filter = w->MakeSearchFilter(message);
     QCOMPARE(QString(message.c_str()), QString());
     delete filter;
     // A loaded search that selects by attribute keeps what it chose.
-    SavedSearchFile chosen;
+    SearchDefinition chosen;
     FilterList used;
     used[0] = filter_entry(filter_attributes);
     chosen.set_filters(used);
@@ -134,7 +134,7 @@ void MainWindowTest::aRefusedSearchLeavesThePage() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     w->TabbedNotebook1->setCurrentIndex(1);
     QCOMPARE(w->StartSearch(), 0);
     QCOMPARE(seam.messages.size(), 1);
@@ -146,7 +146,7 @@ void MainWindowTest::newSearchLeavesOneFilter() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     w->TabbedNotebook1->setCurrentIndex(2);
     w->aFileNew->trigger();
     QVERIFY(seam.messages.isEmpty());
@@ -194,12 +194,12 @@ void MainWindowTest::addingFiltersFollowsTheUsedListRules() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     for (int kind : before)
         global::add_line(w->lbConstraintsUsed, filter_entry(kind));
     Windows::current().set_scan(scan_before);
     Windows::current().set_locations(LocationList());
-    shared_transient_data().set_changed(0);
+    current_search().set_changed(0);
 
     click_row(w->lbConstraintsAvailable, added);
     QVERIFY(w->btnHelpOnSelectedFilter->isVisible());
@@ -219,7 +219,7 @@ void MainWindowTest::contentsAreSearchedWhateverTheFilterHistory() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     const QString root = windows.config.filePath("tree");
     QVERIFY(QDir().mkpath(root));
     std::ofstream(QString(root + "/with.txt").toStdString()) << "an alpha here\n";
@@ -236,9 +236,9 @@ void MainWindowTest::contentsAreSearchedWhateverTheFilterHistory() {
     FileContentsForm->rbMustContain->click();
     QTest::keyClicks(FileContentsForm->edContains3, "alpha");
     FileContentsForm->btnAdd->click();
-    w->AddLocation(PathData(status_include, zstring(QFile::encodeName(root).constData())));
+    w->AddLocation(Location(status_include, zstring(QFile::encodeName(root).constData())));
     zstring message;
-    std::unique_ptr<VovirUdir> filter(w->MakeSearchFilter(message));
+    std::unique_ptr<DefinitionFilter> filter(w->MakeSearchFilter(message));
     QCOMPARE(QString(message.c_str()), QString());
     QVERIFY(filter);
     QVERIFY(!filter->definition().scan_enabled()); // the stored byte as it was
@@ -254,7 +254,7 @@ void MainWindowTest::onlySelectFiltersCanBeModified() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     add_filters(w, {0, 4});
     click_row(w->lbConstraintsUsed, 1);
     QVERIFY(w->btnEditAttributes->isEnabled());
@@ -270,9 +270,9 @@ void MainWindowTest::deletingTheLastFilterDisablesModify() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     add_filters(w, {2});
-    shared_transient_data().set_changed(0);
+    current_search().set_changed(0);
     click_row(w->lbConstraintsUsed, 0);
     QVERIFY(w->btnEditAttributes->isEnabled());
     double_click_row(w->lbConstraintsUsed, 0);
@@ -285,7 +285,7 @@ void MainWindowTest::keysAddModifyAndRemoveFilters() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     w->lbConstraintsAvailable->setFocus();
     w->lbConstraintsAvailable->setCurrentRow(2);
     QTest::keyClick(w->lbConstraintsAvailable, Qt::Key_Return);
@@ -304,7 +304,7 @@ void MainWindowTest::modifyOpensTheDialogOfTheKind() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     add_filters(w, {2, 3, 4, 5});
     // After the adds the list reads: attribute, date, contents, name.
     const QList<QDialog*> by_row = {FileAttributesForm, DateTimeForm, FileContentsForm,
@@ -325,7 +325,7 @@ void MainWindowTest::cancellingNamePatternsRestoresTheBuiltInMasks() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     add_filters(w, {5});
     click_row(w->lbConstraintsUsed, 0);
     seam.on_exec = [](QDialog*) {
@@ -370,7 +370,7 @@ void MainWindowTest::filterHelp() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     const QRect r =
         w->lbConstraintsAvailable->visualItemRect(w->lbConstraintsAvailable->item(kind));
     QTest::mouseClick(w->lbConstraintsAvailable->viewport(), Qt::LeftButton, {}, r.center());
@@ -385,9 +385,9 @@ void MainWindowTest::filterHelp() {
         QCOMPARE(seam.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     } else {
         QVERIFY(seam.messages.isEmpty());
-        QVERIFY(HelpWindow() && HelpWindow()->isVisible());
-        QCOMPARE(HelpWindow()->CurrentContext(), context);
-        HelpWindow()->hide();
+        QVERIFY(current_help_window() && current_help_window()->isVisible());
+        QCOMPARE(current_help_window()->CurrentContext(), context);
+        current_help_window()->hide();
     }
 }
 
@@ -395,7 +395,7 @@ void MainWindowTest::yesThenCancelGoesOnWithoutSaving() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     add_filters(w, {2});
     QCOMPARE(Windows::changed(), 1);
     seam.answers = {QMessageBox::Yes};
@@ -416,7 +416,7 @@ void MainWindowTest::unreadableFileLeavesTheScreenAsItWas() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     add_filters(w, {2, 4});
     const QString path = windows.config.filePath("notes.sea");
     {
@@ -478,7 +478,7 @@ void MainWindowTest::failedSaveKeepsTheChangedMark() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     add_filters(w, {0});
     const QString path = windows.config.filePath("no such folder/a.sea");
     seam.files = {path};
@@ -496,26 +496,26 @@ void MainWindowTest::pageHelpFollowsThePage() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     const int contexts[] = {1213, 1206, 1200};
     for (int page = 0; page < 3; ++page) {
         w->TabbedNotebook1->setCurrentIndex(page);
         QTest::keyClick(w, Qt::Key_F1);
-        QVERIFY(HelpWindow() && HelpWindow()->isVisible());
-        QCOMPARE(HelpWindow()->CurrentContext(), contexts[page]);
-        HelpWindow()->hide();
+        QVERIFY(current_help_window() && current_help_window()->isVisible());
+        QCOMPARE(current_help_window()->CurrentContext(), contexts[page]);
+        current_help_window()->hide();
         w->activateWindow();
     }
     w->aProgramHelp->trigger();
-    QCOMPARE(HelpWindow()->CurrentContext(), 0);
-    HelpWindow()->hide();
+    QCOMPARE(current_help_window()->CurrentContext(), 0);
+    current_help_window()->hide();
 }
 
 void MainWindowTest::closingWhileASearchRuns() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     search_flags.running = 1;
     seam.answers = {QMessageBox::No};
     QVERIFY(!w->close());
@@ -561,7 +561,7 @@ void MainWindowTest::searchSurvivesSaveNewAndOpen() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     const QString folder = windows.config.filePath("data");
     const QString skipped = windows.config.filePath("data/old");
     QVERIFY(QDir().mkpath(skipped));
@@ -631,9 +631,9 @@ void MainWindowTest::searchSurvivesSaveNewAndOpen() {
     QVERIFY(Windows::current().scan_enabled());
 
     // What is on screen gathers into the definition that was saved.
-    SavedSearchFile saved;
+    SearchDefinition saved;
     QVERIFY(saved.load(global::to_bytes(path)));
-    SavedSearchFile gathered;
+    SearchDefinition gathered;
     w->GatherDefinition(gathered);
     QVERIFY(gathered == saved);
 }

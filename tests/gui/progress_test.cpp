@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "GUI/Uprogress.h"
+#include "GUI/ProgressWindow.h"
 #include "core/zstring.h"
 #include "output/ResultList.h"
 #include "output/StringEnumerator.h"
@@ -37,7 +37,7 @@ public:
     int refuse_at = -1;
     int cancel_at = -1;
     bool pause = false;
-    TfrmProgress* window = nullptr;
+    ProgressWindow* window = nullptr;
 };
 
 ResultList list_of(int n) {
@@ -78,7 +78,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(QStringList, calls);
         QFETCH(bool, visible_after);
-        TfrmProgress window;
+        ProgressWindow window;
         Recorder recorder;
         recorder.refuse_at = refuse_at;
         recorder.cancel_at = cancel_at;
@@ -96,7 +96,7 @@ private slots:
     }
 
     void noListDoesNothing() {
-        TfrmProgress window;
+        ProgressWindow window;
         Recorder recorder;
         QCOMPARE(window.run(nullptr, &recorder, zstring("m")), 0);
         QVERIFY(recorder.calls.isEmpty());
@@ -105,7 +105,7 @@ private slots:
 
     // Cancel is clicked through the event loop while a long list is written.
     void cancelReachesALongRun() {
-        TfrmProgress window;
+        ProgressWindow window;
         Recorder recorder;
         recorder.pause = true;
         const ResultList list = list_of(20000);

@@ -14,11 +14,11 @@
 #include <memory>
 #include <thread>
 
+#include "GUI/FilePropertiesWindow.h"
+#include "GUI/MainWindow.h"
 #include "GUI/ResultsModel.h"
 #include "GUI/ResultsTable.h"
-#include "GUI/uKVM.h"
-#include "GUI/uNodeProperties.h"
-#include "GUI/uScriptCreator.h"
+#include "GUI/ScriptWindow.h"
 #include "engine/NodeResult.h"
 #include "engine/ThreadFlags.h"
 #include "tests/gui/SeamRecorder.h"
@@ -54,7 +54,7 @@ class ResultsPageTest : public QObject {
 private:
     QTemporaryDir dir_;
     std::unique_ptr<QTemporaryDir> config_;
-    TKVM01* window_ = nullptr;
+    MainWindow* window_ = nullptr;
     std::unique_ptr<SeamRecorder> seam_;
     ResultsModel* model() const { return window_->lbLocalFiles->results(); }
     QStringList rows() const {
@@ -74,7 +74,7 @@ private slots:
         qputenv("XDG_DATA_HOME", QFile::encodeName(config_->filePath("data")));
         search_flags.running = 0;
         seam_ = std::make_unique<SeamRecorder>();
-        window_ = new TKVM01;
+        window_ = new MainWindow;
         window_->Timer1->stop();
     }
     void cleanup() {
@@ -180,12 +180,12 @@ private slots:
         select(0);
         window_->aSrPropertiesExecute();
         window_->aSrPropertiesExecute();
-        QCOMPARE(window_->findChildren<TfrmNodeProperties*>().size(), 2);
-        QVERIFY(window_->findChildren<TfrmNodeProperties*>().first()->isVisible());
+        QCOMPARE(window_->findChildren<FilePropertiesWindow*>().size(), 2);
+        QVERIFY(window_->findChildren<FilePropertiesWindow*>().first()->isVisible());
         select(1);
         seam.messages.clear();
         window_->aSrPropertiesExecute();
-        QCOMPARE(window_->findChildren<TfrmNodeProperties*>().size(), 2);
+        QCOMPARE(window_->findChildren<FilePropertiesWindow*>().size(), 2);
         QCOMPARE(seam.messages.size(), 1);
         QCOMPARE(seam.messages[0].text, QString("Unable to open a property viewer for this item."));
         QCOMPARE(seam.messages[0].caption, QString("Error"));
@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(seam.modal_runs.size(), 1);
         delete window_;
         QVERIFY(!frmScriptCreator);
-        window_ = new TKVM01;
+        window_ = new MainWindow;
         window_->Timer1->stop();
         add("/data/two");
         window_->Timer1Timer();

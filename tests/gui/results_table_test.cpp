@@ -24,10 +24,10 @@
 #include "GUI/ResultsFeed.h"
 #include "GUI/ResultsModel.h"
 #include "GUI/ResultsTable.h"
-#include "engine/FoundMessageString.h"
+#include "engine/ActivityMessage.h"
 #include "engine/NodeResult.h"
 #include "engine/ThreadFlags.h"
-#include "search/BabyBool.h"
+#include "search/ContentTerm.h"
 #include "search/FilterCatalogue.h"
 #include "tests/gui/SeamRecorder.h"
 #include "tests/gui/Windows.h"
@@ -63,7 +63,7 @@ private:
     std::unique_ptr<QTemporaryDir> home_;
     std::unique_ptr<Windows> windows_;
     std::unique_ptr<SeamRecorder> seam_;
-    TKVM01* window_ = nullptr;
+    MainWindow* window_ = nullptr;
 
     ResultsTable* table() const { return window_->lbLocalFiles; }
     ResultsModel* model() const { return table()->results(); }
@@ -359,16 +359,16 @@ private slots:
         write_file(home_->filePath("tree/src/.git/f"), "x");
         QTemporaryDir elsewhere;
         const QByteArray outside = write_file(elsewhere.filePath("o.txt"), "x");
-        SavedSearchFile d;
+        SearchDefinition d;
         FilterList filters;
         filters[0] = filter_entry(filter_all_files);
         d.set_filters(filters);
         LocationList locations;
         locations[0] =
-            PathData(status_include, zstring(QFile::encodeName(home_->filePath("tree"))));
+            Location(status_include, zstring(QFile::encodeName(home_->filePath("tree"))));
         d.set_locations(locations);
         d.set_excludes_below(QFile::encodeName(home_->filePath("tree/x")).constData(), true);
-        Array<n_stream, unsigned int> skip;
+        Array<CountedText, unsigned int> skip;
         skip[0] = ".git";
         d.set_skip_folders(skip);
         const struct {
@@ -395,13 +395,13 @@ private slots:
     void explainShowsEachFiltersDecisionInTheEnginesOrder() {
         const QByteArray hit = write_file(home_->filePath("tree/hit.txt"), "alpha beta\n");
         const QByteArray miss = write_file(home_->filePath("tree/miss.txt"), "alpha\n");
-        SavedSearchFile definition;
+        SearchDefinition definition;
         FilterList filters;
         filters[0] = filter_entry(filter_text_only);
         filters[1] = filter_entry(filter_contents);
         definition.set_filters(filters);
         LocationList locations;
-        locations[0] = PathData(status_include, zstring(QFile::encodeName(home_->path())));
+        locations[0] = Location(status_include, zstring(QFile::encodeName(home_->path())));
         definition.set_locations(locations);
         TermList terms;
         terms[0].set(qualifier_must, "beta", 0);
@@ -413,7 +413,7 @@ private slots:
         window_->Timer1Timer();
         select_rows({0});
         window_->SrActions->aSrExplain->trigger();
-        auto* found = window_->findChild<TfrmExplain*>();
+        auto* found = window_->findChild<ExplainWindow*>();
         QVERIFY(found);
         QVERIFY(found->isVisible());
         QStringList lines;
@@ -434,7 +434,7 @@ private slots:
         // Any file, through Test a File...
         seam_->files << QFile::decodeName(miss);
         window_->aProgramTestFile->trigger();
-        auto* rejected = window_->findChild<TfrmExplain*>();
+        auto* rejected = window_->findChild<ExplainWindow*>();
         QVERIFY(rejected);
         QCOMPARE(rejected->lbExplain->item(2)->text(),
                  QString("    must contain \"beta\": not found"));
@@ -443,7 +443,7 @@ private slots:
         QCOMPARE(seam_->file_dialogs.size(), 1);
 
         // A definition that cannot run says why.
-        window_->ShowDefinition(SavedSearchFile());
+        window_->ShowDefinition(SearchDefinition());
         seam_->files << QFile::decodeName(miss);
         window_->aProgramTestFile->trigger();
         QCOMPARE(seam_->messages.last().text, QString("No search directories selected."));

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "GUI/uHelp.h"
-#include "GUI/uScriptCreator.h"
+#include "GUI/HelpWindow.h"
+#include "GUI/ScriptWindow.h"
 #include "output/ResultList.h"
 #include "output/ScriptText.h"
 #include "tests/gui/SeamRecorder.h"
@@ -45,7 +45,7 @@ private slots:
 
     void generateWritesTheScriptAndOffersToViewIt() {
         SeamRecorder seam;
-        TfrmScriptCreator form;
+        ScriptWindow form;
         QCOMPARE(form.windowTitle(), QString("Automatic Scripting"));
         QCOMPARE(form.findChild<QLineEdit*>("Edit3")->text(), QString("[FILE NAME WILL GO HERE]"));
         QCOMPARE(form.set_entries(&entries_), 1);
@@ -87,7 +87,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         write_file(in_dir("old.sh"), "old content\n");
         SeamRecorder seam;
-        TfrmScriptCreator form;
+        ScriptWindow form;
         form.set_entries(&entries_);
         form.ebCommand->setText("rm");
         seam.files << in_dir("old.sh");
@@ -119,7 +119,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, caption);
         SeamRecorder seam;
-        TfrmScriptCreator form;
+        ScriptWindow form;
         form.set_entries(&entries_);
         form.ebCommand->setText("rm");
         if (!chosen.isEmpty())
@@ -144,7 +144,7 @@ private slots:
 
     void bareNameGoesToTheCurrentFolder() {
         SeamRecorder seam;
-        TfrmScriptCreator form;
+        ScriptWindow form;
         form.set_entries(&entries_);
         form.ebCommand->setText("ls");
         seam.files << "bare.sh";
@@ -157,15 +157,14 @@ private slots:
 
     void otherButtons() {
         SeamRecorder seam;
-        TfrmScriptCreator form;
+        ScriptWindow form;
         QCOMPARE(form.set_entries(nullptr), 0);
-        QCOMPARE(TfrmScriptCreator::write_script(&form, zstring("/x"), ScriptStrings{}, nullptr, 1),
-                 0);
+        QCOMPARE(ScriptWindow::write_script(&form, zstring("/x"), ScriptStrings{}, nullptr, 1), 0);
         form.BitBtn2Click();
         QCOMPARE(form.result(), 9);
         form.BitBtn3Click();
-        QVERIFY(HelpWindow());
-        QCOMPARE(HelpWindow()->CurrentContext(), 2000);
+        QVERIFY(current_help_window());
+        QCOMPARE(current_help_window()->CurrentContext(), 2000);
     }
 };
 

@@ -15,8 +15,8 @@
 #include <fstream>
 #include <sys/stat.h>
 
-#include "GUI/uHelp.h"
-#include "GUI/uNodeProperties.h"
+#include "GUI/FilePropertiesWindow.h"
+#include "GUI/HelpWindow.h"
 #include "SeamRecorder.h"
 #include "Windows.h"
 
@@ -97,7 +97,7 @@ void SmallWindowsTest::propertiesOfAFile() {
     file.close();
     QCOMPARE(::chmod(path.toLocal8Bit().constData(), static_cast<mode_t>(mode)), 0);
 
-    auto* window = new TfrmNodeProperties(windows->main.get());
+    auto* window = new FilePropertiesWindow(windows->main.get());
     QCOMPARE(window->Fill(global::to_bytes(path)), 1);
     QCOMPARE(window->windowTitle(), QString("Properties"));
     QCOMPARE(window->ebName->text(), name);
@@ -113,13 +113,13 @@ void SmallWindowsTest::propertiesOfAFile() {
     }
     QCOMPARE(shown.join(' '), checked);
     window->show();
-    QPointer<TfrmNodeProperties> alive(window);
+    QPointer<FilePropertiesWindow> alive(window);
     window->BitBtn1->click();
     QTRY_VERIFY(alive.isNull());
 }
 
 void SmallWindowsTest::propertiesRefuseWhatIsNoFile() {
-    TfrmNodeProperties window(windows->main.get());
+    FilePropertiesWindow window(windows->main.get());
     QCOMPARE(window.Fill(zstring()), 0);
     QCOMPARE(window.Fill(global::to_bytes(windows->config.filePath("missing"))), 0);
 }
@@ -130,7 +130,7 @@ void SmallWindowsTest::aboutShowsTheBuildDateWhileTheButtonIsHeld() {
     QCOMPARE(AboutForm->windowTitle(), QString("About"));
     QTest::mousePress(AboutForm->lblProgramName, Qt::LeftButton);
     // The library may have been built on another day than this test.
-    QCOMPARE(AboutForm->windowTitle(), TAboutForm::BuildDate());
+    QCOMPARE(AboutForm->windowTitle(), AboutWindow::BuildDate());
     QVERIFY(QRegularExpression("^[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}$")
                 .match(AboutForm->windowTitle())
                 .hasMatch());
@@ -165,7 +165,7 @@ void SmallWindowsTest::noWebSiteHidesEveryWayToIt() {
     global::set_web_site_url(QString());
     windows = std::make_unique<Windows>();
     windows->show();
-    TKVM01* w = windows->main.get();
+    MainWindow* w = windows->main.get();
     QVERIFY(!w->aProgramWebSite->isVisible());
     QVERIFY(!w->findChild<QAction*>("Website1")->isVisible());
     QVERIFY(!w->findChild<QToolButton*>("ToolButton18")->isVisible());
@@ -182,20 +182,20 @@ void SmallWindowsTest::everyContextHasItsTopic() {
     QSet<QString> titles;
     for (int context : contexts) {
         ShowHelp(context);
-        QVERIFY(HelpWindow()->isVisible());
-        QCOMPARE(HelpWindow()->CurrentContext(), context);
-        const QString text = HelpWindow()->Browser()->toPlainText();
+        QVERIFY(current_help_window()->isVisible());
+        QCOMPARE(current_help_window()->CurrentContext(), context);
+        const QString text = current_help_window()->Browser()->toPlainText();
         QVERIFY2(text.size() > 200, qPrintable(QString::number(context)));
-        titles << HelpWindow()->Browser()->documentTitle();
+        titles << current_help_window()->Browser()->documentTitle();
     }
     QCOMPARE(titles.size(), int(std::size(contexts)));
     // An unknown context shows the contents.
     ShowHelp(4242);
-    QCOMPARE(HelpWindow()->CurrentContext(), 0);
+    QCOMPARE(current_help_window()->CurrentContext(), 0);
     // The directory dialog's help button opens its topic.
     DirSelect->btnHelp->click();
-    QCOMPARE(HelpWindow()->CurrentContext(), 1211);
-    HelpWindow()->hide();
+    QCOMPARE(current_help_window()->CurrentContext(), 1211);
+    current_help_window()->hide();
 }
 
 QTEST_MAIN(SmallWindowsTest)

@@ -13,24 +13,24 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "GUI/Uprogress.h"
-#include "GUI/uHelp.h"
-#include "GUI/uNodeProperties.h"
-#include "GUI/uNotSearched.h"
-#include "GUI/uRobotLog.h"
-#include "GUI/uScriptCreator.h"
+#include "GUI/FilePropertiesWindow.h"
+#include "GUI/HelpWindow.h"
+#include "GUI/NotSearchedWindow.h"
+#include "GUI/ProgressWindow.h"
+#include "GUI/RunMonitorWindow.h"
+#include "GUI/ScriptWindow.h"
 #include "Windows.h"
 
 namespace {
 
-QStringList menu_titles(TKVM01* w) {
+QStringList menu_titles(MainWindow* w) {
     QStringList out;
     for (QAction* a : w->menuBar()->actions())
         out << a->text();
     return out;
 }
 
-QStringList page_titles(TKVM01* w) {
+QStringList page_titles(MainWindow* w) {
     QStringList out;
     for (int i = 0; i < w->TabbedNotebook1->count(); ++i)
         out << w->TabbedNotebook1->tabText(i);
@@ -106,7 +106,7 @@ void TranslationTest::writtenTextsWithoutATranslation() {
     QFETCH(QString, locale);
     QVERIFY(!global::install_translations(QLocale(locale)));
     Windows windows;
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     QCOMPARE(menu_titles(w), QStringList({"&File", "&Automation", "Search &Results", "&Help"}));
     QCOMPARE(page_titles(w),
              QStringList({"Search File Filters", "Search Locations", "Search Results"}));
@@ -119,7 +119,7 @@ void TranslationTest::writtenTextsWithoutATranslation() {
 void TranslationTest::germanLocaleShowsGermanTexts() {
     QVERIFY(global::install_translations(QLocale("de_DE")));
     Windows windows;
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     QCOMPARE(menu_titles(w),
              QStringList({"&Datei", "&Automatisierung", "Such&ergebnisse", "&Hilfe"}));
     QCOMPARE(page_titles(w), QStringList({"Dateifilter", "Suchorte", "Suchergebnisse"}));
@@ -129,7 +129,7 @@ void TranslationTest::germanLocaleShowsGermanTexts() {
     QCOMPARE(QByteArray(global::line_bytes(w->lbConstraintsAvailable->item(0)).c_str())
                  .startsWith("DETECT all files"),
              true);
-    TRobotLog robot(default_session(), w);
+    RunMonitorWindow robot(default_session(), w);
     QCOMPARE(robot.windowTitle(), QString("Suchprotokoll"));
     QCOMPARE(FileAttributesForm->windowTitle(), QString("Dateiattribute"));
     QCOMPARE(FileAttributesForm->btnCancel->text(), QString("&Abbrechen"));
@@ -148,7 +148,7 @@ void TranslationTest::noMnemonicTwiceInAWindow() {
     QFETCH(QString, locale);
     global::install_translations(QLocale(locale));
     Windows windows;
-    TKVM01* w = windows.main.get();
+    MainWindow* w = windows.main.get();
     const QList<QWidget*> all{w,
                               AboutForm,
                               uEnhancedSearch,
@@ -157,10 +157,10 @@ void TranslationTest::noMnemonicTwiceInAWindow() {
                               DateTimeForm,
                               SpecialItemsForm,
                               FileContentsForm,
-                              new TRobotLog(default_session(), w),
-                              new TfrmScriptCreator(w),
-                              new TfrmProgress(w),
-                              new TfrmNodeProperties(w)};
+                              new RunMonitorWindow(default_session(), w),
+                              new ScriptWindow(w),
+                              new ProgressWindow(w),
+                              new FilePropertiesWindow(w)};
     QStringList shared;
     for (QWidget* window : all)
         shared += shared_mnemonics(window);

@@ -3,10 +3,10 @@
 // engine tests.
 #pragma once
 
-#include "search/BabyBool.h"
+#include "search/ContentTerm.h"
+#include "search/Criteria.h"
 #include "search/FilterCatalogue.h"
-#include "search/SavedSearchFile.h"
-#include "search/Searchobjects.h"
+#include "search/SearchDefinition.h"
 
 #include <string>
 #include <utility>
@@ -22,8 +22,8 @@ struct Definition {
     std::string selected = "..........";
     std::string mode = "..........";
 
-    SavedSearchFile build() const {
-        SavedSearchFile d;
+    SearchDefinition build() const {
+        SearchDefinition d;
         FilterList filters;
         for (unsigned i = 0; i < kinds.size(); ++i)
             filters[i] = filter_entry(kinds[i]);

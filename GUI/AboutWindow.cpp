@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+#include "GUI/AboutWindow.h"
+
+#include "GUI/INCLUDE/DesktopSeam.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/MainWindow.h"
+
+QPointer<AboutWindow> AboutForm;
+
+namespace {
+
+// The title bar's text while the mouse button is held on the program name.
+QString remembered_caption;
+
+} // namespace
+
+AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName("AboutForm");
+    setWindowTitle(tr("About"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setPixmap(global::program_icon().pixmap(48, 48));
+    lblProgramName = new QLabel(global::app_title, this);
+    lblProgramName->setObjectName("lblProgramName");
+    lblProgramName->setStyleSheet("color: blue;");
+    QFont name_font("Arial");
+    name_font.setPixelSize(27);
+    lblProgramName->setFont(name_font);
+    lblProgramName->setToolTip(tr("Hold the mouse button here to see the build date"));
+    lblProgramName->installEventFilter(this);
+    Label2 = new QLabel(global::version_text(), this);
+    Label2->setObjectName("Label2");
+    QFont version_font("Arial");
+    version_font.setPixelSize(11);
+    version_font.setBold(true);
+    Label2->setFont(version_font);
+    lblWebSiteURL = new QLabel(global::web_site_url(), this);
+    lblWebSiteURL->setObjectName("lblWebSiteURL");
+    lblWebSiteURL->setStyleSheet("color: blue;");
+    QFont url_font("Arial");
+    url_font.setPixelSize(19);
+    lblWebSiteURL->setFont(url_font);
+    lblWebSiteURL->setCursor(Qt::PointingHandCursor);
+    lblWebSiteURL->installEventFilter(this);
+
+    // Made before OK, which stands to its right: Tab follows the order of making.
+    BitBtn1 = new QPushButton(this);
+    BitBtn1->setObjectName("BitBtn1");
+    if (KVM01) {
+        // Bound to the main window's action: same caption, picture and deed.
+        BitBtn1->setText(KVM01->aProgramWebSite->text());
+        BitBtn1->setIcon(KVM01->aProgramWebSite->icon());
+        connect(BitBtn1, &QPushButton::clicked, KVM01->aProgramWebSite, &QAction::trigger);
+    } else {
+        BitBtn1->setText(tr("Web Site ..."));
+        connect(BitBtn1, &QPushButton::clicked, this, &AboutWindow::lblWebSiteURLClick);
+    }
+
+    btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
+    btnOk->setDefault(true);
+
+    // A build without a web site shows no address and no button to it.
+    const bool has_web_site = !lblWebSiteURL->text().isEmpty();
+    lblWebSiteURL->setVisible(has_web_site);
+    BitBtn1->setVisible(has_web_site);
+
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(Image1, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(lblProgramName);
+    texts->addWidget(Label2);
+    heading->addLayout(texts, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn1);
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(heading);
+    layout->addSpacing(8);
+    layout->addWidget(lblWebSiteURL);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    resize(360, 220);
+
+    connect(btnOk, &QPushButton::clicked, this, &AboutWindow::btnOkClick);
+}
+
+QString AboutWindow::BuildDate() {
+    return QStringLiteral(__DATE__);
+}
+
+void AboutWindow::btnOkClick() {
+    hide();
+}
+
+void AboutWindow::lblWebSiteURLClick() {
+    if (!lblWebSiteURL->text().isEmpty())
+        DesktopSeam::current().open_url(QUrl(lblWebSiteURL->text()));
+}
+
+void AboutWindow::lblProgramNameMouseDown() {
+    remembered_caption = windowTitle();
+    setWindowTitle(BuildDate());
+}
+
+void AboutWindow::lblProgramNameMouseUp() {
+    if (!remembered_caption.isEmpty())
+        setWindowTitle(remembered_caption);
+}
+
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblProgramName) {
+        if (event->type() == QEvent::MouseButtonPress)
+            lblProgramNameMouseDown();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            lblProgramNameMouseUp();
+    } else if (watched == lblWebSiteURL && event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        lblWebSiteURLClick();
+    }
+    return QDialog::eventFilter(watched, event);
+}

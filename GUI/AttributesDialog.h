@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// AttributesDialog: the dialog of "SELECT by attribute ...". Its controls
+// are the working copy of the attribute criterion between openings: OK and
+// Cancel only close it (1 and 9), both keep what the user changed. Created
+// once and kept. Window thread only.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class FileAttributes;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+class AttributesDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit AttributesDialog(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QCheckBox* ckIncludeReadOnlyFiles;
+    QCheckBox* ckIncludeArchiveFiles;
+    QCheckBox* ckIncludeHiddenFiles;
+    QCheckBox* ckIncludeSystemFiles;
+    QCheckBox* ckIncludeNormalFiles;
+    QPushButton* btnDefaults;
+    QPushButton* btnExcludeAll;
+    QPushButton* btnIncludeAll;
+    QGroupBox* GroupBox1;
+    QRadioButton* btnAND;
+    QRadioButton* btnOR;
+    QPushButton* btnHelp;
+    QPushButton* btnCancel;
+    QPushButton* btnOk;
+
+    // Controls -> criterion (its texts start as ten dots).
+    void Collect(FileAttributes& attributes) const;
+    // Criterion -> controls.
+    void Apply(const FileAttributes& attributes);
+
+public slots:
+    void btnIncludeAllClick();
+    void btnExcludeAllClick();
+    void btnDefaultsClick();
+    void reject() override;
+};
+
+extern QPointer<AttributesDialog> FileAttributesForm;

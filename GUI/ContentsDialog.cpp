@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: MIT
+#include "GUI/ContentsDialog.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "GUI/HelpWindow.h"
+#include "GUI/INCLUDE/DialogSeam.h"
+#include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/WordListDialog.h"
+#include "search/ContentTerm.h"
+#include "search/ContentsLine.h"
+#include "search/SearchDefinition.h"
+
+QPointer<ContentsDialog> FileContentsForm;
+
+ContentsDialog::ContentsDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("FileContentsForm");
+    setWindowTitle(tr("File Contents"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    btnMoreWords = new QPushButton(tr("Enhanced &search"), this);
+    btnMoreWords->setObjectName("btnMoreWords");
+    btnMoreWords->setToolTip(tr("Extended search capabilities."));
+    QFont bold = btnMoreWords->font();
+    bold.setBold(true);
+    btnMoreWords->setFont(bold);
+
+    QualifiedArticles = new QGroupBox(tr("Qualified Files"), this);
+    QualifiedArticles->setObjectName("QualifiedArticles");
+    rbMustContain = new QRadioButton(tr("must con&tain"), QualifiedArticles);
+    rbMustContain->setObjectName("rbMustContain");
+    rbMustContain->setToolTip(tr("boolean AND"));
+    rbMustNotContain = new QRadioButton(tr("must &not contain"), QualifiedArticles);
+    rbMustNotContain->setObjectName("rbMustNotContain");
+    rbMustNotContain->setToolTip(tr("boolean NOT"));
+    auto* group = new QVBoxLayout(QualifiedArticles);
+    group->addWidget(rbMustContain);
+    group->addWidget(rbMustNotContain);
+
+    lbSearchFilter = new QListWidget(this);
+    lbSearchFilter->setObjectName("lbSearchFilter");
+    lbSearchFilter->setAccessibleName(tr("Contents terms"));
+    btnEmpty = new QPushButton(tr("E&mpty"), this);
+    btnEmpty->setObjectName("btnEmpty");
+    btnDelete = new QPushButton(tr("&Delete"), this);
+    btnDelete->setObjectName("btnDelete");
+    btnEdit = new QPushButton(tr("&Edit"), this);
+    btnEdit->setObjectName("btnEdit");
+    btnAdd = new QPushButton(tr("&Add"), this);
+    btnAdd->setObjectName("btnAdd");
+
+    cbAndOrNotSelection = new QLineEdit(this);
+    cbAndOrNotSelection->setObjectName("cbAndOrNotSelection");
+    cbAndOrNotSelection->setReadOnly(true);
+    cbAndOrNotSelection->setFocusPolicy(Qt::NoFocus);
+    cbAndOrNotSelection->setStyleSheet("background: #c0c0c0;");
+    stTheWords = new QLabel(tr("the &word(s)"), this);
+    stTheWords->setObjectName("stTheWords");
+    edContains3 = new QLineEdit(this);
+    edContains3->setObjectName("edContains3");
+    stTheWords->setBuddy(edContains3);
+
+    btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
+    btnCancel = global::glyph_button(this, "btnCancel", global::Glyph::cancel);
+    btnHelp = global::glyph_button(this, "btnHelp", global::Glyph::help);
+    for (QPushButton* b :
+         {btnMoreWords, btnEmpty, btnDelete, btnEdit, btnAdd, btnOk, btnCancel, btnHelp})
+        b->setAutoDefault(false);
+
+    auto* entry = new QGridLayout;
+    entry->addWidget(cbAndOrNotSelection, 0, 0);
+    entry->addWidget(stTheWords, 0, 1);
+    entry->addWidget(edContains3, 0, 2);
+    entry->addWidget(btnAdd, 0, 3);
+    entry->setColumnStretch(2, 1);
+    cbAndOrNotSelection->setMinimumWidth(
+        cbAndOrNotSelection->fontMetrics().horizontalAdvance(" <must not contain> ") + 12);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(QualifiedArticles);
+    side->addWidget(btnMoreWords);
+    side->addStretch();
+    side->addWidget(btnEdit);
+    side->addWidget(btnDelete);
+    side->addWidget(btnEmpty);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(lbSearchFilter, 1);
+    middle->addLayout(side);
+    QHBoxLayout* buttons = global::button_row(btnHelp, btnOk, btnCancel);
+    // The word is typed and added above the list it goes into, so Tab, which
+    // follows the layout, also follows the work.
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(entry);
+    layout->addLayout(middle, 1);
+    layout->addLayout(buttons);
+    resize(560, 340);
+
+    setTabOrder(edContains3, btnAdd);
+    setTabOrder(btnAdd, lbSearchFilter);
+    setTabOrder(lbSearchFilter, rbMustContain);
+    setTabOrder(rbMustContain, rbMustNotContain);
+    setTabOrder(rbMustNotContain, btnMoreWords);
+    setTabOrder(btnMoreWords, btnEdit);
+    setTabOrder(btnEdit, btnDelete);
+    setTabOrder(btnDelete, btnEmpty);
+    setTabOrder(btnEmpty, btnHelp);
+    setTabOrder(btnHelp, btnOk);
+    setTabOrder(btnOk, btnCancel);
+
+    connect(rbMustContain, &QRadioButton::clicked, this, &ContentsDialog::rbMustContainClick);
+    connect(rbMustNotContain, &QRadioButton::clicked, this, &ContentsDialog::rbMustNotContainClick);
+    connect(btnAdd, &QPushButton::clicked, this, &ContentsDialog::btnAddClick);
+    connect(edContains3, &QLineEdit::returnPressed, this, &ContentsDialog::btnAddClick);
+    connect(btnEdit, &QPushButton::clicked, this, &ContentsDialog::btnEditClick);
+    connect(lbSearchFilter, &QListWidget::itemDoubleClicked, this, &ContentsDialog::btnEditClick);
+    connect(btnDelete, &QPushButton::clicked, this, &ContentsDialog::btnDeleteClick);
+    connect(btnEmpty, &QPushButton::clicked, this, &ContentsDialog::btnEmptyClick);
+    connect(btnMoreWords, &QPushButton::clicked, this, &ContentsDialog::btnMoreWordsClick);
+    connect(btnOk, &QPushButton::clicked, this, [this] { done(global::modal_ok); });
+    connect(btnCancel, &QPushButton::clicked, this, &ContentsDialog::reject);
+    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(1219); });
+
+    rbMustContain->setChecked(true);
+    rbMustContainClick();
+}
+
+void ContentsDialog::reject() {
+    done(global::modal_cancel);
+}
+
+zstring ContentsDialog::WordBox() const {
+    // The bytes put into the box stand while the box still shows them; once
+    // the text differs, it is what the user typed.
+    if (global::shown_text(word_bytes_) == edContains3->text())
+        return word_bytes_;
+    return global::to_bytes(edContains3->text());
+}
+
+void ContentsDialog::SetWordBox(const zstring& bytes) {
+    word_bytes_ = bytes;
+    edContains3->setText(global::shown_text(bytes));
+}
+
+void ContentsDialog::rbMustContainClick() {
+    chosen_qualifier_ = qualifier_must;
+    cbAndOrNotSelection->setText(label_of(qualifier_must));
+}
+
+void ContentsDialog::rbMustNotContainClick() {
+    chosen_qualifier_ = qualifier_must_not;
+    cbAndOrNotSelection->setText(label_of(qualifier_must_not));
+}
+
+void ContentsDialog::btnAddClick() {
+    if (chosen_qualifier_ == 0 || cbAndOrNotSelection->text().isEmpty()) {
+        ShowMessage(this, tr("Please select a qualifier."), global::caption_error,
+                    QMessageBox::Critical);
+        return;
+    }
+    if (WordBox().empty()) {
+        ShowMessage(this, tr("Please enter in a word or phrase."), global::caption_error,
+                    QMessageBox::Critical);
+        return;
+    }
+    global::add_line(lbSearchFilter, global::to_bytes(cbAndOrNotSelection->text()) + WordBox());
+    SetWordBox(zstring());
+    edContains3->setEnabled(true);
+}
+
+void ContentsDialog::btnEditClick() {
+    global::set_changed(1);
+    QListWidgetItem* item = lbSearchFilter->currentItem();
+    if (lbSearchFilter->count() == 0 || !item || !item->isSelected())
+        return;
+    const zstring line = global::line_bytes(item);
+    WordListTerm data;
+    data.set_text(line);
+    if (data.positive() == 1) {
+        rbMustContain->setChecked(true);
+        rbMustContainClick();
+    } else {
+        rbMustNotContain->setChecked(true);
+        rbMustNotContainClick();
+    }
+    if (data.state() == ContentsLine::state_word_list) {
+        edContains3->setEnabled(false);
+        SetWordBox(line);
+        delete item;
+        btnMoreWordsClick();
+        return;
+    }
+    edContains3->setEnabled(true);
+    WordList words;
+    data.words(words);
+    SetWordBox(words.count() > 0 ? zstring(words[0]) : zstring());
+    delete item;
+}
+
+void ContentsDialog::btnDeleteClick() {
+    global::set_changed(1);
+    QListWidgetItem* item = lbSearchFilter->currentItem();
+    if (item && item->isSelected())
+        delete item;
+}
+
+void ContentsDialog::btnEmptyClick() {
+    lbSearchFilter->clear();
+}
+
+void ContentsDialog::btnMoreWordsClick() {
+    uEnhancedSearch->Fill(WordBox());
+    if (RunModal(uEnhancedSearch) == global::modal_ok) {
+        const zstring text = uEnhancedSearch->WordListText();
+        SetWordBox(text);
+        edContains3->setEnabled(text.find('\t') < 0);
+        return;
+    }
+    edContains3->setEnabled(false);
+    zstring text = WordBox();
+    const int marker = text.find('>');
+    if (marker >= 0) {
+        const unsigned from = static_cast<unsigned>(marker) + 2;
+        SetWordBox(from < text.length() ? text.substr(from, text.length() - from) : zstring());
+    }
+}
+
+void ContentsDialog::Collect(SearchDefinition& definition) const {
+    TermList terms;
+    for (int i = 0; i < lbSearchFilter->count(); ++i) {
+        ContentTerm term;
+        term.parse(global::line_bytes(lbSearchFilter->item(i)));
+        terms[static_cast<unsigned>(i)] = term;
+    }
+    definition.set_terms(terms);
+}
+
+void ContentsDialog::Apply(const SearchDefinition& definition) {
+    lbSearchFilter->clear();
+    const TermList& terms = definition.terms();
+    for (unsigned i = 0; i < terms.count(); ++i) {
+        zstring line;
+        terms[i].display(line);
+        global::add_line(lbSearchFilter, line);
+    }
+}

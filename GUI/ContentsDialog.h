@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// ContentsDialog: the contents dialog of "SELECT by contents ...". Its
+// list holds one display line per content term and is the working copy of
+// the terms between openings (Cancel does not restore earlier lines). Created
+// once and kept. OK closes with 1, Cancel with 9. Window thread only.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include "core/zstring.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class SearchDefinition;
+
+class ContentsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ContentsDialog(QWidget* parent = nullptr);
+
+    QPushButton* btnMoreWords;
+    QGroupBox* QualifiedArticles;
+    QRadioButton* rbMustContain;
+    QRadioButton* rbMustNotContain;
+    QListWidget* lbSearchFilter;
+    QPushButton* btnEmpty;
+    QPushButton* btnDelete;
+    QPushButton* btnEdit;
+    QPushButton* btnAdd;
+    QLineEdit* cbAndOrNotSelection;
+    QLabel* stTheWords;
+    QLineEdit* edContains3;
+    QPushButton* btnOk;
+    QPushButton* btnCancel;
+    QPushButton* btnHelp;
+
+    // Each line becomes one term (a line that does not parse: qualifier 0,
+    // empty text); the list replaces the definition's terms.
+    void Collect(SearchDefinition& definition) const;
+    // The list shows the display line of each of the definition's terms.
+    void Apply(const SearchDefinition& definition);
+
+    int chosen_qualifier() const { return chosen_qualifier_; }
+
+public slots:
+    void rbMustContainClick();
+    void rbMustNotContainClick();
+    void btnAddClick();
+    void btnEditClick();
+    void btnDeleteClick();
+    void btnEmptyClick();
+    void btnMoreWordsClick();
+    void reject() override;
+
+private:
+    // The word box's text keeps its bytes: a term loaded from a file may hold
+    // bytes that are not valid UTF-8.
+    zstring WordBox() const;
+    void SetWordBox(const zstring& bytes);
+
+    int chosen_qualifier_ = 0;
+    zstring word_bytes_;
+};
+
+extern QPointer<ContentsDialog> FileContentsForm;

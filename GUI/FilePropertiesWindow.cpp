@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// The engine's headers come before Qt's, whose keyword macros ("slots")
+// would otherwise rewrite their names.
+#include "engine/NodeResult.h"
+
+#include "GUI/FilePropertiesWindow.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+#include "GUI/INCLUDE/GLOBAL.h"
+
+FilePropertiesWindow::FilePropertiesWindow(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmNodeProperties");
+    setWindowTitle(tr("Properties"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto field = [this](const char* label_name, const QString& caption, const char* edit_name,
+                        const char* text, QLabel*& label, QLineEdit*& edit) {
+        label = new QLabel(caption, this);
+        label->setObjectName(label_name);
+        edit = new QLineEdit(text, this);
+        edit->setObjectName(edit_name);
+        edit->setReadOnly(true);
+        edit->setStyleSheet("background: palette(button);");
+        label->setBuddy(edit);
+    };
+    field("Label2", tr("&Name:"), "ebName", "ebName", Label2, ebName);
+    field("Label9", tr("&Folder:"), "ebPath", "Edit1", Label9, ebPath);
+    field("Label7", tr("&Date:"), "ebDate", "Edit1", Label7, ebDate);
+    field("Label10", tr("&Time:"), "ebTime", "Edit1", Label10, ebTime);
+    auto box = [this](const char* name, const QString& caption) {
+        auto* b = new QCheckBox(caption, this);
+        b->setObjectName(name);
+        b->setEnabled(false);
+        return b;
+    };
+    ckArchive = box("ckArchive", tr("Archive"));
+    ckRead = box("ckRead", tr("Read"));
+    ckSystem = box("ckSystem", tr("System"));
+    ckWrite = box("ckWrite", tr("Write"));
+    ckHidden = box("ckHidden", tr("Hidden"));
+    ckArchive->setToolTip(tr("A regular file"));
+    ckRead->setToolTip(tr("Read-only: you may not write to it"));
+    ckSystem->setToolTip(tr("A device, pipe or socket"));
+    ckWrite->setToolTip(tr("You may write to it"));
+    ckHidden->setToolTip(tr("Its name begins with a point"));
+    BitBtn1 = global::glyph_button(this, "BitBtn1", global::Glyph::ok);
+    BitBtn1->setDefault(true);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label2, 0, 0);
+    grid->addWidget(ebName, 0, 1, 1, 3);
+    grid->addWidget(Label9, 1, 0);
+    grid->addWidget(ebPath, 1, 1, 1, 3);
+    grid->addWidget(Label7, 2, 0);
+    grid->addWidget(ebDate, 2, 1);
+    grid->addWidget(Label10, 2, 2);
+    grid->addWidget(ebTime, 2, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    auto* boxes = new QHBoxLayout;
+    for (QCheckBox* b : {ckArchive, ckRead, ckSystem, ckWrite, ckHidden})
+        boxes->addWidget(b);
+    boxes->addStretch();
+    QHBoxLayout* buttons = global::button_row(nullptr, BitBtn1, nullptr);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(boxes);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    resize(430, 200);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &FilePropertiesWindow::BitBtn1Click);
+}
+
+int FilePropertiesWindow::Fill(const zstring& path) {
+    if (path.empty())
+        return 0;
+    FileNode node;
+    if (!node.load(path))
+        return 0;
+    char text[64];
+    std::snprintf(text, sizeof text, global::date_format, node.month(), node.day(), node.year());
+    ebDate->setText(QString::fromLatin1(text));
+    std::snprintf(text, sizeof text, global::time_format, node.hour(), node.minute(),
+                  node.second());
+    ebTime->setText(QString::fromLatin1(text));
+    const unsigned bits = node.attributes();
+    ckRead->setChecked((bits & attribute_read_only) != 0);
+    ckWrite->setChecked((bits & attribute_read_only) == 0);
+    ckArchive->setChecked((bits & attribute_archive) != 0);
+    ckSystem->setChecked((bits & attribute_system) != 0);
+    ckHidden->setChecked((bits & attribute_hidden) != 0);
+
+    const qsizetype slash = QByteArray(path.c_str()).lastIndexOf('/');
+    if (slash < 0)
+        return 0;
+    const unsigned cut = static_cast<unsigned>(slash);
+    ebName->setText(global::to_display(path.substr(cut + 1, path.length() - cut - 1)));
+    // The root keeps its "/" as the folder.
+    ebPath->setText(global::to_display(cut == 0 ? zstring("/") : path.substr(0, cut)));
+    return 1;
+}
+
+void FilePropertiesWindow::BitBtn1Click() {
+    close();
+}

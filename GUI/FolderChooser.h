@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// FolderChooser: the directory selection dialog of the locations page's
+// "Browse...": a combo of places (home folder, "/", mounted volumes) above a
+// folder tree. Created once and kept, so it remembers its place and folder.
+// OK closes with 1, Cancel with 9. Window thread only.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QComboBox;
+class QFileSystemModel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+class FolderChooser : public QDialog {
+    Q_OBJECT
+public:
+    explicit FolderChooser(QWidget* parent = nullptr);
+
+    QComboBox* DriveComboBox1;
+    QTreeView* DirectoryListBox1;
+    QLineEdit* ebDirDisplay;
+    QPushButton* btnOk;
+    QPushButton* btnCancel;
+    QPushButton* btnHelp;
+
+    // The folder the tree has selected (its bytes kept), or empty.
+    QString CurrentFolder() const;
+    // Shows the folder in the tree (places combo follows when it can).
+    void SetCurrentFolder(const QString& folder);
+
+public slots:
+    void DriveComboBox1Change();
+    void DirectoryListBox1Change();
+    void btnOkClick();
+    void btnCancelClick();
+    void btnHelpClick();
+    void reject() override;
+
+private:
+    QFileSystemModel* model_;
+};
+
+extern QPointer<FolderChooser> DirSelect;

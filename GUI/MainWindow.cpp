@@ -1,0 +1,1111 @@
+// SPDX-License-Identifier: MIT
+// The engine's headers come before Qt's, whose keyword macros ("slots")
+// would otherwise rewrite their names.
+#include "engine/RunConsumer.h"
+#include "engine/SearchSession.h"
+
+#include "GUI/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "GUI/AboutWindow.h"
+#include "GUI/AttributesDialog.h"
+#include "GUI/ContentsDialog.h"
+#include "GUI/DateTimeDialog.h"
+#include "GUI/FileCommands.h"
+#include "GUI/FolderChooser.h"
+#include "GUI/HelpWindow.h"
+#include "GUI/INCLUDE/DesktopSeam.h"
+#include "GUI/INCLUDE/DialogSeam.h"
+#include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/NamePatternDialog.h"
+#include "GUI/NotSearchedWindow.h"
+#include "GUI/ResultsActions.h"
+#include "GUI/ResultsFeed.h"
+#include "GUI/ResultsTable.h"
+#include "GUI/RunMonitorWindow.h"
+#include "GUI/TitleFlash.h"
+#include "core/platform/files.h"
+#include "search/CurrentSearch.h"
+#include "search/FilterCatalogue.h"
+#include "search/ProgramSetup.h"
+#include "search/SearchDefinition.h"
+
+QPointer<MainWindow> KVM01;
+
+namespace {
+
+constexpr int page_filters = 0;
+constexpr int page_locations = 1;
+constexpr int page_results = 2;
+
+SearchDefinition& current() {
+    return current_search().current();
+}
+
+// The user's home folder, the default search location.
+zstring default_location() {
+    zstring home;
+    if (!home_folder(home))
+        home = "/";
+    return home;
+}
+
+QAction* make_action(QObject* owner, const char* name, const char* category, const char* caption,
+                     const char* hint, const QIcon& icon) {
+    // Caption and hint are marked for translation where they are written.
+    auto* action = new QAction(icon, QCoreApplication::translate("MainWindow", caption), owner);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setProperty("category", QString::fromLatin1(category));
+    action->setToolTip(QCoreApplication::translate("MainWindow", hint));
+    action->setStatusTip(QCoreApplication::translate("MainWindow", hint));
+    return action;
+}
+
+} // namespace
+
+MainWindow::MainWindow(SearchSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session), feed_(std::make_unique<ResultsFeed>()),
+      flash_(std::make_unique<TitleFlash>()) {
+    KVM01 = this;
+    session_.add_receiver(feed_.get());
+    setObjectName("KVM01");
+    setWindowTitle(global::app_title);
+    setWindowIcon(global::program_icon());
+    open_file_name_ = global::search_file_default;
+
+    CreateActions();
+    CreateMenusAndToolbar();
+
+    TabbedNotebook1 = new QTabWidget(this);
+    TabbedNotebook1->setObjectName("TabbedNotebook1");
+    TabbedNotebook1->addTab(CreateFilterPage(), tr("Search File Filters"));
+    TabbedNotebook1->addTab(CreateLocationsPage(), tr("Search Locations"));
+    auto* results = new QWidget(TabbedNotebook1);
+    results->setObjectName("pageResults");
+    BuildResultsPage(results);
+    TabbedNotebook1->addTab(results, tr("Search Results"));
+    setCentralWidget(TabbedNotebook1);
+    not_searched_ = new NotSearchedWindow(session_, this);
+    connect(not_searched_, &NotSearchedWindow::countChanged, this,
+            [this](int count) { ShowNotSearchedCount(count); });
+    connect(stNotSearched, &QLabel::linkActivated, not_searched_, &NotSearchedWindow::ShowList);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
+    Timer1->start();
+
+    resize(760, 480);
+    restoreGeometry(WindowSettings().value("main/geometry").toByteArray());
+    FormCreate();
+}
+
+MainWindow::~MainWindow() {
+    FormDestroy();
+    session_.remove_receiver(feed_.get());
+    if (KVM01 == this)
+        KVM01 = nullptr;
+}
+
+void MainWindow::CreateActions() {
+    using global::icon;
+    aSrOmit = make_action(this, "aSrOmit", "SearchResults", QT_TRANSLATE_NOOP("MainWindow", "Omit"),
+                          QT_TRANSLATE_NOOP("MainWindow", "Remove the selected item."),
+                          icon("list-remove", QStyle::SP_DialogDiscardButton));
+    aSrOpen =
+        make_action(this, "aSrOpen", "SearchResults", QT_TRANSLATE_NOOP("MainWindow", "Open ..."),
+                    QT_TRANSLATE_NOOP("MainWindow", "Let the desktop open the selected item."),
+                    icon("document-open", QStyle::SP_DirOpenIcon));
+    aSrEmpty =
+        make_action(this, "aSrEmpty", "SearchResults", QT_TRANSLATE_NOOP("MainWindow", "Empty"),
+                    QT_TRANSLATE_NOOP("MainWindow", "Remove all items."),
+                    icon("edit-clear", QStyle::SP_DialogResetButton));
+    aSrProperties = make_action(
+        this, "aSrProperties", "SearchResults", QT_TRANSLATE_NOOP("MainWindow", "Properties ..."),
+        QT_TRANSLATE_NOOP("MainWindow", "View the properities for the selected item."),
+        icon("document-properties", QStyle::SP_FileDialogDetailedView));
+    aSrSaveResults =
+        make_action(this, "aSrSaveResults", "SearchResults",
+                    QT_TRANSLATE_NOOP("MainWindow", "Save Results ..."),
+                    QT_TRANSLATE_NOOP("MainWindow", "Save the results to a text-file."),
+                    icon("document-save-as", QStyle::SP_DialogSaveButton));
+    aSrBatchMaker = make_action(this, "aSrBatchMaker", "SearchResults",
+                                QT_TRANSLATE_NOOP("MainWindow", "Batch Maker ..."),
+                                QT_TRANSLATE_NOOP("MainWindow", "Create a batch, or script, file."),
+                                icon("text-x-script", ":/icons/batch.png"));
+    aRoboLog = make_action(this, "aRoboLog", "Robot", "aRoboLog",
+                           QT_TRANSLATE_NOOP("MainWindow", "Start the Quindle Robot."),
+                           icon("system-run", ":/icons/robot.png"));
+    aFileOpen =
+        make_action(this, "aFileOpen", "File", QT_TRANSLATE_NOOP("MainWindow", "Ope&n Search ..."),
+                    QT_TRANSLATE_NOOP("MainWindow", "Open a saved search."),
+                    icon("document-open", QStyle::SP_DialogOpenButton));
+    aFileNew =
+        make_action(this, "aFileNew", "File", QT_TRANSLATE_NOOP("MainWindow", "New Searc&h ..."),
+                    QT_TRANSLATE_NOOP("MainWindow", "Start an new search."),
+                    icon("document-new", QStyle::SP_FileIcon));
+    aFileSave =
+        make_action(this, "aFileSave", "File", QT_TRANSLATE_NOOP("MainWindow", "&Save Search ..."),
+                    QT_TRANSLATE_NOOP("MainWindow", "Save the active search."),
+                    icon("document-save", QStyle::SP_DialogSaveButton));
+    aFileDelete = make_action(this, "aFileDelete", "File",
+                              QT_TRANSLATE_NOOP("MainWindow", "Delet&e Search ..."),
+                              QT_TRANSLATE_NOOP("MainWindow", "Delete a search file."),
+                              icon("edit-delete", QStyle::SP_TrashIcon));
+    aProgramClose =
+        make_action(this, "aProgramClose", "Program", QT_TRANSLATE_NOOP("MainWindow", "Close"),
+                    QT_TRANSLATE_NOOP("MainWindow", "Close Quindle"),
+                    icon("application-exit", QStyle::SP_DialogCloseButton));
+    aProgramHelp = make_action(this, "aProgramHelp", "Program",
+                               QT_TRANSLATE_NOOP("MainWindow", "Help File ..."),
+                               QT_TRANSLATE_NOOP("MainWindow", "Open the help file."),
+                               icon("help-contents", QStyle::SP_DialogHelpButton));
+    aProgramAbout =
+        make_action(this, "aProgramAbout", "Program", QT_TRANSLATE_NOOP("MainWindow", "About ..."),
+                    QT_TRANSLATE_NOOP("MainWindow", "About Quindle."),
+                    icon("help-about", QStyle::SP_MessageBoxInformation));
+    aProgramWebSite = make_action(this, "aProgramWebSite", "Program",
+                                  QT_TRANSLATE_NOOP("MainWindow", "Web Site ..."),
+                                  QT_TRANSLATE_NOOP("MainWindow", "Visit the Quindle Web-Site"),
+                                  icon("applications-internet", ":/icons/web.png"));
+    aProgramQuickSearch = make_action(this, "aProgramQuickSearch", "Program",
+                                      QT_TRANSLATE_NOOP("MainWindow", "Quick Search ..."),
+                                      QT_TRANSLATE_NOOP("MainWindow", "Start Quick Search."),
+                                      icon("system-search", ":/icons/quick.png"));
+    aPageHelp =
+        make_action(this, "aPageHelp", "Program", QT_TRANSLATE_NOOP("MainWindow", "Pag&e Help..."),
+                    QT_TRANSLATE_NOOP("MainWindow", "Help with the active page."),
+                    icon("help-contextual", QStyle::SP_MessageBoxQuestion));
+    aProgramTestFile = make_action(
+        this, "aProgramTestFile", "Program", QT_TRANSLATE_NOOP("MainWindow", "Test a File..."),
+        QT_TRANSLATE_NOOP("MainWindow", "Show what each filter of this search decides for a file."),
+        icon("document-preview", QStyle::SP_FileDialogContentsView));
+
+    // A build without a web site has no menu item or button for it.
+    aProgramWebSite->setVisible(!global::web_site_url().isEmpty());
+
+    aFileNew->setShortcut(QKeySequence::New);
+    aFileOpen->setShortcut(QKeySequence::Open);
+    aFileSave->setShortcut(QKeySequence::Save);
+    aProgramClose->setShortcut(QKeySequence::Quit);
+    aPageHelp->setShortcut(QKeySequence::HelpContents);
+    for (QAction* a : {aFileNew, aFileOpen, aFileSave, aProgramClose, aPageHelp})
+        a->setShortcutContext(Qt::ApplicationShortcut);
+
+    connect(aSrOpen, &QAction::triggered, this, &MainWindow::aSrOpenExecute);
+    connect(aSrEmpty, &QAction::triggered, this, &MainWindow::aSrEmptyExecute);
+    connect(aSrProperties, &QAction::triggered, this, &MainWindow::aSrPropertiesExecute);
+    connect(aSrSaveResults, &QAction::triggered, this, &MainWindow::aSrSaveResultsExecute);
+    connect(aSrBatchMaker, &QAction::triggered, this, &MainWindow::aSrBatchMakerExecute);
+    connect(aRoboLog, &QAction::triggered, this, &MainWindow::aRoboLogExecute);
+    connect(aFileOpen, &QAction::triggered, this, &MainWindow::aFileOpenExecute);
+    connect(aFileNew, &QAction::triggered, this, &MainWindow::aFileNewExecute);
+    connect(aFileSave, &QAction::triggered, this, &MainWindow::aFileSaveExecute);
+    connect(aProgramClose, &QAction::triggered, this, &MainWindow::aProgramCloseExecute);
+    connect(aProgramHelp, &QAction::triggered, this, &MainWindow::aProgramHelpExecute);
+    connect(aProgramAbout, &QAction::triggered, this, &MainWindow::aProgramAboutExecute);
+    connect(aProgramWebSite, &QAction::triggered, this, &MainWindow::aProgramWebSiteExecute);
+    connect(aProgramQuickSearch, &QAction::triggered, this,
+            &MainWindow::aProgramQuickSearchExecute);
+    connect(aPageHelp, &QAction::triggered, this, &MainWindow::aPageHelpExecute);
+    connect(aSrOmit, &QAction::triggered, this, &MainWindow::aSrOmitExecute);
+    connect(aProgramTestFile, &QAction::triggered, this, &MainWindow::aProgramTestFileExecute);
+}
+
+void MainWindow::CreateMenusAndToolbar() {
+    ToolBar1 = addToolBar("ToolBar1");
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setMovable(false);
+    ToolBar1->setIconSize(QSize(24, 24));
+    struct Button {
+        const char* name;
+        QAction* action;
+        const char* hint;
+        bool separator_before;
+    };
+    const Button buttons[] = {
+        {"ToolButton5", aFileNew, QT_TR_NOOP("New Search"), false},
+        {"ToolButton6", aFileOpen, QT_TR_NOOP("Open Search ..."), false},
+        {"ToolButton7", aProgramQuickSearch, QT_TR_NOOP("Quick Search ..."), true},
+        {"ToolButton8", aRoboLog, QT_TR_NOOP("Show Search Robot ..."), false},
+        {"btnActions", aSrBatchMaker, nullptr, false},
+        {"ToolButton9", aProgramClose, QT_TR_NOOP("Exit Quindle"), true},
+        {"ToolButton20", aPageHelp, nullptr, true},
+        {"ToolButton10", aProgramHelp, nullptr, false},
+        {"ToolButton18", aProgramWebSite, QT_TR_NOOP("Visit the Quindle Web-Site ..."), false},
+    };
+    for (const Button& b : buttons) {
+        if (b.separator_before)
+            ToolBar1->addSeparator();
+        auto* button = new QToolButton(ToolBar1);
+        button->setObjectName(b.name);
+        button->setDefaultAction(b.action);
+        button->setAutoRaise(true);
+        button->setMinimumSize(33, 23);
+        button->setFocusPolicy(Qt::NoFocus);
+        if (b.hint)
+            button->setToolTip(tr(b.hint));
+        ToolBar1->addWidget(button)->setVisible(b.action->isVisible());
+    }
+
+    // Each menu item is an action of its own, named as the item, that follows
+    // and triggers the shared action; the shortcut shows in its text only, so
+    // a key never has two owners.
+    auto item = [this](QMenu* menu, const char* name, QAction* action,
+                       const char* caption = nullptr) {
+        auto* entry = new QAction(menu);
+        entry->setObjectName(QString::fromLatin1(name));
+        auto follow = [entry, action, caption] {
+            QString text = caption ? tr(caption) : action->text();
+            if (!action->shortcut().isEmpty())
+                text += QLatin1Char('\t') + action->shortcut().toString(QKeySequence::NativeText);
+            entry->setText(text);
+            entry->setIcon(action->icon());
+            entry->setStatusTip(action->statusTip());
+            entry->setEnabled(action->isEnabled());
+            entry->setVisible(action->isVisible());
+        };
+        follow();
+        connect(action, &QAction::changed, entry, follow);
+        connect(entry, &QAction::triggered, action, &QAction::trigger);
+        menu->addAction(entry);
+    };
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName("File1");
+    item(file, "New1", aFileNew);
+    item(file, "LoadSearch1", aFileOpen);
+    item(file, "SaveSearch1", aFileSave);
+    file->addSeparator()->setObjectName("N2");
+    item(file, "DeleteSearch1", aFileDelete);
+    item(file, "Exit1", aProgramClose);
+
+    QMenu* automation = menuBar()->addMenu(tr("&Automation"));
+    automation->setObjectName("Automation1");
+    item(automation, "QuickSearch1", aProgramQuickSearch);
+    item(automation, "ShowRobot1", aRoboLog, QT_TR_NOOP("Run Search ..."));
+    item(automation, "TestFile1", aProgramTestFile);
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName("Help1");
+    item(help, "About1", aProgramAbout);
+    item(help, "PageHelp1", aPageHelp);
+    item(help, "Help2", aProgramHelp);
+    item(help, "Website1", aProgramWebSite);
+    // The shortcuts live on the shared actions, which the window carries.
+    addActions({aFileNew, aFileOpen, aFileSave, aProgramClose, aPageHelp});
+}
+
+QWidget* MainWindow::CreateFilterPage() {
+    auto* page = new QWidget;
+    page->setObjectName("pageFilters");
+    auto* outer = new QVBoxLayout(page);
+    gbConstraints = new QGroupBox(page);
+    gbConstraints->setObjectName("gbConstraints");
+    outer->addWidget(gbConstraints);
+
+    auto* grid = new QGridLayout(gbConstraints);
+    Label4 = new QLabel(tr("File Filters Used:"), gbConstraints);
+    Label4->setObjectName("Label4");
+    lbConstraintsUsed = new QListWidget(gbConstraints);
+    lbConstraintsUsed->setObjectName("lbConstraintsUsed");
+    global::name_by_label(Label4, lbConstraintsUsed);
+    btnEditAttributes = new QPushButton(tr("Modify Filter Attributes"), gbConstraints);
+    btnEditAttributes->setObjectName("btnEditAttributes");
+    btnEditAttributes->setEnabled(false);
+    btnEditAttributes->setFocusPolicy(Qt::ClickFocus);
+    btnAddConstraint = new QPushButton(tr("<< "), gbConstraints);
+    btnAddConstraint->setObjectName("btnAddConstraint");
+    btnAddConstraint->setToolTip(tr("Use the selected filter"));
+    btnAddConstraint->setAccessibleName(btnAddConstraint->toolTip());
+    btnDeleteConstraint = new QPushButton(tr(">>"), gbConstraints);
+    btnDeleteConstraint->setObjectName("btnDeleteConstraint");
+    btnDeleteConstraint->setToolTip(tr("Stop using the selected filter"));
+    btnDeleteConstraint->setAccessibleName(btnDeleteConstraint->toolTip());
+    Label1 = new QLabel(tr("File Filters Available:"), gbConstraints);
+    Label1->setObjectName("Label1");
+    lbConstraintsAvailable = new QListWidget(gbConstraints);
+    lbConstraintsAvailable->setObjectName("lbConstraintsAvailable");
+    global::name_by_label(Label1, lbConstraintsAvailable);
+    btnHelpOnSelectedFilter = new QPushButton(tr("View Filter Help"), gbConstraints);
+    btnHelpOnSelectedFilter->setObjectName("btnHelpOnSelectedFilter");
+    btnHelpOnSelectedFilter->setVisible(false);
+    btnHelpOnSelectedFilter->setFocusPolicy(Qt::ClickFocus);
+
+    auto* middle = new QVBoxLayout;
+    middle->addStretch();
+    middle->addWidget(btnAddConstraint);
+    middle->addWidget(btnDeleteConstraint);
+    middle->addStretch();
+
+    grid->addWidget(Label4, 0, 0);
+    grid->addWidget(Label1, 0, 2);
+    grid->addWidget(lbConstraintsUsed, 1, 0);
+    grid->addLayout(middle, 1, 1);
+    grid->addWidget(lbConstraintsAvailable, 1, 2);
+    grid->addWidget(btnEditAttributes, 2, 0, Qt::AlignLeft);
+    grid->addWidget(btnHelpOnSelectedFilter, 2, 2, Qt::AlignLeft);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+    // Keeps the row's height when the help button is still hidden.
+    grid->setRowMinimumHeight(2, btnEditAttributes->sizeHint().height());
+
+    QWidget::setTabOrder(lbConstraintsUsed, btnAddConstraint);
+    QWidget::setTabOrder(btnAddConstraint, btnDeleteConstraint);
+    QWidget::setTabOrder(btnDeleteConstraint, lbConstraintsAvailable);
+
+    connect(btnAddConstraint, &QPushButton::clicked, this, &MainWindow::btnAddConstraintClick);
+    connect(btnDeleteConstraint, &QPushButton::clicked, this,
+            &MainWindow::btnDeleteConstraintClick);
+    connect(btnEditAttributes, &QPushButton::clicked, this, &MainWindow::btnEditAttributesClick);
+    connect(btnHelpOnSelectedFilter, &QPushButton::clicked, this,
+            &MainWindow::btnHelpOnSelectedFilterClick);
+    connect(lbConstraintsUsed, &QListWidget::itemClicked, this,
+            &MainWindow::lbConstraintsUsedClick);
+    connect(lbConstraintsUsed, &QListWidget::currentRowChanged, this,
+            &MainWindow::lbConstraintsUsedClick);
+    connect(lbConstraintsUsed, &QListWidget::itemDoubleClicked, this,
+            &MainWindow::btnDeleteConstraintClick);
+    connect(lbConstraintsAvailable, &QListWidget::itemClicked, this,
+            &MainWindow::lbConstraintsAvailableClick);
+    connect(lbConstraintsAvailable, &QListWidget::currentRowChanged, this,
+            &MainWindow::lbConstraintsAvailableClick);
+    connect(lbConstraintsAvailable, &QListWidget::itemDoubleClicked, this,
+            &MainWindow::btnAddConstraintClick);
+    // A release of the right button opens the filter's dialog or its help.
+    lbConstraintsUsed->viewport()->installEventFilter(this);
+    lbConstraintsAvailable->viewport()->installEventFilter(this);
+    // Keys: Enter adds an available filter or modifies a used one, Delete
+    // stops using one.
+    lbConstraintsUsed->installEventFilter(this);
+    lbConstraintsAvailable->installEventFilter(this);
+    return page;
+}
+
+QWidget* MainWindow::CreateLocationsPage() {
+    auto* page = new QWidget;
+    page->setObjectName("pageLocations");
+    auto* grid = new QGridLayout(page);
+
+    StaticText1 = new QLabel(tr("&Location:"), page);
+    StaticText1->setObjectName("StaticText1");
+    edLocation2 = new QLineEdit(page);
+    edLocation2->setObjectName("edLocation2");
+    StaticText1->setBuddy(edLocation2);
+    btnBrowseDirs = new QPushButton(tr("&Browse..."), page);
+    btnBrowseDirs->setObjectName("btnBrowseDirs");
+    btnInclude = new QPushButton(tr("Add"), page);
+    btnInclude->setObjectName("btnInclude");
+    btnDeletePath = new QPushButton(tr("&Delete"), page);
+    btnDeletePath->setObjectName("btnDeletePath");
+    btnEmptyPaths = new QPushButton(tr("E&mpty"), page);
+    btnEmptyPaths->setObjectName("btnEmptyPaths");
+
+    lvSearchPaths = new QTreeWidget(page);
+    lvSearchPaths->setObjectName("lvSearchPaths");
+    lvSearchPaths->setAccessibleName(tr("Search Locations"));
+    lvSearchPaths->setColumnCount(1);
+    lvSearchPaths->setHeaderLabels({tr("Location")});
+    lvSearchPaths->setRootIsDecorated(false);
+    lvSearchPaths->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvSearchPaths->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvSearchPaths->setIconSize(QSize(25, 25));
+    lvSearchPaths->header()->setStretchLastSection(true);
+
+    gbCommand = new QGroupBox(tr(" Status "), page);
+    gbCommand->setObjectName("gbCommand");
+    ckPathInclude = new QRadioButton(tr("&Include"), gbCommand);
+    ckPathInclude->setObjectName("ckPathInclude");
+    ckPathExclude = new QRadioButton(tr("E&xclude"), gbCommand);
+    ckPathExclude->setObjectName("ckPathExclude");
+    ckPathExclude->setToolTip(tr("Files directly in this folder are left out; its sub-folders are "
+                                 "still searched"));
+    rbExcludeBelow = new QRadioButton(tr("Exclude with &sub-folders"), gbCommand);
+    rbExcludeBelow->setObjectName("rbExcludeBelow");
+    rbExcludeBelow->setToolTip(tr("This folder and everything below it are not searched at all"));
+    auto* status = new QVBoxLayout(gbCommand);
+    status->addWidget(ckPathInclude);
+    status->addWidget(ckPathExclude);
+    status->addWidget(rbExcludeBelow);
+
+    grid->addWidget(StaticText1, 0, 0);
+    grid->addWidget(edLocation2, 0, 1);
+    grid->addWidget(btnBrowseDirs, 0, 2);
+    grid->addWidget(btnInclude, 0, 3);
+    stWalkRules = new QLabel(page);
+    stWalkRules->setObjectName("stWalkRules");
+    stWalkRules->setWordWrap(true);
+    stWalkRules->hide();
+    grid->addWidget(stWalkRules, 5, 0, 1, 4);
+    grid->addWidget(lvSearchPaths, 1, 0, 4, 2);
+    grid->addWidget(gbCommand, 1, 2, 1, 2);
+    grid->addWidget(btnDeletePath, 2, 2, 1, 2);
+    grid->addWidget(btnEmptyPaths, 3, 2, 1, 2);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(1, 1);
+
+    QWidget::setTabOrder(edLocation2, btnBrowseDirs);
+    QWidget::setTabOrder(btnBrowseDirs, btnInclude);
+    QWidget::setTabOrder(btnInclude, lvSearchPaths);
+    QWidget::setTabOrder(lvSearchPaths, ckPathInclude);
+    QWidget::setTabOrder(ckPathInclude, ckPathExclude);
+    QWidget::setTabOrder(ckPathExclude, rbExcludeBelow);
+    QWidget::setTabOrder(rbExcludeBelow, btnDeletePath);
+    QWidget::setTabOrder(btnDeletePath, btnEmptyPaths);
+
+    // Enter in the location box adds it, as the Add button does.
+    connect(edLocation2, &QLineEdit::returnPressed, this, &MainWindow::btnIncludeClick);
+    connect(btnInclude, &QPushButton::clicked, this, &MainWindow::btnIncludeClick);
+    connect(btnBrowseDirs, &QPushButton::clicked, this, &MainWindow::btnBrowseDirsClick);
+    connect(btnDeletePath, &QPushButton::clicked, this, &MainWindow::btnDeletePathClick);
+    connect(btnEmptyPaths, &QPushButton::clicked, this, &MainWindow::btnEmptyPathsClick);
+    lvSearchPaths->installEventFilter(this);
+    connect(lvSearchPaths, &QTreeWidget::itemClicked, this, &MainWindow::lvSearchPathsClick);
+    connect(lvSearchPaths, &QTreeWidget::itemDoubleClicked, this,
+            &MainWindow::lvSearchPathsDblClick);
+    connect(ckPathInclude, &QRadioButton::clicked, this, &MainWindow::ckPathIncludeClick);
+    connect(ckPathExclude, &QRadioButton::clicked, this, &MainWindow::ckPathExcludeClick);
+    connect(rbExcludeBelow, &QRadioButton::clicked, this, &MainWindow::rbExcludeBelowClick);
+    return page;
+}
+
+void MainWindow::FormCreate() {
+    lbConstraintsAvailable->clear();
+    const FilterList catalogue = filter_catalogue();
+    for (unsigned i = 0; i < catalogue.count(); ++i)
+        global::add_line(lbConstraintsAvailable, catalogue[i]);
+    // The program's icon is compiled in; the window took it above.
+    global::set_changed(0);
+    painted_ = 0;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The setup is read at the first paint; a window hidden behind others
+    // may get its first paint late, so the first show asks for one as well.
+    QTimer::singleShot(0, this, &MainWindow::FormPaint);
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    FormPaint();
+}
+
+void MainWindow::FormPaint() {
+    if (painted_ != 0)
+        return;
+    painted_ = 1;
+    ProgramSetup setup(global::setup_label, 1.0);
+    const bool had_setup = setup.load_setup() == 1;
+    ApplySetup(setup);
+    // A first start: a search that can run at once, as New Search makes it,
+    // with the home folder already listed.
+    if (!had_setup)
+        StartAsNewSearch();
+    global::set_changed(0);
+    // Not from inside the paint: opening may show a message box.
+    if (!start_file_.empty())
+        QTimer::singleShot(0, this, &MainWindow::OpenStartFile);
+}
+
+void MainWindow::OpenAtStart(const zstring& path) {
+    start_file_ = path;
+    if (painted_ != 0)
+        QTimer::singleShot(0, this, &MainWindow::OpenStartFile);
+}
+
+void MainWindow::OpenStartFile() {
+    if (start_file_.empty())
+        return;
+    const zstring path = start_file_;
+    start_file_ = zstring();
+    // Save offers the name it was opened from, as after Open.
+    open_file_name_ = global::to_display(path);
+    OpenSearchFile(path);
+}
+
+void MainWindow::ApplySetup(const ProgramSetup& setup) {
+    const int page = setup.page_index();
+    TabbedNotebook1->setCurrentIndex(page >= 0 && page < TabbedNotebook1->count() ? page
+                                                                                  : page_filters);
+    if (SpecialItemsForm)
+        SpecialItemsForm->ShowBuiltInMasks();
+    // The setup's folder is the program's own; the user's home folder is
+    // where a search on this system starts.
+    edLocation2->setText(global::to_display(default_location()));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (session_.is_running() &&
+        ShowMessage(this, tr("A search operation is running: Are you sure that you want to quit?"),
+                    global::caption_warning, QMessageBox::Warning,
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::No) {
+        event->ignore();
+        return;
+    }
+    OfferToSave();
+    event->accept();
+}
+
+void MainWindow::FormDestroy() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    session_.stop();
+    ProgramSetup setup(global::setup_label, 1.0);
+    setup.set_page_index(TabbedNotebook1->currentIndex());
+    setup.save_setup();
+    WindowSettings().setValue("main/geometry", saveGeometry());
+    lbLocalFiles->SaveLayout();
+    WindowSettings().sync();
+    session_.halt();
+    OfferToSave();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        if (watched == lbConstraintsUsed->viewport())
+            btnEditAttributesClick();
+        else if (watched == lbConstraintsAvailable->viewport())
+            btnHelpOnSelectedFilterClick();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == lbConstraintsAvailable && enter) {
+            btnAddConstraintClick();
+            return true;
+        }
+        if (watched == lbConstraintsUsed && enter) {
+            btnEditAttributesClick();
+            return true;
+        }
+        if (watched == lbConstraintsUsed && key == Qt::Key_Delete) {
+            btnDeleteConstraintClick();
+            return true;
+        }
+        if (watched == lvSearchPaths && key == Qt::Key_Delete) {
+            btnDeletePathClick();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::OfferToSave() {
+    if (global::changed() == 1 &&
+        ShowMessage(this, tr("Do you want to save your search changes?"), global::caption_notice,
+                    QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::Yes) == QMessageBox::Yes)
+        aFileSaveExecute();
+    global::set_changed(0);
+}
+
+QList<zstring> MainWindow::UsedFilters() const {
+    QList<zstring> entries;
+    for (int i = 0; i < lbConstraintsUsed->count(); ++i)
+        entries << global::line_bytes(lbConstraintsUsed->item(i));
+    return entries;
+}
+
+void MainWindow::GatherDefinition(SearchDefinition& definition) {
+    definition = current();
+    FileContentsForm->Collect(definition);
+    FileAttributes attributes;
+    FileAttributesForm->Collect(attributes);
+    definition.set_attributes(attributes);
+    FilterList filters;
+    for (int i = 0; i < lbConstraintsUsed->count(); ++i)
+        filters[static_cast<unsigned>(i)] = global::line_bytes(lbConstraintsUsed->item(i));
+    definition.set_filters(filters);
+    DateTimeForm->Collect(definition);
+    SpecialItemsForm->Collect(definition);
+}
+
+void MainWindow::ShowDefinition(const SearchDefinition& shown) {
+    // A copy: shown may be current() itself, which the lines below clear piece by piece.
+    const SearchDefinition definition =
+        shown; // NOLINT(performance-unnecessary-copy-initialization)
+    current() = definition;
+    FileContentsForm->Apply(definition);
+    current().set_attributes(definition.attributes());
+    // A definition that does not select by attribute and chooses none (a new
+    // one) leaves the dialog at its defaults, all ticked: adding the filter
+    // later then works without a visit to the dialog.
+    zstring unused;
+    if (!definition.has_filter_kind(filter_attributes) && !definition.attributes().is_valid(unused))
+        FileAttributesForm->btnDefaultsClick();
+    else
+        FileAttributesForm->Apply(definition.attributes());
+    lbConstraintsUsed->clear();
+    for (unsigned i = 0; i < definition.filters().count(); ++i)
+        global::add_line(lbConstraintsUsed, definition.filters()[i]);
+    current().set_locations(LocationList());
+    lvSearchPaths->clear();
+    for (unsigned i = 0; i < definition.locations().count(); ++i)
+        AddLocation(definition.locations()[i]);
+    // A folder excluded below that the file does not also list as an
+    // exclude location still gets its row, so it is seen and can be changed.
+    Array<CountedText, unsigned int> below;
+    definition.get_extension_values(extension_exclude_below, below);
+    for (unsigned i = 0; i < below.count(); ++i) {
+        bool listed = false;
+        const LocationList& locations = current().locations();
+        for (unsigned k = 0; k < locations.count() && !listed; ++k)
+            listed = locations[k].is_exclude() && locations[k].path() == below[i];
+        if (!listed)
+            AddLocation(Location(status_exclude, below[i]));
+    }
+    ShowWalkRules();
+    if (definition.has_date_rule())
+        DateTimeForm->Apply(definition);
+    SpecialItemsForm->Apply(definition);
+}
+
+void MainWindow::ShowWalkRules() {
+    QStringList rules;
+    Array<CountedText, unsigned int> skip;
+    current().get_skip_folders(skip);
+    if (skip.count() > 0) {
+        QStringList masks;
+        for (unsigned i = 0; i < skip.count(); ++i)
+            masks << global::to_display(skip[i]);
+        rules << tr("folders named %1 are not entered").arg(masks.join(QStringLiteral(", ")));
+    }
+    if (current().one_file_system())
+        rules << tr("folders on another file system than their location are not entered");
+    stWalkRules->setVisible(!rules.isEmpty());
+    stWalkRules->setText(
+        rules.isEmpty()
+            ? QString()
+            : tr("This search file also says: %1.").arg(rules.join(QStringLiteral("; "))));
+}
+
+void MainWindow::OpenSearchFile(const zstring& path) {
+    SearchDefinition definition;
+    if (!file_commands::read_search_file(this, path, definition))
+        return;
+    ShowDefinition(definition);
+    global::set_changed(0);
+}
+
+void MainWindow::SaveSearchFile(const zstring& path) {
+    GatherDefinition(current());
+    if (!file_commands::write_search_file(this, path, current()))
+        return;
+    global::set_changed(0);
+}
+
+QString MainWindow::ChooseSearchFile(bool for_saving) {
+    return file_commands::choose_search_file(this, for_saving, open_file_name_);
+}
+
+void MainWindow::aFileOpenExecute() {
+    const QString chosen = ChooseSearchFile(false);
+    if (chosen.isEmpty())
+        return;
+    open_file_name_ = chosen;
+    OpenSearchFile(global::to_bytes(chosen));
+}
+
+void MainWindow::aFileSaveExecute() {
+    const QString chosen = ChooseSearchFile(true);
+    if (chosen.isEmpty())
+        return;
+    open_file_name_ = chosen;
+    SaveSearchFile(global::to_bytes(chosen));
+}
+
+void MainWindow::aFileNewExecute() {
+    OfferToSave();
+    ShowDefinition(SearchDefinition());
+    ApplySetup(ProgramSetup(global::setup_label, 1.0));
+    global::add_line(lbConstraintsUsed, filter_entry(filter_all_files));
+    global::set_changed(0);
+}
+
+void MainWindow::StartAsNewSearch() {
+    if (lbConstraintsUsed->count() == 0)
+        global::add_line(lbConstraintsUsed, filter_entry(filter_all_files));
+    if (current().locations().count() == 0) {
+        AddLocation(Location(status_include, default_location()));
+        edLocation2->clear();
+    }
+}
+
+void MainWindow::SetRobotLog(QWidget* robot) {
+    if (auto* old = qobject_cast<RunMonitorWindow*>(robot_log_.data()))
+        disconnect(old, &RunMonitorWindow::searchRequested, this, nullptr);
+    robot_log_ = robot;
+    if (auto* log = qobject_cast<RunMonitorWindow*>(robot))
+        connect(log, &RunMonitorWindow::searchRequested, this, [this] { StartSearch(); });
+}
+
+void MainWindow::aRoboLogExecute() {
+    if (robot_log_) {
+        // It opens over the middle of this window, where the user is looking.
+        if (!robot_log_->isVisible()) {
+            robot_log_->adjustSize();
+            QRect place = robot_log_->frameGeometry();
+            place.moveCenter(frameGeometry().center());
+            robot_log_->move(place.topLeft());
+        }
+        robot_log_->show();
+        robot_log_->raise();
+        robot_log_->activateWindow();
+    }
+}
+
+void MainWindow::aProgramQuickSearchExecute() {
+    if (session_.is_running()) {
+        ShowMessage(this, tr("Search is already running."), global::app_title, QMessageBox::NoIcon);
+        return;
+    }
+    aRoboLogExecute();
+    if (robot_log_) {
+        QMetaObject::invokeMethod(robot_log_, "btnResetResultsClick", Qt::DirectConnection);
+        QMetaObject::invokeMethod(robot_log_, "btnSearchNowClick", Qt::DirectConnection);
+    }
+}
+
+void MainWindow::aProgramCloseExecute() {
+    close();
+}
+
+void MainWindow::aProgramHelpExecute() {
+    ShowHelp(0);
+}
+
+void MainWindow::aProgramAboutExecute() {
+    if (AboutForm) {
+        AboutForm->show();
+        AboutForm->raise();
+        AboutForm->activateWindow();
+    }
+}
+
+void MainWindow::aProgramWebSiteExecute() {
+    const QString address = global::web_site_url();
+    if (!address.isEmpty() && !DesktopSeam::current().open_url(QUrl(address)))
+        ShowMessage(this, tr("Unable to open the web site:\n") + address, global::caption_error,
+                    QMessageBox::Critical);
+}
+
+void MainWindow::aPageHelpExecute() {
+    switch (TabbedNotebook1->currentIndex()) {
+    case page_filters:
+        ShowHelp(1213);
+        break;
+    case page_locations:
+        ShowHelp(1206);
+        break;
+    case page_results:
+        ShowHelp(1200);
+        break;
+    default:
+        ShowHelp(0);
+        break;
+    }
+}
+
+// ---- Filter page ----
+
+void MainWindow::btnAddConstraintClick() {
+    QListWidgetItem* selected = lbConstraintsAvailable->currentItem();
+    if (!selected || !selected->isSelected())
+        return;
+    const zstring entry = global::line_bytes(selected);
+    if (filter_kind(entry) == filter_no_kind)
+        return;
+    FilterList used;
+    for (int i = 0; i < lbConstraintsUsed->count(); ++i)
+        used[static_cast<unsigned>(i)] = global::line_bytes(lbConstraintsUsed->item(i));
+    const UsedFilterChange change = add_used_filter(used, entry);
+    if (change.scan >= 0)
+        current().set_scan(change.scan == 1);
+    // The list box follows the list entry by entry, so a swap or an in-place
+    // replacement keeps every other line where it was.
+    for (unsigned i = 0; i < used.count(); ++i) {
+        QListWidgetItem* line = lbConstraintsUsed->item(static_cast<int>(i));
+        if (!line)
+            global::add_line(lbConstraintsUsed, used[i]);
+        else if (!(global::line_bytes(line) == used[i]))
+            global::set_line(line, used[i]);
+    }
+    if (change.select >= 0)
+        lbConstraintsUsed->setCurrentRow(change.select);
+    if (change.changed)
+        global::set_changed(1);
+}
+
+void MainWindow::btnDeleteConstraintClick() {
+    global::set_changed(1);
+    QListWidgetItem* selected = lbConstraintsUsed->currentItem();
+    if (selected && selected->isSelected())
+        delete selected;
+    if (lbConstraintsUsed->count() == 0)
+        btnEditAttributes->setEnabled(false);
+    else
+        lbConstraintsUsedClick();
+}
+
+void MainWindow::lbConstraintsUsedClick() {
+    QListWidgetItem* selected = lbConstraintsUsed->currentItem();
+    if (!selected || !selected->isSelected())
+        return;
+    btnEditAttributes->setEnabled(global::line_bytes(selected).find("...", 0) >= 0);
+}
+
+void MainWindow::btnEditAttributesClick() {
+    QListWidgetItem* selected = lbConstraintsUsed->currentItem();
+    if (!btnEditAttributes->isEnabled() || !selected || !selected->isSelected())
+        return;
+    EditFilter(global::line_bytes(selected));
+}
+
+void MainWindow::EditFilter(const zstring& entry) {
+    switch (filter_kind(entry)) {
+    case filter_attributes:
+        RunModal(FileAttributesForm);
+        break;
+    case filter_date:
+        RunModal(DateTimeForm);
+        break;
+    case filter_contents:
+        RunModal(FileContentsForm);
+        break;
+    case filter_name_pattern:
+        // Cancel here throws away every edit made in the dialog.
+        if (RunModal(SpecialItemsForm) == global::modal_cancel)
+            SpecialItemsForm->ShowBuiltInMasks();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::lbConstraintsAvailableClick() {
+    QListWidgetItem* selected = lbConstraintsAvailable->currentItem();
+    if (selected && selected->isSelected())
+        btnHelpOnSelectedFilter->setVisible(true);
+}
+
+void MainWindow::btnHelpOnSelectedFilterClick() {
+    QListWidgetItem* selected = lbConstraintsAvailable->currentItem();
+    if (selected && selected->isSelected())
+        ShowFilterHelp(global::line_bytes(selected));
+}
+
+void MainWindow::ShowFilterHelp(const zstring& entry) {
+    const FilterHelp help = filter_help(filter_kind(entry));
+    if (help.message)
+        ShowMessage(this, help.message, filter_help_caption, QMessageBox::NoIcon);
+    else
+        ShowHelp(help.topic);
+}
+
+// ---- Locations page ----
+
+int MainWindow::SelectedLocationRow() const {
+    QTreeWidgetItem* row = lvSearchPaths->currentItem();
+    if (!row || !row->isSelected())
+        return -1;
+    const int index = lvSearchPaths->indexOfTopLevelItem(row);
+    return index < static_cast<int>(current().locations().count()) ? index : -1;
+}
+
+MainWindow::RowStatus MainWindow::StatusOfLocation(unsigned index) const {
+    const Location& location = current().locations()[index];
+    if (!location.is_exclude())
+        return RowStatus::include;
+    return current().excludes_below(location.path()) ? RowStatus::exclude_below
+                                                     : RowStatus::exclude;
+}
+
+void MainWindow::SetRowStatus(QTreeWidgetItem* row, RowStatus status) {
+    switch (status) {
+    case RowStatus::include:
+        row->setIcon(0, QIcon(QStringLiteral(":/icons/include.png")));
+        row->setToolTip(0, tr("Include: this folder and its sub-folders are searched"));
+        break;
+    case RowStatus::exclude:
+        row->setIcon(0, QIcon(QStringLiteral(":/icons/exclude.png")));
+        row->setToolTip(0, tr("Exclude: files directly in this folder are left out"));
+        break;
+    case RowStatus::exclude_below:
+        row->setIcon(0, QIcon(QStringLiteral(":/icons/exclude-below.png")));
+        row->setToolTip(
+            0, tr("Exclude with sub-folders: nothing in or below this folder is searched"));
+        break;
+    }
+}
+
+void MainWindow::AddLocation(const Location& location) {
+    LocationList locations = current().locations();
+    locations[locations.count()] = location;
+    current().set_locations(locations);
+    auto* row = new QTreeWidgetItem(lvSearchPaths);
+    row->setText(0, global::to_display(location.path()));
+    SetRowStatus(row, StatusOfLocation(locations.count() - 1));
+    global::set_changed(1);
+}
+
+void MainWindow::btnIncludeClick() {
+    const zstring text = global::to_bytes(edLocation2->text());
+    if (text.empty()) {
+        ShowMessage(this, tr("Please type-in or select a search location (folder)."),
+                    global::caption_error, QMessageBox::Critical);
+        return;
+    }
+    // The same folder is listed once: byte for byte (the file system tells
+    // /x/docs and /x/Docs apart), a trailing "/" aside.
+    const LocationList& locations = current().locations();
+    for (unsigned i = 0; i < locations.count(); ++i) {
+        if (same_location(locations[i].path(), text)) {
+            edLocation2->clear();
+            return;
+        }
+    }
+    const Location location(status_include, text);
+    zstring message;
+    if (!location.is_valid(message)) {
+        ShowMessage(this, global::to_display(message), global::caption_error,
+                    QMessageBox::Critical);
+        return;
+    }
+    // Only a regular file is ever opened, so a FIFO or device named here
+    // cannot block the window.
+    if (open_regular_file(AT_FDCWD, text.c_str()).valid()) {
+        // A mask is matched against the name alone: the name is what can
+        // take the file.
+        const char* slash = std::strrchr(text.c_str(), '/');
+        const zstring name(slash ? slash + 1 : text.c_str());
+        if (ShowMessage(this,
+                        tr("`%1` is a file. Its name `%2` will be added to the names and masks "
+                           "of \"SELECT by name pattern ...\" (dialog \"Include / exclude files "
+                           "names and types\").")
+                            .arg(global::to_display(text), global::to_display(name)),
+                        global::caption_notice, QMessageBox::Information,
+                        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok)
+            SpecialItemsForm->AddMask(NameMask(status_include, name));
+        return;
+    }
+    // Asks the file system about the folder itself; the process's current
+    // folder is never changed.
+    if (!is_folder(text.c_str()) || ::access(text.c_str(), X_OK) != 0) {
+        ShowMessage(this,
+                    tr("Unable to locate directory `%1`. Please try again, or use the `browse` "
+                       "feature.")
+                        .arg(global::to_display(text)),
+                    global::caption_error, QMessageBox::Critical);
+        return;
+    }
+    AddLocation(location);
+    edLocation2->clear();
+}
+
+void MainWindow::btnBrowseDirsClick() {
+    if (RunModal(DirSelect) == global::modal_ok)
+        edLocation2->setText(DirSelect->ebDirDisplay->text());
+}
+
+void MainWindow::SetLocationStatus(RowStatus status) {
+    const int index = SelectedLocationRow();
+    if (index < 0)
+        return;
+    LocationList locations = current().locations();
+    Location& location = locations[static_cast<unsigned>(index)];
+    location.set_status(status == RowStatus::include ? status_include : status_exclude);
+    current().set_locations(locations);
+    current().set_excludes_below(location.path(), status == RowStatus::exclude_below);
+    SetRowStatus(lvSearchPaths->topLevelItem(index), status);
+    global::set_changed(1);
+}
+
+void MainWindow::lvSearchPathsClick() {
+    const int index = SelectedLocationRow();
+    if (index < 0)
+        return;
+    // As a click on the radio would, a change of its mark writes the status
+    // back and marks the search changed.
+    const RowStatus status = StatusOfLocation(static_cast<unsigned>(index));
+    QRadioButton* radio = status == RowStatus::exclude_below ? rbExcludeBelow
+                          : status == RowStatus::exclude     ? ckPathExclude
+                                                             : ckPathInclude;
+    if (!radio->isChecked()) {
+        radio->setChecked(true);
+        SetLocationStatus(status);
+    }
+}
+
+void MainWindow::lvSearchPathsDblClick() {
+    const int index = SelectedLocationRow();
+    if (index < 0)
+        return;
+    if (current().locations()[static_cast<unsigned>(index)].status() == status_exclude) {
+        ckPathIncludeClick();
+        ckPathInclude->setChecked(true);
+    } else {
+        ckPathExcludeClick();
+        ckPathExclude->setChecked(true);
+    }
+}
+
+void MainWindow::ckPathIncludeClick() {
+    SetLocationStatus(RowStatus::include);
+}
+
+void MainWindow::ckPathExcludeClick() {
+    SetLocationStatus(RowStatus::exclude);
+}
+
+void MainWindow::rbExcludeBelowClick() {
+    SetLocationStatus(RowStatus::exclude_below);
+}
+
+void MainWindow::btnDeletePathClick() {
+    const int index = SelectedLocationRow();
+    if (index < 0)
+        return;
+    LocationList locations = current().locations();
+    current().set_excludes_below(locations[static_cast<unsigned>(index)].path(), false);
+    locations.remove(static_cast<unsigned>(index));
+    current().set_locations(locations);
+    delete lvSearchPaths->takeTopLevelItem(index);
+    global::set_changed(1);
+}
+
+void MainWindow::btnEmptyPathsClick() {
+    lvSearchPaths->clear();
+    current().set_extension_values(extension_exclude_below, Array<CountedText, unsigned int>());
+    current().set_locations(LocationList());
+}

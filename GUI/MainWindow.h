@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: MIT
+// MainWindow: the main window. The user builds a search here: the filter page
+// (which filter kinds apply), the locations page (which folders are walked)
+// and the results page (what a search found). Toolbar and menus share one set
+// of actions. The window moves a search definition between the screen, the
+// filter dialogs and the shared definition, and opens and saves search files.
+//
+// The window starts, stops and watches searches through the session it is
+// given; its results page registers its feed with that session, and the robot
+// window asks for a search through the searchRequested signal.
+//
+// Window thread only, except the feed's receiving side (the run's consumer
+// thread).
+//
+// The results page and its actions (aSr*, Timer1, ClearResults,
+// ShowResultsPage, AddResult, MakeSearchFilter, ShowDetails) are implemented
+// in uKVMResults.cpp; BuildResultsPage fills the third page there.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+#include "core/zstring.h"
+#include "engine/SearchSession.h"
+#include "output/ResultList.h"
+
+class QAction;
+class QActionGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class ResultsActions;
+class ResultsTable;
+
+class NameMask;
+class NodeResult;
+class Location;
+class ProgramSetup;
+class ResultsFeed;
+class NotSearchedWindow;
+class TitleFlash;
+class SearchDefinition;
+class DefinitionFilter;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(SearchSession& session = default_session(), QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The search robot window, created after this one. Quick search calls its
+    // slots btnResetResultsClick and btnSearchNowClick by name; its
+    // searchRequested signal starts a search here.
+    void SetRobotLog(QWidget* robot);
+    QWidget* RobotLog() const { return robot_log_; }
+    SearchSession& Session() const { return session_; }
+
+    void OfferToSave();
+    void ApplySetup(const ProgramSetup& setup);
+    void GatherDefinition(SearchDefinition& definition);
+    void ShowDefinition(const SearchDefinition& definition);
+    // Paths are the file system's bytes.
+    void OpenSearchFile(const zstring& path);
+    // A search file named when the program starts (the command line, or a
+    // file manager's "open with"): opened as Open does, once the first paint
+    // has applied the setup, which would otherwise overwrite its name masks.
+    void OpenAtStart(const zstring& path);
+    void SaveSearchFile(const zstring& path);
+    void EditFilter(const zstring& entry);
+    void ShowFilterHelp(const zstring& entry);
+    void AddLocation(const Location& location);
+
+    // Results page.
+    void ClearResults();
+    void ShowResultsPage();
+    // Hands a found file to the results page as a run does.
+    void AddResult(const NodeResult& record);
+    ResultsFeed& Feed() const { return *feed_; }
+    // The list of what the last run could not search; the results page links
+    // to it with its count.
+    NotSearchedWindow* NotSearched() const { return not_searched_; }
+    DefinitionFilter* MakeSearchFilter(zstring& message);
+    // Empties the results, builds the filter from the definition on screen and
+    // starts a run of it in the session; failures are shown. 1 started.
+    int StartSearch();
+    void ShowDetails(bool visible);
+    // The run that filled the list has ended, after so many seconds.
+    void RunFinished(bool stopped_by_user, double seconds);
+    void UpdateResultsCount();
+    // Explains the current definition's verdict on one file.
+    void ExplainFile(const QByteArray& path);
+
+    // The entry texts of the filter lists, in list order.
+    QList<zstring> UsedFilters() const;
+
+    // Actions.
+    QAction* aSrOmit = nullptr;
+    QAction* aSrOpen = nullptr;
+    QAction* aSrEmpty = nullptr;
+    QAction* aSrProperties = nullptr;
+    QAction* aSrSaveResults = nullptr;
+    QAction* aSrBatchMaker = nullptr;
+    QAction* aRoboLog = nullptr;
+    QAction* aFileOpen = nullptr;
+    QAction* aFileNew = nullptr;
+    QAction* aFileSave = nullptr;
+    QAction* aFileDelete = nullptr;
+    QAction* aProgramClose = nullptr;
+    QAction* aProgramHelp = nullptr;
+    QAction* aProgramAbout = nullptr;
+    QAction* aProgramWebSite = nullptr;
+    QAction* aProgramQuickSearch = nullptr;
+    QAction* aPageHelp = nullptr;
+    QAction* aProgramTestFile = nullptr;
+
+    QToolBar* ToolBar1 = nullptr;
+    QTabWidget* TabbedNotebook1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // Filter page.
+    QGroupBox* gbConstraints = nullptr;
+    QLabel* Label4 = nullptr;
+    QListWidget* lbConstraintsUsed = nullptr;
+    QPushButton* btnEditAttributes = nullptr;
+    QPushButton* btnAddConstraint = nullptr;
+    QPushButton* btnDeleteConstraint = nullptr;
+    QLabel* Label1 = nullptr;
+    QListWidget* lbConstraintsAvailable = nullptr;
+    QPushButton* btnHelpOnSelectedFilter = nullptr;
+
+    // Locations page.
+    QLabel* StaticText1 = nullptr;
+    QLineEdit* edLocation2 = nullptr;
+    QPushButton* btnBrowseDirs = nullptr;
+    QPushButton* btnInclude = nullptr;
+    QPushButton* btnDeletePath = nullptr;
+    QPushButton* btnEmptyPaths = nullptr;
+    QTreeWidget* lvSearchPaths = nullptr;
+    QGroupBox* gbCommand = nullptr;
+    QRadioButton* ckPathInclude = nullptr;
+    QRadioButton* ckPathExclude = nullptr;
+    QRadioButton* rbExcludeBelow = nullptr; // "Exclude with sub-folders"
+    // What the search file leaves out beyond the list (folders skipped by
+    // name, staying on one file system), so that no rule works unseen.
+    QLabel* stWalkRules = nullptr;
+
+    // Results page (built by BuildResultsPage).
+    QLabel* Label2 = nullptr;
+    QLineEdit* ebFileName = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* ebFileDate = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* ebFileDir = nullptr;
+    QLineEdit* edResultsFilter = nullptr;
+    QLabel* stResultsCount = nullptr;
+    QLabel* stNotSearched = nullptr; // "N folders or files could not be searched" (a link)
+    ResultsTable* lbLocalFiles = nullptr;
+    ResultsActions* SrActions = nullptr;
+    QMenu* popSearchResults = nullptr;
+    QMenu* SearchResults1 = nullptr;
+
+    // The last file opened or saved; "Default.sea" at first.
+    const QString& OpenDialogFileName() const { return open_file_name_; }
+
+public slots:
+    void aRoboLogExecute();
+    void aFileOpenExecute();
+    void aFileNewExecute();
+    void aFileSaveExecute();
+    void aProgramCloseExecute();
+    void aProgramHelpExecute();
+    void aProgramAboutExecute();
+    void aProgramWebSiteExecute();
+    void aProgramQuickSearchExecute();
+    void aPageHelpExecute();
+
+    void aSrOpenExecute();
+    void aSrOmitExecute();
+    void aProgramTestFileExecute();
+    void aSrEmptyExecute();
+    void aSrPropertiesExecute();
+    void aSrSaveResultsExecute();
+    void aSrBatchMakerExecute();
+    void Timer1Timer();
+    void lbLocalFilesClick();
+    void lbLocalFilesContextPopup(const QPoint& at);
+
+    void btnAddConstraintClick();
+    void btnDeleteConstraintClick();
+    void lbConstraintsUsedClick();
+    void btnEditAttributesClick();
+    void lbConstraintsAvailableClick();
+    void btnHelpOnSelectedFilterClick();
+
+    void btnIncludeClick();
+    void btnBrowseDirsClick();
+    void btnDeletePathClick();
+    void btnEmptyPathsClick();
+    void lvSearchPathsClick();
+    void lvSearchPathsDblClick();
+    void ckPathIncludeClick();
+    void ckPathExcludeClick();
+    void rbExcludeBelowClick();
+
+    // Program end: stops a run and writes the setup. Runs once.
+    void FormDestroy();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormPaint();
+    void CreateActions();
+    void CreateMenusAndToolbar();
+    QWidget* CreateFilterPage();
+    QWidget* CreateLocationsPage();
+    void BuildResultsPage(QWidget* page);
+    void ShowNotSearchedCount(int count);
+    // A row's status as the page shows it: include, exclude, or exclude with
+    // sub-folders (stored as an exclude location and the exclude-below
+    // extension of its path).
+    enum class RowStatus { include, exclude, exclude_below };
+    RowStatus StatusOfLocation(unsigned index) const;
+    void SetLocationStatus(RowStatus status);
+    void SetRowStatus(QTreeWidgetItem* row, RowStatus status);
+    // The defaults of a new search where the setup or the definition leaves
+    // nothing: "DETECT all files" and the home folder.
+    void StartAsNewSearch();
+    void ShowWalkRules();
+    int SelectedLocationRow() const;
+    QString ChooseSearchFile(bool for_saving);
+    void OpenStartFile();
+
+    SearchSession& session_;
+    std::unique_ptr<ResultsFeed> feed_;
+    std::unique_ptr<TitleFlash> flash_;
+    NotSearchedWindow* not_searched_ = nullptr; // a child window
+    QPointer<QWidget> robot_log_;
+    QString open_file_name_;
+    zstring start_file_;
+    unsigned painted_ = 0;
+    bool destroyed_ = false;
+    // The last run, for the count line.
+    bool running_ = false;
+    bool ran_ = false;
+    bool stopped_ = false;
+    double run_seconds_ = 0;
+    // The line whose details the fields show.
+    QByteArray details_path_;
+    // The lines a script is made of when the list shows a part or another order.
+    ResultList script_lines_;
+};
+
+extern QPointer<MainWindow> KVM01;

@@ -1,0 +1,450 @@
+// SPDX-License-Identifier: MIT
+// The results page of the main window: the found files, their details and
+// the commands on them (open, properties, empty, save as text, script).
+//
+// Threads: AddResult(s) runs on the run's consumer thread and only appends to
+// the guarded pending list; everything else runs on the window thread. The
+// one-second timer takes the whole pending list in one swap under the lock
+// and then adds it to the list model in one insertion, so the consumer never
+// waits for the list's display work.
+#include <QApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <mutex>
+
+#include "GUI/ExplainWindow.h"
+#include "GUI/FileCommands.h"
+#include "GUI/FilePropertiesWindow.h"
+#include "GUI/INCLUDE/DesktopSeam.h"
+#include "GUI/INCLUDE/DialogSeam.h"
+#include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/MainWindow.h"
+#include "GUI/ProgressWindow.h"
+#include "GUI/ResultsActions.h"
+#include "GUI/ResultsFeed.h"
+#include "GUI/ResultsModel.h"
+#include "GUI/ResultsTable.h"
+#include "GUI/ScriptWindow.h"
+#include "GUI/TitleFlash.h"
+#include "core/paths.h"
+#include "engine/DefinitionFilter.h"
+#include "engine/NodeResult.h"
+#include "engine/RunConsumer.h"
+#include "engine/SearchSession.h"
+#include "output/ResultText.h"
+#include "search/CurrentSearch.h"
+
+namespace {
+
+constexpr int page_results = 2;
+
+ResultsModel* model_of(ResultsTable* view) {
+    return view->results();
+}
+
+QLineEdit* make_detail(QWidget* parent, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    QPalette silver = edit->palette();
+    silver.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
+    edit->setPalette(silver);
+    edit->setVisible(false);
+    return edit;
+}
+
+void simple_message(QWidget* owner, const QString& text) {
+    ShowMessage(owner, text, global::app_title, QMessageBox::NoIcon);
+}
+
+// The bytes of the current line when it is selected; empty when the list is
+// empty or no line is selected.
+QByteArray selected_line(ResultsTable* view) {
+    const QModelIndex current = view->currentIndex();
+    if (model_of(view)->rowCount() == 0 || !current.isValid() ||
+        !view->selectionModel()->isSelected(current))
+        return QByteArray();
+    return model_of(view)->line(current.row());
+}
+
+} // namespace
+
+void MainWindow::BuildResultsPage(QWidget* page) {
+    Label2 = new QLabel(tr("File:"), page);
+    Label2->setObjectName("Label2");
+    ebFileName = make_detail(page, "ebFileName");
+    QFont bold("Arial");
+    bold.setBold(true);
+    ebFileName->setFont(bold);
+    Label3 = new QLabel(tr("Date:"), page);
+    Label3->setObjectName("Label3");
+    ebFileDate = make_detail(page, "ebFileDate");
+    Label5 = new QLabel(tr("Folder:"), page);
+    Label5->setObjectName("Label5");
+    ebFileDir = make_detail(page, "ebFileDir");
+    global::name_by_label(Label2, ebFileName);
+    global::name_by_label(Label3, ebFileDate);
+    global::name_by_label(Label5, ebFileDir);
+
+    edResultsFilter = new QLineEdit(page);
+    edResultsFilter->setObjectName("edResultsFilter");
+    edResultsFilter->setPlaceholderText(tr("Show only paths that hold ..."));
+    edResultsFilter->setClearButtonEnabled(true);
+    edResultsFilter->setToolTip(tr("Show only the files whose path holds this text, in any case."));
+    edResultsFilter->setAccessibleName(tr("Filter results"));
+    stResultsCount = new QLabel(page);
+    stResultsCount->setObjectName("stResultsCount");
+    stResultsCount->setTextFormat(Qt::RichText);
+    stResultsCount->setAccessibleName(tr("Results count"));
+    stNotSearched = new QLabel(page);
+    stNotSearched->setObjectName("stNotSearched");
+    stNotSearched->setAccessibleName(tr("Not searched"));
+    stNotSearched->setTextFormat(Qt::RichText);
+    stNotSearched->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                           Qt::LinksAccessibleByKeyboard);
+    stNotSearched->hide();
+
+    lbLocalFiles = new ResultsTable(page);
+    lbLocalFiles->setAccessibleName(tr("Search Results"));
+    SrActions = new ResultsActions(this, lbLocalFiles, model_of(lbLocalFiles));
+    SrActions->setOnRemoved([this] { UpdateResultsCount(); });
+    SrActions->setOnExplain([this](const QByteArray& path) { ExplainFile(path); });
+    aSrOmit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    aSrOmit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    lbLocalFiles->addActions({aSrOmit});
+    // Ctrl+F goes to the filter box from anywhere in the window.
+    auto* find = new QAction(this);
+    find->setObjectName("aSrFindInResults");
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    addAction(find);
+    connect(find, &QAction::triggered, this, [this] {
+        ShowResultsPage();
+        edResultsFilter->setFocus(Qt::ShortcutFocusReason);
+        edResultsFilter->selectAll();
+    });
+    connect(edResultsFilter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        model_of(lbLocalFiles)->set_filter(text);
+        UpdateResultsCount();
+    });
+    // A mouse press moves the current row before it selects it, so the
+    // details follow the selection, not the current row.
+    connect(lbLocalFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { lbLocalFilesClick(); });
+    connect(lbLocalFiles, &ResultsTable::openRequested, this, &MainWindow::aSrOpenExecute);
+    connect(lbLocalFiles, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& at) { lbLocalFilesContextPopup(at); });
+
+    popSearchResults = new QMenu(this);
+    popSearchResults->setObjectName("popSearchResults");
+    struct Item {
+        const char* name;
+        QAction* action;
+    };
+    for (const Item& item :
+         {Item{"Saveresults1", aSrOpen}, Item{"Exclude1", aSrOmit}, Item{"Empty1", aSrEmpty},
+          Item{"Saveresults2", aSrSaveResults}, Item{"BatchMaker1", aSrBatchMaker},
+          Item{"Properties1", aSrProperties}}) {
+        // Each menu item is a proxy of its action, so it has its own name.
+        auto* entry = popSearchResults->addAction(item.action->icon(), item.action->text());
+        entry->setObjectName(item.name);
+        entry->setToolTip(item.action->toolTip());
+        connect(entry, &QAction::triggered, item.action, &QAction::trigger);
+    }
+    popSearchResults->insertActions(
+        popSearchResults->actions().value(1),
+        {SrActions->aSrOpenFolder, SrActions->aSrCopyPath, SrActions->aSrCopyName});
+    popSearchResults->insertActions(popSearchResults->actions().value(5),
+                                    {SrActions->aSrTrash, SrActions->aSrExplain});
+
+    // Two of them on the toolbar too, after the script button.
+    if (auto* scripts = ToolBar1->findChild<QToolButton*>("btnActions")) {
+        QAction* after_scripts = nullptr;
+        const QList<QAction*> items = ToolBar1->actions();
+        for (qsizetype i = 0; i + 1 < items.size(); ++i)
+            if (ToolBar1->widgetForAction(items[i]) == scripts)
+                after_scripts = items[i + 1];
+        for (const auto& [name, action] : {std::pair{"btnOpenFolder", SrActions->aSrOpenFolder},
+                                           std::pair{"btnExplain", SrActions->aSrExplain}}) {
+            auto* button = new QToolButton(ToolBar1);
+            button->setObjectName(name);
+            button->setDefaultAction(action);
+            button->setAutoRaise(true);
+            button->setMinimumSize(33, 23);
+            button->setFocusPolicy(Qt::NoFocus);
+            ToolBar1->insertWidget(after_scripts, button);
+        }
+    }
+
+    // The same commands in the main menu, beside the shortcuts they answer to.
+    SearchResults1 = new QMenu(tr("Search &Results"), this);
+    SearchResults1->setObjectName("SearchResults1");
+    SearchResults1->addActions({aSrOpen, SrActions->aSrOpenFolder, SrActions->aSrCopyPath,
+                                SrActions->aSrCopyName, SrActions->aSrExplain, aSrProperties});
+    SearchResults1->addSeparator();
+    SearchResults1->addActions({aSrOmit, SrActions->aSrTrash, aSrEmpty});
+    SearchResults1->addSeparator();
+    SearchResults1->addActions({aSrSaveResults, aSrBatchMaker});
+    const QList<QAction*> menus = menuBar()->actions();
+    menuBar()->insertMenu(menus.size() > 1 ? menus.last() : nullptr, SearchResults1);
+
+    auto* details = new QGridLayout;
+    details->addWidget(Label2, 0, 0);
+    details->addWidget(ebFileName, 0, 1);
+    details->addWidget(Label3, 1, 0);
+    details->addWidget(ebFileDate, 1, 1);
+    details->addWidget(Label5, 2, 0);
+    details->addWidget(ebFileDir, 2, 1);
+    details->setColumnStretch(1, 1);
+    auto* filter_row = new QHBoxLayout;
+    filter_row->addWidget(edResultsFilter, 1);
+    filter_row->addWidget(stResultsCount);
+    filter_row->addWidget(stNotSearched);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(details);
+    layout->addLayout(filter_row);
+    layout->addWidget(lbLocalFiles, 1);
+}
+
+void MainWindow::ShowNotSearchedCount(int count) {
+    stNotSearched->setVisible(count > 0);
+    if (count > 0)
+        stNotSearched->setText(QStringLiteral("<a href=\"not-searched\">") +
+                               (count == 1 ? tr("%1 folder or file could not be searched")
+                                           : tr("%1 folders or files could not be searched"))
+                                   .arg(QLocale().toString(count)) +
+                               QStringLiteral("</a>"));
+}
+
+void MainWindow::AddResult(const NodeResult& record) {
+    feed_->AddResult(record);
+}
+
+void MainWindow::Timer1Timer() {
+    // The end first: every file the run found came before it.
+    RunEnd end;
+    const bool ended = feed_->take_run_end(end);
+    ResultsModel::Batch batch;
+    feed_->take_all(batch);
+    if (!batch.empty()) {
+        model_of(lbLocalFiles)->append(batch);
+        if (ebFileName->isHidden())
+            ShowDetails(true);
+    }
+    if (ended)
+        RunFinished(end.stopped, end.seconds);
+    UpdateResultsCount();
+    flash_->tick(this, session_.is_running());
+}
+
+void MainWindow::ClearResults() {
+    aSrEmptyExecute();
+    ShowDetails(false);
+    // A run starts.
+    running_ = true;
+    ran_ = true;
+    stopped_ = false;
+    UpdateResultsCount();
+}
+
+void MainWindow::RunFinished(bool stopped_by_user, double seconds) {
+    ran_ = true;
+    stopped_ = stopped_by_user;
+    run_seconds_ = seconds;
+    running_ = false;
+    UpdateResultsCount();
+}
+
+void MainWindow::UpdateResultsCount() {
+    const ResultsModel* model = model_of(lbLocalFiles);
+    ResultsCountState state;
+    state.shown = static_cast<unsigned>(model->rowCount());
+    state.total = model->total();
+    state.filtered = !model->filter().isEmpty();
+    state.ran = ran_;
+    state.running = running_ && session_.is_running();
+    state.stopped = stopped_;
+    state.seconds = run_seconds_;
+    const QString text = ResultsCountText(state);
+    if (stResultsCount->text() != text)
+        stResultsCount->setText(text);
+}
+
+void MainWindow::ExplainFile(const QByteArray& path) {
+    SearchDefinition definition;
+    GatherDefinition(definition);
+    auto* window = new ExplainWindow(this);
+    QString message;
+    if (!window->Fill(definition, path, message)) {
+        delete window;
+        ShowMessage(this, message, global::caption_error, QMessageBox::Critical);
+        return;
+    }
+    window->show();
+}
+
+void MainWindow::aProgramTestFileExecute() {
+    QFileDialog dialog(this, tr("Test a File"));
+    dialog.setObjectName("TestFileDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QString chosen = DialogSeam::current().choose_file(&dialog);
+    if (!chosen.isEmpty())
+        ExplainFile(QFile::encodeName(chosen));
+}
+
+void MainWindow::aSrOmitExecute() {
+    SrActions->aSrOmitExecute();
+}
+
+void MainWindow::ShowResultsPage() {
+    TabbedNotebook1->setCurrentIndex(page_results);
+}
+
+DefinitionFilter* MainWindow::MakeSearchFilter(zstring& message) {
+    SearchDefinition& current = current_search().current();
+    GatherDefinition(current);
+    auto* filter = new DefinitionFilter;
+    if (!prepare_filter(*filter, current, message)) {
+        delete filter;
+        return nullptr;
+    }
+    return filter;
+}
+
+int MainWindow::StartSearch() {
+    // The search is checked before anything changes on screen: a refused
+    // one leaves the page and the last results as they were.
+    zstring message;
+    DefinitionFilter* filter = MakeSearchFilter(message);
+    if (!message.empty()) {
+        delete filter;
+        ShowMessage(this, global::to_display(message), global::caption_error,
+                    QMessageBox::Critical);
+        return 0;
+    }
+    if (!filter) {
+        ShowMessage(this, tr("Unable to extract search filter."), global::caption_error,
+                    QMessageBox::Critical);
+        return 0;
+    }
+    ClearResults();
+    ShowResultsPage();
+    return session_.start(operation_search, filter);
+}
+
+void MainWindow::ShowDetails(bool visible) {
+    ebFileName->setVisible(visible);
+    ebFileDate->setVisible(visible);
+    ebFileDir->setVisible(visible);
+}
+
+void MainWindow::lbLocalFilesClick() {
+    const QByteArray path = selected_line(lbLocalFiles);
+    // A selection that grows or shrinks around the same current line shows
+    // its details once.
+    if (path.isEmpty() || path == details_path_)
+        return;
+    details_path_ = path;
+    FileNode record;
+    if (!record.load(zstring(path.constData()))) {
+        ShowMessage(this, tr("Unable to open this file."), QFile::decodeName(path),
+                    QMessageBox::Critical);
+        return;
+    }
+    ebFileName->setText(global::to_display(record.name()));
+    ebFileDir->setText(global::to_display(record.path()));
+    ebFileDate->setText(QString::asprintf("%02d/%02d/%02d, %02d:%02d.%02d", record.month(),
+                                          record.day(), record.year(), record.hour(),
+                                          record.minute(), record.second()));
+}
+
+void MainWindow::lbLocalFilesContextPopup(const QPoint& at) {
+    if (selected_line(lbLocalFiles).isEmpty())
+        return;
+    popSearchResults->popup(lbLocalFiles->viewport()->mapToGlobal(at));
+}
+
+void MainWindow::aSrOpenExecute() {
+    const QByteArray path = selected_line(lbLocalFiles);
+    if (path.isEmpty())
+        return;
+    if (!OpenWithAssociatedProgram(path) && !StartTextEditor(path))
+        ShowMessage(this,
+                    tr("Unable to open this file, and no text editor could be started for it:\n") +
+                        QFile::decodeName(path),
+                    global::caption_error, QMessageBox::Critical);
+}
+
+void MainWindow::aSrEmptyExecute() {
+    // What the timer has not shown yet goes too, or it would come back.
+    feed_->clear();
+    model_of(lbLocalFiles)->clear();
+    details_path_.clear();
+    ebFileName->clear();
+    ebFileDate->clear();
+    ebFileDir->clear();
+}
+
+void MainWindow::aSrPropertiesExecute() {
+    const QByteArray path = selected_line(lbLocalFiles);
+    if (path.isEmpty())
+        return;
+    auto* viewer = new FilePropertiesWindow(this);
+    if (!viewer->Fill(zstring(path.constData()))) {
+        delete viewer;
+        ShowMessage(this, tr("Unable to open a property viewer for this item."),
+                    global::caption_error, QMessageBox::Critical);
+        return;
+    }
+    viewer->show();
+}
+
+void MainWindow::aSrSaveResultsExecute() {
+    if (session_.is_running()) {
+        simple_message(this, tr("Unable to save results while search is running..."));
+        return;
+    }
+    if (selected_line(lbLocalFiles).isEmpty())
+        return;
+    // What the list shows, in the order it shows it.
+    ResultList shown;
+    bool all = false;
+    model_of(lbLocalFiles)->shown_lines(shown, all);
+    file_commands::save_result_list(this, all ? model_of(lbLocalFiles)->lines() : shown);
+}
+
+void MainWindow::aSrBatchMakerExecute() {
+    if (session_.is_running()) {
+        simple_message(this, tr("Unable to create script while search is running..."));
+        return;
+    }
+    if (model_of(lbLocalFiles)->rowCount() == 0) {
+        ShowMessage(this,
+                    tr("This scripting facility requires a list of files. Please run an Quindle "
+                       "operation to create "
+                       "same."),
+                    global::caption_notice, QMessageBox::Information);
+        return;
+    }
+    if (!frmScriptCreator)
+        frmScriptCreator = new ScriptWindow(this);
+    bool all = false;
+    script_lines_.clear();
+    model_of(lbLocalFiles)->shown_lines(script_lines_, all);
+    if (frmScriptCreator->set_entries(all ? &model_of(lbLocalFiles)->lines() : &script_lines_))
+        RunModal(frmScriptCreator);
+    else
+        simple_message(this, tr("Unable to create script at this time."));
+}

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+#include "GUI/WordListDialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "GUI/HelpWindow.h"
+#include "GUI/INCLUDE/GLOBAL.h"
+
+QPointer<WordListDialog> uEnhancedSearch;
+
+WordListDialog::WordListDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("uEnhancedSearch");
+    setWindowTitle(tr("Enhanced Search"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+
+    Label1 = new QLabel(tr("&word or phrase:"), this);
+    Label1->setObjectName("Label1");
+    ebWord = new QLineEdit(this);
+    ebWord->setObjectName("ebWord");
+    Label1->setBuddy(ebWord);
+    btnButton1 = new QPushButton(tr(">>"), this);
+    btnButton1->setObjectName("btnButton1");
+    btnButton1->setToolTip(tr("Put the word into the list"));
+    btnButton2 = new QPushButton(tr("<<"), this);
+    btnButton2->setObjectName("btnButton2");
+    btnButton2->setToolTip(tr("Take the selected word back to edit it"));
+    btnButton3 = new QPushButton(tr("&empty"), this);
+    btnButton3->setObjectName("btnButton3");
+    btnButton3->setToolTip(tr("Remove every word from the list"));
+    lbWordList = new QListWidget(this);
+    lbWordList->setObjectName("lbWordList");
+    lbWordList->setAccessibleName(tr("Word list"));
+
+    RadioGroup1 = new QGroupBox(tr(" apply to articles that use "), this);
+    RadioGroup1->setObjectName("RadioGroup1");
+    ckAllWords = new QRadioButton(tr("&all of these words."), RadioGroup1);
+    ckAllWords->setObjectName("ckAllWords");
+    ckOneOrMore = new QRadioButton(tr("o&ne or more of these words."), RadioGroup1);
+    ckOneOrMore->setObjectName("ckOneOrMore");
+    ckOneOrMore->setChecked(true);
+    ckWholeWords = new QCheckBox(tr("Match words in words"), RadioGroup1);
+    ckWholeWords->setObjectName("ckWholeWords");
+    ckWholeWords->setVisible(false);
+    auto* group = new QVBoxLayout(RadioGroup1);
+    group->addWidget(ckAllWords);
+    group->addWidget(ckOneOrMore);
+    group->addWidget(ckWholeWords);
+
+    btnHelp = global::glyph_button(this, "btnHelp", global::Glyph::help);
+    btnCancel = global::glyph_button(this, "btnCancel", global::Glyph::cancel);
+    btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
+    btnOk->setAutoDefault(false);
+    btnButton1->setAutoDefault(false);
+
+    auto* arrows = new QVBoxLayout;
+    arrows->addWidget(btnButton1);
+    arrows->addWidget(btnButton2);
+    arrows->addWidget(btnButton3);
+    arrows->addStretch();
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(ebWord, 1, 0, Qt::AlignTop);
+    grid->addLayout(arrows, 1, 1);
+    grid->addWidget(lbWordList, 0, 2, 2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+    QHBoxLayout* buttons = global::button_row(btnHelp, btnOk, btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid, 1);
+    layout->addWidget(RadioGroup1);
+    layout->addLayout(buttons);
+    resize(460, 300);
+
+    // Enter in the word box puts the word into the list.
+    connect(ebWord, &QLineEdit::returnPressed, this, &WordListDialog::btnButton1Click);
+    connect(btnButton1, &QPushButton::clicked, this, &WordListDialog::btnButton1Click);
+    connect(btnButton2, &QPushButton::clicked, this, &WordListDialog::btnButton2Click);
+    connect(lbWordList, &QListWidget::itemDoubleClicked, this, &WordListDialog::btnButton2Click);
+    connect(btnButton3, &QPushButton::clicked, this, &WordListDialog::btnButton3Click);
+    connect(btnOk, &QPushButton::clicked, this, [this] { done(global::modal_ok); });
+    connect(btnCancel, &QPushButton::clicked, this, &WordListDialog::reject);
+    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(1208); });
+}
+
+void WordListDialog::reject() {
+    done(global::modal_cancel_word_list);
+}
+
+void WordListDialog::btnButton1Click() {
+    if (ebWord->text().isEmpty())
+        return;
+    global::add_line(lbWordList, global::to_bytes(ebWord->text()));
+    ebWord->clear();
+}
+
+void WordListDialog::btnButton2Click() {
+    QListWidgetItem* item = lbWordList->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    ebWord->setText(item->text());
+    delete item;
+}
+
+void WordListDialog::btnButton3Click() {
+    lbWordList->clear();
+}
+
+void WordListDialog::Fill(const zstring& text) {
+    lbWordList->clear();
+    ebWord->clear();
+    if (text.empty())
+        return;
+    WordListTerm data;
+    data.set_text(text);
+    if (data.any_word() == 1)
+        ckOneOrMore->setChecked(true);
+    else
+        ckAllWords->setChecked(true);
+    ckWholeWords->setChecked(data.inner_words() != 0);
+    WordList words;
+    data.words(words);
+    for (unsigned i = 0; i < words.count(); ++i)
+        global::add_line(lbWordList, words[i]);
+}
+
+zstring WordListDialog::WordListText() const {
+    if (lbWordList->count() == 0)
+        return zstring();
+    WordList words;
+    for (int i = 0; i < lbWordList->count(); ++i)
+        words[static_cast<unsigned>(i)] = global::line_bytes(lbWordList->item(i));
+    WordListTerm data;
+    data.set_any_word(ckOneOrMore->isChecked() ? 1 : 0);
+    data.set_inner_words(ckWholeWords->isChecked() ? 1 : 0);
+    if (!data.set_words(words))
+        return zstring("ERROR!");
+    return data.text();
+}

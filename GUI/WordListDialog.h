@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// WordListDialog: the word-list dialog, opened from the contents dialog to
+// build a term that applies to files using all, or one or more, of a list of
+// words. Created once and kept. OK closes with 1, Cancel with 2.
+// Window thread only.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include "search/ContentsLine.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+class WordListDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit WordListDialog(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QLineEdit* ebWord;
+    QPushButton* btnButton1;
+    QPushButton* btnButton2;
+    QPushButton* btnButton3;
+    QListWidget* lbWordList;
+    QGroupBox* RadioGroup1;
+    QRadioButton* ckAllWords;
+    QRadioButton* ckOneOrMore;
+    QCheckBox* ckWholeWords;
+    QPushButton* btnHelp;
+    QPushButton* btnCancel;
+    QPushButton* btnOk;
+
+    // Empties the list and the edit; a non-empty word-list text then fills
+    // the switches and the words from it.
+    void Fill(const zstring& text);
+    // The word-list text of the dialog's words and switches; empty when the
+    // list is empty.
+    zstring WordListText() const;
+
+public slots:
+    void btnButton1Click();
+    void btnButton2Click();
+    void btnButton3Click();
+    void reject() override;
+};
+
+extern QPointer<WordListDialog> uEnhancedSearch;

@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: MIT
+#include "engine/RunConsumer.h"
+
+#include "core/platform/files.h"
+#include "engine/ActivityMessage.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A block of log lines is written when it grows past this, or when the
+// consumer would wait for the walker, whichever comes first.
+constexpr std::size_t block_bytes = 64 * 1024;
+constexpr std::size_t block_lines = 2048;
+
+} // namespace
+
+// ---- WalkRecordSource ----
+
+WalkRecordSource::~WalkRecordSource() {
+    if (walker_) {
+        flags_->raise_stop();
+        walker_->join();
+    }
+}
+
+int WalkRecordSource::setup(const NodeSearchFilter& filter, ThreadFlags* flags, bool file_status) {
+    count_ = 0;
+    flags_ = flags;
+    walker_.reset();
+    report_ = std::make_unique<RunWalkReport>(filter, flags);
+    report_->set_status_wanted(file_status);
+    // The flags were reset when the run was started, and `running` has been
+    // raised since: clearing either here would let a second start slip in, or
+    // lose a stop pressed in the meantime.
+    walker_ = std::make_unique<WalkerThread>(report_.get(), flags_);
+    position_ = -1;
+    return 1;
+}
+
+int WalkRecordSource::next(const NodeResult*& record) {
+    record = nullptr;
+    if (!report_)
+        return 0;
+    do {
+        position_ = report_->queue().take_ref(record, position_);
+        if (position_ == -1)
+            return 0;
+    } while (record->verdict() == verdict_dropped);
+    // A folder that could not be searched is no file found.
+    if (record->verdict() != verdict_not_searched)
+        ++count_;
+    return 1;
+}
+
+int WalkRecordSource::next(NodeResult& out) {
+    const NodeResult* record = nullptr;
+    if (!next(record))
+        return 0;
+    out = *record;
+    return 1;
+}
+
+bool WalkRecordSource::record_waiting() const {
+    return report_ && report_->queue().would_answer(position_);
+}
+
+void WalkRecordSource::finish() {
+    if (!flags_)
+        return;
+    flags_->raise_stop();
+    if (walker_)
+        walker_->join();
+}
+
+// ---- RunConsumer ----
+
+RunConsumer::RunConsumer(ThreadFlags* flags, RunReceiver* receiver, const zstring& log_file)
+    : flags_(flags), receiver_(receiver), run_log_(log_file) {}
+
+RunConsumer::~RunConsumer() {
+    join();
+    delete filter_;
+}
+
+int RunConsumer::request(uint8_t operation, NodeSearchFilter* filter, zstring& error) {
+    if (thread_.joinable()) {
+        error = "Search operation is already in progress.";
+        return 0;
+    }
+    if (operation != operation_search) {
+        error = "Un-supported search operation (programming error).";
+        return 0;
+    }
+    operation_ = operation;
+    delete filter_;
+    filter_ = filter;
+    if (!filter_) {
+        error = "Search filter is null (programming error).";
+        return 0;
+    }
+    thread_ = std::thread([this] { Execute(); });
+    return 1;
+}
+
+int RunConsumer::terminate() {
+    if (flags_->running.load() != 0)
+        terminate_.store(true);
+    return flags_->running.load() == 0 ? 1 : 0;
+}
+
+void RunConsumer::Execute() {
+    if (operation_ == operation_search)
+        run();
+    receiver_->RunEnded(terminate_.load());
+    {
+        std::lock_guard<std::mutex> lock(end_mutex_);
+        ended_ = true;
+    }
+    end_cv_.notify_all();
+}
+
+bool RunConsumer::wait_for_end(std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(end_mutex_);
+    return end_cv_.wait_for(lock, limit, [&] { return ended_; });
+}
+
+void RunConsumer::join() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void RunConsumer::add_line(const NodeResult& node, int32_t kind, const NodeResult* result) {
+    std::string& block = run_log_.block();
+    const std::size_t start = block.size();
+    const bool file_line = kind == message_qualified || kind == message_rejected;
+    if (file_line && !file_texts_) {
+        // Nobody reads it: an empty line.
+        pending_.push_back(Pending{start, start, result, kind, &node});
+        return;
+    }
+    block += run_log_.stamp();
+    append_message_text(block, "", node, kind);
+    pending_.push_back(Pending{start, block.size(), result, kind,
+                               file_line ? static_cast<const NodeResult*>(&node) : nullptr});
+    block += '\n';
+}
+
+void RunConsumer::add_plain_line(const char* text) {
+    std::string& block = run_log_.block();
+    const std::size_t start = block.size();
+    block += run_log_.stamp();
+    block += text;
+    pending_.push_back(Pending{start, block.size(), nullptr, message_other, nullptr});
+    block += '\n';
+}
+
+void RunConsumer::add_not_searched_line(const NodeResult& record) {
+    const zstring path = record.name().empty() ? record.path() : record.full_path('/');
+    const zstring reason = error_text(record.read_error());
+    std::string& block = run_log_.block();
+    const std::size_t start = block.size();
+    block += run_log_.stamp();
+    block += "Not searched: ";
+    // One line whatever the name holds: control bytes are written as \xNN.
+    for (const char* p = path.c_str(); *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == 0x7f) {
+            static const char digits[] = "0123456789abcdef";
+            const char escaped[] = {'\\', 'x', digits[c >> 4], digits[c & 15], 0};
+            block += escaped;
+        } else {
+            block += static_cast<char>(c);
+        }
+    }
+    block += ": ";
+    block += reason.c_str();
+    Pending line{start, block.size(), nullptr, message_not_searched, nullptr};
+    line.path_at = not_searched_.size();
+    not_searched_.append(path.c_str()).push_back('\0');
+    line.reason_at = not_searched_.size();
+    not_searched_.append(reason.c_str()).push_back('\0');
+    pending_.push_back(line);
+    block += '\n';
+}
+
+void RunConsumer::deliver() {
+    if (pending_.empty())
+        return;
+    // The lines go to the window only once they are in the file.
+    if (!run_log_.write_block() && run_log_.error() != 0 && !log_failure_told_)
+        add_log_failure();
+    std::string& block = run_log_.block();
+    lines_.clear();
+    for (const Pending& p : pending_) {
+        const bool has_text = p.line_end > p.line_start;
+        if (has_text)
+            block[p.line_end] = 0;
+        RunReceiver::Line line;
+        line.text = has_text ? block.c_str() + p.line_start : "";
+        line.length = p.line_end - p.line_start;
+        line.result = p.result;
+        line.kind = p.kind;
+        line.record = p.record;
+        if (p.path_at != std::string::npos) {
+            line.path = not_searched_.c_str() + p.path_at;
+            line.reason = not_searched_.c_str() + p.reason_at;
+        }
+        lines_.push_back(line);
+    }
+    receiver_->AddMessages(lines_.data(), lines_.size());
+    block.clear();
+    pending_.clear();
+    not_searched_.clear();
+}
+
+void RunConsumer::add_log_failure() {
+    log_failure_told_ = true;
+    const char* reason = std::strerror(run_log_.error());
+    // The reason first: a long path is cut at the end of the robot's line.
+    zstring text(" ! ERROR: the run log cannot be written (");
+    text += reason;
+    text += "): ";
+    text += run_log_.file_name();
+    add_plain_line(text);
+    Pending& p = pending_.back();
+    p.kind = message_log_failed;
+    p.path_at = not_searched_.size();
+    not_searched_ += run_log_.file_name().c_str();
+    not_searched_ += '\0';
+    p.reason_at = not_searched_.size();
+    not_searched_ += reason;
+    not_searched_ += '\0';
+}
+
+void RunConsumer::post(const zstring& text) {
+    add_plain_line(text);
+    deliver();
+}
+
+void RunConsumer::run() {
+    if (!filter_) {
+        receiver_->ShowRunMessage("THREAD: Programming error. Invalid filter.", "Error",
+                                  RunReceiver::MessageIcon::error);
+        terminate_.store(true);
+        flags_->running.store(0);
+        return;
+    }
+    run_log_.open();
+    file_texts_ = run_log_.enabled() || receiver_->UsesLineText();
+    WalkRecordSource search;
+    search.setup(*filter_, flags_, run_log_.enabled() || receiver_->UsesFileStatus());
+    const NodeResult empty;
+    add_line(empty, message_activated, nullptr);
+    const NodeResult* record = nullptr;
+    const NodeResult* last = nullptr;
+    while (!flags_->stop_requested()) {
+        if (!search.record_waiting())
+            deliver();
+        if (!search.next(record))
+            break;
+        if (record->verdict() == verdict_not_searched) {
+            add_not_searched_line(*record);
+        } else {
+            last = record;
+            const bool qualified = record->verdict() == verdict_qualified;
+            add_line(*record, qualified ? message_qualified : message_rejected,
+                     qualified ? record : nullptr);
+            // A file that could not be read keeps its verdict (it counts as
+            // text) and is also reported.
+            if (record->read_error() != 0)
+                add_not_searched_line(*record);
+        }
+        // Before a drained batch is given back to the walker, everything that
+        // points into it is handed on.
+        if (search.position() == HandOverQueue<NodeResult>::drained_position ||
+            pending_.size() >= block_lines || run_log_.block().size() >= block_bytes)
+            deliver();
+    }
+    // The end message carries the last record's node (none: an empty node).
+    add_line(last ? *last : empty, message_deactivated, nullptr);
+    deliver();
+    search.finish();
+    zstring count_line("Found ");
+    count_line += std::to_string(search.count()).c_str();
+    count_line += " files.";
+    post(count_line);
+    run_log_.close();
+}

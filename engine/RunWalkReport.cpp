@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: MIT
+#include "engine/RunWalkReport.h"
+
+#include "core/platform/os.h"
+#include "engine/FolderRules.h"
+#include "engine/ReaderPool.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+
+// ---- the search's report ----
+
+namespace {
+
+std::atomic<unsigned> forced_threads{0};
+
+} // namespace
+
+void set_search_threads(unsigned threads) {
+    forced_threads.store(threads);
+}
+
+unsigned search_threads() {
+    const unsigned forced = forced_threads.load();
+    if (forced != 0)
+        return forced;
+    return std::min(usable_cores(), 8u);
+}
+
+RunWalkReport::RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads)
+    : flags_(flags), filter_(filter.clone()), rules_(filter_->folder_rules()), queue_(flags),
+      threads_(threads) {
+    // The run's stop must reach the clone's scans, whatever the original had.
+    filter_->set_flags(flags);
+    reads_files_ = filter_->reads_files();
+}
+
+RunWalkReport::~RunWalkReport() {
+    readers_.reset();
+    queue_.mark_finished();
+    delete filter_;
+}
+
+int RunWalkReport::begin() {
+    queue_.mark_started();
+    return 1;
+}
+
+void RunWalkReport::end(int) {
+    if (readers_)
+        readers_->flush();
+}
+
+void RunWalkReport::warning(const WalkWarning& warning) {
+    if (!warning.path().empty())
+        not_searched(warning.path(), warning.error());
+}
+
+void RunWalkReport::not_searched(const zstring& path, int error) {
+    if (!queue_.started())
+        queue_.mark_started();
+    NodeResult record;
+    record.set_not_searched(path, error);
+    if (readers_) {
+        readers_->place(record);
+        return;
+    }
+    if (!queue_.wait_while_full())
+        return;
+    queue_.slot() = record;
+    queue_.commit();
+}
+
+bool RunWalkReport::give_back_handles() {
+    // Publishing what is in flight closes the folder duplicates it held.
+    return readers_ && readers_->holds_handles() && readers_->flush();
+}
+
+int RunWalkReport::folder(const zstring& path, const ListedEntry& entry) {
+    if (flags_ && flags_->stop_requested())
+        return 0;
+    if (rules_ && !rules_->enters(path, entry.name, entry.device, root_device_.load()))
+        return 0;
+    return 1;
+}
+
+void RunWalkReport::close_readers() {
+    if (readers_)
+        readers_->flush();
+    readers_.reset();
+}
+
+ReaderPool* RunWalkReport::readers() {
+    if (!readers_ && threads_ >= 2)
+        readers_ = std::make_unique<ReaderPool>(queue_, *filter_, flags_, threads_);
+    return readers_.get();
+}
+
+int RunWalkReport::file_listed(const zstring& folder, int folder_fd, unsigned serial,
+                               const char* name, unsigned char type) {
+    if (flags_ && flags_->stop_requested())
+        return 0;
+    if (reads_files_) {
+        ReaderPool* readers = this->readers();
+        if (!readers)
+            return -1;
+        const int taken = readers->hand_in(folder, folder_fd, serial, name, type, nullptr);
+        return taken < 0 ? -1 : taken; // no handle to spare: described by the walk
+    }
+    // A filter that looks at the status alone qualifies on the walker.
+    if (status_wanted_)
+        return -1;
+    ListedEntry entry;
+    describe_listed(name, type, entry);
+    entry.folder_fd = folder_fd;
+    entry.folder_serial = serial;
+    return file(folder, entry);
+}
+
+int RunWalkReport::file(const zstring& folder, const ListedEntry& entry) {
+    if (flags_ && flags_->stop_requested())
+        return 0;
+    if (readers_) {
+        const int taken = readers_->hand_in(folder, entry.folder_fd, entry.folder_serial,
+                                            entry.name, DT_UNKNOWN, &entry);
+        if (taken >= 0) {
+            if (taken == 1 && entry.file_fd >= 0 && readers_->takes_open_files())
+                keep_file();
+            return taken;
+        }
+        // No handle to spare for a reader: qualified here, in its place.
+        return readers_->settle(folder, entry, *filter_);
+    }
+    if (!queue_.wait_while_full())
+        return 0;
+    // Filled and qualified in place: the slot is not visible to the consumer
+    // before commit.
+    NodeResult& record = queue_.slot();
+    record.fill(folder, entry);
+    record.set_verdict(filter_->qualify(record) == 1 ? verdict_qualified : verdict_rejected);
+    record.set_folder_fd(-1);
+    record.set_file_fd(-1);
+    queue_.commit();
+    return 1;
+}
+
+// ---- the walker thread ----
+
+WalkerThread::WalkerThread(RunWalkReport* report, ThreadFlags* flags)
+    : report_(report), flags_(flags) {
+    flags_->running.store(1);
+    thread_ = std::thread([this] { body(); });
+}
+
+WalkerThread::~WalkerThread() {
+    join();
+}
+
+void WalkerThread::join() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void WalkerThread::body() {
+    FolderWalker finder;
+    finder.set_open_files(report_->filter().reads_every_file());
+    if (report_->threads() >= 2) {
+        finder.set_listers(report_->threads());
+        finder.set_describe_ahead(!report_->reads_files() && report_->status_wanted());
+    }
+    LocationList roots;
+    report_->filter().get_locations(roots);
+    for (unsigned i = 0; i < roots.count(); ++i) {
+        if (terminated_.load() || flags_->stop_requested())
+            break;
+        // Exclude locations only act in the qualification.
+        if (roots[i].status() != status_include)
+            continue;
+        zstring root;
+        if (!walk_root_of(roots[i].path(), root)) {
+            report_->not_searched(roots[i].path(), errno);
+            continue;
+        }
+        const FolderRules* rules = report_->filter().folder_rules();
+        if (rules && !rules->walks_root(root))
+            continue; // lies in a folder excluded with its sub-folders
+        int error = 0;
+        UniqueFd fd = open_folder(root, &error);
+        if (!fd.valid()) {
+            report_->not_searched(root, error);
+            continue;
+        }
+        struct stat info;
+        if (os().fstat(fd.get(), &info) == 0)
+            report_->set_root_device(info.st_dev);
+        finder.walk(*report_, root, std::move(fd));
+    }
+    report_->close_readers();
+    report_->queue().mark_finished();
+    flags_->running.store(0);
+}

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+// RunWalkReport: what a search run's walk reports to, and the walker thread
+// that drives it.
+#pragma once
+
+#include "engine/FolderWalker.h"
+#include "engine/HandOverQueue.h"
+#include "engine/NodeResult.h"
+#include "engine/NodeSearchFilter.h"
+#include "engine/ThreadFlags.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class ReaderPool;
+
+// The threads a run reads files on: set_search_threads(n) forces n, 0 (the
+// default) means the machine's cores, at most 8. 1 keeps all of it on the
+// walker thread.
+void set_search_threads(unsigned threads);
+unsigned search_threads();
+
+// The search's report: each file becomes a NodeResult, qualified by the
+// walker's own copy of the filter and appended to the queue. A root or folder
+// that cannot be searched becomes a record of its own (verdict_not_searched,
+// with its path and errno) in its place in the walk: nothing is skipped in
+// silence.
+//
+// With more than one thread the walker only lists: each file goes to a pool
+// of readers, which describe it (its status, or the open file when every file
+// is read), fill its record and qualify it, each on its own clone of the
+// filter. The records come back through a window (a ring of records in walk
+// order) and the walker publishes them to the queue strictly in that order
+// as their verdicts come in, so the consumer sees exactly what one thread
+// would give. Each record in flight holds a duplicate of its folder's handle,
+// so the window is bounded by the descriptor limit too.
+class RunWalkReport final : public WalkVisitor {
+public:
+    // Keeps a clone of `filter`; the flags are not owned.
+    RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags,
+                  unsigned threads = search_threads());
+    ~RunWalkReport() override;
+    RunWalkReport(const RunWalkReport&) = delete;
+    RunWalkReport& operator=(const RunWalkReport&) = delete;
+
+    int begin() override;
+    void end(int count) override;
+    bool give_back_handles() override;
+    void warning(const WalkWarning& warning) override;
+    int file(const zstring& folder, const ListedEntry& entry) override;
+    int folder(const zstring& path, const ListedEntry& entry) override;
+    int file_listed(const zstring& folder, int folder_fd, unsigned serial, const char* name,
+                    unsigned char type) override;
+    // Queues a not-searched record for the path (walker thread).
+    void not_searched(const zstring& path, int error);
+
+    // Whether the run's receivers or log read the status of files; when
+    // neither they nor the filter do, plain files are reported from their
+    // listing alone (before the walk starts).
+    void set_status_wanted(bool wanted) { status_wanted_ = wanted || filter_->reads_status(); }
+    bool status_wanted() const { return status_wanted_; }
+
+    // The device of the root being walked (for the one-file-system rule).
+    void set_root_device(dev_t device) { root_device_.store(device); }
+
+    HandOverQueue<NodeResult>& queue() { return queue_; }
+    unsigned threads() const { return threads_; }
+    bool reads_files() const { return reads_files_; }
+    NodeSearchFilter& filter() { return *filter_; }
+    // The walk is over: publishes what the readers still hold (unless a stop
+    // came) and ends their threads.
+    void close_readers();
+
+private:
+    ReaderPool* readers();
+
+    ThreadFlags* flags_;
+    NodeSearchFilter* filter_; // owned
+    const FolderRules* rules_; // the filter's; null when no folder is left out
+    std::atomic<dev_t> root_device_{0};
+    HandOverQueue<NodeResult> queue_;
+    unsigned threads_;
+    bool reads_files_ = true; // the filter's, asked once
+    bool status_wanted_ = true;
+    std::unique_ptr<ReaderPool> readers_; // from the first file on; walker thread only
+};
+
+// The walker thread: walks each include location of the report's filter in
+// order, then marks the queue finished. Sets `running` when built and clears
+// it when its body ends. Joined by its owner; never detached.
+class WalkerThread {
+public:
+    WalkerThread(RunWalkReport* report, ThreadFlags* flags);
+    ~WalkerThread(); // joins
+    WalkerThread(const WalkerThread&) = delete;
+    WalkerThread& operator=(const WalkerThread&) = delete;
+
+    void terminate() { terminated_.store(true); }
+    void join();
+
+private:
+    void body();
+
+    RunWalkReport* report_; // not owned
+    ThreadFlags* flags_;
+    std::atomic<bool> terminated_{false};
+    std::thread thread_;
+};
+
+// The names the walk's pieces had before they got units of their own.
+namespace legacy {
+using _locator_report = RunWalkReport;
+using _locator_thread = WalkerThread;
+} // namespace legacy

@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#include "search/CurrentSearch.h"
+
+CurrentSearch& current_search() {
+    static CurrentSearch instance;
+    return instance;
+}
