@@ -229,7 +229,7 @@ QString describe(const QualifyStep& s, const SearchDefinition& d, const NodeResu
                                                 "%1: the include mask %2 takes the name %3")
                             : QT_TRANSLATE_NOOP("ExplainWindow",
                                                 "%1: the include mask %2 rejects the name %3"));
-        return T(text).arg(name, quoted(mask.path()), quoted(record.name()));
+        return T(text).arg(name, quoted(mask.pattern()), quoted(record.name()));
     }
     case QualifyStep::attributes:
         return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: the file is %2; matches %3"))

@@ -144,7 +144,7 @@ void NamePatternDialog::AppendRow(const NameMask& mask) {
     mask_list_[mask_list_.count()] = mask;
     ids_.push_back(id);
     auto* row = new QTreeWidgetItem;
-    row->setText(0, global::to_display(mask.path()));
+    row->setText(0, global::to_display(mask.pattern()));
     row->setData(0, id_role, id);
     SetStatus(row, mask.status());
     lvSearchMasks->addTopLevelItem(row);

@@ -277,7 +277,7 @@ bool DefinitionFilter::reads_files() const {
         return false;
     const MaskList& masks = d.masks();
     for (unsigned i = 0; i < masks.count(); ++i)
-        if (masks[i].is_exclude() && masks[i].path() == "*")
+        if (masks[i].is_exclude() && masks[i].pattern() == "*")
             return false;
     return true;
 }

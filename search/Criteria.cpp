@@ -135,13 +135,13 @@ int mask_matches(const char* mask, const char* name) {
 }
 
 MatchResult Location::match(const Node& node) const {
-    if (path_.empty())
+    if (path().empty())
         return match_none;
-    return same_folder(node.path(), path_) ? verdict() : match_none;
+    return same_folder(node.path(), path()) ? verdict() : match_none;
 }
 
 int Location::is_valid(zstring& message) const {
-    if (is_valid_file_name(path_, 1) == 1) {
+    if (is_valid_file_name(path(), 1) == 1) {
         message = "";
         return 1;
     }
@@ -149,29 +149,29 @@ int Location::is_valid(zstring& message) const {
     return 0;
 }
 
-std::ostream& Location::write(std::ostream& out) const {
+std::ostream& IncludeExcludeEntry::write(std::ostream& out) const {
     write_raw32(out, status_);
-    path_.write_stream(out);
+    text_.write_stream(out);
     return out;
 }
 
-std::istream& Location::read(std::istream& in) {
+std::istream& IncludeExcludeEntry::read(std::istream& in) {
     int32_t status;
     if (read_raw32(in, status))
         status_ = status;
-    path_.read_stream(in);
+    text_.read_stream(in);
     return in;
 }
 
 MatchResult NameMask::match(const Node& node) const {
-    if (path().empty() || node.name().empty())
+    if (pattern().empty() || node.name().empty())
         return match_none;
-    return mask_matches(path(), node.name()) ? verdict() : match_none;
+    return mask_matches(pattern(), node.name()) ? verdict() : match_none;
 }
 
 int NameMask::is_valid(zstring& message) const {
     message = "";
-    if (has_wildcard(path()) || is_valid_file_name(path(), 1) == 1)
+    if (has_wildcard(pattern()) || is_valid_file_name(pattern(), 1) == 1)
         return 1;
     message = invalid_mask_message;
     return 0;
@@ -179,6 +179,10 @@ int NameMask::is_valid(zstring& message) const {
 
 bool operator==(const Location& a, const Location& b) {
     return a.status() == b.status() && a.path() == b.path();
+}
+
+bool operator==(const NameMask& a, const NameMask& b) {
+    return a.status() == b.status() && a.pattern() == b.pattern();
 }
 
 bool same_location(const zstring& a, const zstring& b) {
@@ -205,7 +209,7 @@ MatchResult match_masks(const MaskList& masks, const Node& node) {
 }
 
 bool is_reject_all(const NameMask& mask) {
-    return mask.is_exclude() && mask.path() == "*";
+    return mask.is_exclude() && mask.pattern() == "*";
 }
 
 bool ends_with_reject_all(const MaskList& masks) {

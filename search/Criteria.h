@@ -45,11 +45,37 @@ inline constexpr const char invalid_mask_message[] =
     "Invalid entry: A valid file-name or file-mask is required.";
 inline constexpr const char invalid_attributes_message[] = "File attributes are not valid.";
 
+// What a location and a name mask share: an include or exclude status and a
+// text, stored as 4 raw bytes of status, least significant first, then the
+// counted text.
+class IncludeExcludeEntry : public Criterion {
+public:
+    int32_t status() const { return status_; }
+    void set_status(int32_t status) { status_ = status; }
+    bool is_exclude() const { return status_ == status_exclude; }
+
+    std::ostream& write(std::ostream& out) const;
+    std::istream& read(std::istream& in);
+
+protected:
+    IncludeExcludeEntry() = default;
+    IncludeExcludeEntry(int32_t status, const zstring& text) : status_(status), text_(text) {}
+
+    const zstring& text() const { return text_; }
+    void set_text(const zstring& text) { text_ = text; }
+    // The status a match of this record gives.
+    MatchResult verdict() const { return is_exclude() ? match_exclude : match_include; }
+
+private:
+    int32_t status_ = status_include;
+    zstring text_;
+};
+
 // A search location: a folder, include or exclude.
-class Location : public Criterion {
+class Location : public IncludeExcludeEntry {
 public:
     Location() = default;
-    Location(int32_t status, const zstring& path) : status_(status), path_(path) {}
+    Location(int32_t status, const zstring& path) : IncludeExcludeEntry(status, path) {}
 
     // A file lying directly in the folder matches; one in a sub-folder does
     // not. The comparison is byte for byte (no case folding); a trailing "/"
@@ -57,37 +83,27 @@ public:
     MatchResult match(const Node& node) const override;
     int is_valid(zstring& message) const override;
 
-    // 4 raw bytes of status, least significant first, then the counted path.
-    std::ostream& write(std::ostream& out) const;
-    std::istream& read(std::istream& in);
-
-    int32_t status() const { return status_; }
-    void set_status(int32_t status) { status_ = status; }
-    bool is_exclude() const { return status_ == status_exclude; }
-    const zstring& path() const { return path_; }
-    void set_path(const zstring& path) { path_ = path; }
-
-protected:
-    // The status a match of this record gives.
-    MatchResult verdict() const { return is_exclude() ? match_exclude : match_include; }
-
-private:
-    int32_t status_ = status_include;
-    zstring path_;
+    const zstring& path() const { return text(); }
+    void set_path(const zstring& path) { set_text(path); }
 };
 
-// A file-name mask (path() holds the mask), include or exclude. The mask is a
-// glob over the whole name, case-insensitive for A-Z: "?" one character, "*"
-// any run including the empty one.
-class NameMask : public Location {
+// A file-name mask, include or exclude. The mask is a glob over the whole
+// name, case-insensitive for A-Z: "?" one character, "*" any run including
+// the empty one.
+class NameMask : public IncludeExcludeEntry {
 public:
-    using Location::Location;
+    NameMask() = default;
+    NameMask(int32_t status, const zstring& pattern) : IncludeExcludeEntry(status, pattern) {}
 
     MatchResult match(const Node& node) const override;
     int is_valid(zstring& message) const override;
+
+    const zstring& pattern() const { return text(); }
+    void set_pattern(const zstring& pattern) { set_text(pattern); }
 };
 
 bool operator==(const Location& a, const Location& b);
+bool operator==(const NameMask& a, const NameMask& b);
 
 using LocationList = Array<Location, unsigned int>;
 using MaskList = Array<NameMask, unsigned int>;

@@ -209,7 +209,7 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
     case opt_only_name: {
         MaskList m = d.masks();
         NameMask& mask = m[m.count()];
-        mask.set_path(value);
+        mask.set_pattern(value);
         mask.set_status(s.code == opt_not_name ? status_exclude : status_include);
         d.set_masks(m);
         use_filter(d, filter_name_pattern);

@@ -25,7 +25,7 @@ FileAttributes collected() {
 QStringList mask_texts(const MaskList& masks) {
     QStringList out;
     for (unsigned i = 0; i < masks.count(); ++i)
-        out << QString::fromUtf8(masks[i].path().c_str()) +
+        out << QString::fromUtf8(masks[i].pattern().c_str()) +
                    (masks[i].status() == status_exclude ? "-" : "+");
     return out;
 }
@@ -281,7 +281,7 @@ void FilterDialogsTest::rowsStayLinkedToTheirMasks() {
     QVERIFY(f->ckIncludeMask->isChecked());
     QStringList shown;
     for (int row = 0; row < f->lvSearchMasks->topLevelItemCount(); ++row)
-        shown << QString(f->MaskOfRow(row)->path().c_str()) +
+        shown << QString(f->MaskOfRow(row)->pattern().c_str()) +
                      (f->MaskOfRow(row)->status() ? "-" : "+");
     QCOMPARE(shown, mask_texts(f->mask_list()));
 }

@@ -77,7 +77,7 @@ void all_words(const std::vector<std::string>& symbols, std::size_t max_symbols,
     }
 }
 
-std::string bytes_of(const Location& record) {
+std::string bytes_of(const IncludeExcludeEntry& record) {
     std::ostringstream out;
     record.write(out);
     return out.str();

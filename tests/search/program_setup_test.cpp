@@ -198,14 +198,14 @@ TEST(SpecialItems, BuiltInMasks) {
                               "*.ZIP", "*.JPG", "*.MP3", "*.GIF", "*.BMP"};
     ASSERT_EQ(masks.count(), 10u);
     for (unsigned i = 0; i < 10; ++i) {
-        EXPECT_STREQ(masks[i].path(), expected[i]);
+        EXPECT_STREQ(masks[i].pattern(), expected[i]);
         EXPECT_EQ(masks[i].status(), status_exclude);
     }
     MaskList two = masks_of({{0, "a"}, {1, "b"}});
     ProgramSetup::default_special_items(two);
     ASSERT_EQ(two.count(), 12u);
-    EXPECT_STREQ(two[1].path(), "b");
-    EXPECT_STREQ(two[2].path(), "*.EXE");
+    EXPECT_STREQ(two[1].pattern(), "b");
+    EXPECT_STREQ(two[2].pattern(), "*.EXE");
 }
 
 TEST(SpecialItems, FileHoldsTheBareList) {

@@ -158,12 +158,12 @@ TEST(SearchDefinitionFields, AccessorsCopyInAndOut) {
     EXPECT_EQ(filters.count(), 5u);
     EXPECT_STREQ(terms[1], " lead blank\tand tab");
     EXPECT_EQ(locations[1].status(), status_exclude);
-    EXPECT_STREQ(masks[2].path(), "name with blanks.md");
+    EXPECT_STREQ(masks[2].pattern(), "name with blanks.md");
     EXPECT_STREQ(attributes.selected(), "+..+......");
 
     // The copies are the caller's own.
     masks[0] = NameMask(status_exclude, "*");
-    EXPECT_STREQ(d.masks()[0].path(), "*.txt");
+    EXPECT_STREQ(d.masks()[0].pattern(), "*.txt");
 
     SearchDefinition copy(d);
     EXPECT_TRUE(copy == d);

@@ -36,7 +36,7 @@ struct Definition {
         d.set_locations(l);
         MaskList m;
         for (unsigned i = 0; i < masks.size(); ++i) {
-            m[i].set_path(masks[i].first.c_str());
+            m[i].set_pattern(masks[i].first.c_str());
             m[i].set_status(masks[i].second);
         }
         d.set_masks(m);
