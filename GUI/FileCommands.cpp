@@ -8,8 +8,8 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/ProgressWindow.h"
 #include "core/paths.h"
+#include "output/ResultFileWriter.h"
 #include "output/ResultList.h"
-#include "output/ResultText.h"
 #include "search/SearchDefinition.h"
 
 namespace {
@@ -76,7 +76,7 @@ void save_result_list(QWidget* owner, const ResultList& lines) {
     if (qualify_file_name(wanted))
         name = wanted;
 
-    SaveResults writer(name);
+    ResultFileWriter writer(name);
     auto* progress = new ProgressWindow(owner);
     progress->run(&lines, &writer,
                   global::to_bytes(QCoreApplication::translate(

@@ -42,7 +42,7 @@
 #include "engine/NodeResult.h"
 #include "engine/RunConsumer.h"
 #include "engine/SearchSession.h"
-#include "output/ResultText.h"
+#include "output/ResultFileWriter.h"
 #include "search/CurrentSearch.h"
 
 namespace {

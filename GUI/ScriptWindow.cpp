@@ -20,7 +20,7 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/ProgressWindow.h"
 #include "core/paths.h"
-#include "output/ScriptText.h"
+#include "output/ScriptFileWriter.h"
 
 QPointer<ScriptWindow> frmScriptCreator;
 
@@ -190,7 +190,7 @@ int ScriptWindow::write_script(QWidget* owner, const zstring& name, const Script
             return 0;
     }
     auto* progress = new ProgressWindow(owner);
-    SaveBatchResults writer(name, strings);
+    ScriptFileWriter writer(name, strings);
     progress->run(entries, &writer, global::to_bytes(tr("Saving script. One moment, please")));
     progress->deleteLater();
     if (!writer.finish()) {

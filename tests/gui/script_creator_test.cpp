@@ -9,7 +9,7 @@
 #include "GUI/HelpWindow.h"
 #include "GUI/ScriptWindow.h"
 #include "output/ResultList.h"
-#include "output/ScriptText.h"
+#include "output/ScriptFileWriter.h"
 #include "tests/gui/SeamRecorder.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "output/ResultText.h"
+#include "output/ResultFileWriter.h"
 
 #include "search/ReplaceFile.h"
 
@@ -8,19 +8,19 @@ void append_result_line(std::string& text, const zstring& entry) {
     text += '\n';
 }
 
-SaveResults::SaveResults(const zstring& name) : name_(name) {}
+ResultFileWriter::ResultFileWriter(const zstring& name) : name_(name) {}
 
-int SaveResults::enum_begin(int) {
+int ResultFileWriter::enum_begin(int) {
     text_.clear();
     begin_text(text_);
     return 1;
 }
 
-int SaveResults::enum_item(const zstring& entry) {
+int ResultFileWriter::enum_item(const zstring& entry) {
     append_line(text_, entry);
     return 1;
 }
 
-int SaveResults::finish() {
+int ResultFileWriter::finish() {
     return replace_file(name_, text_, nullptr, create_mode());
 }

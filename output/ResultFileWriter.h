@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// SaveResults: writes each entry of the result list as one line of a text
+// ResultFileWriter: writes each entry of the result list as one line of a text
 // file. The lines are gathered and the file is replaced in one step at the
 // end (replace_file), so the chosen file only ever holds a complete list and
 // a failed save leaves the old one as it was. Window thread only.
@@ -13,9 +13,9 @@
 // Appends the line of a result file for one entry: its bytes and a line end.
 void append_result_line(std::string& text, const zstring& entry);
 
-class SaveResults : public StringEnumerator {
+class ResultFileWriter : public StringEnumerator {
 public:
-    explicit SaveResults(const zstring& name);
+    explicit ResultFileWriter(const zstring& name);
 
     // Starts the file afresh; 1.
     int enum_begin(int count) override;

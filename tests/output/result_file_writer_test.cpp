@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "output/ResultFileWriter.h"
 #include "output/ResultList.h"
-#include "output/ResultText.h"
-#include "output/ScriptText.h"
+#include "output/ScriptFileWriter.h"
 #include "tests/support/TempTree.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs the writer over the entries as the progress window does.
-int write_all(SaveResults& writer, const std::vector<std::string>& entries) {
+int write_all(ResultFileWriter& writer, const std::vector<std::string>& entries) {
     writer.enum_begin(static_cast<int>(entries.size()));
     for (const std::string& e : entries)
         if (!writer.enum_item(zstring(e.c_str())))
@@ -35,37 +35,37 @@ std::set<std::string> names_in(const std::string& folder) {
 
 } // namespace
 
-TEST(SaveResults, WritesOneLinePerEntryInOrderAndReplacesALongerFile) {
+TEST(ResultFileWriter, WritesOneLinePerEntryInOrderAndReplacesALongerFile) {
     TempTree tree;
     const std::string target = tree.file("out.txt", std::string(500, 'x') + "\nold tail\n");
-    SaveResults writer(zstring(target.c_str()));
+    ResultFileWriter writer(zstring(target.c_str()));
     ASSERT_EQ(1, write_all(writer, {"/data/a.txt", "/data/b c.txt", "/odd/\xff\xfe bytes"}));
     EXPECT_EQ("/data/a.txt\n/data/b c.txt\n/odd/\xff\xfe bytes\n", tree.read("out.txt"));
     EXPECT_EQ((std::set<std::string>{"out.txt"}), names_in(tree.root()))
         << "no temporary file left";
 }
 
-TEST(SaveResults, EmptyListGivesAnEmptyFile) {
+TEST(ResultFileWriter, EmptyListGivesAnEmptyFile) {
     TempTree tree;
     const std::string target = tree.file("out.txt", "old\n");
-    SaveResults writer(zstring(target.c_str()));
+    ResultFileWriter writer(zstring(target.c_str()));
     ASSERT_EQ(1, write_all(writer, {}));
     EXPECT_EQ("", tree.read("out.txt"));
 }
 
-TEST(SaveResults, OldFileStaysUntilTheNewOneIsCompleteAndKeepsItsMode) {
+TEST(ResultFileWriter, OldFileStaysUntilTheNewOneIsCompleteAndKeepsItsMode) {
     TempTree tree;
     const std::string target = tree.file("keep.txt", "previous\n");
     ::chmod(target.c_str(), 0640);
     {
-        SaveResults abandoned(zstring(target.c_str()));
+        ResultFileWriter abandoned(zstring(target.c_str()));
         abandoned.enum_begin(2);
         abandoned.enum_item(zstring("/x"));
     }
     EXPECT_EQ("previous\n", tree.read("keep.txt")) << "an unfinished save changes nothing";
     EXPECT_EQ((std::set<std::string>{"keep.txt"}), names_in(tree.root()));
 
-    SaveResults writer(zstring(target.c_str()));
+    ResultFileWriter writer(zstring(target.c_str()));
     ASSERT_EQ(1, write_all(writer, {"/y"}));
     EXPECT_EQ("/y\n", tree.read("keep.txt"));
     struct stat st {};
@@ -73,7 +73,7 @@ TEST(SaveResults, OldFileStaysUntilTheNewOneIsCompleteAndKeepsItsMode) {
     EXPECT_EQ(0640u, st.st_mode & 07777);
 }
 
-TEST(SaveResults, FailuresAreReportedAndLeaveNoPartialFile) {
+TEST(ResultFileWriter, FailuresAreReportedAndLeaveNoPartialFile) {
     TempTree tree;
     tree.folder("a folder");
     tree.file("a folder/inside", "kept");
@@ -88,7 +88,7 @@ TEST(SaveResults, FailuresAreReportedAndLeaveNoPartialFile) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        SaveResults writer(zstring(row.target.c_str()));
+        ResultFileWriter writer(zstring(row.target.c_str()));
         EXPECT_EQ(0, write_all(writer, {"/a", "/b"}));
         EXPECT_EQ((std::set<std::string>{"a folder"}), names_in(tree.root()));
         EXPECT_EQ((std::set<std::string>{"inside"}), names_in(tree.path("a folder")));
@@ -125,10 +125,10 @@ TEST(ScriptLine, LayoutAndQuoting) {
     }
 }
 
-TEST(SaveBatchResults, ScriptWritesExactBytes) {
+TEST(ScriptFileWriter, ScriptWritesExactBytes) {
     TempTree tree;
     const std::string target = tree.path("1 script.sh");
-    SaveBatchResults writer(zstring(target.c_str()), ScriptStrings{"del", "", ""});
+    ScriptFileWriter writer(zstring(target.c_str()), ScriptStrings{"del", "", ""});
     ASSERT_EQ(1, write_all(writer, {"/x/one", "/x/two"}));
     EXPECT_EQ("#!/bin/sh\ndel \t'/x/one' \t\ndel \t'/x/two' \t\n", tree.read("1 script.sh"));
     // Executable as saved: 0755 less the umask.
@@ -141,7 +141,7 @@ TEST(SaveBatchResults, ScriptWritesExactBytes) {
 
 // The generated script, run by sh, must touch exactly the listed files: no
 // name can end its quoting, run a command or expand into other names.
-TEST(SaveBatchResults, ScriptRunByShActsOnExactlyTheListedNames) {
+TEST(ScriptFileWriter, ScriptRunByShActsOnExactlyTheListedNames) {
     TempTree tree;
     const std::vector<std::string> hostile = {
         "a b",         "it's",        "$(touch pwned)", "`touch pwned`",
@@ -159,7 +159,7 @@ TEST(SaveBatchResults, ScriptRunByShActsOnExactlyTheListedNames) {
     tree.folder("dest");
 
     const std::string script = tree.path("copy.sh");
-    SaveBatchResults writer(
+    ScriptFileWriter writer(
         zstring(script.c_str()),
         ScriptStrings{"cp", "--", zstring(("'" + tree.path("dest") + "/'").c_str())});
     ASSERT_EQ(1, write_all(writer, entries));

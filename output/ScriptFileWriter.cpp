@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "output/ScriptText.h"
+#include "output/ScriptFileWriter.h"
 
 void append_shell_quoted(std::string& text, const zstring& name) {
     text += '\'';
@@ -23,5 +23,5 @@ void append_script_line(std::string& text, const ScriptStrings& strings, const z
     text += '\n';
 }
 
-SaveBatchResults::SaveBatchResults(const zstring& name, const ScriptStrings& strings)
-    : SaveResults(name), strings_(strings) {}
+ScriptFileWriter::ScriptFileWriter(const zstring& name, const ScriptStrings& strings)
+    : ResultFileWriter(name), strings_(strings) {}

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/zstring.h"
-#include "output/ResultText.h"
+#include "output/ResultFileWriter.h"
 
 struct ScriptStrings {
     zstring command;
@@ -24,9 +24,9 @@ void append_shell_quoted(std::string& text, const zstring& name);
 // Appends command, blank, prefix, tab, quoted name, blank, tab, suffix, line end.
 void append_script_line(std::string& text, const ScriptStrings& strings, const zstring& entry);
 
-class SaveBatchResults : public SaveResults {
+class ScriptFileWriter : public ResultFileWriter {
 public:
-    SaveBatchResults(const zstring& name, const ScriptStrings& strings);
+    ScriptFileWriter(const zstring& name, const ScriptStrings& strings);
 
     const ScriptStrings& strings() const { return strings_; }
 
