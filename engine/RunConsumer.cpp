@@ -254,7 +254,11 @@ void RunConsumer::run() {
     const NodeResult empty;
     add_line(empty, message_activated, nullptr);
     const NodeResult* record = nullptr;
+    // The end line carries the last file's node (none: an empty node). The
+    // record lives in the queue's batch, which the walker refills once it is
+    // given back: by then the node has been copied out.
     const NodeResult* last = nullptr;
+    NodeResult end_record;
     while (!flags_->stop_requested()) {
         if (!search.record_waiting())
             deliver();
@@ -274,12 +278,17 @@ void RunConsumer::run() {
         }
         // Before a drained batch is given back to the walker, everything that
         // points into it is handed on.
-        if (search.position() == HandOverQueue<NodeResult>::drained_position ||
-            pending_.size() >= block_lines || run_log_.block().size() >= block_bytes)
+        const bool drained = search.position() == HandOverQueue<NodeResult>::drained_position;
+        if (drained && last) {
+            end_record = *last;
+            last = nullptr;
+        }
+        if (drained || pending_.size() >= block_lines || run_log_.block().size() >= block_bytes)
             deliver();
     }
-    // The end message carries the last record's node (none: an empty node).
-    add_line(last ? *last : empty, message_deactivated, nullptr);
+    if (last)
+        end_record = *last;
+    add_line(end_record, message_deactivated, nullptr);
     deliver();
     search.finish();
     zstring count_line("Found ");

@@ -130,6 +130,29 @@ TEST_F(RunTest, LinesResultsAndLogOfAWholeRun) {
     EXPECT_EQ(logged, lines);
 }
 
+TEST_F(RunTest, EndLineNamesTheLastFileAfterItsBatchWasGivenBack) {
+    // The only file is the first record of a batch; the missing roots behind
+    // it fill that batch and one slot of the next, so by the end of the run
+    // the walker has reused the file's slot for a not-searched record.
+    tree.file("one/a.txt", "a");
+    std::vector<std::pair<std::string, int>> locations = {{tree.path("one"), 0}};
+    for (unsigned i = 0; i < HandOverQueue<NodeResult>::batch_capacity; ++i)
+        locations.emplace_back(tree.path("missing" + std::to_string(i)), 0);
+    ASSERT_EQ(start_search(operation_search, filter_of(locations), &search_flags, &receiver,
+                           log().c_str()),
+              1);
+    receiver.wait_for_end();
+    wait_search();
+    const std::vector<std::string> lines = receiver.lines();
+    ASSERT_EQ(lines.size(), locations.size() + 3);
+    ActivityMessage end;
+    ASSERT_EQ(from_text(end, lines[lines.size() - 2].c_str()), 1);
+    EXPECT_EQ(end.kind(), message_deactivated);
+    EXPECT_STREQ(end.node().name(), "a.txt");
+    EXPECT_STREQ(end.node().path(), tree.path("one").c_str());
+    EXPECT_EQ(text_of(lines.back()), "Found 1 files.");
+}
+
 TEST_F(RunTest, RunsWithoutAnyFileEndNormally) {
     struct Row {
         const char* name;
