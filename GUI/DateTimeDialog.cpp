@@ -95,7 +95,7 @@ void DateTimeDialog::Collect(SearchDefinition& definition) const {
     int hour = 0, minute = 0, second = 0;
     work.when().get_time(hour, minute, second);
     int32_t rule = date_none;
-    if (definition.has_filter_kind(filter_date))
+    if (definition.has_filter_kind(FilterKind::date))
         rule = ckBefore->isChecked() ? date_before : date_on_or_after;
     definition.set_date(DateRuleMoment(year, month, day, hour, minute, second), rule);
 }

@@ -40,7 +40,7 @@ QString quoted(const zstring& bytes) {
 }
 
 // A filter kind's name as the lists show it (translated; stored in English).
-QString filter_title(int kind) {
+QString filter_title(FilterKind kind) {
     return QCoreApplication::translate("FilterCatalogue", filter_name(kind));
 }
 
@@ -185,7 +185,7 @@ QString describe(const QualifyStep& s, const SearchDefinition& d, const NodeResu
             moment_text(m.year(), m.month(), m.day(), m.hour(), m.minute(), m.second());
         const QString modified = moment_text(record.year(), record.month(), record.day(),
                                              record.hour(), record.minute(), record.second());
-        const QString name = filter_title(filter_date);
+        const QString name = filter_title(FilterKind::date);
         if (d.date_rule() == date_before)
             return (s.passed
                         ? T(QT_TRANSLATE_NOOP("ExplainWindow",
@@ -211,9 +211,9 @@ QString describe(const QualifyStep& s, const SearchDefinition& d, const NodeResu
                                                 "%1: takes every file; as the only filter, no "
                                                 "other test is tried"))
                           : T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: takes every file")))
-            .arg(filter_title(filter_all_files));
+            .arg(filter_title(FilterKind::all_files));
     case QualifyStep::masks: {
-        const QString name = filter_title(filter_name_pattern);
+        const QString name = filter_title(FilterKind::name_pattern);
         if (s.index < 0)
             return T(QT_TRANSLATE_NOOP("ExplainWindow",
                                        "%1: no mask decided, so the contents decide"))
@@ -235,10 +235,10 @@ QString describe(const QualifyStep& s, const SearchDefinition& d, const NodeResu
         return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: the file is %2; matches %3"))
                          : T(QT_TRANSLATE_NOOP("ExplainWindow",
                                                "%1: the file is %2; does not match %3")))
-            .arg(filter_title(filter_attributes), attribute_names(record.attributes()),
+            .arg(filter_title(FilterKind::attributes), attribute_names(record.attributes()),
                  chosen_attributes(d.attributes()));
     case QualifyStep::text: {
-        const QString name = filter_title(filter_text_only);
+        const QString name = filter_title(FilterKind::text_only);
         if (s.error != 0)
             return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow",
                                                    "%1: could not be read (%2), which counts as "
@@ -276,7 +276,7 @@ QString describe(const QualifyStep& s, const SearchDefinition& d, const NodeResu
             .arg(what);
     }
     case QualifyStep::contents: {
-        const QString name = filter_title(filter_contents);
+        const QString name = filter_title(FilterKind::contents);
         if (s.scan_off)
             return T(QT_TRANSLATE_NOOP("ExplainWindow",
                                        "%1: content scanning is switched off, so the file passes "
@@ -370,34 +370,36 @@ Explanation ExplainFile(const SearchDefinition& definition, const QByteArray& pa
         out.lines << mark(s, definition) + QLatin1Char(' ') + describe(s, definition, record);
         switch (s.test) {
         case QualifyStep::date:
-            tried[filter_date] = true;
+            tried[filter_index(FilterKind::date)] = true;
             break;
         case QualifyStep::all_files:
-            tried[filter_all_files] = true;
+            tried[filter_index(FilterKind::all_files)] = true;
             break;
         case QualifyStep::masks:
-            tried[filter_name_pattern] = true;
+            tried[filter_index(FilterKind::name_pattern)] = true;
             break;
         case QualifyStep::attributes:
-            tried[filter_attributes] = true;
+            tried[filter_index(FilterKind::attributes)] = true;
             break;
         case QualifyStep::text:
-            tried[filter_text_only] = true;
+            tried[filter_index(FilterKind::text_only)] = true;
             break;
         case QualifyStep::contents:
-            tried[filter_contents] = true;
+            tried[filter_index(FilterKind::contents)] = true;
             break;
         default:
             break;
         }
     }
-    for (int kind = 0; kind < filter_kind_count; ++kind)
-        if (definition.has_filter_kind(kind) && !tried[kind])
+    for (int index = 0; index < filter_kind_count; ++index) {
+        const auto kind = static_cast<FilterKind>(index);
+        if (definition.has_filter_kind(kind) && !tried[index])
             out.lines << QStringLiteral("  ") +
                              T(QT_TRANSLATE_NOOP(
                                    "ExplainWindow",
                                    "%1: not tried, the verdict was settled before it"))
                                  .arg(filter_title(kind));
+    }
     // The filters judge the file; the walk decides whether a search meets it.
     const QString missed = walk_misses(definition, record);
     if (!missed.isEmpty()) {

@@ -662,7 +662,8 @@ void MainWindow::ShowDefinition(const SearchDefinition& shown) {
     // one) leaves the dialog at its defaults, all ticked: adding the filter
     // later then works without a visit to the dialog.
     zstring unused;
-    if (!definition.has_filter_kind(filter_attributes) && !definition.attributes().is_valid(unused))
+    if (!definition.has_filter_kind(FilterKind::attributes) &&
+        !definition.attributes().is_valid(unused))
         FileAttributesForm->btnDefaultsClick();
     else
         FileAttributesForm->Apply(definition.attributes());
@@ -749,13 +750,13 @@ void MainWindow::aFileNewExecute() {
     OfferToSave();
     ShowDefinition(SearchDefinition());
     ApplySetup(ProgramSetup(global::setup_label, 1.0));
-    global::add_line(lbConstraintsUsed, filter_entry(filter_all_files));
+    global::add_line(lbConstraintsUsed, filter_entry(FilterKind::all_files));
     global::set_changed(0);
 }
 
 void MainWindow::StartAsNewSearch() {
     if (lbConstraintsUsed->count() == 0)
-        global::add_line(lbConstraintsUsed, filter_entry(filter_all_files));
+        global::add_line(lbConstraintsUsed, filter_entry(FilterKind::all_files));
     if (current().locations().count() == 0) {
         AddLocation(Location(status_include, default_location()));
         edLocation2->clear();
@@ -844,7 +845,7 @@ void MainWindow::btnAddConstraintClick() {
     if (!selected || !selected->isSelected())
         return;
     const zstring entry = global::line_bytes(selected);
-    if (filter_kind(entry) == filter_no_kind)
+    if (filter_kind(entry) == FilterKind::no_kind)
         return;
     FilterList used;
     for (int i = 0; i < lbConstraintsUsed->count(); ++i)
@@ -894,16 +895,16 @@ void MainWindow::btnEditAttributesClick() {
 
 void MainWindow::EditFilter(const zstring& entry) {
     switch (filter_kind(entry)) {
-    case filter_attributes:
+    case FilterKind::attributes:
         RunModal(FileAttributesForm);
         break;
-    case filter_date:
+    case FilterKind::date:
         RunModal(DateTimeForm);
         break;
-    case filter_contents:
+    case FilterKind::contents:
         RunModal(FileContentsForm);
         break;
-    case filter_name_pattern:
+    case FilterKind::name_pattern:
         // Cancel here throws away every edit made in the dialog.
         if (RunModal(SpecialItemsForm) == global::modal_cancel)
             SpecialItemsForm->ShowBuiltInMasks();

@@ -51,7 +51,7 @@ public:
     void AddMessages(const Line* lines, std::size_t count) override {
         std::lock_guard<std::mutex> lock(mutex_);
         for (std::size_t i = 0; i < count; ++i)
-            if (lines[i].kind == message_not_searched && lines[i].path)
+            if (lines[i].kind == MessageKind::not_searched && lines[i].path)
                 pending_.push_back({lines[i].path, lines[i].reason ? lines[i].reason : ""});
     }
     void RunStarted() override {

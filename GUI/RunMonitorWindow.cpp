@@ -206,34 +206,34 @@ RunMonitorWindow::~RunMonitorWindow() {
 // a run (the count line) is not shown, unless it tells of something that
 // could not be searched or of a run log that could not be written; a line
 // read back from text is shown whole.
-bool RunMonitorWindow::shown_text(int32_t kind, std::string_view text, const Node* node, bool typed,
-                                  std::string& out) {
+bool RunMonitorWindow::shown_text(MessageKind kind, std::string_view text, const Node* node,
+                                  bool typed, std::string& out) {
     const std::size_t cut = text.find(message_separator);
     const std::string_view tag = cut == std::string_view::npos ? text : text.substr(0, cut);
     out.assign(tag);
     switch (kind) {
-    case message_qualified:
+    case MessageKind::qualified:
         out += " + Qualified ";
         out += node ? node->name().c_str() : "";
         return true;
-    case message_rejected:
+    case MessageKind::rejected:
         out += " ! Rejected  ";
         out += node ? node->name().c_str() : "";
         return true;
-    case message_activated:
+    case MessageKind::activated:
         out += " = START RUN ";
         return true;
-    case message_deactivated:
+    case MessageKind::deactivated:
         out += " = STOP RUN ";
         return true;
-    case message_aborted:
+    case MessageKind::aborted:
         out += " = ABORTED  ";
         return true;
-    case message_terminated:
+    case MessageKind::terminated:
         out += " = USER ABORT ";
         return true;
-    case message_not_searched:
-    case message_log_failed:
+    case MessageKind::not_searched:
+    case MessageKind::log_failed:
         return true;
     default:
         return !typed;
@@ -241,12 +241,12 @@ bool RunMonitorWindow::shown_text(int32_t kind, std::string_view text, const Nod
 }
 
 // Called with messagesLock_ held.
-void RunMonitorWindow::post_event(int32_t kind, std::string_view text, const Node* node,
+void RunMonitorWindow::post_event(MessageKind kind, std::string_view text, const Node* node,
                                   bool typed) {
     if (!shown_text(kind, text, node, typed, scratch_))
         return;
     Event event{kind, 0, no_folder};
-    if (node && (kind == message_qualified || kind == message_rejected)) {
+    if (node && (kind == MessageKind::qualified || kind == MessageKind::rejected)) {
         event.size = node->size();
         // A folder is kept once for the run of lines found in it.
         if (pendingFolders_.empty() || node->path() != lastPostedFolder_) {
@@ -303,7 +303,7 @@ void RunMonitorWindow::RunEnded(bool stopped_by_user) {
         localtime_r(&now, &local);
         std::strftime(stamp, sizeof stamp, "%m/%d/%y  %H:%M:%S    ", &local);
         std::lock_guard<std::mutex> hold(messagesLock_);
-        post_event(message_terminated, stamp, nullptr, true);
+        post_event(MessageKind::terminated, stamp, nullptr, true);
     }
     QMetaObject::invokeMethod(
         this,
@@ -501,39 +501,39 @@ void RunMonitorWindow::folder_check(const char* folder) {
     folderShownChanged_ = true;
 }
 
-void RunMonitorWindow::handle_event(int32_t kind, const char* text, uint64_t size,
+void RunMonitorWindow::handle_event(MessageKind kind, const char* text, uint64_t size,
                                     const char* folder) {
     switch (kind) {
-    case message_qualified:
+    case MessageKind::qualified:
         pendingStatus_ = QT_TR_NOOP("Matching...");
         ++qualifiedCount_;
         add_size(qualifiedBytes_, size);
         folder_check(folder);
         break;
-    case message_rejected:
+    case MessageKind::rejected:
         pendingStatus_ = QT_TR_NOOP("Rejecting...");
         ++rejectedCount_;
         add_size(rejectedBytes_, size);
         folder_check(folder);
         break;
-    case message_activated:
+    case MessageKind::activated:
         pendingStatus_ = QT_TR_NOOP("Activated...");
         folderCount_ = 0;
         startTime_ = std::time(nullptr);
         pendingFolder_ = ruler();
         StartClock();
         break;
-    case message_deactivated:
+    case MessageKind::deactivated:
         pendingStatus_ = QT_TR_NOOP("[ DONE ]");
         pendingFolder_ = ruler();
         StopClock();
         break;
-    case message_aborted:
+    case MessageKind::aborted:
         pendingStatus_ = QT_TR_NOOP(">> ABORTED <<");
         pendingFolder_ = ruler();
         StopClock();
         break;
-    case message_terminated:
+    case MessageKind::terminated:
         pendingStatus_ = QT_TR_NOOP(">> HALTED <<");
         pendingFolder_ = ruler();
         StopClock();

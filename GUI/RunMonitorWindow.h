@@ -106,15 +106,15 @@ protected:
 private:
     void handle_waiting_lines();
     struct Event {
-        int32_t kind;
+        MessageKind kind;
         uint64_t size;   // a file line's file size
         uint32_t folder; // a file line's folder in the folder list, else no_folder
     };
     static constexpr uint32_t no_folder = ~uint32_t(0);
-    static bool shown_text(int32_t kind, std::string_view text, const Node* node, bool typed,
+    static bool shown_text(MessageKind kind, std::string_view text, const Node* node, bool typed,
                            std::string& out);
-    void post_event(int32_t kind, std::string_view text, const Node* node, bool typed);
-    void handle_event(int32_t kind, const char* text, uint64_t size, const char* folder);
+    void post_event(MessageKind kind, std::string_view text, const Node* node, bool typed);
+    void handle_event(MessageKind kind, const char* text, uint64_t size, const char* folder);
     void folder_check(const char* folder);
     void flush_display();
     static void add_size(uint64_t& total, uint64_t size);

@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
                             static_cast<int>(i % 24), static_cast<int>((i / 24) % 60),
                             static_cast<int>((i / 7) % 60));
             text = stamp;
-            append_message_text(text, "", record, message_qualified);
+            append_message_text(text, "", record, MessageKind::qualified);
             robot.AddMessage(zstring(text.c_str()));
             window.Feed().AddResult(record);
         }

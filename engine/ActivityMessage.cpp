@@ -19,19 +19,19 @@ char* put_number(char* at, long long value) {
 // Searched in this order; the first found decides.
 struct Keyword {
     const char* text;
-    int32_t kind;
+    MessageKind kind;
 };
 constexpr Keyword keywords[] = {
-    {" > Reject", message_rejected},
-    {" * MATCHED", message_qualified},
-    {" ! ERROR", message_other},
-    {"(SIKPPED)", message_other},
-    {"===== ", message_other},
-    {"Aborted.", message_aborted},
-    {"Terminated.", message_terminated},
-    {"Deactivated.", message_deactivated},
-    {"Varn Robot Activated", message_activated},
-    {" = Searching [", message_other},
+    {" > Reject", MessageKind::rejected},
+    {" * MATCHED", MessageKind::qualified},
+    {" ! ERROR", MessageKind::other},
+    {"(SIKPPED)", MessageKind::other},
+    {"===== ", MessageKind::other},
+    {"Aborted.", MessageKind::aborted},
+    {"Terminated.", MessageKind::terminated},
+    {"Deactivated.", MessageKind::deactivated},
+    {"Varn Robot Activated", MessageKind::activated},
+    {" = Searching [", MessageKind::other},
 };
 
 bool take(const char*& at, const char* end, char c) {
@@ -90,13 +90,14 @@ bool read_written_form(ActivityMessage& message, const char* text) {
                   static_cast<int>(values[4]), static_cast<int>(values[5]));
     node.set_attributes(static_cast<unsigned>(values[6]));
     node.set_size_words(static_cast<uint32_t>(values[7]), static_cast<uint32_t>(values[8]));
-    message.set_kind(static_cast<int32_t>(values[9]));
+    // Any number is taken as it stands, named or not.
+    message.set_kind(static_cast<MessageKind>(values[9]));
     return true;
 }
 
 } // namespace
 
-void append_message_text(std::string& out, const char* tag, const Node& node, int32_t kind) {
+void append_message_text(std::string& out, const char* tag, const Node& node, MessageKind kind) {
     // The numbers are formatted into buffers on the stack and appended in one
     // piece each: this runs once per walked file.
     const Node::PathPieces pieces = node.full_path_pieces();
@@ -120,7 +121,7 @@ void append_message_text(std::string& out, const char* tag, const Node& node, in
     t = put_number(t, node.size_high());
     *t++ = ' ';
     *t++ = ' ';
-    t = put_number(t, kind);
+    t = put_number(t, static_cast<int32_t>(kind));
     *t++ = ' ';
     out += tag ? tag : "";
     out.append(head, h);
@@ -142,7 +143,7 @@ int from_text(ActivityMessage& message, const zstring& line) {
     const char* text = line.c_str();
     const char* separator = std::strchr(text, message_separator);
     if (!separator) {
-        message.set_kind(message_unclassified);
+        message.set_kind(MessageKind::unclassified);
         message.set_tag(line);
         for (const Keyword& keyword : keywords) {
             if (std::strstr(text, keyword.text)) {
@@ -163,6 +164,6 @@ int from_text(ActivityMessage& message, const zstring& line) {
     in >> kind;
     if (in.fail())
         return 0;
-    message.set_kind(kind);
+    message.set_kind(static_cast<MessageKind>(kind));
     return 1;
 }

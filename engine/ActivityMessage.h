@@ -12,21 +12,21 @@
 #include <cstdint>
 #include <string>
 
-enum : int32_t {
-    message_other = 1,       // error, skipped file, comment
-    message_qualified = 2,   // a file qualified
-    message_rejected = 3,    // a file rejected
-    message_activated = 4,   // the run started
-    message_deactivated = 5, // the run ended
-    message_aborted = 6,
-    message_terminated = 7,   // halted by the user
-    message_unclassified = 8, // a line without separator, while it is parsed
+enum class MessageKind : int32_t {
+    other = 1,       // error, skipped file, comment
+    qualified = 2,   // a file qualified
+    rejected = 3,    // a file rejected
+    activated = 4,   // the run started
+    deactivated = 5, // the run ended
+    aborted = 6,
+    terminated = 7,   // halted by the user
+    unclassified = 8, // a line without separator, while it is parsed
     // Only as the kind of a run event: a root, folder or file that could not
     // be searched. Its text form is a plain line.
-    message_not_searched = 9,
+    not_searched = 9,
     // Only as the kind of a run event: the run log could not be opened or
     // written (once per run). Its text form is a plain " ! ERROR" line.
-    message_log_failed = 10
+    log_failed = 10
 };
 
 // Between the tag and the node in the text form.
@@ -37,8 +37,8 @@ public:
     ActivityMessage() = default;
     virtual ~ActivityMessage() = default;
 
-    int32_t kind() const { return kind_; }
-    void set_kind(int32_t kind) { kind_ = kind; }
+    MessageKind kind() const { return kind_; }
+    void set_kind(MessageKind kind) { kind_ = kind; }
     const Node& node() const { return node_; }
     Node& node() { return node_; }
     void set_node(const Node& node) { node_ = node; }
@@ -46,7 +46,7 @@ public:
     void set_tag(const zstring& tag) { tag_ = tag; }
 
 private:
-    int32_t kind_ = 0;
+    MessageKind kind_{}; // 0: none yet
     Node node_;
     CountedText tag_;
 };
@@ -64,4 +64,4 @@ int from_text(ActivityMessage& message, const zstring& line);
 // Appends the text form of a message with this tag, node and kind to `out`,
 // byte for byte what to_text gives, without building a message or a stream.
 // The run's consumer writes one such line per file.
-void append_message_text(std::string& out, const char* tag, const Node& node, int32_t kind);
+void append_message_text(std::string& out, const char* tag, const Node& node, MessageKind kind);

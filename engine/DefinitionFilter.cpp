@@ -164,8 +164,8 @@ void note_failed_read(const NodeResult& record, long n) {
 
 // What the definition asks, worked out once per filter.
 struct DefinitionFilter::Plan {
-    bool has[filter_kind_count] = {};
-    int single = filter_no_kind;
+    bool has_kind[filter_kind_count] = {};
+    FilterKind single = FilterKind::no_kind;
     bool scan_on = true;
     TermList terms;
     bool has_must_not = false;
@@ -175,6 +175,8 @@ struct DefinitionFilter::Plan {
     std::vector<unsigned> key_word;
     std::vector<unsigned> term_words; // words per term
     std::vector<bool> term_any;       // a word list satisfied by one word
+
+    bool has(FilterKind kind) const { return has_kind[filter_index(kind)]; }
 };
 
 // The matcher and the marks of one file's scan.
@@ -241,8 +243,9 @@ bool DefinitionFilter::reads_every_file() const {
     if (used.count() == 0)
         return false;
     for (unsigned i = 0; i < used.count(); ++i) {
-        const int kind = filter_kind(used[i]);
-        if (kind != filter_all_files && kind != filter_text_only && kind != filter_contents)
+        const FilterKind kind = filter_kind(used[i]);
+        if (kind != FilterKind::all_files && kind != FilterKind::text_only &&
+            kind != FilterKind::contents)
             return false;
     }
     // An exclude location rejects its files before they are read.
@@ -250,30 +253,30 @@ bool DefinitionFilter::reads_every_file() const {
     for (unsigned i = 0; i < locations.count(); ++i)
         if (locations[i].is_exclude())
             return false;
-    if (d.has_filter_kind(filter_text_only))
+    if (d.has_filter_kind(FilterKind::text_only))
         return true;
-    return d.has_filter_kind(filter_contents) && d.terms().count() > 0;
+    return d.has_filter_kind(FilterKind::contents) && d.terms().count() > 0;
 }
 
 bool DefinitionFilter::reads_status() const {
     // The text test asks only whether the file is a device, FIFO or socket,
     // which the listing's type tells.
     const SearchDefinition& d = definition();
-    return d.has_filter_kind(filter_date) || d.has_filter_kind(filter_attributes);
+    return d.has_filter_kind(FilterKind::date) || d.has_filter_kind(FilterKind::attributes);
 }
 
 bool DefinitionFilter::reads_files() const {
     const SearchDefinition& d = definition();
-    if (d.has_filter_kind(filter_text_only))
+    if (d.has_filter_kind(FilterKind::text_only))
         return true;
     // The contents test opens the file whenever the switch is on, even
     // without terms; the name test falls through to it for a name no mask
     // decides, unless an exclude "*" decides every name.
     if (!d.scan_enabled())
         return false;
-    if (d.has_filter_kind(filter_contents))
+    if (d.has_filter_kind(FilterKind::contents))
         return true;
-    if (!d.has_filter_kind(filter_name_pattern))
+    if (!d.has_filter_kind(FilterKind::name_pattern))
         return false;
     const MaskList& masks = d.masks();
     for (unsigned i = 0; i < masks.count(); ++i)
@@ -304,7 +307,7 @@ void DefinitionFilter::set_chunk_size(std::size_t bytes) {
 }
 
 int DefinitionFilter::prepare(const SearchDefinition& d, zstring& message) {
-    if (d.has_filter_kind(filter_attributes) && !d.attributes().is_valid(message))
+    if (d.has_filter_kind(FilterKind::attributes) && !d.attributes().is_valid(message))
         return 0;
     const LocationList& locations = d.locations();
     if (locations.count() == 0) {
@@ -318,14 +321,14 @@ int DefinitionFilter::prepare(const SearchDefinition& d, zstring& message) {
         message = "No INCLUDE directories selected.";
         return 0;
     }
-    if (d.has_filter_kind(filter_name_pattern)) {
+    if (d.has_filter_kind(FilterKind::name_pattern)) {
         const MaskList& masks = d.masks();
         for (unsigned i = 0; i < masks.count(); ++i)
             if (!masks[i].is_valid(message))
                 return 0;
     }
-    if (d.has_filter_kind(filter_all_files) || !d.scan_enabled() ||
-        d.has_filter_kind(filter_text_only))
+    if (d.has_filter_kind(FilterKind::all_files) || !d.scan_enabled() ||
+        d.has_filter_kind(FilterKind::text_only))
         return 1;
     if (d.terms().count() > 0)
         return 1;
@@ -347,13 +350,13 @@ const DefinitionFilter::Plan& DefinitionFilter::plan() {
     plan_ = std::make_unique<Plan>();
     Plan& p = *plan_;
     for (int k = 0; k < filter_kind_count; ++k)
-        p.has[k] = definition().has_filter_kind(k);
+        p.has_kind[k] = definition().has_filter_kind(static_cast<FilterKind>(k));
     p.single = definition().single_filter_kind();
     // With "SELECT by contents ..." in use its terms are always looked for:
     // the same visible definition gives the same results whatever the stored
     // switch says. Without it the switch keeps its effect on the name test's
     // fall-through.
-    p.scan_on = definition().scan_enabled() || p.has[filter_contents];
+    p.scan_on = definition().scan_enabled() || p.has(FilterKind::contents);
     p.terms = definition().terms();
     scan_ = std::make_unique<Scan>();
     scan_->plan = plan_.get();
@@ -400,38 +403,39 @@ int DefinitionFilter::qualify(NodeResult& record) {
     }
     tell(trace_, {.test = QualifyStep::location, .passed = 1});
     int result = 0;
-    if (p.has[filter_date]) {
+    if (p.has(FilterKind::date)) {
         result = 1;
         const bool passed = date_passes(definition().date_rule(), definition().moment(), record);
         tell(trace_, {.test = QualifyStep::date, .passed = passed ? 1 : 0});
         if (!passed)
             return 0;
     }
-    if (p.has[filter_all_files]) {
+    if (p.has(FilterKind::all_files)) {
         result = 1;
-        tell(trace_,
-             {.test = QualifyStep::all_files, .passed = 1, .settles = p.single != filter_several});
-        if (p.single != filter_several)
+        tell(trace_, {.test = QualifyStep::all_files,
+                      .passed = 1,
+                      .settles = p.single != FilterKind::several});
+        if (p.single != FilterKind::several)
             return 1;
     }
-    if (p.has[filter_name_pattern]) {
+    if (p.has(FilterKind::name_pattern)) {
         result = 1;
         if (!masks_pass(record))
             return 0;
     }
-    if (p.has[filter_attributes]) {
+    if (p.has(FilterKind::attributes)) {
         result = 1;
         const bool passed = definition().attributes().match(record) == match_include;
         tell(trace_, {.test = QualifyStep::attributes, .passed = passed ? 1 : 0});
         if (!passed)
             return 0;
     }
-    if (p.has[filter_text_only]) {
+    if (p.has(FilterKind::text_only)) {
         result = 1;
         if (!is_text_file(record))
             return 0;
     }
-    if (p.has[filter_contents])
+    if (p.has(FilterKind::contents))
         return contents_pass(record);
     return result;
 }

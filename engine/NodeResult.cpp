@@ -81,7 +81,7 @@ void NodeResult::set_not_searched(const zstring& full_path, int error) {
         set_path(cut == 0 ? zstring("/") : full_path.substr(0, cut));
         set_name(zstring(slash + 1));
     }
-    verdict_ = verdict_not_searched;
+    verdict_ = Verdict::not_searched;
     read_error_ = error;
     folder_fd_ = -1;
     set_file_fd(-1);

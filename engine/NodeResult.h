@@ -34,15 +34,17 @@ private:
     uint32_t win_size_low_ = 0;
 };
 
-constexpr uint8_t verdict_none = 0;
-constexpr uint8_t verdict_qualified = 1;
-constexpr uint8_t verdict_rejected = 2;
-// Gone from the folder (or no longer a file) by the time it was described:
-// holds its place in the queue, and the run passes it by.
-constexpr uint8_t verdict_dropped = 3;
-// No file: a root or folder that could not be searched, in its place in the
-// walk; its path and name say which, read_error() why.
-constexpr uint8_t verdict_not_searched = 4;
+enum class Verdict : uint8_t {
+    none = 0,
+    qualified = 1,
+    rejected = 2,
+    // Gone from the folder (or no longer a file) by the time it was described:
+    // holds its place in the queue, and the run passes it by.
+    dropped = 3,
+    // No file: a root or folder that could not be searched, in its place in
+    // the walk; its path and name say which, read_error() why.
+    not_searched = 4,
+};
 
 class NodeResult : public FileNode {
 public:
@@ -55,8 +57,8 @@ public:
 
     void fill(const zstring& folder, const ListedEntry& entry);
 
-    uint8_t verdict() const { return verdict_; }
-    void set_verdict(uint8_t verdict) { verdict_ = verdict; }
+    Verdict verdict() const { return verdict_; }
+    void set_verdict(Verdict verdict) { verdict_ = verdict; }
 
     // The errno value of an open or read of the file that failed while it
     // was qualified (0: none), or why a not-searched folder was not.
@@ -82,7 +84,7 @@ public:
     void mark_file_moved() const { file_moved_ = true; }
 
 private:
-    uint8_t verdict_ = verdict_none;
+    Verdict verdict_ = Verdict::none;
     mutable int read_error_ = 0;
     int folder_fd_ = -1;
     int file_fd_ = -1;

@@ -175,7 +175,7 @@ int ReaderPool::settle(const zstring& folder, const ListedEntry& entry, NodeSear
     Job& job = jobs_[n % batch_capacity];
     NodeResult& record = queue_.slot_at(slot_of(n));
     record.fill(folder, entry);
-    record.set_verdict(filter.qualify(record) == 1 ? verdict_qualified : verdict_rejected);
+    record.set_verdict(filter.qualify(record) == 1 ? Verdict::qualified : Verdict::rejected);
     record.set_folder_fd(-1);
     record.set_file_fd(-1);
     job.record.store(n);
@@ -304,9 +304,9 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
     NodeResult& record = queue_.made_slot(slot_of(n));
     int file_fd = job.file_fd;
     const int folder_fd = stopping() ? -1 : table.folder(job.folder);
-    uint8_t verdict = verdict_rejected;
+    Verdict verdict = Verdict::rejected;
     if (stopping()) {
-        verdict = verdict_dropped; // after a stop the rest is only closed
+        verdict = Verdict::dropped; // after a stop the rest is only closed
     } else if (!job.described) {
         ListedEntry entry;
         const char* name = job.name.c_str();
@@ -330,17 +330,17 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
         // Vanished since it was listed, or replaced by a folder or a link:
         // as if it had been gone.
         if (!described || (entry.kind != EntryKind::file && entry.kind != EntryKind::special))
-            verdict = verdict_dropped;
+            verdict = Verdict::dropped;
         file_fd = entry.file_fd;
-        if (verdict != verdict_dropped) {
+        if (verdict != Verdict::dropped) {
             entry.folder_fd = folder_fd;
             record.fill(job.folder->path, entry);
         }
     }
-    if (verdict != verdict_dropped) {
+    if (verdict != Verdict::dropped) {
         record.set_folder_fd(folder_fd);
         record.set_file_fd(file_fd);
-        verdict = filter.qualify(record) == 1 ? verdict_qualified : verdict_rejected;
+        verdict = filter.qualify(record) == 1 ? Verdict::qualified : Verdict::rejected;
     }
     record.set_verdict(verdict);
     record.set_folder_fd(-1);

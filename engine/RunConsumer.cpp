@@ -47,9 +47,9 @@ int WalkRecordSource::next(const NodeResult*& record) {
         position_ = report_->queue().take_ref(record, position_);
         if (position_ == -1)
             return 0;
-    } while (record->verdict() == verdict_dropped);
+    } while (record->verdict() == Verdict::dropped);
     // A folder that could not be searched is no file found.
-    if (record->verdict() != verdict_not_searched)
+    if (record->verdict() != Verdict::not_searched)
         ++count_;
     return 1;
 }
@@ -131,10 +131,10 @@ void RunConsumer::join() {
         thread_.join();
 }
 
-void RunConsumer::add_line(const NodeResult& node, int32_t kind, const NodeResult* result) {
+void RunConsumer::add_line(const NodeResult& node, MessageKind kind, const NodeResult* result) {
     std::string& block = run_log_.block();
     const std::size_t start = block.size();
-    const bool file_line = kind == message_qualified || kind == message_rejected;
+    const bool file_line = kind == MessageKind::qualified || kind == MessageKind::rejected;
     if (file_line && !file_texts_) {
         // Nobody reads it: an empty line.
         pending_.push_back(Pending{start, start, result, kind, &node});
@@ -152,7 +152,7 @@ void RunConsumer::add_plain_line(const char* text) {
     const std::size_t start = block.size();
     block += run_log_.stamp();
     block += text;
-    pending_.push_back(Pending{start, block.size(), nullptr, message_other, nullptr});
+    pending_.push_back(Pending{start, block.size(), nullptr, MessageKind::other, nullptr});
     block += '\n';
 }
 
@@ -176,7 +176,7 @@ void RunConsumer::add_not_searched_line(const NodeResult& record) {
     }
     block += ": ";
     block += reason.c_str();
-    Pending line{start, block.size(), nullptr, message_not_searched, nullptr};
+    Pending line{start, block.size(), nullptr, MessageKind::not_searched, nullptr};
     line.path_at = not_searched_.size();
     not_searched_.append(path.c_str()).push_back('\0');
     line.reason_at = not_searched_.size();
@@ -225,7 +225,7 @@ void RunConsumer::add_log_failure() {
     text += run_log_.file_name();
     add_plain_line(text);
     Pending& p = pending_.back();
-    p.kind = message_log_failed;
+    p.kind = MessageKind::log_failed;
     p.path_at = not_searched_.size();
     not_searched_ += run_log_.file_name().c_str();
     not_searched_ += '\0';
@@ -252,20 +252,24 @@ void RunConsumer::run() {
     WalkRecordSource search;
     search.setup(*filter_, flags_, run_log_.enabled() || receiver_->UsesFileStatus());
     const NodeResult empty;
-    add_line(empty, message_activated, nullptr);
+    add_line(empty, MessageKind::activated, nullptr);
     const NodeResult* record = nullptr;
+    // The end line carries the last file's node (none: an empty node). The
+    // record lives in the queue's batch, which the walker refills once it is
+    // given back: by then the node has been copied out.
     const NodeResult* last = nullptr;
+    NodeResult end_record;
     while (!flags_->stop_requested()) {
         if (!search.record_waiting())
             deliver();
         if (!search.next(record))
             break;
-        if (record->verdict() == verdict_not_searched) {
+        if (record->verdict() == Verdict::not_searched) {
             add_not_searched_line(*record);
         } else {
             last = record;
-            const bool qualified = record->verdict() == verdict_qualified;
-            add_line(*record, qualified ? message_qualified : message_rejected,
+            const bool qualified = record->verdict() == Verdict::qualified;
+            add_line(*record, qualified ? MessageKind::qualified : MessageKind::rejected,
                      qualified ? record : nullptr);
             // A file that could not be read keeps its verdict (it counts as
             // text) and is also reported.
@@ -274,12 +278,17 @@ void RunConsumer::run() {
         }
         // Before a drained batch is given back to the walker, everything that
         // points into it is handed on.
-        if (search.position() == HandOverQueue<NodeResult>::drained_position ||
-            pending_.size() >= block_lines || run_log_.block().size() >= block_bytes)
+        const bool drained = search.position() == HandOverQueue<NodeResult>::drained_position;
+        if (drained && last) {
+            end_record = *last;
+            last = nullptr;
+        }
+        if (drained || pending_.size() >= block_lines || run_log_.block().size() >= block_bytes)
             deliver();
     }
-    // The end message carries the last record's node (none: an empty node).
-    add_line(last ? *last : empty, message_deactivated, nullptr);
+    if (last)
+        end_record = *last;
+    add_line(end_record, MessageKind::deactivated, nullptr);
     deliver();
     search.finish();
     zstring count_line("Found ");

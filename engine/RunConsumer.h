@@ -96,7 +96,7 @@ private:
         std::size_t line_start;
         std::size_t line_end;
         const NodeResult* result; // for a qualified record, else null
-        int32_t kind;
+        MessageKind kind;
         const NodeResult* record; // for a file line, else null
         // A not-searched line: where its path and reason start in
         // not_searched_ (npos otherwise).
@@ -106,7 +106,7 @@ private:
 
     void Execute();
     void run();
-    void add_line(const NodeResult& node, int32_t kind, const NodeResult* result);
+    void add_line(const NodeResult& node, MessageKind kind, const NodeResult* result);
     void add_plain_line(const char* text);
     // "Not searched: PATH: REASON" for a record that could not be searched
     // (or a file that could not be read), with the path and reason as fields.

@@ -11,6 +11,8 @@
 // the consumer thread for an error found while the run starts up.
 #pragma once
 
+#include "engine/ActivityMessage.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -27,10 +29,10 @@ public:
     struct Line {
         const char* text;
         std::size_t length;
-        const NodeResult* result = nullptr; // the record when the line is a qualified file
-        int32_t kind = 1;                   // a message_* kind; plain lines are message_other
-        const NodeResult* record = nullptr; // the record of a file line, qualified or rejected
-        // A "not searched" line (kind message_not_searched): the path (file
+        const NodeResult* result = nullptr;    // the record when the line is a qualified file
+        MessageKind kind = MessageKind::other; // plain lines are `other`
+        const NodeResult* record = nullptr;    // the record of a file line, qualified or rejected
+        // A "not searched" line (kind MessageKind::not_searched): the path (file
         // system bytes) and the system's reason, both NUL-terminated.
         const char* path = nullptr;
         const char* reason = nullptr;

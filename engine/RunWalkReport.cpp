@@ -142,7 +142,7 @@ int RunWalkReport::file(const zstring& folder, const ListedEntry& entry) {
     // before commit.
     NodeResult& record = queue_.slot();
     record.fill(folder, entry);
-    record.set_verdict(filter_->qualify(record) == 1 ? verdict_qualified : verdict_rejected);
+    record.set_verdict(filter_->qualify(record) == 1 ? Verdict::qualified : Verdict::rejected);
     record.set_folder_fd(-1);
     record.set_file_fd(-1);
     queue_.commit();

@@ -23,7 +23,7 @@ unsigned search_threads();
 
 // The search's report: each file becomes a NodeResult, qualified by the
 // walker's own copy of the filter and appended to the queue. A root or folder
-// that cannot be searched becomes a record of its own (verdict_not_searched,
+// that cannot be searched becomes a record of its own (Verdict::not_searched,
 // with its path and errno) in its place in the walk: nothing is skipped in
 // silence.
 //

@@ -37,7 +37,7 @@ int decimal_prefix(const char* p) {
     return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
-int find_kind(const FilterList& used, int kind) {
+int find_kind(const FilterList& used, FilterKind kind) {
     for (unsigned i = 0; i < used.count(); ++i)
         if (filter_kind(used[i]) == kind)
             return static_cast<int>(i);
@@ -46,25 +46,26 @@ int find_kind(const FilterList& used, int kind) {
 
 } // namespace
 
-const char* filter_name(int kind) {
-    if (kind < 0 || kind >= filter_kind_count)
+const char* filter_name(FilterKind kind) {
+    const int index = filter_index(kind);
+    if (index < 0 || index >= filter_kind_count)
         return nullptr;
-    return names[kind];
+    return names[index];
 }
 
-FilterHelp filter_help(int kind) {
+FilterHelp filter_help(FilterKind kind) {
     switch (kind) {
-    case filter_all_files:
+    case FilterKind::all_files:
         return {"All files will be selected.", 0};
-    case filter_text_only:
+    case FilterKind::text_only:
         return {"Only files containing text (ASCII or UTF-8) will be selected.", 0};
-    case filter_attributes:
+    case FilterKind::attributes:
         return {nullptr, 1212};
-    case filter_date:
+    case FilterKind::date:
         return {nullptr, 1217};
-    case filter_contents:
+    case FilterKind::contents:
         return {nullptr, 1219};
-    case filter_name_pattern:
+    case FilterKind::name_pattern:
         return {nullptr, 1216};
     default:
         return {nullptr, unknown_kind_topic};
@@ -74,44 +75,44 @@ FilterHelp filter_help(int kind) {
 FilterList filter_catalogue() {
     FilterList list;
     for (int kind = 0; kind < filter_kind_count; ++kind)
-        list[static_cast<unsigned>(kind)] = filter_entry(kind);
+        list[static_cast<unsigned>(kind)] = filter_entry(static_cast<FilterKind>(kind));
     return list;
 }
 
-CountedText filter_entry(int kind) {
+CountedText filter_entry(FilterKind kind) {
     const char* name = filter_name(kind);
     if (!name)
         return CountedText();
     std::ostringstream text;
-    text << name << filter_marker << kind;
+    text << name << filter_marker << filter_index(kind);
     return CountedText(zstring(text));
 }
 
-int filter_kind(const char* entry) {
+FilterKind filter_kind(const char* entry) {
     if (!entry)
-        return filter_no_kind;
+        return FilterKind::no_kind;
     const char* tab = std::strrchr(entry, '\t');
     if (!tab)
-        return filter_no_kind;
-    return decimal_prefix(tab + 1);
+        return FilterKind::no_kind;
+    return static_cast<FilterKind>(decimal_prefix(tab + 1));
 }
 
-bool has_filter_kind(const FilterList& used, int kind) {
+bool has_filter_kind(const FilterList& used, FilterKind kind) {
     return find_kind(used, kind) >= 0;
 }
 
-int single_filter_kind(const FilterList& used) {
+FilterKind single_filter_kind(const FilterList& used) {
     if (used.count() == 0)
-        return filter_no_kind;
+        return FilterKind::no_kind;
     if (used.count() >= 2)
-        return filter_several;
+        return FilterKind::several;
     return filter_kind(used[0]);
 }
 
 UsedFilterChange add_used_filter(FilterList& used, const zstring& entry) {
     UsedFilterChange change;
-    const int kind = filter_kind(entry);
-    if (kind == filter_no_kind)
+    const FilterKind kind = filter_kind(entry);
+    if (kind == FilterKind::no_kind)
         return change;
     if (used.count() == 0) {
         used[0] = entry;
@@ -132,12 +133,12 @@ UsedFilterChange add_used_filter(FilterList& used, const zstring& entry) {
     // "All files" and "text files only" exclude each other: the one added
     // takes the other's place and sets the content scan to match.
     int rival = -1;
-    if (kind == filter_all_files) {
+    if (kind == FilterKind::all_files) {
         change.scan = 0;
-        rival = find_kind(used, filter_text_only);
-    } else if (kind == filter_text_only) {
+        rival = find_kind(used, FilterKind::text_only);
+    } else if (kind == FilterKind::text_only) {
         change.scan = 1;
-        rival = find_kind(used, filter_all_files);
+        rival = find_kind(used, FilterKind::all_files);
     }
     if (rival >= 0)
         used[static_cast<unsigned>(rival)] = entry;

@@ -13,23 +13,33 @@
 #include "core/array.h"
 #include "core/zstring.h"
 
+#include <cstdint>
+
 using FilterList = Array<CountedText, unsigned int>;
 
-constexpr int filter_all_files = 0;    // "DETECT all files"
-constexpr int filter_text_only = 1;    // "DETECT text files only"
-constexpr int filter_attributes = 2;   // "SELECT by attribute ..."
-constexpr int filter_date = 3;         // "SELECT by date/time ..."
-constexpr int filter_contents = 4;     // "SELECT by contents ..."
-constexpr int filter_name_pattern = 5; // "SELECT by name pattern ..."
+// The number is the one an entry stores; a number read back may be any int,
+// named here or not.
+enum class FilterKind : int32_t {
+    all_files = 0,    // "DETECT all files"
+    text_only = 1,    // "DETECT text files only"
+    attributes = 2,   // "SELECT by attribute ..."
+    date = 3,         // "SELECT by date/time ..."
+    contents = 4,     // "SELECT by contents ..."
+    name_pattern = 5, // "SELECT by name pattern ..."
+    several = 6,      // single_filter_kind of two or more entries
+    no_kind = 99,     // an entry without the marker, or an empty list
+};
+// The fixed kinds are 0 to filter_kind_count - 1, usable as an index.
 constexpr int filter_kind_count = 6;
-constexpr int filter_several = 6;  // single_filter_kind of two or more entries
-constexpr int filter_no_kind = 99; // an entry without the marker, or an empty list
+constexpr int filter_index(FilterKind kind) {
+    return static_cast<int>(kind);
+}
 
 // Between the name text and the kind number of every entry.
 inline constexpr const char filter_marker[] = "                \t\t\tver_1\t";
 
 // The name text of a kind 0..5; nullptr for any other value.
-const char* filter_name(int kind);
+const char* filter_name(FilterKind kind);
 
 // What the Help button says for a kind: either a message shown with the caption
 // filter_help_caption (kinds 0 and 1), or a help topic (message nullptr).
@@ -38,19 +48,19 @@ struct FilterHelp {
     int topic;
 };
 inline constexpr const char filter_help_caption[] = "Help";
-FilterHelp filter_help(int kind);
+FilterHelp filter_help(FilterKind kind);
 
 // The six entries, kinds 0 to 5 in order.
 FilterList filter_catalogue();
 // Name text + marker + number; the empty text for a kind outside 0..5.
-CountedText filter_entry(int kind);
+CountedText filter_entry(FilterKind kind);
 // The number after the last tab (standard decimal prefix, no digits gives 0);
-// filter_no_kind when the text holds no tab. Never fails.
-int filter_kind(const char* entry);
-bool has_filter_kind(const FilterList& used, int kind);
-// filter_no_kind for an empty list, filter_several for two or more entries,
+// FilterKind::no_kind when the text holds no tab. Never fails.
+FilterKind filter_kind(const char* entry);
+bool has_filter_kind(const FilterList& used, FilterKind kind);
+// FilterKind::no_kind for an empty list, FilterKind::several for two or more entries,
 // else the kind of the one entry.
-int single_filter_kind(const FilterList& used);
+FilterKind single_filter_kind(const FilterList& used);
 
 // What adding one catalogue entry to the used list did, for the caller to carry
 // out on the definition and the window.

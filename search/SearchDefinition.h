@@ -112,8 +112,8 @@ public:
     bool one_file_system() const;
     void set_one_file_system(bool on);
 
-    bool has_filter_kind(int kind) const { return ::has_filter_kind(filters_, kind); }
-    int single_filter_kind() const { return ::single_filter_kind(filters_); }
+    bool has_filter_kind(FilterKind kind) const { return ::has_filter_kind(filters_, kind); }
+    FilterKind single_filter_kind() const { return ::single_filter_kind(filters_); }
 
     // Read-only views for the engine, which reads every file's criteria.
     const FilterList& filters() const { return filters_; }

@@ -101,7 +101,7 @@ bool full_path(const std::string& option, const std::string& path, std::string& 
 }
 
 // Adds a catalogue entry to the used filters by the "<<" button's rules.
-void use_filter(SearchDefinition& d, int kind) {
+void use_filter(SearchDefinition& d, FilterKind kind) {
     FilterList used = d.filters();
     const UsedFilterChange change = add_used_filter(used, filter_entry(kind));
     d.set_filters(used);
@@ -188,7 +188,7 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
         return true;
     }
     case opt_text:
-        use_filter(d, filter_text_only);
+        use_filter(d, FilterKind::text_only);
         return true;
     case opt_skip_folder: {
         if (s.value.empty() || s.value.find('/') != std::string::npos) {
@@ -212,7 +212,7 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
         mask.set_pattern(value);
         mask.set_status(s.code == opt_not_name ? status_exclude : status_include);
         d.set_masks(m);
-        use_filter(d, filter_name_pattern);
+        use_filter(d, FilterKind::name_pattern);
         o.only_matching = o.only_matching || s.code == opt_only_name;
         return true;
     }
@@ -225,7 +225,7 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
                                                       : qualifier_must_not;
         t[t.count()].set(q, value, 0);
         d.set_terms(t);
-        use_filter(d, filter_contents);
+        use_filter(d, FilterKind::contents);
         return true;
     }
     case opt_before:
@@ -237,7 +237,7 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
             return false;
         }
         d.set_date(moment, s.code == opt_before ? date_before : date_on_or_after);
-        use_filter(d, filter_date);
+        use_filter(d, FilterKind::date);
         return true;
     }
     case opt_attributes:
@@ -264,7 +264,7 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
             }
         }
         d.set_attributes(FileAttributes(selected, mode));
-        use_filter(d, filter_attributes);
+        use_filter(d, FilterKind::attributes);
         return true;
     }
     }
@@ -487,7 +487,7 @@ bool parse_command_line(int argc, char** argv, CliOptions& o, SearchDefinition& 
         d = loaded;
     } else {
         FilterList used;
-        used[0] = filter_entry(filter_all_files);
+        used[0] = filter_entry(FilterKind::all_files);
         d.set_filters(used);
     }
     for (const Step& s : steps)

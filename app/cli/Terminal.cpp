@@ -88,8 +88,9 @@ void TerminalReceiver::AddMessages(const Line* lines, std::size_t count) {
         }
         if (line.result)
             AddResult(*line.result);
-        if ((line.kind == message_not_searched || line.kind == message_log_failed) && line.path) {
-            if (line.kind == message_not_searched)
+        if ((line.kind == MessageKind::not_searched || line.kind == MessageKind::log_failed) &&
+            line.path) {
+            if (line.kind == MessageKind::not_searched)
                 not_searched_.fetch_add(1, std::memory_order_relaxed);
             had_errors_.store(true);
             // What was found before it goes out first, so the report stands

@@ -8,8 +8,12 @@
 
 #include <unistd.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -31,7 +35,7 @@ Node sample_node() {
 TEST(ActivityMessageText, QualifiedFileLine) {
     ActivityMessage message;
     message.set_node(sample_node());
-    message.set_kind(message_qualified);
+    message.set_kind(MessageKind::qualified);
     zstring text;
     EXPECT_EQ(to_text(message, text), 1);
     EXPECT_EQ(std::string(text.c_str()), "\v11 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 ");
@@ -62,7 +66,7 @@ TEST(ActivityMessageText, FastFormEqualsTheRecordFormOfTheNode) {
         row.node.write(expected);
         expected << ' ' << 3 << ' ';
         std::string fast;
-        append_message_text(fast, "tag", row.node, 3);
+        append_message_text(fast, "tag", row.node, MessageKind::rejected);
         EXPECT_EQ(fast, expected.str());
     }
 }
@@ -72,35 +76,68 @@ TEST(ActivityMessageText, ParsesBothForms) {
         const char* name;
         std::string line;
         int result;
-        int kind;
+        std::optional<MessageKind> kind; // none: not looked at
     };
     const Row rows[] = {
         {"well formed", "01/02/03  04:05:06    \v11 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 ", 1,
-         2},
-        {"kind missing", "stamp\v11 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0 ", 0, -1},
-        {"count line", "01/02/03  04:05:06    Found 3 files.", 0, message_unclassified},
-        {"reject searched first", "x * MATCHED and > Reject", 1, message_rejected},
-        {"matched", "x * MATCHED", 1, message_qualified},
-        {"error", "a ! ERROR b", 1, message_other},
-        {"skipped", "(SIKPPED)", 1, message_other},
-        {"aborted", "Aborted.", 1, message_aborted},
-        {"terminated", "Terminated.", 1, message_terminated},
-        {"deactivated", "Deactivated.", 1, message_deactivated},
-        {"activated", "Varn Robot Activated", 1, message_activated},
-        {"searching", "x = Searching [", 1, message_other},
+         MessageKind::qualified},
+        {"kind missing", "stamp\v11 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0 ", 0, std::nullopt},
+        {"count line", "01/02/03  04:05:06    Found 3 files.", 0, MessageKind::unclassified},
+        {"reject searched first", "x * MATCHED and > Reject", 1, MessageKind::rejected},
+        {"matched", "x * MATCHED", 1, MessageKind::qualified},
+        {"error", "a ! ERROR b", 1, MessageKind::other},
+        {"skipped", "(SIKPPED)", 1, MessageKind::other},
+        {"aborted", "Aborted.", 1, MessageKind::aborted},
+        {"terminated", "Terminated.", 1, MessageKind::terminated},
+        {"deactivated", "Deactivated.", 1, MessageKind::deactivated},
+        {"activated", "Varn Robot Activated", 1, MessageKind::activated},
+        {"searching", "x = Searching [", 1, MessageKind::other},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ActivityMessage message;
         EXPECT_EQ(from_text(message, row.line.c_str()), row.result);
-        if (row.kind >= 0) {
-            EXPECT_EQ(message.kind(), row.kind);
+        if (row.kind) {
+            EXPECT_EQ(message.kind(), *row.kind);
         }
     }
     ActivityMessage parsed;
     ASSERT_EQ(from_text(parsed, rows[0].line.c_str()), 1);
     EXPECT_EQ(std::string(parsed.tag().c_str()), "01/02/03  04:05:06    ");
     EXPECT_TRUE(parsed.node() == sample_node());
+}
+
+// The kind is written as its number and read back as it stands: a line of a
+// kind that has no name comes back unchanged.
+TEST(ActivityMessageText, AnyKindNumberSurvivesTheTextForm) {
+    const struct {
+        const char* name;
+        int32_t number;
+        const char* written; // the end of the line
+    } rows[] = {
+        {"named", 5, "  5 "},
+        {"none yet", 0, "  0 "},
+        {"past the last name", 77, "  77 "},
+        {"negative", -5, "  -5 "},
+        {"largest", INT32_MAX, "  2147483647 "},
+        {"smallest", INT32_MIN, "  -2147483648 "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ActivityMessage message;
+        message.set_node(sample_node());
+        message.set_kind(static_cast<MessageKind>(row.number));
+        zstring text;
+        ASSERT_EQ(to_text(message, text), 1);
+        const std::string line = text.c_str();
+        EXPECT_EQ(line.substr(line.size() - std::strlen(row.written)), row.written);
+        ActivityMessage read;
+        ASSERT_EQ(from_text(read, text), 1);
+        EXPECT_EQ(static_cast<int32_t>(read.kind()), row.number);
+        zstring again;
+        to_text(read, again);
+        EXPECT_EQ(std::string(again.c_str()), line);
+    }
 }
 
 // Lines are read back without a stream when they are in the written form;
@@ -125,7 +162,7 @@ TEST(ActivityMessageText, ReadsAsTheRecordReader) {
                                      {"file in the root", root_file},
                                      {"odd bytes, digits at the end", odd}}) {
         std::string line;
-        append_message_text(line, "", node, message_qualified);
+        append_message_text(line, "", node, MessageKind::qualified);
         rows.push_back({name, line.substr(1)});
     }
     const std::string good = rows[0].rest; // "11 /DATA/A.TXT4 21 2001 9 5 7 32 + 1500 0  2 "
@@ -144,6 +181,8 @@ TEST(ActivityMessageText, ReadsAsTheRecordReader) {
     rows.push_back({"blank after the path", "11 /DATA/A.TXT 4 21 2001 9 5 7 32 + 1500 0  2 "});
     rows.push_back({"leading zeros", "011 /DATA/A.TXT04 21 2001 9 5 7 32 + 1500 0  02 "});
     rows.push_back({"kind missing", good.substr(0, good.size() - 2)});
+    rows.push_back({"a kind without a name", good.substr(0, good.size() - 2) + "77 "});
+    rows.push_back({"a negative kind", good.substr(0, good.size() - 2) + "-5 "});
     rows.push_back({"text after the kind", good + "more"});
     rows.push_back({"cut in the numbers", good.substr(0, 20)});
     for (const Row& row : rows) {
@@ -158,7 +197,7 @@ TEST(ActivityMessageText, ReadsAsTheRecordReader) {
         in >> kind;
         const int expected_result = in.fail() ? 0 : 1;
         if (expected_result)
-            expected.set_kind(kind);
+            expected.set_kind(static_cast<MessageKind>(kind));
 
         ActivityMessage read;
         ASSERT_EQ(from_text(read, zstring(("tag\v" + row.rest).c_str())), expected_result);
@@ -175,7 +214,7 @@ TEST(ActivityMessageText, NewMessageRoundTrips) {
     to_text(fresh, text);
     ActivityMessage back;
     ASSERT_EQ(from_text(back, text), 1);
-    EXPECT_EQ(back.kind(), 0);
+    EXPECT_EQ(back.kind(), MessageKind{});
     EXPECT_STREQ(back.node().name(), "");
 }
 
@@ -223,10 +262,10 @@ TEST(NodeResultRecord, FilledFromTheFileSystem) {
     NodeResult untouched = record;
     EXPECT_EQ(untouched.load(tree.path("dir/none").c_str()), 0);
     EXPECT_TRUE(static_cast<const Node&>(untouched) == static_cast<const Node&>(record));
-    untouched.set_verdict(verdict_rejected);
+    untouched.set_verdict(Verdict::rejected);
     NodeResult copy;
     copy = untouched;
-    EXPECT_EQ(copy.verdict(), verdict_rejected);
+    EXPECT_EQ(copy.verdict(), Verdict::rejected);
 }
 
 TEST(LocalTimeCacheConvert, AgreesWithTheTimeZoneCode) {

@@ -57,7 +57,7 @@ OsCalls failing_calls() {
 }
 
 struct Seen {
-    int32_t kind;
+    MessageKind kind;
     std::string path; // relative to the tree
     int verdict;
     std::string reason;
@@ -106,8 +106,8 @@ TEST(NotSearched, EachReachesTheReceiverAndTheLogInWalkOrder) {
 
         std::vector<Seen> seen;
         for (const RecordingReceiver::Event& e : receiver.events()) {
-            if (e.kind != message_qualified && e.kind != message_rejected &&
-                e.kind != message_not_searched)
+            if (e.kind != MessageKind::qualified && e.kind != MessageKind::rejected &&
+                e.kind != MessageKind::not_searched)
                 continue;
             ASSERT_EQ(e.path.rfind(tree.root(), 0), 0u) << e.path;
             seen.push_back({e.kind, e.path.substr(tree.root().size() + 1), e.verdict, e.reason});
@@ -117,7 +117,7 @@ TEST(NotSearched, EachReachesTheReceiverAndTheLogInWalkOrder) {
         std::vector<std::string> order;
         for (std::size_t i = 0; i < seen.size(); ++i) {
             const Seen& s = seen[i];
-            if (s.kind == message_not_searched) {
+            if (s.kind == MessageKind::not_searched) {
                 order.push_back("! " + s.path + ": " + s.reason);
                 if (s.path == "data/secret.txt" || s.path == "data/broken.txt") {
                     ASSERT_GT(i, 0u);

@@ -58,7 +58,8 @@ TEST(QualifyTrace, TellsEveryTestInTheEngineOrderWithItsReason) {
     const std::string hit = tree.file("docs/notes.txt", "alpha beta gamma\n");
     const std::string binary = tree.file("docs/data.txt", std::string("abc\0def", 7));
     Definition d;
-    d.kinds = {filter_name_pattern, filter_text_only, filter_contents};
+    d.kinds = {filter_index(FilterKind::name_pattern), filter_index(FilterKind::text_only),
+               filter_index(FilterKind::contents)};
     d.locations = {{tree.root(), status_include}};
     d.masks = {{"*.bin", status_exclude}, {"*.txt", status_include}};
     d.terms = {{qualifier_must, "beta"}, {qualifier_can, "delta"}};
@@ -91,7 +92,7 @@ TEST(QualifyTrace, TellsEveryTestInTheEngineOrderWithItsReason) {
     EXPECT_EQ(undecided.steps[1].index, -1);
 
     // Without masks in use: the text test tells the first byte that is not text.
-    d.kinds = {filter_text_only, filter_contents};
+    d.kinds = {filter_index(FilterKind::text_only), filter_index(FilterKind::contents)};
     const Traced rejected = trace(d, binary);
     EXPECT_EQ(rejected.verdict, 0);
     ASSERT_EQ(tests_of(rejected), (std::vector<T::Test>{T::location, T::text}));
@@ -103,7 +104,7 @@ TEST(QualifyTrace, NamesTheExcludeLocationAndTheSettlingAllFilesFilter) {
     TempTree tree;
     const std::string file = tree.file("skip/a.txt", "x");
     Definition d;
-    d.kinds = {filter_all_files};
+    d.kinds = {filter_index(FilterKind::all_files)};
     d.locations = {{tree.root(), status_include}, {tree.path("skip"), status_exclude}};
     const Traced excluded = trace(d, file);
     EXPECT_EQ(excluded.verdict, 0);
@@ -138,7 +139,7 @@ TEST(QualifyTrace, TextTestTellsWhereTheTextEnds) {
     };
     TempTree tree;
     Definition d;
-    d.kinds = {filter_text_only};
+    d.kinds = {filter_index(FilterKind::text_only)};
     d.locations = {{tree.root(), status_include}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -26,7 +26,7 @@ NodeSearchFilter* filter_of(const std::string& location) {
     return filter;
 }
 
-std::vector<RecordingReceiver::Event> events_of_kind(const RecordingReceiver& r, int32_t kind) {
+std::vector<RecordingReceiver::Event> events_of_kind(const RecordingReceiver& r, MessageKind kind) {
     std::vector<RecordingReceiver::Event> out;
     for (const RecordingReceiver::Event& e : r.events())
         if (e.kind == kind)
@@ -183,7 +183,7 @@ TEST(RunLog, ARunTellsOnceThatItsLogFailed) {
         ASSERT_EQ(session.start(operation_search, filter_of(tree.path("data"))), 1);
         receiver.wait_for_end();
         session.wait();
-        const auto told = events_of_kind(receiver, message_log_failed);
+        const auto told = events_of_kind(receiver, MessageKind::log_failed);
         ASSERT_EQ(told.size(), row.told);
         if (row.told) {
             EXPECT_EQ(told[0].path, row.log);
@@ -191,7 +191,7 @@ TEST(RunLog, ARunTellsOnceThatItsLogFailed) {
             // The robot window shows it as an error line.
             ActivityMessage message;
             from_text(message, told[0].text.c_str());
-            EXPECT_EQ(message.kind(), message_other);
+            EXPECT_EQ(message.kind(), MessageKind::other);
         }
         EXPECT_EQ(receiver.results().size(), 2u);
     }

@@ -54,7 +54,7 @@ std::string text_of(const std::string& line) {
     return line.size() >= 22 ? line.substr(22) : "";
 }
 
-int kind_of(const std::string& line) {
+MessageKind kind_of(const std::string& line) {
     ActivityMessage message;
     from_text(message, line.c_str());
     return message.kind();
@@ -96,12 +96,12 @@ TEST_F(RunTest, LinesResultsAndLogOfAWholeRun) {
 
     const std::vector<std::string> lines = receiver.lines();
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(kind_of(lines[0]), message_activated);
+    EXPECT_EQ(kind_of(lines[0]), MessageKind::activated);
     int qualified = 0, rejected = 0;
     for (int i : {1, 2, 4}) {
-        const int kind = kind_of(lines[i]);
-        qualified += kind == message_qualified;
-        rejected += kind == message_rejected;
+        const MessageKind kind = kind_of(lines[i]);
+        qualified += kind == MessageKind::qualified;
+        rejected += kind == MessageKind::rejected;
     }
     EXPECT_EQ(qualified, 2);
     EXPECT_EQ(rejected, 1);
@@ -109,15 +109,15 @@ TEST_F(RunTest, LinesResultsAndLogOfAWholeRun) {
     // that the activity reader takes for no file line (as the count line).
     EXPECT_EQ(text_of(lines[3]),
               "Not searched: " + tree.path("missing") + ": No such file or directory");
-    EXPECT_EQ(kind_of(lines[3]), message_unclassified);
+    EXPECT_EQ(kind_of(lines[3]), MessageKind::unclassified);
     const RecordingReceiver::Event missing = receiver.events()[3];
-    EXPECT_EQ(missing.kind, message_not_searched);
+    EXPECT_EQ(missing.kind, MessageKind::not_searched);
     EXPECT_EQ(missing.path, tree.path("missing"));
     EXPECT_EQ(missing.reason, "No such file or directory");
     EXPECT_FALSE(missing.has_result);
     ActivityMessage end;
     ASSERT_EQ(from_text(end, lines[5].c_str()), 1);
-    EXPECT_EQ(end.kind(), message_deactivated);
+    EXPECT_EQ(end.kind(), MessageKind::deactivated);
     EXPECT_STREQ(end.node().name(), "b.txt"); // the last record's node
     EXPECT_EQ(text_of(lines[6]), "Found 3 files.");
     ActivityMessage count_line;
@@ -128,6 +128,29 @@ TEST_F(RunTest, LinesResultsAndLogOfAWholeRun) {
     EXPECT_EQ(logged[0], "earlier line");
     logged.erase(logged.begin());
     EXPECT_EQ(logged, lines);
+}
+
+TEST_F(RunTest, EndLineNamesTheLastFileAfterItsBatchWasGivenBack) {
+    // The only file is the first record of a batch; the missing roots behind
+    // it fill that batch and one slot of the next, so by the end of the run
+    // the walker has reused the file's slot for a not-searched record.
+    tree.file("one/a.txt", "a");
+    std::vector<std::pair<std::string, int>> locations = {{tree.path("one"), 0}};
+    for (unsigned i = 0; i < HandOverQueue<NodeResult>::batch_capacity; ++i)
+        locations.emplace_back(tree.path("missing" + std::to_string(i)), 0);
+    ASSERT_EQ(start_search(operation_search, filter_of(locations), &search_flags, &receiver,
+                           log().c_str()),
+              1);
+    receiver.wait_for_end();
+    wait_search();
+    const std::vector<std::string> lines = receiver.lines();
+    ASSERT_EQ(lines.size(), locations.size() + 3);
+    ActivityMessage end;
+    ASSERT_EQ(from_text(end, lines[lines.size() - 2].c_str()), 1);
+    EXPECT_EQ(end.kind(), MessageKind::deactivated);
+    EXPECT_STREQ(end.node().name(), "a.txt");
+    EXPECT_STREQ(end.node().path(), tree.path("one").c_str());
+    EXPECT_EQ(text_of(lines.back()), "Found 1 files.");
 }
 
 TEST_F(RunTest, RunsWithoutAnyFileEndNormally) {
@@ -151,8 +174,8 @@ TEST_F(RunTest, RunsWithoutAnyFileEndNormally) {
         wait_search();
         const std::vector<std::string> lines = r.lines();
         ASSERT_EQ(lines.size(), 3u);
-        EXPECT_EQ(kind_of(lines[0]), message_activated);
-        EXPECT_EQ(kind_of(lines[1]), message_deactivated);
+        EXPECT_EQ(kind_of(lines[0]), MessageKind::activated);
+        EXPECT_EQ(kind_of(lines[1]), MessageKind::deactivated);
         EXPECT_EQ(text_of(lines[2]), "Found 0 files.");
         EXPECT_FALSE(r.stopped_by_user());
         EXPECT_FALSE(is_running());
@@ -248,7 +271,7 @@ TEST_F(RunTest, StopWhileTheWalkerWaitsOnAFullBatch) {
     EXPECT_FALSE(is_running());
     const std::vector<std::string> lines = held.lines();
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(kind_of(lines[lines.size() - 2]), message_deactivated);
+    EXPECT_EQ(kind_of(lines[lines.size() - 2]), MessageKind::deactivated);
     EXPECT_EQ(text_of(lines.back()).rfind("Found ", 0), 0u);
     EXPECT_LT(lines.size(), 12000u);
 }

@@ -96,17 +96,18 @@ TEST(SearchSessionEvents, LinesCarryTheirKindAndRecord) {
     session.wait();
     const std::vector<RecordingReceiver::Event> events = receiver.events();
     ASSERT_GE(events.size(), 5u);
-    EXPECT_EQ(events.front().kind, message_activated);
+    EXPECT_EQ(events.front().kind, MessageKind::activated);
     std::vector<std::string> qualified, rejected;
     for (const RecordingReceiver::Event& e : events) {
         ActivityMessage parsed;
         from_text(parsed, e.text.substr(std::min<std::size_t>(22, e.text.size())).c_str());
-        if (e.kind == message_qualified || e.kind == message_rejected) {
+        if (e.kind == MessageKind::qualified || e.kind == MessageKind::rejected) {
             EXPECT_EQ(parsed.kind(), e.kind) << e.text;
-            EXPECT_EQ(e.has_result, e.kind == message_qualified);
+            EXPECT_EQ(e.has_result, e.kind == MessageKind::qualified);
             EXPECT_EQ(e.verdict,
-                      e.kind == message_qualified ? verdict_qualified : verdict_rejected);
-            (e.kind == message_qualified ? qualified : rejected).push_back(e.path);
+                      static_cast<int>(e.kind == MessageKind::qualified ? Verdict::qualified
+                                                                        : Verdict::rejected));
+            (e.kind == MessageKind::qualified ? qualified : rejected).push_back(e.path);
         } else {
             EXPECT_TRUE(e.path.empty()) << e.text;
             EXPECT_FALSE(e.has_result);
@@ -114,6 +115,6 @@ TEST(SearchSessionEvents, LinesCarryTheirKindAndRecord) {
     }
     EXPECT_EQ(qualified, std::vector<std::string>{a});
     EXPECT_EQ(rejected, std::vector<std::string>{b});
-    EXPECT_EQ(events.back().kind, message_other); // the count line
+    EXPECT_EQ(events.back().kind, MessageKind::other); // the count line
     EXPECT_NE(events.back().text.find("Found 2 files."), std::string::npos);
 }

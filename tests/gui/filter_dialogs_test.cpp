@@ -155,7 +155,7 @@ void FilterDialogsTest::dateCollectTakesTheRuleOnlyWithTheDateFilter() {
     QVERIFY(d.moment() == DateRuleMoment(2001, 4, 21, 10, 0, 5));
 
     FilterList filters;
-    filters[0] = filter_entry(filter_date);
+    filters[0] = filter_entry(FilterKind::date);
     d.set_filters(filters);
     f->Collect(d);
     QCOMPARE(d.date_rule(), date_before);

@@ -111,7 +111,7 @@ void MainWindowTest::newSearchThenAttributesRuns() {
           FileAttributesForm->ckIncludeNormalFiles})
         QVERIFY(box->isChecked());
     QVERIFY(FileAttributesForm->btnOR->isChecked());
-    w->lbConstraintsAvailable->setCurrentRow(filter_attributes);
+    w->lbConstraintsAvailable->setCurrentRow(filter_index(FilterKind::attributes));
     w->btnAddConstraint->click();
     w->AddLocation(Location(status_include, zstring(QFile::encodeName(QDir::homePath()))));
     zstring message;
@@ -121,7 +121,7 @@ void MainWindowTest::newSearchThenAttributesRuns() {
     // A loaded search that selects by attribute keeps what it chose.
     SearchDefinition chosen;
     FilterList used;
-    used[0] = filter_entry(filter_attributes);
+    used[0] = filter_entry(FilterKind::attributes);
     chosen.set_filters(used);
     chosen.set_attributes(FileAttributes("...+......", ".........."));
     w->ShowDefinition(chosen);
@@ -151,7 +151,8 @@ void MainWindowTest::newSearchLeavesOneFilter() {
     w->aFileNew->trigger();
     QVERIFY(seam.messages.isEmpty());
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
-    QCOMPARE(global::line_bytes(w->lbConstraintsUsed->item(0)), filter_entry(filter_all_files));
+    QCOMPARE(global::line_bytes(w->lbConstraintsUsed->item(0)),
+             filter_entry(FilterKind::all_files));
     QCOMPARE(w->TabbedNotebook1->currentIndex(), 0);
     QCOMPARE(Windows::changed(), 0);
 }
@@ -196,7 +197,7 @@ void MainWindowTest::addingFiltersFollowsTheUsedListRules() {
     windows.show();
     MainWindow* w = windows.main.get();
     for (int kind : before)
-        global::add_line(w->lbConstraintsUsed, filter_entry(kind));
+        global::add_line(w->lbConstraintsUsed, filter_entry(static_cast<FilterKind>(kind)));
     Windows::current().set_scan(scan_before);
     Windows::current().set_locations(LocationList());
     current_search().set_changed(0);
@@ -224,14 +225,14 @@ void MainWindowTest::contentsAreSearchedWhateverTheFilterHistory() {
     QVERIFY(QDir().mkpath(root));
     std::ofstream(QString(root + "/with.txt").toStdString()) << "an alpha here\n";
     std::ofstream(QString(root + "/without.txt").toStdString()) << "nothing\n";
-    for (int kind : {filter_text_only, filter_all_files}) {
-        click_row(w->lbConstraintsAvailable, kind);
+    for (FilterKind kind : {FilterKind::text_only, FilterKind::all_files}) {
+        click_row(w->lbConstraintsAvailable, filter_index(kind));
         w->btnAddConstraint->click();
     }
     QVERIFY(!Windows::current().scan_enabled());
     click_row(w->lbConstraintsUsed, 0);
     w->btnDeleteConstraint->click();
-    click_row(w->lbConstraintsAvailable, filter_contents);
+    click_row(w->lbConstraintsAvailable, filter_index(FilterKind::contents));
     w->btnAddConstraint->click();
     FileContentsForm->rbMustContain->click();
     QTest::keyClicks(FileContentsForm->edContains3, "alpha");

@@ -361,7 +361,7 @@ private slots:
         const QByteArray outside = write_file(elsewhere.filePath("o.txt"), "x");
         SearchDefinition d;
         FilterList filters;
-        filters[0] = filter_entry(filter_all_files);
+        filters[0] = filter_entry(FilterKind::all_files);
         d.set_filters(filters);
         LocationList locations;
         locations[0] =
@@ -397,8 +397,8 @@ private slots:
         const QByteArray miss = write_file(home_->filePath("tree/miss.txt"), "alpha\n");
         SearchDefinition definition;
         FilterList filters;
-        filters[0] = filter_entry(filter_text_only);
-        filters[1] = filter_entry(filter_contents);
+        filters[0] = filter_entry(FilterKind::text_only);
+        filters[1] = filter_entry(FilterKind::contents);
         definition.set_filters(filters);
         LocationList locations;
         locations[0] = Location(status_include, zstring(QFile::encodeName(home_->path())));

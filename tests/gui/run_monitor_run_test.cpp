@@ -91,7 +91,7 @@ private:
             all << QFile::decodeName(model->line(i));
         return all;
     }
-    void show_search(int kind) {
+    void show_search(FilterKind kind) {
         SearchDefinition definition;
         FilterList filters;
         filters[0] = filter_entry(kind);
@@ -136,7 +136,7 @@ private slots:
         write_file(dir_->filePath("a.txt"), QByteArray(1000, 'a'));
         write_file(dir_->filePath("b.txt"), QByteArray(2500, 'b'));
         write_file(dir_->filePath("c.bin"), QByteArray("\0\1\2\3\4\5\6\7\10\11", 10));
-        show_search(1);
+        show_search(FilterKind::text_only);
         robot_->show();
         robot_->btnSearchNowClick();
         QVERIFY(seam_->messages.isEmpty());
@@ -163,7 +163,7 @@ private slots:
     void resultsKeepWalkOrder() {
         for (int i = 0; i < 3000; ++i)
             write_file(dir_->filePath(QString("f%1.txt").arg(i)), "text\n");
-        show_search(0);
+        show_search(FilterKind::all_files);
         robot_->btnSearchNowClick();
         wait_for_the_end();
         QStringList expected;
@@ -182,7 +182,7 @@ private slots:
         window_->AddResult(left);
         left.set_full_path(zstring("/earlier/a2.txt"));
         window_->AddResult(left);
-        show_search(0);
+        show_search(FilterKind::all_files);
         robot_->btnSearchNowClick();
         wait_for_the_end();
         QCOMPARE(results(), QStringList{dir_->filePath("b1.txt")});
@@ -191,7 +191,7 @@ private slots:
     // A start the session refuses is told to the user, by the robot window.
     void aRefusedStartIsShown() {
         write_file(dir_->filePath("a.txt"), "a");
-        show_search(0);
+        show_search(FilterKind::all_files);
         window_->Session().flags().running = 1;
         seam_->messages.clear();
         QCOMPARE(window_->StartSearch(), 0);
@@ -207,7 +207,7 @@ private slots:
         write_file(dir_->filePath("a.txt"), QByteArray(7, 'a'));
         robot_->HandleMessage(zstring("\v14 /old/left.txt 1 1 2001 0 0 0 32 + 99 0  2 "));
         QCOMPARE(robot_->qualifiedCount(), 1u);
-        show_search(0);
+        show_search(FilterKind::all_files);
         window_->aProgramQuickSearchExecute();
         QVERIFY(robot_->isVisible());
         wait_for_the_end();
@@ -224,7 +224,7 @@ private slots:
         // The state folder cannot be made below a file.
         write_file(dir_->filePath("not-a-folder"), "");
         qputenv("XDG_STATE_HOME", dir_->filePath("not-a-folder").toLocal8Bit());
-        show_search(0);
+        show_search(FilterKind::all_files);
         robot_->btnSearchNowClick();
         wait_for_the_end();
         QStringList told;
@@ -248,7 +248,7 @@ private slots:
         const QString missing = dir_->filePath("missing");
         SearchDefinition definition;
         FilterList filters;
-        filters[0] = filter_entry(filter_all_files);
+        filters[0] = filter_entry(FilterKind::all_files);
         definition.set_filters(filters);
         LocationList locations;
         locations[0] =
@@ -297,7 +297,7 @@ private slots:
                  QString("2 folders or files could not be searched:"));
 
         // A run that searches everything leaves nothing listed.
-        show_search(0);
+        show_search(FilterKind::all_files);
         robot_->btnSearchNowClick();
         wait_for_the_end();
         list->Drain();

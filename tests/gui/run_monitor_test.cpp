@@ -21,7 +21,7 @@ const char* const stamp = "12/20/26  22:30:00    ";
 const QString ruler(78, ':');
 
 // An activity line as the run posts it: the stamp, then the message's text form.
-zstring line_of(int kind, const char* path = "", uint64_t size = 0) {
+zstring line_of(MessageKind kind, const char* path = "", uint64_t size = 0) {
     ActivityMessage message;
     message.set_kind(kind);
     if (*path)
@@ -77,17 +77,19 @@ private slots:
         // As a run hands them on: the text with the line's kind and record.
         struct Sent {
             zstring text;
-            int32_t kind;
+            MessageKind kind;
             const char* path;
             uint64_t size;
         };
         const std::vector<Sent> sent{
-            {line_of(message_activated), message_activated, "", 0},
-            {line_of(message_qualified, "/t/a.txt", 1000), message_qualified, "/t/a.txt", 1000},
-            {line_of(message_qualified, "/t/b.txt", 2500), message_qualified, "/t/b.txt", 2500},
-            {line_of(message_rejected, "/t/c.bin", 10), message_rejected, "/t/c.bin", 10},
-            {line_of(message_deactivated, "/t/c.bin", 10), message_deactivated, "", 0},
-            {zstring("Found 3 files."), message_other, "", 0}};
+            {line_of(MessageKind::activated), MessageKind::activated, "", 0},
+            {line_of(MessageKind::qualified, "/t/a.txt", 1000), MessageKind::qualified, "/t/a.txt",
+             1000},
+            {line_of(MessageKind::qualified, "/t/b.txt", 2500), MessageKind::qualified, "/t/b.txt",
+             2500},
+            {line_of(MessageKind::rejected, "/t/c.bin", 10), MessageKind::rejected, "/t/c.bin", 10},
+            {line_of(MessageKind::deactivated, "/t/c.bin", 10), MessageKind::deactivated, "", 0},
+            {zstring("Found 3 files."), MessageKind::other, "", 0}};
         std::vector<NodeResult> records(sent.size());
         std::vector<RunReceiver::Line> batched;
         for (std::size_t i = 0; i < sent.size(); ++i) {
@@ -104,7 +106,7 @@ private slots:
                 records[i].set_full_path(zstring(s.path));
                 records[i].set_size(s.size);
                 line.record = &records[i];
-                if (s.kind == message_qualified)
+                if (s.kind == MessageKind::qualified)
                     line.result = &records[i];
             }
             batched.push_back(line);
@@ -134,12 +136,12 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("shown");
         const QString t(stamp);
-        QTest::newRow("aborted") << QByteArray(line_of(message_aborted).c_str()) << ">> ABORTED <<"
-                                 << t + " = ABORTED  ";
-        QTest::newRow("halted") << QByteArray(line_of(message_terminated).c_str()) << ">> HALTED <<"
-                                << t + " = USER ABORT ";
+        QTest::newRow("aborted") << QByteArray(line_of(MessageKind::aborted).c_str())
+                                 << ">> ABORTED <<" << t + " = ABORTED  ";
+        QTest::newRow("halted") << QByteArray(line_of(MessageKind::terminated).c_str())
+                                << ">> HALTED <<" << t + " = USER ABORT ";
         QTest::newRow("other kind shows the tag")
-            << QByteArray(line_of(message_other).c_str()) << ruler << t;
+            << QByteArray(line_of(MessageKind::other).c_str()) << ruler << t;
         QTest::newRow("keyword form")
             << QByteArray("x ! ERROR in y") << ruler << QString("x ! ERROR in y");
         QTest::newRow("plain line is ignored")
@@ -160,7 +162,7 @@ private slots:
     void foldersCountChangesOfTheShownFolder() {
         RunMonitorWindow robot;
         for (const char* path : {"/t/a/1", "/t/a/2", "/t/a/b/3", "/t/a/4"})
-            robot.AddMessage(line_of(message_qualified, path, 1));
+            robot.AddMessage(line_of(MessageKind::qualified, path, 1));
         robot.RoboLogTimerTimer();
         QCOMPARE(robot.stGroupsSearched->text(), QString("000003"));
         QCOMPARE(robot.ebpwGroup->text(), QString("/t/a"));
@@ -168,7 +170,7 @@ private slots:
         QCOMPARE(robot.stGroupsSearched->text(), QString("000000"));
         QCOMPARE(robot.folderCount(), 0u);
         for (const char* path : {"/t/x/1", "/t/y/2", "/t/z/3"})
-            robot.AddMessage(line_of(message_qualified, path, 1));
+            robot.AddMessage(line_of(MessageKind::qualified, path, 1));
         robot.RoboLogTimerTimer();
         QCOMPARE(robot.stGroupsSearched->text(), QString("000003"));
     }
@@ -178,7 +180,7 @@ private slots:
         auto post = [&](int from, int to) {
             for (int i = from; i < to; ++i)
                 robot.AddMessage(
-                    line_of(message_qualified, ("/t/f" + std::to_string(i)).c_str(), 1));
+                    line_of(MessageKind::qualified, ("/t/f" + std::to_string(i)).c_str(), 1));
             robot.RoboLogTimerTimer();
         };
         post(0, 100);
@@ -194,11 +196,11 @@ private slots:
     // it stays until the display is reset.
     void sizeTotalsAndReset() {
         RunMonitorWindow robot;
-        robot.AddMessage(line_of(message_qualified, "/t/big", 5ull << 30));
+        robot.AddMessage(line_of(MessageKind::qualified, "/t/big", 5ull << 30));
         robot.RoboLogTimerTimer();
         QCOMPARE(robot.ebQualifiedTally->text(), QString("5,368,709,120 bytes"));
-        robot.AddMessage(line_of(message_qualified, "/t/huge", ~0ull - 1000));
-        robot.AddMessage(line_of(message_qualified, "/t/small", 1));
+        robot.AddMessage(line_of(MessageKind::qualified, "/t/huge", ~0ull - 1000));
+        robot.AddMessage(line_of(MessageKind::qualified, "/t/small", 1));
         robot.RoboLogTimerTimer();
         QCOMPARE(robot.ebQualifiedTally->text(), QString("(size overflow)"));
         QCOMPARE(robot.stQualified->text(), QString("000003"));
@@ -213,7 +215,7 @@ private slots:
 
         // Counting back up to the values shown before the reset shows them again.
         for (int i = 0; i < 3; ++i)
-            robot.AddMessage(line_of(message_qualified, "/t/again", 1));
+            robot.AddMessage(line_of(MessageKind::qualified, "/t/again", 1));
         robot.RoboLogTimerTimer();
         QCOMPARE(robot.stQualified->text(), QString("000003"));
         QCOMPARE(robot.ebQualifiedTally->text(), QString("3 bytes"));
@@ -226,7 +228,7 @@ private slots:
         constexpr int burst = 200000;
         for (int i = 0; i < burst; ++i)
             robot.AddMessage(
-                line_of(i % 2 ? message_rejected : message_qualified,
+                line_of(i % 2 ? MessageKind::rejected : MessageKind::qualified,
                         ("/t/" + std::to_string(i / 1000) + "/f" + std::to_string(i)).c_str(), 2));
         robot.RoboLogTimerTimer();
         QTRY_COMPARE_WITH_TIMEOUT(robot.pendingCount(), std::size_t(0), 60000);

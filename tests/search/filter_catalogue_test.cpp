@@ -10,17 +10,22 @@
 
 namespace {
 
+// Kinds by number, as entries store them.
+FilterKind kind_of(int number) {
+    return static_cast<FilterKind>(number);
+}
+
 FilterList list_of(const std::vector<int>& kinds) {
     FilterList list;
     for (int kind : kinds)
-        list[list.count()] = filter_entry(kind);
+        list[list.count()] = filter_entry(kind_of(kind));
     return list;
 }
 
 std::vector<int> kinds_of(const FilterList& list) {
     std::vector<int> kinds;
     for (unsigned i = 0; i < list.count(); ++i)
-        kinds.push_back(filter_kind(list[i]));
+        kinds.push_back(filter_index(filter_kind(list[i])));
     return kinds;
 }
 
@@ -30,19 +35,20 @@ TEST(FilterCatalogue, HoldsTheSixKindsInOrder) {
     const FilterList catalogue = filter_catalogue();
     ASSERT_EQ(catalogue.count(), 6u);
     for (unsigned i = 0; i < catalogue.count(); ++i) {
-        EXPECT_EQ(filter_kind(catalogue[i]), static_cast<int>(i));
-        EXPECT_EQ(catalogue[i].find(filter_name(static_cast<int>(i)), 0), 0);
+        EXPECT_EQ(filter_index(filter_kind(catalogue[i])), static_cast<int>(i));
+        EXPECT_EQ(catalogue[i].find(filter_name(kind_of(static_cast<int>(i))), 0), 0);
     }
-    EXPECT_EQ(std::string(filter_entry(filter_date).c_str()),
+    EXPECT_EQ(std::string(filter_entry(FilterKind::date).c_str()),
               std::string("SELECT by date/time ...") + std::string(16, ' ') + "\t\t\tver_1\t3");
-    EXPECT_EQ(filter_entry(filter_all_files).length(), 42u);
-    EXPECT_TRUE(filter_entry(7).empty());
-    EXPECT_EQ(filter_name(-1), nullptr);
+    EXPECT_EQ(filter_entry(FilterKind::all_files).length(), 42u);
+    EXPECT_TRUE(filter_entry(FilterKind::several).empty());
+    EXPECT_TRUE(filter_entry(kind_of(7)).empty());
+    EXPECT_EQ(filter_name(kind_of(-1)), nullptr);
 }
 
 TEST(FilterCatalogue, HelpForEachKind) {
-    EXPECT_STREQ(filter_help(filter_all_files).message, "All files will be selected.");
-    EXPECT_STREQ(filter_help(filter_text_only).message,
+    EXPECT_STREQ(filter_help(FilterKind::all_files).message, "All files will be selected.");
+    EXPECT_STREQ(filter_help(FilterKind::text_only).message,
                  "Only files containing text (ASCII or UTF-8) will be selected.");
     const struct {
         int kind;
@@ -50,8 +56,8 @@ TEST(FilterCatalogue, HelpForEachKind) {
     } topics[] = {{2, 1212}, {3, 1217}, {4, 1219}, {5, 1216}, {6, 1213}, {99, 1213}, {-3, 1213}};
     for (const auto& row : topics) {
         SCOPED_TRACE(row.kind);
-        EXPECT_EQ(filter_help(row.kind).message, nullptr);
-        EXPECT_EQ(filter_help(row.kind).topic, row.topic);
+        EXPECT_EQ(filter_help(kind_of(row.kind)).message, nullptr);
+        EXPECT_EQ(filter_help(kind_of(row.kind)).topic, row.topic);
     }
 }
 
@@ -73,17 +79,17 @@ TEST(FilterKind, ReadsTheNumberAfterTheLastTab) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(filter_kind(row.text), row.kind);
+        EXPECT_EQ(filter_index(filter_kind(row.text)), row.kind);
     }
 }
 
 TEST(FilterKind, SingleAndHasKindOverAList) {
-    EXPECT_EQ(single_filter_kind(list_of({})), filter_no_kind);
-    EXPECT_EQ(single_filter_kind(list_of({2})), 2);
-    EXPECT_EQ(single_filter_kind(list_of({2, 5})), filter_several);
-    EXPECT_TRUE(has_filter_kind(list_of({2, 5}), 5));
-    EXPECT_FALSE(has_filter_kind(list_of({2, 5}), 0));
-    EXPECT_FALSE(has_filter_kind(list_of({}), 99));
+    EXPECT_EQ(single_filter_kind(list_of({})), FilterKind::no_kind);
+    EXPECT_EQ(single_filter_kind(list_of({2})), FilterKind::attributes);
+    EXPECT_EQ(single_filter_kind(list_of({2, 5})), FilterKind::several);
+    EXPECT_TRUE(has_filter_kind(list_of({2, 5}), FilterKind::name_pattern));
+    EXPECT_FALSE(has_filter_kind(list_of({2, 5}), FilterKind::all_files));
+    EXPECT_FALSE(has_filter_kind(list_of({}), FilterKind::no_kind));
 }
 
 TEST(UsedFilters, AddingFollowsTheListRules) {
@@ -112,7 +118,7 @@ TEST(UsedFilters, AddingFollowsTheListRules) {
         SCOPED_TRACE(row.name);
         FilterList used = list_of(row.before);
         const zstring entry =
-            row.added < 0 ? zstring("DETECT all files") : zstring(filter_entry(row.added));
+            row.added < 0 ? zstring("DETECT all files") : zstring(filter_entry(kind_of(row.added)));
         const UsedFilterChange change = add_used_filter(used, entry);
         EXPECT_EQ(kinds_of(used), row.after);
         EXPECT_EQ(change.changed, row.changed);
@@ -128,11 +134,13 @@ TEST(UsedFilters, AnySequenceKeepsTheListSound) {
     for (int round = 0; round < 200; ++round) {
         FilterList used;
         for (int step = 0; step < 30; ++step) {
-            add_used_filter(used, filter_entry(static_cast<int>(random() % filter_kind_count)));
+            add_used_filter(used,
+                            filter_entry(kind_of(static_cast<int>(random() % filter_kind_count))));
             const std::vector<int> kinds = kinds_of(used);
             const std::set<int> distinct(kinds.begin(), kinds.end());
             ASSERT_EQ(distinct.size(), kinds.size());
-            ASSERT_FALSE(distinct.count(filter_all_files) && distinct.count(filter_text_only));
+            ASSERT_FALSE(distinct.count(filter_index(FilterKind::all_files)) &&
+                         distinct.count(filter_index(FilterKind::text_only)));
         }
     }
 }

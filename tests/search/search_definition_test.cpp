@@ -48,8 +48,8 @@ ContentTerm term(int32_t qualifier, const char* text, uint32_t found = 0) {
 SearchDefinition full_definition() {
     SearchDefinition d;
     FilterList filters;
-    for (int kind :
-         {filter_all_files, filter_attributes, filter_date, filter_contents, filter_name_pattern})
+    for (FilterKind kind : {FilterKind::all_files, FilterKind::attributes, FilterKind::date,
+                            FilterKind::contents, FilterKind::name_pattern})
         filters[filters.count()] = filter_entry(kind);
     d.set_filters(filters);
     d.set_date(DateRuleMoment(2001, 4, 21, 9, 5, 7), date_before);
@@ -89,7 +89,7 @@ SearchDefinition full_definition() {
 SearchDefinition extended_definition() {
     SearchDefinition d;
     FilterList filters;
-    filters[0] = filter_entry(filter_all_files);
+    filters[0] = filter_entry(FilterKind::all_files);
     d.set_filters(filters);
     LocationList locations;
     locations[0] = Location(status_include, "/home/user");
@@ -125,7 +125,7 @@ TEST(SearchDefinitionFields, NewDefinitionDefaults) {
     EXPECT_STREQ(d.version().label(), "Morlin");
     EXPECT_STREQ(d.version().creator(), "Quindle");
     EXPECT_EQ(d.version().format_version(), 1.0);
-    EXPECT_EQ(d.single_filter_kind(), filter_no_kind);
+    EXPECT_EQ(d.single_filter_kind(), FilterKind::no_kind);
 }
 
 TEST(SearchDefinitionFields, AccessorsCopyInAndOut) {
@@ -136,9 +136,9 @@ TEST(SearchDefinitionFields, AccessorsCopyInAndOut) {
     EXPECT_EQ(moment, DateRuleMoment(2001, 4, 21, 9, 5, 7));
     EXPECT_EQ(rule, date_before);
     EXPECT_TRUE(d.has_date_rule());
-    EXPECT_TRUE(d.has_filter_kind(filter_date));
-    EXPECT_FALSE(d.has_filter_kind(filter_text_only));
-    EXPECT_EQ(d.single_filter_kind(), filter_several);
+    EXPECT_TRUE(d.has_filter_kind(FilterKind::date));
+    EXPECT_FALSE(d.has_filter_kind(FilterKind::text_only));
+    EXPECT_EQ(d.single_filter_kind(), FilterKind::several);
 
     EXPECT_STREQ(d.scan_switch(), ".+++++++++");
     EXPECT_FALSE(d.scan_enabled());
@@ -277,7 +277,7 @@ TEST(SearchDefinitionExtensions, ADamagedSectionRefusesTheFile) {
 TEST(SearchDefinitionFormat, OneFilterBody) {
     SearchDefinition d;
     FilterList filters;
-    filters[0] = filter_entry(filter_all_files);
+    filters[0] = filter_entry(FilterKind::all_files);
     d.set_filters(filters);
     std::ostringstream out;
     ASSERT_EQ(d.write_body(out), 1);

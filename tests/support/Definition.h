@@ -14,7 +14,7 @@
 
 // A definition built from the parts a test names.
 struct Definition {
-    std::vector<int> kinds;
+    std::vector<int> kinds; // the kinds' numbers, as entries store them
     std::vector<std::pair<std::string, int>> locations;
     std::vector<std::pair<std::string, int>> masks;
     std::vector<std::pair<int, std::string>> terms;
@@ -26,7 +26,7 @@ struct Definition {
         SearchDefinition d;
         FilterList filters;
         for (unsigned i = 0; i < kinds.size(); ++i)
-            filters[i] = filter_entry(kinds[i]);
+            filters[i] = filter_entry(static_cast<FilterKind>(kinds[i]));
         d.set_filters(filters);
         LocationList l;
         for (unsigned i = 0; i < locations.size(); ++i) {

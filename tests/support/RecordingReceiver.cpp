@@ -17,7 +17,7 @@ void RecordingReceiver::AddMessages(const Line* lines, std::size_t count) {
             Event e{l.kind, std::string(l.text, l.length), "", -1, l.result != nullptr, ""};
             if (l.record) {
                 e.path = l.record->full_path('/').c_str();
-                e.verdict = l.record->verdict();
+                e.verdict = static_cast<int>(l.record->verdict());
             } else if (l.path) {
                 e.path = l.path;
             }

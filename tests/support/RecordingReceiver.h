@@ -14,10 +14,10 @@ class RecordingReceiver : public RunReceiver {
 public:
     // What a line told of, read from its fields, not its text.
     struct Event {
-        int32_t kind;
+        MessageKind kind;
         std::string text;
         std::string path;   // a file line's full path, or a not-searched path
-        int verdict;        // a file line's verdict, else -1
+        int verdict;        // a file line's verdict as its number, else -1
         bool has_result;    // the line came with a qualified result
         std::string reason; // a not-searched line's reason
     };
