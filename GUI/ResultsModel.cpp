@@ -92,6 +92,25 @@ constexpr const char* headers[ResultsModel::column_count] = {
     QT_TRANSLATE_NOOP("ResultsModel", "Size"), QT_TRANSLATE_NOOP("ResultsModel", "Modified"),
     QT_TRANSLATE_NOOP("ResultsModel", "Type"), QT_TRANSLATE_NOOP("ResultsModel", "Found order")};
 
+// The key a text column sorts a path by.
+std::string_view text_key(int column, std::string_view path) {
+    return column == ResultsModel::col_name     ? name_part(path)
+           : column == ResultsModel::col_folder ? folder_part(path)
+                                                : type_part(path);
+}
+
+// The one order of two rows by a text column, before the walk order breaks
+// ties: the name column tells case apart; folder and type fold it and then
+// go by the name, folded. Both the sort of all rows and the merge of a batch
+// use it, so they cannot disagree.
+int text_order(int column, std::string_view key_a, std::string_view name_a, std::string_view key_b,
+               std::string_view name_b) {
+    if (column == ResultsModel::col_name)
+        return fold_compare(name_a, name_b);
+    const int c = fold_compare(key_a, key_b, false);
+    return c != 0 ? c : fold_compare(name_a, name_b, false);
+}
+
 } // namespace
 
 int fold_compare(std::string_view a, std::string_view b, bool raw_ties) {
@@ -260,29 +279,24 @@ void ResultsModel::shown_lines(ResultList& out, bool& all) const {
         out.append(path_of(id));
 }
 
-// The same order as sort_all: the name column tells case apart, the others
-// fold it.
+// The order of sort_all, row by row: the text columns through text_order.
 int ResultsModel::compare(Id a, Id b) const {
     int c = 0;
     switch (sort_column_) {
     case col_name:
-        c = fold_compare(name_part(path_of(a)), name_part(path_of(b)));
-        break;
     case col_folder:
-        c = fold_compare(folder_part(path_of(a)), folder_part(path_of(b)), false);
-        if (c == 0)
-            c = fold_compare(name_part(path_of(a)), name_part(path_of(b)), false);
+    case col_type: {
+        const std::string_view pa = path_of(a);
+        const std::string_view pb = path_of(b);
+        c = text_order(sort_column_, text_key(sort_column_, pa), name_part(pa),
+                       text_key(sort_column_, pb), name_part(pb));
         break;
+    }
     case col_size:
         c = sizes_[a] < sizes_[b] ? -1 : sizes_[a] > sizes_[b] ? 1 : 0;
         break;
     case col_modified:
         c = stamps_[a] < stamps_[b] ? -1 : stamps_[a] > stamps_[b] ? 1 : 0;
-        break;
-    case col_type:
-        c = fold_compare(type_part(path_of(a)), type_part(path_of(b)), false);
-        if (c == 0)
-            c = fold_compare(name_part(path_of(a)), name_part(path_of(b)), false);
         break;
     default:
         break;
@@ -314,12 +328,12 @@ void ResultsModel::sort_all() {
         return;
     }
     // The text columns. Each row's key and name are found once and sorted
-    // beside the row with their first eight folded bytes after what every
-    // key shares, as a number: most comparisons end there, without reading
-    // the paths again (each read is a likely cache miss at a million rows).
+    // beside the row with the first eight folded bytes of its key after what
+    // every key shares, as a number: most comparisons end there, without
+    // reading the paths again (each read is a likely cache miss at a million
+    // rows). Equal heads leave the order to text_order.
     struct Keyed {
         uint64_t head;
-        uint64_t name_head;
         std::string_view key;
         std::string_view name;
         Id id;
@@ -331,57 +345,33 @@ void ResultsModel::sort_all() {
     for (std::size_t i = 0; i < n; ++i) {
         const Id id = static_cast<Id>(i);
         const std::string_view path = path_of(id);
-        const std::string_view name = name_part(path);
-        keyed[i] = {0, 0,
-                    column == col_name     ? name
-                    : column == col_folder ? folder_part(path)
-                                           : type_part(path),
-                    name, id};
+        keyed[i] = {0, text_key(column, path), name_part(path), id};
     }
-    const auto shared = [&keyed](std::string_view Keyed::*field) {
-        std::size_t common = keyed.empty() ? 0 : (keyed[0].*field).size();
-        for (const Keyed& k : keyed) {
-            const std::string_view a = keyed[0].*field;
-            const std::string_view b = k.*field;
-            std::size_t i = 0;
-            const std::size_t limit = std::min({common, a.size(), b.size()});
-            while (i < limit && a[i] == b[i])
-                ++i;
-            common = i;
-        }
-        return common;
-    };
-    const auto head_of = [](std::string_view bytes, std::size_t skip) {
-        uint64_t head = 0;
-        for (std::size_t k = 0; k < 8; ++k) {
-            const std::size_t at = skip + k;
-            head = (head << 8) |
-                   (at < bytes.size() ? fold.to[static_cast<unsigned char>(bytes[at])] : 0u);
-        }
-        return head;
-    };
-    const std::size_t key_skip = shared(&Keyed::key);
-    const std::size_t name_skip = shared(&Keyed::name);
+    std::size_t skip = keyed.empty() ? 0 : keyed[0].key.size();
+    for (const Keyed& k : keyed) {
+        const std::string_view a = keyed[0].key;
+        std::size_t i = 0;
+        const std::size_t limit = std::min({skip, a.size(), k.key.size()});
+        while (i < limit && a[i] == k.key[i])
+            ++i;
+        skip = i;
+    }
+    // Heads that differ order their keys as fold_compare does: a key that
+    // ends within its head is padded with 0, below any byte of a path, so it
+    // sorts before the keys it begins.
     for (Keyed& k : keyed) {
-        k.head = head_of(k.key, key_skip);
-        k.name_head = head_of(k.name, name_skip);
+        uint64_t head = 0;
+        for (std::size_t b = 0; b < 8; ++b) {
+            const std::size_t at = skip + b;
+            head = (head << 8) |
+                   (at < k.key.size() ? fold.to[static_cast<unsigned char>(k.key[at])] : 0u);
+        }
+        k.head = head;
     }
-    // Equal heads of a text that ends within them are equal texts: no
-    // byte of a path is NUL, so the padding cannot match a byte.
-    const auto folded = [](uint64_t ha, std::string_view a, uint64_t hb, std::string_view b,
-                           std::size_t skip) {
-        if (ha != hb)
-            return ha < hb ? -1 : 1;
-        if (a.size() <= skip + 8 || b.size() <= skip + 8)
-            return 0;
-        return fold_compare(a, b, false);
-    };
-    const auto less = [&, column, ascending](const Keyed& x, const Keyed& y) {
-        int c = folded(x.head, x.key, y.head, y.key, key_skip);
-        if (c == 0 && column != col_name)
-            c = folded(x.name_head, x.name, y.name_head, y.name, name_skip);
-        if (c == 0 && column == col_name)
-            c = fold_compare(x.name, y.name);
+    const auto less = [column, ascending](const Keyed& x, const Keyed& y) {
+        int c = x.head < y.head ? -1 : x.head > y.head ? 1 : 0;
+        if (c == 0)
+            c = text_order(column, x.key, x.name, y.key, y.name);
         if (c == 0)
             c = x.id < y.id ? -1 : 1;
         return ascending ? c < 0 : c > 0;

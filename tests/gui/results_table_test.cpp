@@ -163,12 +163,28 @@ private slots:
     }
 
     // Rows merged in batch by batch while sorted stand where a sort of all
-    // of them puts them, for every column and both ways (names that differ
-    // in case only, shared folders and types, equal sizes and times).
+    // of them puts them, for every column and both ways.
+    void batchesMergeIntoTheSortedOrder_data() {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QStringList>("names");
+        // Names that differ in case only, shared folders and types, equal
+        // sizes and times.
+        QTest::newRow("mixed") << QStringList{"/a", "/a/B", "/a/b", "/c", "/"}
+                               << QStringList{"x",     "X",     "readme", "README",
+                                              "a.txt", "A.TXT", "b.Txt",  ".hidden"};
+        // Folders and types of 7, 8 and 9 bytes after what they share (a
+        // digit follows each name): one of them ends just where another goes
+        // on.
+        QTest::newRow("keys of 7, 8, 9 bytes")
+            << QStringList{"/d/abcdefg", "/d/abcdefgh", "/d/abcdefghi", "/d/abcdefgH", "/d/z"}
+            << QStringList{"a.123456", "b.1234567", "c.12345670", "d.1234567X", "e.z"};
+    }
     void batchesMergeIntoTheSortedOrder() {
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, names);
+        const auto folder_count = static_cast<unsigned>(folders.size());
+        const auto name_count = static_cast<unsigned>(names.size());
         std::mt19937 pick(7);
-        const char* folders[] = {"/a", "/a/B", "/a/b", "/c", "/"};
-        const char* names[] = {"x", "X", "readme", "README", "a.txt", "A.TXT", "b.Txt", ".hidden"};
         for (int column = 0; column < ResultsModel::column_count; ++column) {
             for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
                 ResultsModel merged;
@@ -178,8 +194,9 @@ private slots:
                     ResultsModel::Batch one, two;
                     for (int i = 0; i < 40; ++i) {
                         NodeResult record;
-                        const std::string path = std::string(folders[pick() % 5]) + "/" +
-                                                 names[pick() % 8] + std::to_string(pick() % 3);
+                        const std::string path = folders[pick() % folder_count].toStdString() +
+                                                 "/" + names[pick() % name_count].toStdString() +
+                                                 std::to_string(pick() % 3);
                         record.set_full_path(zstring(path.c_str()));
                         record.set_size(pick() % 4);
                         record.set_time(2020, 1, 1 + static_cast<int>(pick() % 3), 0, 0, 0);
