@@ -2,6 +2,7 @@
 #include "GUI/AboutWindow.h"
 
 #include "GUI/INCLUDE/DesktopSeam.h"
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,9 +11,6 @@
 #include <QVBoxLayout>
 
 #include "GUI/INCLUDE/GLOBAL.h"
-#include "GUI/MainWindow.h"
-
-QPointer<AboutWindow> AboutForm;
 
 namespace {
 
@@ -21,7 +19,7 @@ QString remembered_caption;
 
 } // namespace
 
-AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
+AboutWindow::AboutWindow(QAction* web_site, QWidget* parent) : QDialog(parent) {
     setObjectName("AboutForm");
     setWindowTitle(tr("About"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -55,11 +53,11 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     // Made before OK, which stands to its right: Tab follows the order of making.
     BitBtn1 = new QPushButton(this);
     BitBtn1->setObjectName("BitBtn1");
-    if (KVM01) {
+    if (web_site) {
         // Bound to the main window's action: same caption, picture and deed.
-        BitBtn1->setText(KVM01->aProgramWebSite->text());
-        BitBtn1->setIcon(KVM01->aProgramWebSite->icon());
-        connect(BitBtn1, &QPushButton::clicked, KVM01->aProgramWebSite, &QAction::trigger);
+        BitBtn1->setText(web_site->text());
+        BitBtn1->setIcon(web_site->icon());
+        connect(BitBtn1, &QPushButton::clicked, web_site, &QAction::trigger);
     } else {
         BitBtn1->setText(tr("Web Site ..."));
         connect(BitBtn1, &QPushButton::clicked, this, &AboutWindow::lblWebSiteURLClick);

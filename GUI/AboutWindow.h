@@ -5,15 +5,17 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
+class QAction;
 class QLabel;
 class QPushButton;
 
 class AboutWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutWindow(QWidget* parent = nullptr);
+    // The web-site button triggers `web_site` (the main window's action) and
+    // takes its caption and picture; without one it opens the address itself.
+    explicit AboutWindow(QAction* web_site, QWidget* parent = nullptr);
 
     QLabel* Image1;
     QLabel* lblProgramName;
@@ -34,5 +36,3 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
-
-extern QPointer<AboutWindow> AboutForm;

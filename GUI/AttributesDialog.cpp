@@ -14,8 +14,6 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "search/Criteria.h"
 
-QPointer<AttributesDialog> FileAttributesForm;
-
 namespace {
 
 // Positions of the attributes in the criterion's text.

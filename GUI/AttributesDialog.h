@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 class FileAttributes;
 class QCheckBox;
@@ -47,5 +46,3 @@ public slots:
     void btnDefaultsClick();
     void reject() override;
 };
-
-extern QPointer<AttributesDialog> FileAttributesForm;

@@ -17,11 +17,11 @@
 #include "GUI/WordListDialog.h"
 #include "search/ContentTerm.h"
 #include "search/ContentsLine.h"
+#include "search/CurrentSearch.h"
 #include "search/SearchDefinition.h"
 
-QPointer<ContentsDialog> FileContentsForm;
-
-ContentsDialog::ContentsDialog(QWidget* parent) : QDialog(parent) {
+ContentsDialog::ContentsDialog(CurrentSearch& search, WordListDialog& word_list, QWidget* parent)
+    : QDialog(parent), search_(search), word_list_(word_list) {
     setObjectName("FileContentsForm");
     setWindowTitle(tr("File Contents"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -176,7 +176,7 @@ void ContentsDialog::btnAddClick() {
 }
 
 void ContentsDialog::btnEditClick() {
-    global::set_changed(1);
+    search_.set_changed(1);
     QListWidgetItem* item = lbSearchFilter->currentItem();
     if (lbSearchFilter->count() == 0 || !item || !item->isSelected())
         return;
@@ -205,7 +205,7 @@ void ContentsDialog::btnEditClick() {
 }
 
 void ContentsDialog::btnDeleteClick() {
-    global::set_changed(1);
+    search_.set_changed(1);
     QListWidgetItem* item = lbSearchFilter->currentItem();
     if (item && item->isSelected())
         delete item;
@@ -216,9 +216,9 @@ void ContentsDialog::btnEmptyClick() {
 }
 
 void ContentsDialog::btnMoreWordsClick() {
-    uEnhancedSearch->Fill(WordBox());
-    if (RunModal(uEnhancedSearch) == global::modal_ok) {
-        const zstring text = uEnhancedSearch->WordListText();
+    word_list_.Fill(WordBox());
+    if (RunModal(&word_list_) == global::modal_ok) {
+        const zstring text = word_list_.WordListText();
         SetWordBox(text);
         edContains3->setEnabled(text.find('\t') < 0);
         return;

@@ -6,10 +6,10 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 #include "core/zstring.h"
 
+class CurrentSearch;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -17,11 +17,14 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class SearchDefinition;
+class WordListDialog;
 
 class ContentsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ContentsDialog(QWidget* parent = nullptr);
+    // Edits of the list mark `search` changed; "Enhanced search" runs
+    // `word_list`.
+    ContentsDialog(CurrentSearch& search, WordListDialog& word_list, QWidget* parent = nullptr);
 
     QPushButton* btnMoreWords;
     QGroupBox* QualifiedArticles;
@@ -63,8 +66,8 @@ private:
     zstring WordBox() const;
     void SetWordBox(const zstring& bytes);
 
+    CurrentSearch& search_;
+    WordListDialog& word_list_;
     int chosen_qualifier_ = 0;
     zstring word_bytes_;
 };
-
-extern QPointer<ContentsDialog> FileContentsForm;

@@ -17,8 +17,6 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "search/SearchDefinition.h"
 
-QPointer<DateTimeDialog> DateTimeForm;
-
 DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("DateTimeForm");
     setWindowTitle(tr("Date / Time"));

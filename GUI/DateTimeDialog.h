@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 class QDateEdit;
 class QGroupBox;
@@ -43,5 +42,3 @@ public:
 public slots:
     void reject() override;
 };
-
-extern QPointer<DateTimeDialog> DateTimeForm;

@@ -15,8 +15,7 @@
 
 #include "GUI/HelpWindow.h"
 #include "GUI/INCLUDE/GLOBAL.h"
-
-QPointer<FolderChooser> DirSelect;
+#include "search/CurrentSearch.h"
 
 namespace {
 
@@ -37,7 +36,8 @@ bool is_place(const QStorageInfo& volume) {
 
 } // namespace
 
-FolderChooser::FolderChooser(QWidget* parent) : QDialog(parent) {
+FolderChooser::FolderChooser(CurrentSearch& search, QWidget* parent)
+    : QDialog(parent), search_(search) {
     setObjectName("DirSelect");
     setWindowTitle(tr("Directory Selection"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -134,7 +134,7 @@ void FolderChooser::DirectoryListBox1Change() {
 }
 
 void FolderChooser::btnOkClick() {
-    global::set_changed(1);
+    search_.set_changed(1);
     DirectoryListBox1Change();
     done(global::modal_ok);
 }

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
+class CurrentSearch;
 class QComboBox;
 class QFileSystemModel;
 class QLineEdit;
@@ -17,7 +17,8 @@ class QTreeView;
 class FolderChooser : public QDialog {
     Q_OBJECT
 public:
-    explicit FolderChooser(QWidget* parent = nullptr);
+    // OK marks `search` changed.
+    explicit FolderChooser(CurrentSearch& search, QWidget* parent = nullptr);
 
     QComboBox* DriveComboBox1;
     QTreeView* DirectoryListBox1;
@@ -40,7 +41,6 @@ public slots:
     void reject() override;
 
 private:
+    CurrentSearch& search_;
     QFileSystemModel* model_;
 };
-
-extern QPointer<FolderChooser> DirSelect;

@@ -58,17 +58,11 @@
 #include "search/ProgramSetup.h"
 #include "search/SearchDefinition.h"
 
-QPointer<MainWindow> KVM01;
-
 namespace {
 
 constexpr int page_filters = 0;
 constexpr int page_locations = 1;
 constexpr int page_results = 2;
-
-SearchDefinition& current() {
-    return current_search().current();
-}
 
 // The user's home folder, the default search location.
 zstring default_location() {
@@ -91,10 +85,9 @@ QAction* make_action(QObject* owner, const char* name, const char* category, con
 
 } // namespace
 
-MainWindow::MainWindow(SearchSession& session, QWidget* parent)
-    : QMainWindow(parent), session_(session), feed_(std::make_unique<ResultsFeed>()),
-      flash_(std::make_unique<TitleFlash>()) {
-    KVM01 = this;
+MainWindow::MainWindow(SearchSession& session, CurrentSearch& search, QWidget* parent)
+    : QMainWindow(parent), session_(session), search_(search),
+      feed_(std::make_unique<ResultsFeed>()), flash_(std::make_unique<TitleFlash>()) {
     session_.add_receiver(feed_.get());
     setObjectName("KVM01");
     setWindowTitle(global::app_title);
@@ -132,8 +125,10 @@ MainWindow::MainWindow(SearchSession& session, QWidget* parent)
 MainWindow::~MainWindow() {
     FormDestroy();
     session_.remove_receiver(feed_.get());
-    if (KVM01 == this)
-        KVM01 = nullptr;
+}
+
+SearchDefinition& MainWindow::current() const {
+    return search_.current();
 }
 
 void MainWindow::CreateActions() {
@@ -503,7 +498,7 @@ void MainWindow::FormCreate() {
     for (unsigned i = 0; i < catalogue.count(); ++i)
         global::add_line(lbConstraintsAvailable, catalogue[i]);
     // The program's icon is compiled in; the window took it above.
-    global::set_changed(0);
+    search_.set_changed(0);
     painted_ = 0;
 }
 
@@ -530,7 +525,7 @@ void MainWindow::FormPaint() {
     // with the home folder already listed.
     if (!had_setup)
         StartAsNewSearch();
-    global::set_changed(0);
+    search_.set_changed(0);
     // Not from inside the paint: opening may show a message box.
     if (!start_file_.empty())
         QTimer::singleShot(0, this, &MainWindow::OpenStartFile);
@@ -556,8 +551,8 @@ void MainWindow::ApplySetup(const ProgramSetup& setup) {
     const int page = setup.page_index();
     TabbedNotebook1->setCurrentIndex(page >= 0 && page < TabbedNotebook1->count() ? page
                                                                                   : page_filters);
-    if (SpecialItemsForm)
-        SpecialItemsForm->ShowBuiltInMasks();
+    if (dialogs_.name_patterns)
+        dialogs_.name_patterns->ShowBuiltInMasks();
     // The setup's folder is the program's own; the user's home folder is
     // where a search on this system starts.
     edLocation2->setText(global::to_display(default_location()));
@@ -622,12 +617,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::OfferToSave() {
-    if (global::changed() == 1 &&
+    if (search_.changed() == 1 &&
         ShowMessage(this, tr("Do you want to save your search changes?"), global::caption_notice,
                     QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
                     QMessageBox::Yes) == QMessageBox::Yes)
         aFileSaveExecute();
-    global::set_changed(0);
+    search_.set_changed(0);
 }
 
 QList<zstring> MainWindow::UsedFilters() const {
@@ -639,16 +634,16 @@ QList<zstring> MainWindow::UsedFilters() const {
 
 void MainWindow::GatherDefinition(SearchDefinition& definition) {
     definition = current();
-    FileContentsForm->Collect(definition);
+    dialogs_.contents->Collect(definition);
     FileAttributes attributes;
-    FileAttributesForm->Collect(attributes);
+    dialogs_.attributes->Collect(attributes);
     definition.set_attributes(attributes);
     FilterList filters;
     for (int i = 0; i < lbConstraintsUsed->count(); ++i)
         filters[static_cast<unsigned>(i)] = global::line_bytes(lbConstraintsUsed->item(i));
     definition.set_filters(filters);
-    DateTimeForm->Collect(definition);
-    SpecialItemsForm->Collect(definition);
+    dialogs_.date_time->Collect(definition);
+    dialogs_.name_patterns->Collect(definition);
 }
 
 void MainWindow::ShowDefinition(const SearchDefinition& shown) {
@@ -656,16 +651,16 @@ void MainWindow::ShowDefinition(const SearchDefinition& shown) {
     const SearchDefinition definition =
         shown; // NOLINT(performance-unnecessary-copy-initialization)
     current() = definition;
-    FileContentsForm->Apply(definition);
+    dialogs_.contents->Apply(definition);
     current().set_attributes(definition.attributes());
     // A definition that does not select by attribute and chooses none (a new
     // one) leaves the dialog at its defaults, all ticked: adding the filter
     // later then works without a visit to the dialog.
     zstring unused;
     if (!definition.has_filter_kind(filter_attributes) && !definition.attributes().is_valid(unused))
-        FileAttributesForm->btnDefaultsClick();
+        dialogs_.attributes->btnDefaultsClick();
     else
-        FileAttributesForm->Apply(definition.attributes());
+        dialogs_.attributes->Apply(definition.attributes());
     lbConstraintsUsed->clear();
     for (unsigned i = 0; i < definition.filters().count(); ++i)
         global::add_line(lbConstraintsUsed, definition.filters()[i]);
@@ -687,8 +682,8 @@ void MainWindow::ShowDefinition(const SearchDefinition& shown) {
     }
     ShowWalkRules();
     if (definition.has_date_rule())
-        DateTimeForm->Apply(definition);
-    SpecialItemsForm->Apply(definition);
+        dialogs_.date_time->Apply(definition);
+    dialogs_.name_patterns->Apply(definition);
 }
 
 void MainWindow::ShowWalkRules() {
@@ -715,14 +710,14 @@ void MainWindow::OpenSearchFile(const zstring& path) {
     if (!file_commands::read_search_file(this, path, definition))
         return;
     ShowDefinition(definition);
-    global::set_changed(0);
+    search_.set_changed(0);
 }
 
 void MainWindow::SaveSearchFile(const zstring& path) {
     GatherDefinition(current());
     if (!file_commands::write_search_file(this, path, current()))
         return;
-    global::set_changed(0);
+    search_.set_changed(0);
 }
 
 QString MainWindow::ChooseSearchFile(bool for_saving) {
@@ -750,7 +745,7 @@ void MainWindow::aFileNewExecute() {
     ShowDefinition(SearchDefinition());
     ApplySetup(ProgramSetup(global::setup_label, 1.0));
     global::add_line(lbConstraintsUsed, filter_entry(filter_all_files));
-    global::set_changed(0);
+    search_.set_changed(0);
 }
 
 void MainWindow::StartAsNewSearch() {
@@ -806,10 +801,10 @@ void MainWindow::aProgramHelpExecute() {
 }
 
 void MainWindow::aProgramAboutExecute() {
-    if (AboutForm) {
-        AboutForm->show();
-        AboutForm->raise();
-        AboutForm->activateWindow();
+    if (dialogs_.about) {
+        dialogs_.about->show();
+        dialogs_.about->raise();
+        dialogs_.about->activateWindow();
     }
 }
 
@@ -864,11 +859,11 @@ void MainWindow::btnAddConstraintClick() {
     if (change.select >= 0)
         lbConstraintsUsed->setCurrentRow(change.select);
     if (change.changed)
-        global::set_changed(1);
+        search_.set_changed(1);
 }
 
 void MainWindow::btnDeleteConstraintClick() {
-    global::set_changed(1);
+    search_.set_changed(1);
     QListWidgetItem* selected = lbConstraintsUsed->currentItem();
     if (selected && selected->isSelected())
         delete selected;
@@ -895,18 +890,18 @@ void MainWindow::btnEditAttributesClick() {
 void MainWindow::EditFilter(const zstring& entry) {
     switch (filter_kind(entry)) {
     case filter_attributes:
-        RunModal(FileAttributesForm);
+        RunModal(dialogs_.attributes);
         break;
     case filter_date:
-        RunModal(DateTimeForm);
+        RunModal(dialogs_.date_time);
         break;
     case filter_contents:
-        RunModal(FileContentsForm);
+        RunModal(dialogs_.contents);
         break;
     case filter_name_pattern:
         // Cancel here throws away every edit made in the dialog.
-        if (RunModal(SpecialItemsForm) == global::modal_cancel)
-            SpecialItemsForm->ShowBuiltInMasks();
+        if (RunModal(dialogs_.name_patterns) == global::modal_cancel)
+            dialogs_.name_patterns->ShowBuiltInMasks();
         break;
     default:
         break;
@@ -976,7 +971,7 @@ void MainWindow::AddLocation(const Location& location) {
     auto* row = new QTreeWidgetItem(lvSearchPaths);
     row->setText(0, global::to_display(location.path()));
     SetRowStatus(row, StatusOfLocation(locations.count() - 1));
-    global::set_changed(1);
+    search_.set_changed(1);
 }
 
 void MainWindow::btnIncludeClick() {
@@ -1016,7 +1011,7 @@ void MainWindow::btnIncludeClick() {
                             .arg(global::to_display(text), global::to_display(name)),
                         global::caption_notice, QMessageBox::Information,
                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok)
-            SpecialItemsForm->AddMask(NameMask(status_include, name));
+            dialogs_.name_patterns->AddMask(NameMask(status_include, name));
         return;
     }
     // Asks the file system about the folder itself; the process's current
@@ -1034,8 +1029,8 @@ void MainWindow::btnIncludeClick() {
 }
 
 void MainWindow::btnBrowseDirsClick() {
-    if (RunModal(DirSelect) == global::modal_ok)
-        edLocation2->setText(DirSelect->ebDirDisplay->text());
+    if (RunModal(dialogs_.folders) == global::modal_ok)
+        edLocation2->setText(dialogs_.folders->ebDirDisplay->text());
 }
 
 void MainWindow::SetLocationStatus(RowStatus status) {
@@ -1048,7 +1043,7 @@ void MainWindow::SetLocationStatus(RowStatus status) {
     current().set_locations(locations);
     current().set_excludes_below(location.path(), status == RowStatus::exclude_below);
     SetRowStatus(lvSearchPaths->topLevelItem(index), status);
-    global::set_changed(1);
+    search_.set_changed(1);
 }
 
 void MainWindow::lvSearchPathsClick() {
@@ -1101,7 +1096,7 @@ void MainWindow::btnDeletePathClick() {
     locations.remove(static_cast<unsigned>(index));
     current().set_locations(locations);
     delete lvSearchPaths->takeTopLevelItem(index);
-    global::set_changed(1);
+    search_.set_changed(1);
 }
 
 void MainWindow::btnEmptyPathsClick() {

@@ -3,7 +3,9 @@
 // (which filter kinds apply), the locations page (which folders are walked)
 // and the results page (what a search found). Toolbar and menus share one set
 // of actions. The window moves a search definition between the screen, the
-// filter dialogs and the shared definition, and opens and saves search files.
+// filter dialogs and the current search it is given, and opens and saves
+// search files. The dialogs it opens are made after it, as its children, and
+// handed to it with SetDialogs.
 //
 // The window starts, stops and watches searches through the session it is
 // given; its results page registers its feed with that session, and the robot
@@ -46,6 +48,15 @@ class QTreeWidgetItem;
 class ResultsActions;
 class ResultsTable;
 
+class AboutWindow;
+class AttributesDialog;
+class ContentsDialog;
+class CurrentSearch;
+class DateTimeDialog;
+class FolderChooser;
+class NamePatternDialog;
+class ScriptWindow;
+
 class NameMask;
 class NodeResult;
 class Location;
@@ -56,11 +67,30 @@ class TitleFlash;
 class SearchDefinition;
 class DefinitionFilter;
 
+// The windows the main window opens. Each is a child of the main window;
+// none is owned here.
+struct MainWindowDialogs {
+    AboutWindow* about = nullptr;
+    FolderChooser* folders = nullptr;
+    AttributesDialog* attributes = nullptr;
+    DateTimeDialog* date_time = nullptr;
+    NamePatternDialog* name_patterns = nullptr;
+    ContentsDialog* contents = nullptr;
+    // Made at the first Batch Maker when none is given.
+    ScriptWindow* script = nullptr;
+};
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(SearchSession& session = default_session(), QWidget* parent = nullptr);
+    // The window starts its runs in `session` and keeps the definition on
+    // screen in `search`; both outlive it.
+    MainWindow(SearchSession& session, CurrentSearch& search, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // The filter dialogs and the other windows it opens, made after this one.
+    void SetDialogs(const MainWindowDialogs& dialogs) { dialogs_ = dialogs; }
+    const MainWindowDialogs& Dialogs() const { return dialogs_; }
 
     // The search robot window, created after this one. Quick search calls its
     // slots btnResetResultsClick and btnSearchNowClick by name; its
@@ -68,6 +98,7 @@ public:
     void SetRobotLog(QWidget* robot);
     QWidget* RobotLog() const { return robot_log_; }
     SearchSession& Session() const { return session_; }
+    CurrentSearch& Search() const { return search_; }
 
     void OfferToSave();
     void ApplySetup(const ProgramSetup& setup);
@@ -248,8 +279,11 @@ private:
     int SelectedLocationRow() const;
     QString ChooseSearchFile(bool for_saving);
     void OpenStartFile();
+    SearchDefinition& current() const;
 
     SearchSession& session_;
+    CurrentSearch& search_;
+    MainWindowDialogs dialogs_;
     std::unique_ptr<ResultsFeed> feed_;
     std::unique_ptr<TitleFlash> flash_;
     NotSearchedWindow* not_searched_ = nullptr; // a child window
@@ -268,5 +302,3 @@ private:
     // The lines a script is made of when the list shows a part or another order.
     ResultList script_lines_;
 };
-
-extern QPointer<MainWindow> KVM01;

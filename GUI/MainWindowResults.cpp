@@ -43,7 +43,6 @@
 #include "engine/RunConsumer.h"
 #include "engine/SearchSession.h"
 #include "output/ResultText.h"
-#include "search/CurrentSearch.h"
 
 namespace {
 
@@ -313,10 +312,10 @@ void MainWindow::ShowResultsPage() {
 }
 
 DefinitionFilter* MainWindow::MakeSearchFilter(zstring& message) {
-    SearchDefinition& current = current_search().current();
-    GatherDefinition(current);
+    SearchDefinition& definition = current();
+    GatherDefinition(definition);
     auto* filter = new DefinitionFilter;
-    if (!prepare_filter(*filter, current, message)) {
+    if (!prepare_filter(*filter, definition, message)) {
         delete filter;
         return nullptr;
     }
@@ -438,13 +437,13 @@ void MainWindow::aSrBatchMakerExecute() {
                     global::caption_notice, QMessageBox::Information);
         return;
     }
-    if (!frmScriptCreator)
-        frmScriptCreator = new ScriptWindow(this);
+    if (!dialogs_.script)
+        dialogs_.script = new ScriptWindow(this);
     bool all = false;
     script_lines_.clear();
     model_of(lbLocalFiles)->shown_lines(script_lines_, all);
-    if (frmScriptCreator->set_entries(all ? &model_of(lbLocalFiles)->lines() : &script_lines_))
-        RunModal(frmScriptCreator);
+    if (dialogs_.script->set_entries(all ? &model_of(lbLocalFiles)->lines() : &script_lines_))
+        RunModal(dialogs_.script);
     else
         simple_message(this, tr("Unable to create script at this time."));
 }

@@ -16,10 +16,9 @@
 #include "GUI/HelpWindow.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "search/CurrentSearch.h"
 #include "search/ProgramSetup.h"
 #include "search/SearchDefinition.h"
-
-QPointer<NamePatternDialog> SpecialItemsForm;
 
 namespace {
 
@@ -27,7 +26,8 @@ constexpr int id_role = Qt::UserRole;
 
 } // namespace
 
-NamePatternDialog::NamePatternDialog(QWidget* parent) : QDialog(parent) {
+NamePatternDialog::NamePatternDialog(CurrentSearch& search, QWidget* parent)
+    : QDialog(parent), search_(search) {
     setObjectName("SpecialItemsForm");
     setWindowTitle(tr("Include / exclude files names and types"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -202,14 +202,14 @@ void NamePatternDialog::AddMask(const NameMask& mask) {
     } else {
         AppendRow(mask);
     }
-    global::set_changed(1);
+    search_.set_changed(1);
 }
 
 void NamePatternDialog::cbOnlyMatchingClick(bool on) {
     MaskList masks = mask_list_;
     set_only_matching(masks, on);
     ShowMasks(masks);
-    global::set_changed(1);
+    search_.set_changed(1);
 }
 
 void NamePatternDialog::ShowBuiltInMasks() {
@@ -267,20 +267,20 @@ void NamePatternDialog::lvSearchMasksDblClick() {
         SetStatus(row, status_exclude);
         ckExcludeMask->setChecked(true);
     }
-    global::set_changed(1);
+    search_.set_changed(1);
 }
 
 void NamePatternDialog::ckIncludeMaskClick() {
     if (QTreeWidgetItem* row = SelectedRow()) {
         SetStatus(row, status_include);
-        global::set_changed(1);
+        search_.set_changed(1);
     }
 }
 
 void NamePatternDialog::ckExcludeMaskClick() {
     if (QTreeWidgetItem* row = SelectedRow()) {
         SetStatus(row, status_exclude);
-        global::set_changed(1);
+        search_.set_changed(1);
     }
 }
 
@@ -293,7 +293,7 @@ void NamePatternDialog::btnDeleteMaskClick() {
     ids_.erase(ids_.begin() + index);
     delete row;
     SyncOnlyMatching();
-    global::set_changed(1);
+    search_.set_changed(1);
 }
 
 void NamePatternDialog::btnOriginalClick() {

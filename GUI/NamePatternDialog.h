@@ -10,12 +10,12 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 #include <vector>
 
 #include "search/Criteria.h"
 
+class CurrentSearch;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -29,7 +29,8 @@ class SearchDefinition;
 class NamePatternDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit NamePatternDialog(QWidget* parent = nullptr);
+    // Edits of the list mark `search` changed.
+    explicit NamePatternDialog(CurrentSearch& search, QWidget* parent = nullptr);
 
     QGroupBox* gbFiles;
     QLabel* Label4;
@@ -84,10 +85,9 @@ private:
     QTreeWidgetItem* SelectedRow() const;
     void SetStatus(QTreeWidgetItem* row, int32_t status);
 
+    CurrentSearch& search_;
     MaskList mask_list_;
     // ids_[i] links mask_list_[i] to the row whose data holds the same id.
     std::vector<quint64> ids_;
     quint64 next_id_ = 1;
 };
-
-extern QPointer<NamePatternDialog> SpecialItemsForm;

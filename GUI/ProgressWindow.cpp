@@ -18,8 +18,6 @@
 #include "output/ResultList.h"
 #include "output/StringEnumerator.h"
 
-QPointer<ProgressWindow> frmProgress;
-
 namespace {
 
 // Work done between two returns to the event loop: short enough that the

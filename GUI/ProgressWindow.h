@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -42,6 +41,3 @@ protected:
 private:
     int cancelled_ = 0;
 };
-
-// The instance created at start-up; runs of saving and scripting use their own.
-extern QPointer<ProgressWindow> frmProgress;

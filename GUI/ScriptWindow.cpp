@@ -22,8 +22,6 @@
 #include "core/paths.h"
 #include "output/ScriptText.h"
 
-QPointer<ScriptWindow> frmScriptCreator;
-
 namespace {
 
 constexpr int modal_refused = -9;

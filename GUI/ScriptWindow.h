@@ -7,7 +7,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 class QFileDialog;
 class QLabel;
@@ -54,5 +53,3 @@ public slots:
 private:
     const ResultList* entries_ = nullptr;
 };
-
-extern QPointer<ScriptWindow> frmScriptCreator;

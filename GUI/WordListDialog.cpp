@@ -15,8 +15,6 @@
 #include "GUI/HelpWindow.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 
-QPointer<WordListDialog> uEnhancedSearch;
-
 WordListDialog::WordListDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("uEnhancedSearch");
     setWindowTitle(tr("Enhanced Search"));

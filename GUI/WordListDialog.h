@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 #include "search/ContentsLine.h"
 
@@ -50,5 +49,3 @@ public slots:
     void btnButton3Click();
     void reject() override;
 };
-
-extern QPointer<WordListDialog> uEnhancedSearch;

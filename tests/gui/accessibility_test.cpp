@@ -96,14 +96,14 @@ void AccessibilityTest::init() {
     seam = std::make_unique<SeamRecorder>();
     auto* robot = new RunMonitorWindow(default_session(), windows->main.get());
     windows->main->SetRobotLog(robot);
-    frmScriptCreator = new ScriptWindow(windows->main.get());
-    frmProgress = new ProgressWindow(windows->main.get());
+    auto* script = new ScriptWindow(windows->main.get());
+    auto* progress = new ProgressWindow(windows->main.get());
     auto* properties = new FilePropertiesWindow(windows->main.get());
     ShowHelp(0);
     extra.clear();
     for (QWidget* w :
-         std::initializer_list<QWidget*>{robot, frmScriptCreator, frmProgress, properties,
-                                         current_help_window(), windows->main->NotSearched()})
+         std::initializer_list<QWidget*>{robot, script, progress, properties, current_help_window(),
+                                         windows->main->NotSearched()})
         extra << QPointer<QWidget>(w);
 }
 
@@ -115,8 +115,9 @@ void AccessibilityTest::cleanup() {
 }
 
 QList<QWidget*> AccessibilityTest::AllWindows() {
-    QList<QWidget*> out{windows->main.get(), AboutForm,    uEnhancedSearch,  DirSelect,
-                        FileAttributesForm,  DateTimeForm, SpecialItemsForm, FileContentsForm};
+    QList<QWidget*> out{windows->main.get(),    windows->about,      windows->word_list,
+                        windows->folders,       windows->attributes, windows->date_time,
+                        windows->name_patterns, windows->contents};
     for (const QPointer<QWidget>& w : extra)
         if (w)
             out << w.data();

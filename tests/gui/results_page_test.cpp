@@ -20,7 +20,9 @@
 #include "GUI/ResultsTable.h"
 #include "GUI/ScriptWindow.h"
 #include "engine/NodeResult.h"
+#include "engine/SearchSession.h"
 #include "engine/ThreadFlags.h"
+#include "search/CurrentSearch.h"
 #include "tests/gui/SeamRecorder.h"
 
 namespace {
@@ -54,6 +56,8 @@ class ResultsPageTest : public QObject {
 private:
     QTemporaryDir dir_;
     std::unique_ptr<QTemporaryDir> config_;
+    // Made before the window, so it outlives it.
+    std::unique_ptr<CurrentSearch> search_;
     MainWindow* window_ = nullptr;
     std::unique_ptr<SeamRecorder> seam_;
     ResultsModel* model() const { return window_->lbLocalFiles->results(); }
@@ -74,12 +78,14 @@ private slots:
         qputenv("XDG_DATA_HOME", QFile::encodeName(config_->filePath("data")));
         search_flags.running = 0;
         seam_ = std::make_unique<SeamRecorder>();
-        window_ = new MainWindow;
+        search_ = std::make_unique<CurrentSearch>();
+        window_ = new MainWindow(default_session(), *search_);
         window_->Timer1->stop();
     }
     void cleanup() {
         delete window_;
         window_ = nullptr;
+        search_.reset();
         seam_.reset();
     }
 
@@ -260,7 +266,7 @@ private slots:
         window_->Timer1Timer();
         window_->aSrBatchMakerExecute();
         QCOMPARE(seam.modal_runs.size(), 1);
-        QCOMPARE(seam.modal_runs[0], static_cast<QDialog*>(frmScriptCreator));
+        QCOMPARE(seam.modal_runs[0], static_cast<QDialog*>(window_->Dialogs().script));
     }
 
     // The script creator goes with the window that made it; a later main
@@ -271,9 +277,11 @@ private slots:
         window_->Timer1Timer();
         window_->aSrBatchMakerExecute();
         QCOMPARE(seam.modal_runs.size(), 1);
+        const QPointer<ScriptWindow> first = window_->Dialogs().script;
+        QVERIFY(first);
         delete window_;
-        QVERIFY(!frmScriptCreator);
-        window_ = new MainWindow;
+        QVERIFY(!first);
+        window_ = new MainWindow(default_session(), *search_);
         window_->Timer1->stop();
         add("/data/two");
         window_->Timer1Timer();
