@@ -9,8 +9,6 @@
 
 class FileAttributes;
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -19,7 +17,6 @@ class AttributesDialog : public QDialog {
 public:
     explicit AttributesDialog(QWidget* parent = nullptr);
 
-    QLabel* Label1;
     QCheckBox* ckIncludeReadOnlyFiles;
     QCheckBox* ckIncludeArchiveFiles;
     QCheckBox* ckIncludeHiddenFiles;
@@ -28,7 +25,6 @@ public:
     QPushButton* btnDefaults;
     QPushButton* btnExcludeAll;
     QPushButton* btnIncludeAll;
-    QGroupBox* GroupBox1;
     QRadioButton* btnAND;
     QRadioButton* btnOR;
     QPushButton* btnHelp;

@@ -10,7 +10,6 @@
 #include "core/zstring.h"
 
 class CurrentSearch;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -27,7 +26,6 @@ public:
     ContentsDialog(CurrentSearch& search, WordListDialog& word_list, QWidget* parent = nullptr);
 
     QPushButton* btnMoreWords;
-    QGroupBox* QualifiedArticles;
     QRadioButton* rbMustContain;
     QRadioButton* rbMustNotContain;
     QListWidget* lbSearchFilter;
@@ -37,10 +35,11 @@ public:
     QPushButton* btnAdd;
     QLineEdit* cbAndOrNotSelection;
     QLabel* stTheWords;
-    QLineEdit* edContains3;
     QPushButton* btnOk;
     QPushButton* btnCancel;
     QPushButton* btnHelp;
+    // The word or phrase of the next line.
+    QLineEdit* WordEdit() const { return word_edit_; }
 
     // Each line becomes one term (a line that does not parse: qualifier 0,
     // empty text); the list replaces the definition's terms.
@@ -68,6 +67,7 @@ private:
 
     CurrentSearch& search_;
     WordListDialog& word_list_;
+    QLineEdit* word_edit_;
     int chosen_qualifier_ = 0;
     zstring word_bytes_;
 };

@@ -20,8 +20,6 @@ public:
     // OK marks `search` changed.
     explicit FolderChooser(CurrentSearch& search, QWidget* parent = nullptr);
 
-    QComboBox* DriveComboBox1;
-    QTreeView* DirectoryListBox1;
     QLineEdit* ebDirDisplay;
     QPushButton* btnOk;
     QPushButton* btnCancel;
@@ -33,8 +31,10 @@ public:
     void SetCurrentFolder(const QString& folder);
 
 public slots:
-    void DriveComboBox1Change();
-    void DirectoryListBox1Change();
+    // The tree shows the place chosen in the combo.
+    void placeChanged();
+    // The edit shows the folder selected in the tree.
+    void folderChanged();
     void btnOkClick();
     void btnCancelClick();
     void btnHelpClick();
@@ -42,5 +42,7 @@ public slots:
 
 private:
     CurrentSearch& search_;
+    QComboBox* places_;
+    QTreeView* folder_tree_;
     QFileSystemModel* model_;
 };

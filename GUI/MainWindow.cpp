@@ -97,33 +97,33 @@ MainWindow::MainWindow(SearchSession& session, CurrentSearch& search, QWidget* p
     CreateActions();
     CreateMenusAndToolbar();
 
-    TabbedNotebook1 = new QTabWidget(this);
-    TabbedNotebook1->setObjectName("TabbedNotebook1");
-    TabbedNotebook1->addTab(CreateFilterPage(), tr("Search File Filters"));
-    TabbedNotebook1->addTab(CreateLocationsPage(), tr("Search Locations"));
-    auto* results = new QWidget(TabbedNotebook1);
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("TabbedNotebook1");
+    pages_->addTab(CreateFilterPage(), tr("Search File Filters"));
+    pages_->addTab(CreateLocationsPage(), tr("Search Locations"));
+    auto* results = new QWidget(pages_);
     results->setObjectName("pageResults");
     BuildResultsPage(results);
-    TabbedNotebook1->addTab(results, tr("Search Results"));
-    setCentralWidget(TabbedNotebook1);
+    pages_->addTab(results, tr("Search Results"));
+    setCentralWidget(pages_);
     not_searched_ = new NotSearchedWindow(session_, this);
     connect(not_searched_, &NotSearchedWindow::countChanged, this,
             [this](int count) { ShowNotSearchedCount(count); });
     connect(stNotSearched, &QLabel::linkActivated, not_searched_, &NotSearchedWindow::ShowList);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
-    Timer1->start();
+    results_timer_ = new QTimer(this);
+    results_timer_->setObjectName("Timer1");
+    results_timer_->setInterval(1000);
+    connect(results_timer_, &QTimer::timeout, this, &MainWindow::TakeNewResults);
+    results_timer_->start();
 
     resize(760, 480);
     restoreGeometry(WindowSettings().value("main/geometry").toByteArray());
-    FormCreate();
+    ListAvailableFilters();
 }
 
 MainWindow::~MainWindow() {
-    FormDestroy();
+    Shutdown();
     session_.remove_receiver(feed_.get());
 }
 
@@ -237,10 +237,10 @@ void MainWindow::CreateActions() {
 }
 
 void MainWindow::CreateMenusAndToolbar() {
-    ToolBar1 = addToolBar("ToolBar1");
-    ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setMovable(false);
-    ToolBar1->setIconSize(QSize(24, 24));
+    tool_bar_ = addToolBar("ToolBar1");
+    tool_bar_->setObjectName("ToolBar1");
+    tool_bar_->setMovable(false);
+    tool_bar_->setIconSize(QSize(24, 24));
     struct Button {
         const char* name;
         QAction* action;
@@ -260,8 +260,8 @@ void MainWindow::CreateMenusAndToolbar() {
     };
     for (const Button& b : buttons) {
         if (b.separator_before)
-            ToolBar1->addSeparator();
-        auto* button = new QToolButton(ToolBar1);
+            tool_bar_->addSeparator();
+        auto* button = new QToolButton(tool_bar_);
         button->setObjectName(b.name);
         button->setDefaultAction(b.action);
         button->setAutoRaise(true);
@@ -269,7 +269,7 @@ void MainWindow::CreateMenusAndToolbar() {
         button->setFocusPolicy(Qt::NoFocus);
         if (b.hint)
             button->setToolTip(tr(b.hint));
-        ToolBar1->addWidget(button)->setVisible(b.action->isVisible());
+        tool_bar_->addWidget(button)->setVisible(b.action->isVisible());
     }
 
     // Each menu item is an action of its own, named as the item, that follows
@@ -328,11 +328,11 @@ QWidget* MainWindow::CreateFilterPage() {
     outer->addWidget(gbConstraints);
 
     auto* grid = new QGridLayout(gbConstraints);
-    Label4 = new QLabel(tr("File Filters Used:"), gbConstraints);
-    Label4->setObjectName("Label4");
+    auto* used_label = new QLabel(tr("File Filters Used:"), gbConstraints);
+    used_label->setObjectName("Label4");
     lbConstraintsUsed = new QListWidget(gbConstraints);
     lbConstraintsUsed->setObjectName("lbConstraintsUsed");
-    global::name_by_label(Label4, lbConstraintsUsed);
+    global::name_by_label(used_label, lbConstraintsUsed);
     btnEditAttributes = new QPushButton(tr("Modify Filter Attributes"), gbConstraints);
     btnEditAttributes->setObjectName("btnEditAttributes");
     btnEditAttributes->setEnabled(false);
@@ -345,11 +345,11 @@ QWidget* MainWindow::CreateFilterPage() {
     btnDeleteConstraint->setObjectName("btnDeleteConstraint");
     btnDeleteConstraint->setToolTip(tr("Stop using the selected filter"));
     btnDeleteConstraint->setAccessibleName(btnDeleteConstraint->toolTip());
-    Label1 = new QLabel(tr("File Filters Available:"), gbConstraints);
-    Label1->setObjectName("Label1");
+    auto* available_label = new QLabel(tr("File Filters Available:"), gbConstraints);
+    available_label->setObjectName("Label1");
     lbConstraintsAvailable = new QListWidget(gbConstraints);
     lbConstraintsAvailable->setObjectName("lbConstraintsAvailable");
-    global::name_by_label(Label1, lbConstraintsAvailable);
+    global::name_by_label(available_label, lbConstraintsAvailable);
     btnHelpOnSelectedFilter = new QPushButton(tr("View Filter Help"), gbConstraints);
     btnHelpOnSelectedFilter->setObjectName("btnHelpOnSelectedFilter");
     btnHelpOnSelectedFilter->setVisible(false);
@@ -361,8 +361,8 @@ QWidget* MainWindow::CreateFilterPage() {
     middle->addWidget(btnDeleteConstraint);
     middle->addStretch();
 
-    grid->addWidget(Label4, 0, 0);
-    grid->addWidget(Label1, 0, 2);
+    grid->addWidget(used_label, 0, 0);
+    grid->addWidget(available_label, 0, 2);
     grid->addWidget(lbConstraintsUsed, 1, 0);
     grid->addLayout(middle, 1, 1);
     grid->addWidget(lbConstraintsAvailable, 1, 2);
@@ -410,11 +410,11 @@ QWidget* MainWindow::CreateLocationsPage() {
     page->setObjectName("pageLocations");
     auto* grid = new QGridLayout(page);
 
-    StaticText1 = new QLabel(tr("&Location:"), page);
-    StaticText1->setObjectName("StaticText1");
-    edLocation2 = new QLineEdit(page);
-    edLocation2->setObjectName("edLocation2");
-    StaticText1->setBuddy(edLocation2);
+    auto* location_label = new QLabel(tr("&Location:"), page);
+    location_label->setObjectName("StaticText1");
+    location_edit_ = new QLineEdit(page);
+    location_edit_->setObjectName("edLocation2");
+    location_label->setBuddy(location_edit_);
     btnBrowseDirs = new QPushButton(tr("&Browse..."), page);
     btnBrowseDirs->setObjectName("btnBrowseDirs");
     btnInclude = new QPushButton(tr("Add"), page);
@@ -451,8 +451,8 @@ QWidget* MainWindow::CreateLocationsPage() {
     status->addWidget(ckPathExclude);
     status->addWidget(rbExcludeBelow);
 
-    grid->addWidget(StaticText1, 0, 0);
-    grid->addWidget(edLocation2, 0, 1);
+    grid->addWidget(location_label, 0, 0);
+    grid->addWidget(location_edit_, 0, 1);
     grid->addWidget(btnBrowseDirs, 0, 2);
     grid->addWidget(btnInclude, 0, 3);
     stWalkRules = new QLabel(page);
@@ -467,7 +467,7 @@ QWidget* MainWindow::CreateLocationsPage() {
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(1, 1);
 
-    QWidget::setTabOrder(edLocation2, btnBrowseDirs);
+    QWidget::setTabOrder(location_edit_, btnBrowseDirs);
     QWidget::setTabOrder(btnBrowseDirs, btnInclude);
     QWidget::setTabOrder(btnInclude, lvSearchPaths);
     QWidget::setTabOrder(lvSearchPaths, ckPathInclude);
@@ -477,7 +477,7 @@ QWidget* MainWindow::CreateLocationsPage() {
     QWidget::setTabOrder(btnDeletePath, btnEmptyPaths);
 
     // Enter in the location box adds it, as the Add button does.
-    connect(edLocation2, &QLineEdit::returnPressed, this, &MainWindow::btnIncludeClick);
+    connect(location_edit_, &QLineEdit::returnPressed, this, &MainWindow::btnIncludeClick);
     connect(btnInclude, &QPushButton::clicked, this, &MainWindow::btnIncludeClick);
     connect(btnBrowseDirs, &QPushButton::clicked, this, &MainWindow::btnBrowseDirsClick);
     connect(btnDeletePath, &QPushButton::clicked, this, &MainWindow::btnDeletePathClick);
@@ -492,7 +492,7 @@ QWidget* MainWindow::CreateLocationsPage() {
     return page;
 }
 
-void MainWindow::FormCreate() {
+void MainWindow::ListAvailableFilters() {
     lbConstraintsAvailable->clear();
     const FilterList catalogue = filter_catalogue();
     for (unsigned i = 0; i < catalogue.count(); ++i)
@@ -506,15 +506,15 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The setup is read at the first paint; a window hidden behind others
     // may get its first paint late, so the first show asks for one as well.
-    QTimer::singleShot(0, this, &MainWindow::FormPaint);
+    QTimer::singleShot(0, this, &MainWindow::ApplySetupAtFirstPaint);
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
-    FormPaint();
+    ApplySetupAtFirstPaint();
 }
 
-void MainWindow::FormPaint() {
+void MainWindow::ApplySetupAtFirstPaint() {
     if (painted_ != 0)
         return;
     painted_ = 1;
@@ -549,13 +549,12 @@ void MainWindow::OpenStartFile() {
 
 void MainWindow::ApplySetup(const ProgramSetup& setup) {
     const int page = setup.page_index();
-    TabbedNotebook1->setCurrentIndex(page >= 0 && page < TabbedNotebook1->count() ? page
-                                                                                  : page_filters);
+    pages_->setCurrentIndex(page >= 0 && page < pages_->count() ? page : page_filters);
     if (dialogs_.name_patterns)
         dialogs_.name_patterns->ShowBuiltInMasks();
     // The setup's folder is the program's own; the user's home folder is
     // where a search on this system starts.
-    edLocation2->setText(global::to_display(default_location()));
+    location_edit_->setText(global::to_display(default_location()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -570,13 +569,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::FormDestroy() {
+void MainWindow::Shutdown() {
     if (destroyed_)
         return;
     destroyed_ = true;
     session_.stop();
     ProgramSetup setup(global::setup_label, 1.0);
-    setup.set_page_index(TabbedNotebook1->currentIndex());
+    setup.set_page_index(pages_->currentIndex());
     setup.save_setup();
     WindowSettings().setValue("main/geometry", saveGeometry());
     lbLocalFiles->SaveLayout();
@@ -753,7 +752,7 @@ void MainWindow::StartAsNewSearch() {
         global::add_line(lbConstraintsUsed, filter_entry(filter_all_files));
     if (current().locations().count() == 0) {
         AddLocation(Location(status_include, default_location()));
-        edLocation2->clear();
+        location_edit_->clear();
     }
 }
 
@@ -816,7 +815,7 @@ void MainWindow::aProgramWebSiteExecute() {
 }
 
 void MainWindow::aPageHelpExecute() {
-    switch (TabbedNotebook1->currentIndex()) {
+    switch (pages_->currentIndex()) {
     case page_filters:
         ShowHelp(1213);
         break;
@@ -975,7 +974,7 @@ void MainWindow::AddLocation(const Location& location) {
 }
 
 void MainWindow::btnIncludeClick() {
-    const zstring text = global::to_bytes(edLocation2->text());
+    const zstring text = global::to_bytes(location_edit_->text());
     if (text.empty()) {
         ShowMessage(this, tr("Please type-in or select a search location (folder)."),
                     global::caption_error, QMessageBox::Critical);
@@ -986,7 +985,7 @@ void MainWindow::btnIncludeClick() {
     const LocationList& locations = current().locations();
     for (unsigned i = 0; i < locations.count(); ++i) {
         if (same_location(locations[i].path(), text)) {
-            edLocation2->clear();
+            location_edit_->clear();
             return;
         }
     }
@@ -1025,12 +1024,12 @@ void MainWindow::btnIncludeClick() {
         return;
     }
     AddLocation(location);
-    edLocation2->clear();
+    location_edit_->clear();
 }
 
 void MainWindow::btnBrowseDirsClick() {
     if (RunModal(dialogs_.folders) == global::modal_ok)
-        edLocation2->setText(dialogs_.folders->ebDirDisplay->text());
+        location_edit_->setText(dialogs_.folders->ebDirDisplay->text());
 }
 
 void MainWindow::SetLocationStatus(RowStatus status) {

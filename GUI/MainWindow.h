@@ -14,9 +14,9 @@
 // Window thread only, except the feed's receiving side (the run's consumer
 // thread).
 //
-// The results page and its actions (aSr*, Timer1, ClearResults,
+// The results page and its actions (aSr*, TakeNewResults, ClearResults,
 // ShowResultsPage, AddResult, MakeSearchFilter, ShowDetails) are implemented
-// in uKVMResults.cpp; BuildResultsPage fills the third page there.
+// in MainWindowResults.cpp; BuildResultsPage fills the third page there.
 #pragma once
 
 #include <QMainWindow>
@@ -158,24 +158,22 @@ public:
     QAction* aPageHelp = nullptr;
     QAction* aProgramTestFile = nullptr;
 
-    QToolBar* ToolBar1 = nullptr;
-    QTabWidget* TabbedNotebook1 = nullptr;
-    QTimer* Timer1 = nullptr;
+    // The filter, locations and results pages.
+    QTabWidget* Pages() const { return pages_; }
+    // Hands what a run delivered to the results page, once a second.
+    QTimer* ResultsTimer() const { return results_timer_; }
 
     // Filter page.
     QGroupBox* gbConstraints = nullptr;
-    QLabel* Label4 = nullptr;
     QListWidget* lbConstraintsUsed = nullptr;
     QPushButton* btnEditAttributes = nullptr;
     QPushButton* btnAddConstraint = nullptr;
     QPushButton* btnDeleteConstraint = nullptr;
-    QLabel* Label1 = nullptr;
     QListWidget* lbConstraintsAvailable = nullptr;
     QPushButton* btnHelpOnSelectedFilter = nullptr;
 
     // Locations page.
-    QLabel* StaticText1 = nullptr;
-    QLineEdit* edLocation2 = nullptr;
+    QLineEdit* LocationEdit() const { return location_edit_; } // the folder to add
     QPushButton* btnBrowseDirs = nullptr;
     QPushButton* btnInclude = nullptr;
     QPushButton* btnDeletePath = nullptr;
@@ -190,11 +188,8 @@ public:
     QLabel* stWalkRules = nullptr;
 
     // Results page (built by BuildResultsPage).
-    QLabel* Label2 = nullptr;
     QLineEdit* ebFileName = nullptr;
-    QLabel* Label3 = nullptr;
     QLineEdit* ebFileDate = nullptr;
-    QLabel* Label5 = nullptr;
     QLineEdit* ebFileDir = nullptr;
     QLineEdit* edResultsFilter = nullptr;
     QLabel* stResultsCount = nullptr;
@@ -202,7 +197,6 @@ public:
     ResultsTable* lbLocalFiles = nullptr;
     ResultsActions* SrActions = nullptr;
     QMenu* popSearchResults = nullptr;
-    QMenu* SearchResults1 = nullptr;
 
     // The last file opened or saved; "Default.sea" at first.
     const QString& OpenDialogFileName() const { return open_file_name_; }
@@ -226,7 +220,8 @@ public slots:
     void aSrPropertiesExecute();
     void aSrSaveResultsExecute();
     void aSrBatchMakerExecute();
-    void Timer1Timer();
+    // Moves what the run delivered since the last tick into the list.
+    void TakeNewResults();
     void lbLocalFilesClick();
     void lbLocalFilesContextPopup(const QPoint& at);
 
@@ -248,7 +243,7 @@ public slots:
     void rbExcludeBelowClick();
 
     // Program end: stops a run and writes the setup. Runs once.
-    void FormDestroy();
+    void Shutdown();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -257,8 +252,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
-    void FormPaint();
+    void ListAvailableFilters();
+    void ApplySetupAtFirstPaint();
     void CreateActions();
     void CreateMenusAndToolbar();
     QWidget* CreateFilterPage();
@@ -284,6 +279,10 @@ private:
     SearchSession& session_;
     CurrentSearch& search_;
     MainWindowDialogs dialogs_;
+    QToolBar* tool_bar_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QTimer* results_timer_ = nullptr;
+    QLineEdit* location_edit_ = nullptr;
     std::unique_ptr<ResultsFeed> feed_;
     std::unique_ptr<TitleFlash> flash_;
     NotSearchedWindow* not_searched_ = nullptr; // a child window

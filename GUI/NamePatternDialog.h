@@ -18,7 +18,6 @@
 class CurrentSearch;
 class QCheckBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -33,11 +32,9 @@ public:
     explicit NamePatternDialog(CurrentSearch& search, QWidget* parent = nullptr);
 
     QGroupBox* gbFiles;
-    QLabel* Label4;
     QLineEdit* edMask;
     QPushButton* btnAddMask;
     QTreeWidget* lvSearchMasks;
-    QGroupBox* GroupBox1;
     QRadioButton* ckIncludeMask;
     QRadioButton* ckExcludeMask;
     QPushButton* btnDeleteMask;

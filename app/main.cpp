@@ -137,6 +137,6 @@ int main(int argc, char** argv) {
     if (!file.empty())
         main_window.OpenAtStart(file);
     const int result = QApplication::exec();
-    main_window.FormDestroy();
+    main_window.Shutdown();
     return result;
 }

@@ -156,9 +156,9 @@ void AccessibilityTest::tabVisitsTheControlsInLayoutOrder() {
     };
     windows->show();
     MainWindow* w = windows->main.get();
-    for (int page = 0; page < w->TabbedNotebook1->count(); ++page) {
-        w->TabbedNotebook1->setCurrentIndex(page);
-        check(w, w->TabbedNotebook1->tabText(page));
+    for (int page = 0; page < w->Pages()->count(); ++page) {
+        w->Pages()->setCurrentIndex(page);
+        check(w, w->Pages()->tabText(page));
     }
     for (QWidget* window : AllWindows()) {
         if (window == w)

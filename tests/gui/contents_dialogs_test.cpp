@@ -29,7 +29,7 @@ QStringList collected_terms(const ContentsDialog* dialog) {
 }
 
 void type_and_add(ContentsDialog* dialog, const QString& word) {
-    QTest::keyClicks(dialog->edContains3, word);
+    QTest::keyClicks(dialog->WordEdit(), word);
     dialog->btnAdd->click();
 }
 
@@ -71,7 +71,7 @@ void ContentsDialogsTest::addMakesALineThatCollectsIntoATerm() {
     QCOMPARE(windows->contents->chosen_qualifier(), 1);
     type_and_add(windows->contents, "report");
     QCOMPARE(lines(windows->contents->lbSearchFilter), QStringList({must + "report"}));
-    QCOMPARE(windows->contents->edContains3->text(), QString());
+    QCOMPARE(windows->contents->WordEdit()->text(), QString());
     QCOMPARE(collected_terms(windows->contents), QStringList({"1:report"}));
 }
 
@@ -94,7 +94,7 @@ void ContentsDialogsTest::editTakesALineBackAndAddPutsItBack() {
     windows->contents->btnEdit->click();
     QVERIFY(windows->contents->rbMustNotContain->isChecked());
     QCOMPARE(windows->contents->cbAndOrNotSelection->text(), must_not);
-    QCOMPARE(windows->contents->edContains3->text(), QString("old"));
+    QCOMPARE(windows->contents->WordEdit()->text(), QString("old"));
     QCOMPARE(lines(windows->contents->lbSearchFilter), QStringList({must + "first"}));
     QCOMPARE(windows->changed(), 1);
     windows->contents->btnAdd->click();
@@ -118,7 +118,7 @@ void ContentsDialogsTest::wordListTermRoundTrip() {
         if (dialog != windows->word_list)
             return 9;
         QTest::keyClicks(windows->word_list->ebWord, "alpha");
-        windows->word_list->btnButton1->click();
+        windows->word_list->AddButton()->click();
         QTest::keyClicks(windows->word_list->ebWord, "beta");
         QTest::keyClick(windows->word_list->ebWord, Qt::Key_Return);
         windows->word_list->ckAllWords->click();
@@ -126,8 +126,8 @@ void ContentsDialogsTest::wordListTermRoundTrip() {
         return windows->word_list->result();
     };
     windows->contents->btnMoreWords->click();
-    QVERIFY(!windows->contents->edContains3->isEnabled());
-    QCOMPARE(windows->contents->edContains3->text(), QString("ENHANCE(alpha, beta)"));
+    QVERIFY(!windows->contents->WordEdit()->isEnabled());
+    QCOMPARE(windows->contents->WordEdit()->text(), QString("ENHANCE(alpha, beta)"));
     windows->contents->btnAdd->click();
 
     WordList words;
@@ -180,8 +180,8 @@ void ContentsDialogsTest::cancelledWordListLeavesTheTextAfterTheLabel() {
     QCOMPARE(seam->modal_runs.size(), 1);
     QCOMPARE(windows->word_list->result(), 2);
     QVERIFY(windows->contents->rbMustNotContain->isChecked());
-    QVERIFY(!windows->contents->edContains3->isEnabled());
-    QCOMPARE(windows->contents->edContains3->text(), QString("ENHANCE(alpha)"));
+    QVERIFY(!windows->contents->WordEdit()->isEnabled());
+    QCOMPARE(windows->contents->WordEdit()->text(), QString("ENHANCE(alpha)"));
     windows->contents->btnAdd->click();
     QCOMPARE(collected_terms(windows->contents),
              QStringList({"3:" + QString::fromUtf8(list.text().c_str())}));
@@ -190,19 +190,19 @@ void ContentsDialogsTest::cancelledWordListLeavesTheTextAfterTheLabel() {
 void ContentsDialogsTest::wordListButtons() {
     WordListDialog* e = windows->word_list;
     e->show();
-    e->btnButton1->click();
+    e->AddButton()->click();
     QCOMPARE(e->lbWordList->count(), 0);
     for (const char* word : {"one", "two"}) {
         QTest::keyClicks(e->ebWord, word);
-        e->btnButton1->click();
+        e->AddButton()->click();
     }
-    e->btnButton2->click();
+    e->TakeBackButton()->click();
     QCOMPARE(e->lbWordList->count(), 2);
     click_row(e->lbWordList, 0);
-    e->btnButton2->click();
+    e->TakeBackButton()->click();
     QCOMPARE(e->ebWord->text(), QString("one"));
     QCOMPARE(lines(e->lbWordList), QStringList({"two"}));
-    e->btnButton3->click();
+    e->EmptyButton()->click();
     QCOMPARE(e->lbWordList->count(), 0);
     QCOMPARE(e->WordListText(), zstring());
     QVERIFY(!e->ckWholeWords->isVisible());

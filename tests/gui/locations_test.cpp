@@ -45,7 +45,7 @@ private slots:
 
 private:
     void add(const QString& text) {
-        w->edLocation2->setText(text);
+        w->LocationEdit()->setText(text);
         w->btnInclude->click();
     }
 
@@ -60,7 +60,7 @@ void LocationsTest::init() {
     seam = std::make_unique<SeamRecorder>();
     windows->show();
     w = windows->main.get();
-    w->TabbedNotebook1->setCurrentIndex(1);
+    w->Pages()->setCurrentIndex(1);
     root = windows->config.filePath("tree");
     for (const char* sub : {"A", "B", "C", "Temp", "TEMP"})
         QVERIFY(QDir().mkpath(root + "/" + sub));
@@ -97,20 +97,20 @@ void LocationsTest::refusals() {
     QCOMPARE(seam->messages[0].text, message);
     QCOMPARE(seam->messages[0].caption, QString("Error"));
     QCOMPARE(seam->messages[0].icon, QMessageBox::Critical);
-    QCOMPARE(w->edLocation2->text(), text);
+    QCOMPARE(w->LocationEdit()->text(), text);
     QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
     QVERIFY(shared_list(*windows).isEmpty());
 }
 
 void LocationsTest::foldersDifferingInCaseAreTwoLocations() {
     add(root + "/Temp");
-    QCOMPARE(w->edLocation2->text(), QString());
+    QCOMPARE(w->LocationEdit()->text(), QString());
     add(root + "/TEMP");
-    QCOMPARE(w->edLocation2->text(), QString());
+    QCOMPARE(w->LocationEdit()->text(), QString());
     // The same folder again, also with a trailing "/": cleared, not added.
     for (const QString& again : {root + "/Temp", root + "/TEMP/"}) {
         add(again);
-        QCOMPARE(w->edLocation2->text(), QString());
+        QCOMPARE(w->LocationEdit()->text(), QString());
     }
     QVERIFY(seam->messages.isEmpty());
     QCOMPARE(rows(w->lvSearchPaths), QStringList({root + "/Temp", root + "/TEMP"}));
@@ -131,7 +131,7 @@ void LocationsTest::fileGoesToTheNamePatternsOnOk() {
         QCOMPARE(seam->messages[round].caption, QString("Notice"));
         QCOMPARE(seam->messages[round].icon, QMessageBox::Information);
         QCOMPARE(seam->messages[round].buttons, QMessageBox::Ok | QMessageBox::Cancel);
-        QCOMPARE(w->edLocation2->text(), file);
+        QCOMPARE(w->LocationEdit()->text(), file);
         QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
         QCOMPARE(windows->name_patterns->mask_list().count(), round == 0 ? 10u : 11u);
     }
@@ -248,14 +248,14 @@ void LocationsTest::emptyDoesNotMarkTheSearchChanged() {
 }
 
 void LocationsTest::browseFillsTheLocationOnOkOnly() {
-    w->edLocation2->setText("typed");
+    w->LocationEdit()->setText("typed");
     windows->folders->SetCurrentFolder(root + "/B");
     seam->on_exec = [this](QDialog*) {
         windows->folders->btnCancel->click();
         return windows->folders->result();
     };
     w->btnBrowseDirs->click();
-    QCOMPARE(w->edLocation2->text(), QString("typed"));
+    QCOMPARE(w->LocationEdit()->text(), QString("typed"));
     QCOMPARE(windows->changed(), 0);
 
     seam->on_exec = [this](QDialog*) {
@@ -263,7 +263,7 @@ void LocationsTest::browseFillsTheLocationOnOkOnly() {
         return windows->folders->result();
     };
     w->btnBrowseDirs->click();
-    QCOMPARE(w->edLocation2->text(), root + "/B");
+    QCOMPARE(w->LocationEdit()->text(), root + "/B");
     // Confirming the dialog marks the search changed, even before "Add".
     QCOMPARE(windows->changed(), 1);
     QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);

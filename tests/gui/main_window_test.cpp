@@ -79,12 +79,12 @@ void MainWindowTest::freshStartAsksNothing() {
     SeamRecorder seam;
     windows.show();
     MainWindow* w = windows.main.get();
-    QCOMPARE(w->TabbedNotebook1->currentIndex(), 0);
+    QCOMPARE(w->Pages()->currentIndex(), 0);
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
     QCOMPARE(rows(w->lvSearchPaths), QStringList({QDir::homePath()}));
     QCOMPARE(windows.current().locations().count(), 1u);
     QCOMPARE(windows.current().locations()[0].status(), status_include);
-    QCOMPARE(w->edLocation2->text(), QString());
+    QCOMPARE(w->LocationEdit()->text(), QString());
     zstring message;
     DefinitionFilter* filter = w->MakeSearchFilter(message);
     QCOMPARE(QString(message.c_str()), QString());
@@ -135,11 +135,11 @@ void MainWindowTest::aRefusedSearchLeavesThePage() {
     SeamRecorder seam;
     windows.show();
     MainWindow* w = windows.main.get();
-    w->TabbedNotebook1->setCurrentIndex(1);
+    w->Pages()->setCurrentIndex(1);
     QCOMPARE(w->StartSearch(), 0);
     QCOMPARE(seam.messages.size(), 1);
     QCOMPARE(seam.messages[0].text, QString("No search directories selected."));
-    QCOMPARE(w->TabbedNotebook1->currentIndex(), 1);
+    QCOMPARE(w->Pages()->currentIndex(), 1);
 }
 
 void MainWindowTest::newSearchLeavesOneFilter() {
@@ -147,12 +147,12 @@ void MainWindowTest::newSearchLeavesOneFilter() {
     SeamRecorder seam;
     windows.show();
     MainWindow* w = windows.main.get();
-    w->TabbedNotebook1->setCurrentIndex(2);
+    w->Pages()->setCurrentIndex(2);
     w->aFileNew->trigger();
     QVERIFY(seam.messages.isEmpty());
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
     QCOMPARE(global::line_bytes(w->lbConstraintsUsed->item(0)), filter_entry(filter_all_files));
-    QCOMPARE(w->TabbedNotebook1->currentIndex(), 0);
+    QCOMPARE(w->Pages()->currentIndex(), 0);
     QCOMPARE(windows.changed(), 0);
 }
 
@@ -234,7 +234,7 @@ void MainWindowTest::contentsAreSearchedWhateverTheFilterHistory() {
     click_row(w->lbConstraintsAvailable, filter_contents);
     w->btnAddConstraint->click();
     windows.contents->rbMustContain->click();
-    QTest::keyClicks(windows.contents->edContains3, "alpha");
+    QTest::keyClicks(windows.contents->WordEdit(), "alpha");
     windows.contents->btnAdd->click();
     w->AddLocation(Location(status_include, zstring(QFile::encodeName(root).constData())));
     zstring message;
@@ -499,7 +499,7 @@ void MainWindowTest::pageHelpFollowsThePage() {
     MainWindow* w = windows.main.get();
     const int contexts[] = {1213, 1206, 1200};
     for (int page = 0; page < 3; ++page) {
-        w->TabbedNotebook1->setCurrentIndex(page);
+        w->Pages()->setCurrentIndex(page);
         QTest::keyClick(w, Qt::Key_F1);
         QVERIFY(current_help_window() && current_help_window()->isVisible());
         QCOMPARE(current_help_window()->CurrentContext(), contexts[page]);
@@ -549,12 +549,12 @@ void MainWindowTest::pageIsKeptFromOneRunToTheNext() {
         Windows windows(config.path());
         SeamRecorder seam;
         windows.show();
-        windows.main->TabbedNotebook1->setCurrentIndex(1);
+        windows.main->Pages()->setCurrentIndex(1);
     }
     Windows windows(config.path());
     SeamRecorder seam;
     windows.show();
-    QCOMPARE(windows.main->TabbedNotebook1->currentIndex(), 1);
+    QCOMPARE(windows.main->Pages()->currentIndex(), 1);
 }
 
 void MainWindowTest::searchSurvivesSaveNewAndOpen() {
@@ -573,17 +573,17 @@ void MainWindowTest::searchSurvivesSaveNewAndOpen() {
     windows.date_time->ckAfter->setChecked(true);
     windows.date_time->dtDate->setDate(QDate(2001, 4, 21));
     windows.date_time->dtTime->setTime(QTime(10, 0, 0));
-    QTest::keyClicks(windows.contents->edContains3, "report");
+    QTest::keyClicks(windows.contents->WordEdit(), "report");
     windows.contents->btnAdd->click();
     windows.contents->rbMustNotContain->click();
-    QTest::keyClicks(windows.contents->edContains3, "old draft");
+    QTest::keyClicks(windows.contents->WordEdit(), "old draft");
     windows.contents->btnAdd->click();
     windows.name_patterns->edMask->setText("README.*");
     windows.name_patterns->btnAddMask->click();
-    w->TabbedNotebook1->setCurrentIndex(1);
-    w->edLocation2->setText(folder);
+    w->Pages()->setCurrentIndex(1);
+    w->LocationEdit()->setText(folder);
     w->btnInclude->click();
-    w->edLocation2->setText(skipped);
+    w->LocationEdit()->setText(skipped);
     w->btnInclude->click();
     click_row(w->lvSearchPaths, 1);
     w->ckPathExclude->click();

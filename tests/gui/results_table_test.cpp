@@ -84,7 +84,7 @@ private:
     void add_three() {
         for (const Row& r : three)
             add(r.path, r.size, r.day);
-        window_->Timer1Timer();
+        window_->TakeNewResults();
     }
     QStringList in_order(std::initializer_list<int> walk) const {
         QStringList out;
@@ -115,7 +115,7 @@ private slots:
         seam_ = std::make_unique<SeamRecorder>();
         windows_ = std::make_unique<Windows>(home_->filePath("config"));
         window_ = windows_->main.get();
-        window_->Timer1->stop();
+        window_->ResultsTimer()->stop();
         windows_->show();
         window_->ShowResultsPage();
     }
@@ -156,7 +156,7 @@ private slots:
         click_header(ResultsModel::col_name);
         add("/d/z/Aardvark", 1, 1);
         add("/d/z/zulu", 1, 1);
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         QCOMPARE(paths(), (QStringList{"/d/z/Aardvark", "/d/a/Alpha.md", "/d/c/beta.TXT",
                                        "/d/b/gamma.c", "/d/z/zulu"}));
         QCOMPARE(model()->index(0, ResultsModel::col_found).data().toString(), QString("4"));
@@ -235,7 +235,7 @@ private slots:
         add("/d/one.txt");
         add("/d/caf\xc3\xa9 two.txt");
         add("/d/three");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         select_rows({0, 1});
         table()->setFocus();
         QTest::keyClick(table(), Qt::Key_C, Qt::ControlModifier);
@@ -263,7 +263,7 @@ private slots:
         add(kept);
         add("/d/b");
         add("/d/c");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         select_rows({0, 2});
         table()->setFocus();
         QTest::keyClick(table(), Qt::Key_Delete, Qt::ControlModifier);
@@ -280,7 +280,7 @@ private slots:
         add(a);
         add(b);
         add("/nonexistent/c.txt");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         table()->selectAll();
         seam_->answers << QMessageBox::No;
         window_->SrActions->aSrTrash->trigger();
@@ -317,10 +317,10 @@ private slots:
     void filterBoxNarrowsIgnoringCaseAndCounts() {
         for (const char* p : {"/d/Report.txt", "/d/notes.md", "/x/REPORTS/old.txt", "/d/misc"})
             add(p);
-        window_->Timer1Timer();
-        window_->TabbedNotebook1->setCurrentIndex(0);
+        window_->TakeNewResults();
+        window_->Pages()->setCurrentIndex(0);
         QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(window_->TabbedNotebook1->currentIndex(), 2);
+        QCOMPARE(window_->Pages()->currentIndex(), 2);
         QTRY_VERIFY(window_->edResultsFilter->hasFocus());
         QTest::keyClicks(window_->edResultsFilter, "rep");
         QCOMPARE(paths(), (QStringList{"/d/Report.txt", "/x/REPORTS/old.txt"}));
@@ -332,7 +332,7 @@ private slots:
         // Files that arrive while filtering join only when they hold the text.
         add("/new/report");
         add("/new/other");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         QCOMPARE(count(), QString("3 of 6 files"));
         window_->edResultsFilter->clear();
         QCOMPARE(model()->rowCount(), 6);
@@ -349,12 +349,12 @@ private slots:
             search_flags.running = 1;
             for (int i = 0; i < files; ++i)
                 add("/d/f");
-            window_->Timer1Timer();
+            window_->TakeNewResults();
             if (files == 1)
                 QCOMPARE(count(), QString("Searching... 1 file found so far"));
             search_flags.running = 0;
             feed.RunEnded(stopped);
-            window_->Timer1Timer();
+            window_->TakeNewResults();
         };
         run(1, false);
         QVERIFY2(QRegularExpression("^1 file found in \\d+\\.\\d s$").match(count()).hasMatch(),
@@ -427,7 +427,7 @@ private slots:
         window_->ShowDefinition(definition);
 
         add(hit);
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         select_rows({0});
         window_->SrActions->aSrExplain->trigger();
         auto* found = window_->findChild<ExplainWindow*>();
@@ -482,7 +482,7 @@ private slots:
         QFETCH(QString, what);
         QFETCH(QString, text);
         add("/d/a");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         select_rows({0});
         seam_->messages.clear();
         seam_->open_succeeds = false;
@@ -509,7 +509,7 @@ private slots:
         add("/d/x/a");
         add("/d/x/b");
         add("/d/y/c");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         table()->selectAll();
         window_->SrActions->aSrOpenFolder->trigger();
         QCOMPARE(seam_->shown_items.size(), 1);

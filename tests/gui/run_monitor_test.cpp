@@ -114,7 +114,7 @@ private slots:
             }
         }
         robot.AddMessages(batched.data(), batched.size());
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.stQualified->text(), QString("000002"));
         QCOMPARE(robot.ebQualifiedTally->text(), QString("3,500 bytes"));
         QCOMPARE(robot.stRejected->text(), QString("000001"));
@@ -151,7 +151,7 @@ private slots:
         QFETCH(QString, shown);
         RunMonitorWindow robot;
         robot.HandleMessage(zstring(line.constData()));
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.ebpwStatus->text(), status);
         QCOMPARE(shown_lines(robot), shown.isEmpty() ? QStringList() : QStringList{shown});
     }
@@ -161,7 +161,7 @@ private slots:
         RunMonitorWindow robot;
         for (const char* path : {"/t/a/1", "/t/a/2", "/t/a/b/3", "/t/a/4"})
             robot.AddMessage(line_of(message_qualified, path, 1));
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.stGroupsSearched->text(), QString("000003"));
         QCOMPARE(robot.ebpwGroup->text(), QString("/t/a"));
         robot.btnResetCountersClick();
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(robot.folderCount(), 0u);
         for (const char* path : {"/t/x/1", "/t/y/2", "/t/z/3"})
             robot.AddMessage(line_of(message_qualified, path, 1));
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.stGroupsSearched->text(), QString("000003"));
     }
 
@@ -179,7 +179,7 @@ private slots:
             for (int i = from; i < to; ++i)
                 robot.AddMessage(
                     line_of(message_qualified, ("/t/f" + std::to_string(i)).c_str(), 1));
-            robot.RoboLogTimerTimer();
+            robot.refreshDisplay();
         };
         post(0, 100);
         post(100, 400);
@@ -195,11 +195,11 @@ private slots:
     void sizeTotalsAndReset() {
         RunMonitorWindow robot;
         robot.AddMessage(line_of(message_qualified, "/t/big", 5ull << 30));
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.ebQualifiedTally->text(), QString("5,368,709,120 bytes"));
         robot.AddMessage(line_of(message_qualified, "/t/huge", ~0ull - 1000));
         robot.AddMessage(line_of(message_qualified, "/t/small", 1));
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.ebQualifiedTally->text(), QString("(size overflow)"));
         QCOMPARE(robot.stQualified->text(), QString("000003"));
 
@@ -207,14 +207,14 @@ private slots:
         QCOMPARE(robot.stQualified->text(), QString("000000"));
         QCOMPARE(robot.ebQualifiedTally->text(), QString("0"));
         QCOMPARE(robot.ebpwGroup->text(), ruler);
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.ebQualifiedTally->text(), QString("0 bytes"));
         QCOMPARE(robot.ebRejectedTally->text(), QString("0"));
 
         // Counting back up to the values shown before the reset shows them again.
         for (int i = 0; i < 3; ++i)
             robot.AddMessage(line_of(message_qualified, "/t/again", 1));
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.stQualified->text(), QString("000003"));
         QCOMPARE(robot.ebQualifiedTally->text(), QString("3 bytes"));
     }
@@ -228,7 +228,7 @@ private slots:
             robot.AddMessage(
                 line_of(i % 2 ? message_rejected : message_qualified,
                         ("/t/" + std::to_string(i / 1000) + "/f" + std::to_string(i)).c_str(), 2));
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QTRY_COMPARE_WITH_TIMEOUT(robot.pendingCount(), std::size_t(0), 60000);
         QCOMPARE(robot.qualifiedCount(), uint32_t(burst / 2));
         QCOMPARE(robot.rejectedCount(), uint32_t(burst / 2));
@@ -241,7 +241,7 @@ private slots:
         RunMonitorWindow robot;
         robot.show();
         search_flags.running = 1;
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QVERIFY(robot.btnStop->isEnabled());
         QVERIFY(!robot.btnSearchNow->isEnabled());
 

@@ -114,7 +114,7 @@ void SmallWindowsTest::propertiesOfAFile() {
     QCOMPARE(shown.join(' '), checked);
     window->show();
     QPointer<FilePropertiesWindow> alive(window);
-    window->BitBtn1->click();
+    window->CloseButton()->click();
     QTRY_VERIFY(alive.isNull());
 }
 
@@ -136,7 +136,7 @@ void SmallWindowsTest::aboutShowsTheBuildDateWhileTheButtonIsHeld() {
                 .hasMatch());
     QTest::mouseRelease(windows->about->lblProgramName, Qt::LeftButton);
     QCOMPARE(windows->about->windowTitle(), QString("About"));
-    QCOMPARE(windows->about->Label2->text(), QString("Version " QUINDLE_VERSION));
+    QCOMPARE(windows->about->VersionLabel()->text(), QString("Version " QUINDLE_VERSION));
     windows->about->btnOk->click();
     QVERIFY(!windows->about->isVisible());
     QVERIFY(windows->about);
@@ -152,11 +152,11 @@ void SmallWindowsTest::aboutOpensTheWebSite() {
     seam->opened.clear();
     windows->about->show();
     QTest::mouseClick(windows->about->lblWebSiteURL, Qt::LeftButton);
-    windows->about->BitBtn1->click();
+    windows->about->WebSiteButton()->click();
     QCOMPARE(seam->opened.size(), 2);
     QCOMPARE(seam->opened[0].toString(), windows->about->lblWebSiteURL->text());
     QCOMPARE(seam->opened[1], seam->opened[0]);
-    QCOMPARE(windows->about->BitBtn1->text(), QString("Web Site ..."));
+    QCOMPARE(windows->about->WebSiteButton()->text(), QString("Web Site ..."));
 }
 
 // No address built in: no menu item, button, link or About button for it,
@@ -171,7 +171,7 @@ void SmallWindowsTest::noWebSiteHidesEveryWayToIt() {
     QVERIFY(!w->findChild<QToolButton*>("ToolButton18")->isVisible());
     windows->about->show();
     QVERIFY(!windows->about->lblWebSiteURL->isVisible());
-    QVERIFY(!windows->about->BitBtn1->isVisible());
+    QVERIFY(!windows->about->WebSiteButton()->isVisible());
     QVERIFY(windows->about->btnOk->isVisible());
     w->aProgramWebSiteExecute();
     QVERIFY(seam->opened.isEmpty());

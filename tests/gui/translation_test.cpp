@@ -32,8 +32,8 @@ QStringList menu_titles(MainWindow* w) {
 
 QStringList page_titles(MainWindow* w) {
     QStringList out;
-    for (int i = 0; i < w->TabbedNotebook1->count(); ++i)
-        out << w->TabbedNotebook1->tabText(i);
+    for (int i = 0; i < w->Pages()->count(); ++i)
+        out << w->Pages()->tabText(i);
     return out;
 }
 
@@ -113,7 +113,7 @@ void TranslationTest::writtenTextsWithoutATranslation() {
     QCOMPARE(w->lbConstraintsAvailable->item(0)->text(), QString("DETECT all files"));
     QCOMPARE(windows.attributes->windowTitle(), QString("File Attributes"));
     QCOMPARE(windows.attributes->btnOk->text(), QString("&OK"));
-    QCOMPARE(windows.about->Label2->text(), QString("Version " QUINDLE_VERSION));
+    QCOMPARE(windows.about->VersionLabel()->text(), QString("Version " QUINDLE_VERSION));
 }
 
 void TranslationTest::germanLocaleShowsGermanTexts() {
@@ -135,7 +135,7 @@ void TranslationTest::germanLocaleShowsGermanTexts() {
     QCOMPARE(windows.attributes->btnCancel->text(), QString("&Abbrechen"));
     QCOMPARE(windows.date_time->windowTitle(), QString("Datum / Zeit"));
     QCOMPARE(windows.about->windowTitle(), QString("Über"));
-    QCOMPARE(windows.about->Label2->text(), QString("Version " QUINDLE_VERSION));
+    QCOMPARE(windows.about->VersionLabel()->text(), QString("Version " QUINDLE_VERSION));
 }
 
 void TranslationTest::noMnemonicTwiceInAWindow_data() {
