@@ -647,8 +647,8 @@ void MainWindow::GatherDefinition(SearchDefinition& definition) {
 
 void MainWindow::ShowDefinition(const SearchDefinition& shown) {
     // A copy: shown may be current() itself, which the lines below clear piece by piece.
-    const SearchDefinition definition =
-        shown; // NOLINT(performance-unnecessary-copy-initialization)
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+    const SearchDefinition definition = shown;
     current() = definition;
     dialogs_.contents->Apply(definition);
     current().set_attributes(definition.attributes());

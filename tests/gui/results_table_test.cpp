@@ -182,9 +182,11 @@ private slots:
     void batchesMergeIntoTheSortedOrder() {
         QFETCH(QStringList, folders);
         QFETCH(QStringList, names);
-        const auto folder_count = static_cast<unsigned>(folders.size());
-        const auto name_count = static_cast<unsigned>(names.size());
         std::mt19937 pick(7);
+        const auto one_of = [&pick](const QStringList& list) {
+            return list[static_cast<qsizetype>(pick() % static_cast<unsigned>(list.size()))]
+                .toStdString();
+        };
         for (int column = 0; column < ResultsModel::column_count; ++column) {
             for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
                 ResultsModel merged;
@@ -194,9 +196,11 @@ private slots:
                     ResultsModel::Batch one, two;
                     for (int i = 0; i < 40; ++i) {
                         NodeResult record;
-                        const std::string path = folders[pick() % folder_count].toStdString() +
-                                                 "/" + names[pick() % name_count].toStdString() +
-                                                 std::to_string(pick() % 3);
+                        // One draw after the other, so the rows are the same
+                        // with every compiler.
+                        const std::string folder = one_of(folders);
+                        const std::string name = one_of(names);
+                        const std::string path = folder + "/" + name + std::to_string(pick() % 3);
                         record.set_full_path(zstring(path.c_str()));
                         record.set_size(pick() % 4);
                         record.set_time(2020, 1, 1 + static_cast<int>(pick() % 3), 0, 0, 0);
