@@ -99,16 +99,44 @@ std::string_view text_key(int column, std::string_view path) {
                                                 : type_part(path);
 }
 
+// A text a row sorts by, with a head: the first eight folded bytes after
+// what the same text of every row being sorted shares, as a number. Heads
+// that differ order their texts as fold_compare does (a text that ends
+// within its head is padded with 0, below any byte of a path, so it sorts
+// before the texts it begins). A text compared outside a sort of all rows
+// has head 0.
+struct HeadedText {
+    std::string_view text;
+    uint64_t head = 0;
+};
+
+// Where the heads of a sort end, for the keys and for the names; 0 where no
+// heads were made.
+struct HeadEnds {
+    std::size_t key = 0;
+    std::size_t name = 0;
+};
+
+int headed_compare(const HeadedText& a, const HeadedText& b, std::size_t head_end, bool raw_ties) {
+    if (a.head != b.head)
+        return a.head < b.head ? -1 : 1;
+    // Equal heads of a text that ends within its head are equal texts once
+    // folded (no byte of a path is 0): the bytes need not be read.
+    if (!raw_ties && (a.text.size() < head_end || b.text.size() < head_end))
+        return 0;
+    return fold_compare(a.text, b.text, raw_ties);
+}
+
 // The one order of two rows by a text column, before the walk order breaks
 // ties: the name column tells case apart; folder and type fold it and then
-// go by the name, folded. Both the sort of all rows and the merge of a batch
+// go by the name, folded. The sort of all rows and the merge of a batch both
 // use it, so they cannot disagree.
-int text_order(int column, std::string_view key_a, std::string_view name_a, std::string_view key_b,
-               std::string_view name_b) {
+int text_order(int column, const HeadedText& key_a, const HeadedText& name_a,
+               const HeadedText& key_b, const HeadedText& name_b, const HeadEnds& ends = {}) {
     if (column == ResultsModel::col_name)
-        return fold_compare(name_a, name_b);
-    const int c = fold_compare(key_a, key_b, false);
-    return c != 0 ? c : fold_compare(name_a, name_b, false);
+        return headed_compare(name_a, name_b, ends.name, true);
+    const int c = headed_compare(key_a, key_b, ends.key, false);
+    return c != 0 ? c : headed_compare(name_a, name_b, ends.name, false);
 }
 
 } // namespace
@@ -288,8 +316,8 @@ int ResultsModel::compare(Id a, Id b) const {
     case col_type: {
         const std::string_view pa = path_of(a);
         const std::string_view pb = path_of(b);
-        c = text_order(sort_column_, text_key(sort_column_, pa), name_part(pa),
-                       text_key(sort_column_, pb), name_part(pb));
+        c = text_order(sort_column_, {text_key(sort_column_, pa)}, {name_part(pa)},
+                       {text_key(sort_column_, pb)}, {name_part(pb)});
         break;
     }
     case col_size:
@@ -328,14 +356,12 @@ void ResultsModel::sort_all() {
         return;
     }
     // The text columns. Each row's key and name are found once and sorted
-    // beside the row with the first eight folded bytes of its key after what
-    // every key shares, as a number: most comparisons end there, without
-    // reading the paths again (each read is a likely cache miss at a million
-    // rows). Equal heads leave the order to text_order.
+    // beside the row with their heads: most comparisons end at a head,
+    // without reading the paths again (each read is a likely cache miss at a
+    // million rows).
     struct Keyed {
-        uint64_t head;
-        std::string_view key;
-        std::string_view name;
+        HeadedText key;
+        HeadedText name;
         Id id;
     };
     std::vector<Keyed> keyed(n);
@@ -345,33 +371,38 @@ void ResultsModel::sort_all() {
     for (std::size_t i = 0; i < n; ++i) {
         const Id id = static_cast<Id>(i);
         const std::string_view path = path_of(id);
-        keyed[i] = {0, text_key(column, path), name_part(path), id};
+        keyed[i] = {{text_key(column, path)}, {name_part(path)}, id};
     }
-    std::size_t skip = keyed.empty() ? 0 : keyed[0].key.size();
-    for (const Keyed& k : keyed) {
-        const std::string_view a = keyed[0].key;
-        std::size_t i = 0;
-        const std::size_t limit = std::min({skip, a.size(), k.key.size()});
-        while (i < limit && a[i] == k.key[i])
-            ++i;
-        skip = i;
-    }
-    // Heads that differ order their keys as fold_compare does: a key that
-    // ends within its head is padded with 0, below any byte of a path, so it
-    // sorts before the keys it begins.
-    for (Keyed& k : keyed) {
-        uint64_t head = 0;
-        for (std::size_t b = 0; b < 8; ++b) {
-            const std::size_t at = skip + b;
-            head = (head << 8) |
-                   (at < k.key.size() ? fold.to[static_cast<unsigned char>(k.key[at])] : 0u);
+    // Returns where the heads end.
+    const auto set_heads = [&keyed](HeadedText Keyed::*field) {
+        std::size_t skip = keyed.empty() ? 0 : (keyed[0].*field).text.size();
+        for (const Keyed& k : keyed) {
+            const std::string_view a = (keyed[0].*field).text;
+            const std::string_view b = (k.*field).text;
+            std::size_t i = 0;
+            const std::size_t limit = std::min({skip, a.size(), b.size()});
+            while (i < limit && a[i] == b[i])
+                ++i;
+            skip = i;
         }
-        k.head = head;
-    }
-    const auto less = [column, ascending](const Keyed& x, const Keyed& y) {
-        int c = x.head < y.head ? -1 : x.head > y.head ? 1 : 0;
-        if (c == 0)
-            c = text_order(column, x.key, x.name, y.key, y.name);
+        const std::size_t end = skip + 8;
+        for (Keyed& k : keyed) {
+            HeadedText& t = k.*field;
+            uint64_t head = 0;
+            for (std::size_t at = skip; at < end; ++at)
+                head = (head << 8) |
+                       (at < t.text.size() ? fold.to[static_cast<unsigned char>(t.text[at])] : 0u);
+            t.head = head;
+        }
+        return end;
+    };
+    HeadEnds ends;
+    // By name the key is the name: its head alone decides.
+    if (column != col_name)
+        ends.key = set_heads(&Keyed::key);
+    ends.name = set_heads(&Keyed::name);
+    const auto less = [column, ascending, ends](const Keyed& x, const Keyed& y) {
+        int c = text_order(column, x.key, x.name, y.key, y.name, ends);
         if (c == 0)
             c = x.id < y.id ? -1 : 1;
         return ascending ? c < 0 : c > 0;
