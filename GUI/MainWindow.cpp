@@ -756,26 +756,26 @@ void MainWindow::StartAsNewSearch() {
     }
 }
 
-void MainWindow::SetRobotLog(QWidget* robot) {
-    if (auto* old = qobject_cast<RunMonitorWindow*>(robot_log_.data()))
+void MainWindow::SetRunMonitor(QWidget* robot) {
+    if (auto* old = qobject_cast<RunMonitorWindow*>(run_monitor_.data()))
         disconnect(old, &RunMonitorWindow::searchRequested, this, nullptr);
-    robot_log_ = robot;
+    run_monitor_ = robot;
     if (auto* log = qobject_cast<RunMonitorWindow*>(robot))
         connect(log, &RunMonitorWindow::searchRequested, this, [this] { StartSearch(); });
 }
 
 void MainWindow::aRoboLogExecute() {
-    if (robot_log_) {
+    if (run_monitor_) {
         // It opens over the middle of this window, where the user is looking.
-        if (!robot_log_->isVisible()) {
-            robot_log_->adjustSize();
-            QRect place = robot_log_->frameGeometry();
+        if (!run_monitor_->isVisible()) {
+            run_monitor_->adjustSize();
+            QRect place = run_monitor_->frameGeometry();
             place.moveCenter(frameGeometry().center());
-            robot_log_->move(place.topLeft());
+            run_monitor_->move(place.topLeft());
         }
-        robot_log_->show();
-        robot_log_->raise();
-        robot_log_->activateWindow();
+        run_monitor_->show();
+        run_monitor_->raise();
+        run_monitor_->activateWindow();
     }
 }
 
@@ -785,9 +785,9 @@ void MainWindow::aProgramQuickSearchExecute() {
         return;
     }
     aRoboLogExecute();
-    if (robot_log_) {
-        QMetaObject::invokeMethod(robot_log_, "btnResetResultsClick", Qt::DirectConnection);
-        QMetaObject::invokeMethod(robot_log_, "btnSearchNowClick", Qt::DirectConnection);
+    if (run_monitor_) {
+        QMetaObject::invokeMethod(run_monitor_, "btnResetResultsClick", Qt::DirectConnection);
+        QMetaObject::invokeMethod(run_monitor_, "btnSearchNowClick", Qt::DirectConnection);
     }
 }
 

@@ -95,8 +95,8 @@ public:
     // The search robot window, created after this one. Quick search calls its
     // slots btnResetResultsClick and btnSearchNowClick by name; its
     // searchRequested signal starts a search here.
-    void SetRobotLog(QWidget* robot);
-    QWidget* RobotLog() const { return robot_log_; }
+    void SetRunMonitor(QWidget* robot);
+    QWidget* RunMonitor() const { return run_monitor_; }
     SearchSession& Session() const { return session_; }
     CurrentSearch& Search() const { return search_; }
 
@@ -286,7 +286,7 @@ private:
     std::unique_ptr<ResultsFeed> feed_;
     std::unique_ptr<TitleFlash> flash_;
     NotSearchedWindow* not_searched_ = nullptr; // a child window
-    QPointer<QWidget> robot_log_;
+    QPointer<QWidget> run_monitor_;
     QString open_file_name_;
     zstring start_file_;
     unsigned painted_ = 0;

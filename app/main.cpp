@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     // through its constructor.
     SearchSession session;
     MainWindow main_window(session, search);
-    main_window.SetRobotLog(new RunMonitorWindow(session, &main_window));
+    main_window.SetRunMonitor(new RunMonitorWindow(session, &main_window));
     MainWindowDialogs dialogs;
     dialogs.about = new AboutWindow(main_window.aProgramWebSite, &main_window);
     auto* word_list = new WordListDialog(&main_window);

@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     CurrentSearch search;
     MainWindow window(default_session(), search);
     RunMonitorWindow robot(window.Session(), &window);
-    window.SetRobotLog(&robot);
+    window.SetRunMonitor(&robot);
     window.show();
     window.ShowResultsPage();
     robot.show();

@@ -95,7 +95,7 @@ void AccessibilityTest::init() {
     windows = std::make_unique<Windows>();
     seam = std::make_unique<SeamRecorder>();
     auto* robot = new RunMonitorWindow(default_session(), windows->main.get());
-    windows->main->SetRobotLog(robot);
+    windows->main->SetRunMonitor(robot);
     auto* script = new ScriptWindow(windows->main.get());
     auto* progress = new ProgressWindow(windows->main.get());
     auto* properties = new FilePropertiesWindow(windows->main.get());

@@ -117,7 +117,7 @@ private slots:
         window_ = windows_->main.get();
         window_->ResultsTimer()->stop();
         robot_ = new RunMonitorWindow(window_->Session(), window_);
-        window_->SetRobotLog(robot_);
+        window_->SetRunMonitor(robot_);
         gate_open = false;
     }
     void cleanup() {
