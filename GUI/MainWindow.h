@@ -98,7 +98,6 @@ public:
     void SetRunMonitor(QWidget* robot);
     QWidget* RunMonitor() const { return run_monitor_; }
     SearchSession& Session() const { return session_; }
-    CurrentSearch& Search() const { return search_; }
 
     void OfferToSave();
     void ApplySetup(const ProgramSetup& setup);
