@@ -2,6 +2,7 @@
 #include "GUI/AboutWindow.h"
 
 #include "GUI/INCLUDE/DesktopSeam.h"
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,9 +11,6 @@
 #include <QVBoxLayout>
 
 #include "GUI/INCLUDE/GLOBAL.h"
-#include "GUI/MainWindow.h"
-
-QPointer<AboutWindow> AboutForm;
 
 namespace {
 
@@ -21,14 +19,14 @@ QString remembered_caption;
 
 } // namespace
 
-AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
+AboutWindow::AboutWindow(QAction* web_site, QWidget* parent) : QDialog(parent) {
     setObjectName("AboutForm");
     setWindowTitle(tr("About"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
-    Image1->setPixmap(global::program_icon().pixmap(48, 48));
+    auto* picture = new QLabel(this);
+    picture->setObjectName("Image1");
+    picture->setPixmap(global::program_icon().pixmap(48, 48));
     lblProgramName = new QLabel(global::app_title, this);
     lblProgramName->setObjectName("lblProgramName");
     lblProgramName->setStyleSheet("color: blue;");
@@ -37,12 +35,12 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     lblProgramName->setFont(name_font);
     lblProgramName->setToolTip(tr("Hold the mouse button here to see the build date"));
     lblProgramName->installEventFilter(this);
-    Label2 = new QLabel(global::version_text(), this);
-    Label2->setObjectName("Label2");
+    version_label_ = new QLabel(global::version_text(), this);
+    version_label_->setObjectName("Label2");
     QFont version_font("Arial");
     version_font.setPixelSize(11);
     version_font.setBold(true);
-    Label2->setFont(version_font);
+    version_label_->setFont(version_font);
     lblWebSiteURL = new QLabel(global::web_site_url(), this);
     lblWebSiteURL->setObjectName("lblWebSiteURL");
     lblWebSiteURL->setStyleSheet("color: blue;");
@@ -53,16 +51,16 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     lblWebSiteURL->installEventFilter(this);
 
     // Made before OK, which stands to its right: Tab follows the order of making.
-    BitBtn1 = new QPushButton(this);
-    BitBtn1->setObjectName("BitBtn1");
-    if (KVM01) {
+    web_site_button_ = new QPushButton(this);
+    web_site_button_->setObjectName("BitBtn1");
+    if (web_site) {
         // Bound to the main window's action: same caption, picture and deed.
-        BitBtn1->setText(KVM01->aProgramWebSite->text());
-        BitBtn1->setIcon(KVM01->aProgramWebSite->icon());
-        connect(BitBtn1, &QPushButton::clicked, KVM01->aProgramWebSite, &QAction::trigger);
+        web_site_button_->setText(web_site->text());
+        web_site_button_->setIcon(web_site->icon());
+        connect(web_site_button_, &QPushButton::clicked, web_site, &QAction::trigger);
     } else {
-        BitBtn1->setText(tr("Web Site ..."));
-        connect(BitBtn1, &QPushButton::clicked, this, &AboutWindow::lblWebSiteURLClick);
+        web_site_button_->setText(tr("Web Site ..."));
+        connect(web_site_button_, &QPushButton::clicked, this, &AboutWindow::lblWebSiteURLClick);
     }
 
     btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
@@ -71,16 +69,16 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     // A build without a web site shows no address and no button to it.
     const bool has_web_site = !lblWebSiteURL->text().isEmpty();
     lblWebSiteURL->setVisible(has_web_site);
-    BitBtn1->setVisible(has_web_site);
+    web_site_button_->setVisible(has_web_site);
 
     auto* heading = new QHBoxLayout;
-    heading->addWidget(Image1, 0, Qt::AlignTop);
+    heading->addWidget(picture, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->addWidget(lblProgramName);
-    texts->addWidget(Label2);
+    texts->addWidget(version_label_);
     heading->addLayout(texts, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
+    buttons->addWidget(web_site_button_);
     buttons->addStretch();
     buttons->addWidget(btnOk);
     auto* layout = new QVBoxLayout(this);

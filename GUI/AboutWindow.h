@@ -5,22 +5,24 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
+class QAction;
 class QLabel;
 class QPushButton;
 
 class AboutWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutWindow(QWidget* parent = nullptr);
+    // The web-site button triggers `web_site` (the main window's action) and
+    // takes its caption and picture; without one it opens the address itself.
+    explicit AboutWindow(QAction* web_site, QWidget* parent = nullptr);
 
-    QLabel* Image1;
     QLabel* lblProgramName;
-    QLabel* Label2;
     QLabel* lblWebSiteURL;
     QPushButton* btnOk;
-    QPushButton* BitBtn1;
+    // "Version ..." below the program name.
+    QLabel* VersionLabel() const { return version_label_; }
+    QPushButton* WebSiteButton() const { return web_site_button_; }
 
     // The build date in the compiler's form ("Mmm dd yyyy").
     static QString BuildDate();
@@ -33,6 +35,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-};
 
-extern QPointer<AboutWindow> AboutForm;
+private:
+    QLabel* version_label_;
+    QPushButton* web_site_button_;
+};

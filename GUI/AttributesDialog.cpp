@@ -14,8 +14,6 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "search/Criteria.h"
 
-QPointer<AttributesDialog> FileAttributesForm;
-
 namespace {
 
 // Positions of the attributes in the criterion's text.
@@ -32,8 +30,8 @@ AttributesDialog::AttributesDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("File Attributes"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    Label1 = new QLabel(tr("Include files with the following attributes;"), this);
-    Label1->setObjectName("Label1");
+    auto* heading = new QLabel(tr("Include files with the following attributes;"), this);
+    heading->setObjectName("Label1");
     auto box = [this](const char* name, const QString& caption) {
         auto* b = new QCheckBox(caption, this);
         b->setObjectName(name);
@@ -58,14 +56,14 @@ AttributesDialog::AttributesDialog(QWidget* parent) : QDialog(parent) {
     btnIncludeAll = new QPushButton(tr("Incl&ude All"), this);
     btnIncludeAll->setObjectName("btnIncludeAll");
 
-    GroupBox1 = new QGroupBox(tr("Files must have "), this);
-    GroupBox1->setObjectName("GroupBox1");
-    btnAND = new QRadioButton(tr("A&ll of these attributes."), GroupBox1);
+    auto* mode_box = new QGroupBox(tr("Files must have "), this);
+    mode_box->setObjectName("GroupBox1");
+    btnAND = new QRadioButton(tr("A&ll of these attributes."), mode_box);
     btnAND->setObjectName("btnAND");
-    btnOR = new QRadioButton(tr("At l&east one of these attributes."), GroupBox1);
+    btnOR = new QRadioButton(tr("At l&east one of these attributes."), mode_box);
     btnOR->setObjectName("btnOR");
     btnOR->setChecked(true);
-    auto* group = new QVBoxLayout(GroupBox1);
+    auto* group = new QVBoxLayout(mode_box);
     group->addWidget(btnAND);
     group->addWidget(btnOR);
 
@@ -90,9 +88,9 @@ AttributesDialog::AttributesDialog(QWidget* parent) : QDialog(parent) {
     upper->addLayout(side);
     QHBoxLayout* buttons = global::button_row(btnHelp, btnOk, btnCancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
+    layout->addWidget(heading);
     layout->addLayout(upper);
-    layout->addWidget(GroupBox1);
+    layout->addWidget(mode_box);
     layout->addLayout(buttons);
 
     connect(btnIncludeAll, &QPushButton::clicked, this, &AttributesDialog::btnIncludeAllClick);

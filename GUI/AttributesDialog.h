@@ -6,12 +6,9 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 class FileAttributes;
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -20,7 +17,6 @@ class AttributesDialog : public QDialog {
 public:
     explicit AttributesDialog(QWidget* parent = nullptr);
 
-    QLabel* Label1;
     QCheckBox* ckIncludeReadOnlyFiles;
     QCheckBox* ckIncludeArchiveFiles;
     QCheckBox* ckIncludeHiddenFiles;
@@ -29,7 +25,6 @@ public:
     QPushButton* btnDefaults;
     QPushButton* btnExcludeAll;
     QPushButton* btnIncludeAll;
-    QGroupBox* GroupBox1;
     QRadioButton* btnAND;
     QRadioButton* btnOR;
     QPushButton* btnHelp;
@@ -47,5 +42,3 @@ public slots:
     void btnDefaultsClick();
     void reject() override;
 };
-
-extern QPointer<AttributesDialog> FileAttributesForm;

@@ -17,11 +17,11 @@
 #include "GUI/WordListDialog.h"
 #include "search/ContentTerm.h"
 #include "search/ContentsLine.h"
+#include "search/CurrentSearch.h"
 #include "search/SearchDefinition.h"
 
-QPointer<ContentsDialog> FileContentsForm;
-
-ContentsDialog::ContentsDialog(QWidget* parent) : QDialog(parent) {
+ContentsDialog::ContentsDialog(CurrentSearch& search, WordListDialog& word_list, QWidget* parent)
+    : QDialog(parent), search_(search), word_list_(word_list) {
     setObjectName("FileContentsForm");
     setWindowTitle(tr("File Contents"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -33,15 +33,15 @@ ContentsDialog::ContentsDialog(QWidget* parent) : QDialog(parent) {
     bold.setBold(true);
     btnMoreWords->setFont(bold);
 
-    QualifiedArticles = new QGroupBox(tr("Qualified Files"), this);
-    QualifiedArticles->setObjectName("QualifiedArticles");
-    rbMustContain = new QRadioButton(tr("must con&tain"), QualifiedArticles);
+    auto* qualifier_box = new QGroupBox(tr("Qualified Files"), this);
+    qualifier_box->setObjectName("QualifiedArticles");
+    rbMustContain = new QRadioButton(tr("must con&tain"), qualifier_box);
     rbMustContain->setObjectName("rbMustContain");
     rbMustContain->setToolTip(tr("boolean AND"));
-    rbMustNotContain = new QRadioButton(tr("must &not contain"), QualifiedArticles);
+    rbMustNotContain = new QRadioButton(tr("must &not contain"), qualifier_box);
     rbMustNotContain->setObjectName("rbMustNotContain");
     rbMustNotContain->setToolTip(tr("boolean NOT"));
-    auto* group = new QVBoxLayout(QualifiedArticles);
+    auto* group = new QVBoxLayout(qualifier_box);
     group->addWidget(rbMustContain);
     group->addWidget(rbMustNotContain);
 
@@ -64,9 +64,9 @@ ContentsDialog::ContentsDialog(QWidget* parent) : QDialog(parent) {
     cbAndOrNotSelection->setStyleSheet("background: #c0c0c0;");
     stTheWords = new QLabel(tr("the &word(s)"), this);
     stTheWords->setObjectName("stTheWords");
-    edContains3 = new QLineEdit(this);
-    edContains3->setObjectName("edContains3");
-    stTheWords->setBuddy(edContains3);
+    word_edit_ = new QLineEdit(this);
+    word_edit_->setObjectName("edContains3");
+    stTheWords->setBuddy(word_edit_);
 
     btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
     btnCancel = global::glyph_button(this, "btnCancel", global::Glyph::cancel);
@@ -78,14 +78,14 @@ ContentsDialog::ContentsDialog(QWidget* parent) : QDialog(parent) {
     auto* entry = new QGridLayout;
     entry->addWidget(cbAndOrNotSelection, 0, 0);
     entry->addWidget(stTheWords, 0, 1);
-    entry->addWidget(edContains3, 0, 2);
+    entry->addWidget(word_edit_, 0, 2);
     entry->addWidget(btnAdd, 0, 3);
     entry->setColumnStretch(2, 1);
     cbAndOrNotSelection->setMinimumWidth(
         cbAndOrNotSelection->fontMetrics().horizontalAdvance(" <must not contain> ") + 12);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(QualifiedArticles);
+    side->addWidget(qualifier_box);
     side->addWidget(btnMoreWords);
     side->addStretch();
     side->addWidget(btnEdit);
@@ -103,7 +103,7 @@ ContentsDialog::ContentsDialog(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     resize(560, 340);
 
-    setTabOrder(edContains3, btnAdd);
+    setTabOrder(word_edit_, btnAdd);
     setTabOrder(btnAdd, lbSearchFilter);
     setTabOrder(lbSearchFilter, rbMustContain);
     setTabOrder(rbMustContain, rbMustNotContain);
@@ -118,7 +118,7 @@ ContentsDialog::ContentsDialog(QWidget* parent) : QDialog(parent) {
     connect(rbMustContain, &QRadioButton::clicked, this, &ContentsDialog::rbMustContainClick);
     connect(rbMustNotContain, &QRadioButton::clicked, this, &ContentsDialog::rbMustNotContainClick);
     connect(btnAdd, &QPushButton::clicked, this, &ContentsDialog::btnAddClick);
-    connect(edContains3, &QLineEdit::returnPressed, this, &ContentsDialog::btnAddClick);
+    connect(word_edit_, &QLineEdit::returnPressed, this, &ContentsDialog::btnAddClick);
     connect(btnEdit, &QPushButton::clicked, this, &ContentsDialog::btnEditClick);
     connect(lbSearchFilter, &QListWidget::itemDoubleClicked, this, &ContentsDialog::btnEditClick);
     connect(btnDelete, &QPushButton::clicked, this, &ContentsDialog::btnDeleteClick);
@@ -139,14 +139,14 @@ void ContentsDialog::reject() {
 zstring ContentsDialog::WordBox() const {
     // The bytes put into the box stand while the box still shows them; once
     // the text differs, it is what the user typed.
-    if (global::shown_text(word_bytes_) == edContains3->text())
+    if (global::shown_text(word_bytes_) == word_edit_->text())
         return word_bytes_;
-    return global::to_bytes(edContains3->text());
+    return global::to_bytes(word_edit_->text());
 }
 
 void ContentsDialog::SetWordBox(const zstring& bytes) {
     word_bytes_ = bytes;
-    edContains3->setText(global::shown_text(bytes));
+    word_edit_->setText(global::shown_text(bytes));
 }
 
 void ContentsDialog::rbMustContainClick() {
@@ -172,11 +172,11 @@ void ContentsDialog::btnAddClick() {
     }
     global::add_line(lbSearchFilter, global::to_bytes(cbAndOrNotSelection->text()) + WordBox());
     SetWordBox(zstring());
-    edContains3->setEnabled(true);
+    word_edit_->setEnabled(true);
 }
 
 void ContentsDialog::btnEditClick() {
-    global::set_changed(1);
+    search_.set_changed(1);
     QListWidgetItem* item = lbSearchFilter->currentItem();
     if (lbSearchFilter->count() == 0 || !item || !item->isSelected())
         return;
@@ -191,13 +191,13 @@ void ContentsDialog::btnEditClick() {
         rbMustNotContainClick();
     }
     if (data.state() == ContentsLine::state_word_list) {
-        edContains3->setEnabled(false);
+        word_edit_->setEnabled(false);
         SetWordBox(line);
         delete item;
         btnMoreWordsClick();
         return;
     }
-    edContains3->setEnabled(true);
+    word_edit_->setEnabled(true);
     WordList words;
     data.words(words);
     SetWordBox(words.count() > 0 ? zstring(words[0]) : zstring());
@@ -205,7 +205,7 @@ void ContentsDialog::btnEditClick() {
 }
 
 void ContentsDialog::btnDeleteClick() {
-    global::set_changed(1);
+    search_.set_changed(1);
     QListWidgetItem* item = lbSearchFilter->currentItem();
     if (item && item->isSelected())
         delete item;
@@ -216,14 +216,14 @@ void ContentsDialog::btnEmptyClick() {
 }
 
 void ContentsDialog::btnMoreWordsClick() {
-    uEnhancedSearch->Fill(WordBox());
-    if (RunModal(uEnhancedSearch) == global::modal_ok) {
-        const zstring text = uEnhancedSearch->WordListText();
+    word_list_.Fill(WordBox());
+    if (RunModal(&word_list_) == global::modal_ok) {
+        const zstring text = word_list_.WordListText();
         SetWordBox(text);
-        edContains3->setEnabled(text.find('\t') < 0);
+        word_edit_->setEnabled(text.find('\t') < 0);
         return;
     }
-    edContains3->setEnabled(false);
+    word_edit_->setEnabled(false);
     zstring text = WordBox();
     const int marker = text.find('>');
     if (marker >= 0) {

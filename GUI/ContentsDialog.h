@@ -6,25 +6,26 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 #include "core/zstring.h"
 
-class QGroupBox;
+class CurrentSearch;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
 class SearchDefinition;
+class WordListDialog;
 
 class ContentsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ContentsDialog(QWidget* parent = nullptr);
+    // Edits of the list mark `search` changed; "Enhanced search" runs
+    // `word_list`.
+    ContentsDialog(CurrentSearch& search, WordListDialog& word_list, QWidget* parent = nullptr);
 
     QPushButton* btnMoreWords;
-    QGroupBox* QualifiedArticles;
     QRadioButton* rbMustContain;
     QRadioButton* rbMustNotContain;
     QListWidget* lbSearchFilter;
@@ -34,10 +35,11 @@ public:
     QPushButton* btnAdd;
     QLineEdit* cbAndOrNotSelection;
     QLabel* stTheWords;
-    QLineEdit* edContains3;
     QPushButton* btnOk;
     QPushButton* btnCancel;
     QPushButton* btnHelp;
+    // The word or phrase of the next line.
+    QLineEdit* WordEdit() const { return word_edit_; }
 
     // Each line becomes one term (a line that does not parse: qualifier 0,
     // empty text); the list replaces the definition's terms.
@@ -63,8 +65,9 @@ private:
     zstring WordBox() const;
     void SetWordBox(const zstring& bytes);
 
+    CurrentSearch& search_;
+    WordListDialog& word_list_;
+    QLineEdit* word_edit_;
     int chosen_qualifier_ = 0;
     zstring word_bytes_;
 };
-
-extern QPointer<ContentsDialog> FileContentsForm;

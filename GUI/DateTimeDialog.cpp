@@ -17,8 +17,6 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "search/SearchDefinition.h"
 
-QPointer<DateTimeDialog> DateTimeForm;
-
 DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("DateTimeForm");
     setWindowTitle(tr("Date / Time"));
@@ -26,10 +24,10 @@ DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
 
     gbDateTime = new QGroupBox(tr(" Include files modified: "), this);
     gbDateTime->setObjectName("gbDateTime");
-    Label1 = new QLabel(tr("&Date:"), gbDateTime);
-    Label1->setObjectName("Label1");
-    Label2 = new QLabel(tr("&Time:"), gbDateTime);
-    Label2->setObjectName("Label2");
+    auto* date_label = new QLabel(tr("&Date:"), gbDateTime);
+    date_label->setObjectName("Label1");
+    auto* time_label = new QLabel(tr("&Time:"), gbDateTime);
+    time_label->setObjectName("Label2");
     dtDate = new QDateEdit(QDate(1999, 10, 19), gbDateTime);
     dtDate->setObjectName("dtDate");
     dtDate->setCalendarPopup(true);
@@ -41,8 +39,8 @@ DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
     dtTime = new QTimeEdit(QTime(9, 56, 27), gbDateTime);
     dtTime->setObjectName("dtTime");
     dtTime->setDisplayFormat("HH:mm:ss");
-    Label1->setBuddy(dtDate);
-    Label2->setBuddy(dtTime);
+    date_label->setBuddy(dtDate);
+    time_label->setBuddy(dtTime);
     ckBefore = new QRadioButton(tr("&Before"), gbDateTime);
     ckBefore->setObjectName("ckBefore");
     ckBefore->setChecked(true);
@@ -52,18 +50,18 @@ DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout(gbDateTime);
     grid->addWidget(ckBefore, 0, 0);
     grid->addWidget(ckAfter, 1, 0);
-    grid->addWidget(Label1, 0, 1);
+    grid->addWidget(date_label, 0, 1);
     grid->addWidget(dtDate, 0, 2);
-    grid->addWidget(Label2, 1, 1);
+    grid->addWidget(time_label, 1, 1);
     grid->addWidget(dtTime, 1, 2);
     grid->setColumnStretch(2, 1);
     grid->setColumnMinimumWidth(0, ckAfter->sizeHint().width() + 12);
 
-    BitBtn1 = global::glyph_button(this, "BitBtn1", global::Glyph::help);
-    BitBtn2 = global::glyph_button(this, "BitBtn2", global::Glyph::cancel);
+    QPushButton* help = global::glyph_button(this, "BitBtn1", global::Glyph::help);
+    QPushButton* cancel = global::glyph_button(this, "BitBtn2", global::Glyph::cancel);
     btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
     btnOk->setDefault(true);
-    QHBoxLayout* buttons = global::button_row(BitBtn1, btnOk, BitBtn2);
+    QHBoxLayout* buttons = global::button_row(help, btnOk, cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbDateTime);
     layout->addLayout(buttons);
@@ -71,13 +69,13 @@ DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
     setTabOrder(ckBefore, ckAfter);
     setTabOrder(ckAfter, dtDate);
     setTabOrder(dtDate, dtTime);
-    setTabOrder(dtTime, BitBtn1);
-    setTabOrder(BitBtn1, btnOk);
-    setTabOrder(btnOk, BitBtn2);
+    setTabOrder(dtTime, help);
+    setTabOrder(help, btnOk);
+    setTabOrder(btnOk, cancel);
 
     connect(btnOk, &QPushButton::clicked, this, [this] { done(global::modal_ok); });
-    connect(BitBtn2, &QPushButton::clicked, this, &DateTimeDialog::reject);
-    connect(BitBtn1, &QPushButton::clicked, this, [] { ShowHelp(1217); });
+    connect(cancel, &QPushButton::clicked, this, &DateTimeDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] { ShowHelp(1217); });
 }
 
 void DateTimeDialog::reject() {

@@ -6,11 +6,9 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 class QDateEdit;
 class QGroupBox;
-class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTimeEdit;
@@ -22,14 +20,10 @@ public:
     explicit DateTimeDialog(QWidget* parent = nullptr);
 
     QGroupBox* gbDateTime;
-    QLabel* Label1;
-    QLabel* Label2;
     QDateEdit* dtDate;
     QTimeEdit* dtTime;
     QRadioButton* ckBefore;
     QRadioButton* ckAfter;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
     QPushButton* btnOk;
 
     // Pickers and radios -> the definition's moment and rule. The rule is
@@ -43,5 +37,3 @@ public:
 public slots:
     void reject() override;
 };
-
-extern QPointer<DateTimeDialog> DateTimeForm;

@@ -24,19 +24,20 @@ FilePropertiesWindow::FilePropertiesWindow(QWidget* owner) : QDialog(owner) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto field = [this](const char* label_name, const QString& caption, const char* edit_name,
-                        const char* text, QLabel*& label, QLineEdit*& edit) {
-        label = new QLabel(caption, this);
+                        const char* text, QLineEdit*& edit) {
+        auto* label = new QLabel(caption, this);
         label->setObjectName(label_name);
         edit = new QLineEdit(text, this);
         edit->setObjectName(edit_name);
         edit->setReadOnly(true);
         edit->setStyleSheet("background: palette(button);");
         label->setBuddy(edit);
+        return label;
     };
-    field("Label2", tr("&Name:"), "ebName", "ebName", Label2, ebName);
-    field("Label9", tr("&Folder:"), "ebPath", "Edit1", Label9, ebPath);
-    field("Label7", tr("&Date:"), "ebDate", "Edit1", Label7, ebDate);
-    field("Label10", tr("&Time:"), "ebTime", "Edit1", Label10, ebTime);
+    QLabel* name_label = field("Label2", tr("&Name:"), "ebName", "ebName", ebName);
+    QLabel* folder_label = field("Label9", tr("&Folder:"), "ebPath", "Edit1", ebPath);
+    QLabel* date_label = field("Label7", tr("&Date:"), "ebDate", "Edit1", ebDate);
+    QLabel* time_label = field("Label10", tr("&Time:"), "ebTime", "Edit1", ebTime);
     auto box = [this](const char* name, const QString& caption) {
         auto* b = new QCheckBox(caption, this);
         b->setObjectName(name);
@@ -53,17 +54,17 @@ FilePropertiesWindow::FilePropertiesWindow(QWidget* owner) : QDialog(owner) {
     ckSystem->setToolTip(tr("A device, pipe or socket"));
     ckWrite->setToolTip(tr("You may write to it"));
     ckHidden->setToolTip(tr("Its name begins with a point"));
-    BitBtn1 = global::glyph_button(this, "BitBtn1", global::Glyph::ok);
-    BitBtn1->setDefault(true);
+    close_button_ = global::glyph_button(this, "BitBtn1", global::Glyph::ok);
+    close_button_->setDefault(true);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(Label2, 0, 0);
+    grid->addWidget(name_label, 0, 0);
     grid->addWidget(ebName, 0, 1, 1, 3);
-    grid->addWidget(Label9, 1, 0);
+    grid->addWidget(folder_label, 1, 0);
     grid->addWidget(ebPath, 1, 1, 1, 3);
-    grid->addWidget(Label7, 2, 0);
+    grid->addWidget(date_label, 2, 0);
     grid->addWidget(ebDate, 2, 1);
-    grid->addWidget(Label10, 2, 2);
+    grid->addWidget(time_label, 2, 2);
     grid->addWidget(ebTime, 2, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -71,7 +72,7 @@ FilePropertiesWindow::FilePropertiesWindow(QWidget* owner) : QDialog(owner) {
     for (QCheckBox* b : {ckArchive, ckRead, ckSystem, ckWrite, ckHidden})
         boxes->addWidget(b);
     boxes->addStretch();
-    QHBoxLayout* buttons = global::button_row(nullptr, BitBtn1, nullptr);
+    QHBoxLayout* buttons = global::button_row(nullptr, close_button_, nullptr);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(boxes);
@@ -79,7 +80,7 @@ FilePropertiesWindow::FilePropertiesWindow(QWidget* owner) : QDialog(owner) {
     layout->addLayout(buttons);
     resize(430, 200);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &FilePropertiesWindow::BitBtn1Click);
+    connect(close_button_, &QPushButton::clicked, this, &QWidget::close);
 }
 
 int FilePropertiesWindow::Fill(const zstring& path) {
@@ -109,8 +110,4 @@ int FilePropertiesWindow::Fill(const zstring& path) {
     // The root keeps its "/" as the folder.
     ebPath->setText(global::to_display(cut == 0 ? zstring("/") : path.substr(0, cut)));
     return 1;
-}
-
-void FilePropertiesWindow::BitBtn1Click() {
-    close();
 }

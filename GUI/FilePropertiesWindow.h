@@ -10,7 +10,6 @@
 #include "core/zstring.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -23,21 +22,18 @@ public:
     // when the path is empty, names no file, or holds no "/".
     int Fill(const zstring& path);
 
-    QLabel* Label2;
     QLineEdit* ebName;
-    QLabel* Label9;
     QLineEdit* ebPath;
-    QLabel* Label7;
     QLineEdit* ebDate;
-    QLabel* Label10;
     QLineEdit* ebTime;
     QCheckBox* ckArchive;
     QCheckBox* ckRead;
     QCheckBox* ckSystem;
     QCheckBox* ckWrite;
     QCheckBox* ckHidden;
-    QPushButton* BitBtn1;
+    // OK, which closes the window.
+    QPushButton* CloseButton() const { return close_button_; }
 
-public slots:
-    void BitBtn1Click();
+private:
+    QPushButton* close_button_;
 };

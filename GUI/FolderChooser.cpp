@@ -15,8 +15,7 @@
 
 #include "GUI/HelpWindow.h"
 #include "GUI/INCLUDE/GLOBAL.h"
-
-QPointer<FolderChooser> DirSelect;
+#include "search/CurrentSearch.h"
 
 namespace {
 
@@ -37,38 +36,39 @@ bool is_place(const QStorageInfo& volume) {
 
 } // namespace
 
-FolderChooser::FolderChooser(QWidget* parent) : QDialog(parent) {
+FolderChooser::FolderChooser(CurrentSearch& search, QWidget* parent)
+    : QDialog(parent), search_(search) {
     setObjectName("DirSelect");
     setWindowTitle(tr("Directory Selection"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    DriveComboBox1 = new QComboBox(this);
-    DriveComboBox1->setObjectName("DriveComboBox1");
-    DriveComboBox1->addItem(global::icon("user-home", QStyle::SP_DirHomeIcon), tr("Home folder"),
-                            QDir::homePath());
-    DriveComboBox1->addItem(global::icon("drive-harddisk", QStyle::SP_DriveHDIcon), "/",
-                            QStringLiteral("/"));
+    places_ = new QComboBox(this);
+    places_->setObjectName("DriveComboBox1");
+    places_->addItem(global::icon("user-home", QStyle::SP_DirHomeIcon), tr("Home folder"),
+                     QDir::homePath());
+    places_->addItem(global::icon("drive-harddisk", QStyle::SP_DriveHDIcon), "/",
+                     QStringLiteral("/"));
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
         if (is_place(volume))
-            DriveComboBox1->addItem(global::icon("drive-removable-media", QStyle::SP_DriveHDIcon),
-                                    volume.displayName() + QStringLiteral(" (") +
-                                        volume.rootPath() + QLatin1Char(')'),
-                                    volume.rootPath());
+            places_->addItem(global::icon("drive-removable-media", QStyle::SP_DriveHDIcon),
+                             volume.displayName() + QStringLiteral(" (") + volume.rootPath() +
+                                 QLatin1Char(')'),
+                             volume.rootPath());
     auto* places = new QLabel(tr("&Place:"), this);
-    places->setBuddy(DriveComboBox1);
+    places->setBuddy(places_);
 
     model_ = new QFileSystemModel(this);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     model_->setRootPath(QStringLiteral("/"));
-    DirectoryListBox1 = new QTreeView(this);
-    DirectoryListBox1->setObjectName("DirectoryListBox1");
-    DirectoryListBox1->setAccessibleName(tr("Folders"));
-    DirectoryListBox1->setModel(model_);
+    folder_tree_ = new QTreeView(this);
+    folder_tree_->setObjectName("DirectoryListBox1");
+    folder_tree_->setAccessibleName(tr("Folders"));
+    folder_tree_->setModel(model_);
     for (int column = 1; column < model_->columnCount(); ++column)
-        DirectoryListBox1->hideColumn(column);
-    DirectoryListBox1->header()->hide();
-    DirectoryListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DirectoryListBox1->setMinimumSize(320, DirectoryListBox1->fontMetrics().height() * 14);
+        folder_tree_->hideColumn(column);
+    folder_tree_->header()->hide();
+    folder_tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    folder_tree_->setMinimumSize(320, folder_tree_->fontMetrics().height() * 14);
 
     ebDirDisplay = new QLineEdit(this);
     ebDirDisplay->setObjectName("ebDirDisplay");
@@ -83,28 +83,27 @@ FolderChooser::FolderChooser(QWidget* parent) : QDialog(parent) {
 
     auto* top = new QHBoxLayout;
     top->addWidget(places);
-    top->addWidget(DriveComboBox1, 1);
+    top->addWidget(places_, 1);
     QHBoxLayout* buttons = global::button_row(btnHelp, btnOk, btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(DirectoryListBox1, 1);
+    layout->addWidget(folder_tree_, 1);
     layout->addWidget(ebDirDisplay);
     layout->addLayout(buttons);
     resize(420, 360);
 
-    connect(DriveComboBox1, &QComboBox::currentIndexChanged, this,
-            &FolderChooser::DriveComboBox1Change);
-    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &FolderChooser::DirectoryListBox1Change);
+    connect(places_, &QComboBox::currentIndexChanged, this, &FolderChooser::placeChanged);
+    connect(folder_tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &FolderChooser::folderChanged);
     connect(btnOk, &QPushButton::clicked, this, &FolderChooser::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &FolderChooser::btnCancelClick);
     connect(btnHelp, &QPushButton::clicked, this, &FolderChooser::btnHelpClick);
 
-    DriveComboBox1Change();
+    placeChanged();
 }
 
 QString FolderChooser::CurrentFolder() const {
-    const QModelIndex index = DirectoryListBox1->currentIndex();
+    const QModelIndex index = folder_tree_->currentIndex();
     if (!index.isValid())
         return QString();
     return model_->filePath(index);
@@ -114,28 +113,28 @@ void FolderChooser::SetCurrentFolder(const QString& folder) {
     const QModelIndex index = model_->index(folder);
     if (!index.isValid())
         return;
-    DirectoryListBox1->setCurrentIndex(index);
-    DirectoryListBox1->scrollTo(index);
+    folder_tree_->setCurrentIndex(index);
+    folder_tree_->scrollTo(index);
 }
 
-void FolderChooser::DriveComboBox1Change() {
-    const QString root = DriveComboBox1->currentData().toString();
+void FolderChooser::placeChanged() {
+    const QString root = places_->currentData().toString();
     const QModelIndex index = model_->index(root);
-    DirectoryListBox1->setRootIndex(root == QLatin1String("/") ? model_->index(QStringLiteral("/"))
-                                                               : index.parent());
+    folder_tree_->setRootIndex(root == QLatin1String("/") ? model_->index(QStringLiteral("/"))
+                                                          : index.parent());
     SetCurrentFolder(root);
-    DirectoryListBox1->expand(index);
+    folder_tree_->expand(index);
 }
 
-void FolderChooser::DirectoryListBox1Change() {
+void FolderChooser::folderChanged() {
     const QString folder = CurrentFolder();
     if (!folder.isEmpty())
         ebDirDisplay->setText(folder);
 }
 
 void FolderChooser::btnOkClick() {
-    global::set_changed(1);
-    DirectoryListBox1Change();
+    search_.set_changed(1);
+    folderChanged();
     done(global::modal_ok);
 }
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
+class CurrentSearch;
 class QComboBox;
 class QFileSystemModel;
 class QLineEdit;
@@ -17,10 +17,9 @@ class QTreeView;
 class FolderChooser : public QDialog {
     Q_OBJECT
 public:
-    explicit FolderChooser(QWidget* parent = nullptr);
+    // OK marks `search` changed.
+    explicit FolderChooser(CurrentSearch& search, QWidget* parent = nullptr);
 
-    QComboBox* DriveComboBox1;
-    QTreeView* DirectoryListBox1;
     QLineEdit* ebDirDisplay;
     QPushButton* btnOk;
     QPushButton* btnCancel;
@@ -32,15 +31,18 @@ public:
     void SetCurrentFolder(const QString& folder);
 
 public slots:
-    void DriveComboBox1Change();
-    void DirectoryListBox1Change();
+    // The tree shows the place chosen in the combo.
+    void placeChanged();
+    // The edit shows the folder selected in the tree.
+    void folderChanged();
     void btnOkClick();
     void btnCancelClick();
     void btnHelpClick();
     void reject() override;
 
 private:
+    CurrentSearch& search_;
+    QComboBox* places_;
+    QTreeView* folder_tree_;
     QFileSystemModel* model_;
 };
-
-extern QPointer<FolderChooser> DirSelect;

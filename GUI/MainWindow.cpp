@@ -58,17 +58,11 @@
 #include "search/ProgramSetup.h"
 #include "search/SearchDefinition.h"
 
-QPointer<MainWindow> KVM01;
-
 namespace {
 
 constexpr int page_filters = 0;
 constexpr int page_locations = 1;
 constexpr int page_results = 2;
-
-SearchDefinition& current() {
-    return current_search().current();
-}
 
 // The user's home folder, the default search location.
 zstring default_location() {
@@ -91,10 +85,9 @@ QAction* make_action(QObject* owner, const char* name, const char* category, con
 
 } // namespace
 
-MainWindow::MainWindow(SearchSession& session, QWidget* parent)
-    : QMainWindow(parent), session_(session), feed_(std::make_unique<ResultsFeed>()),
-      flash_(std::make_unique<TitleFlash>()) {
-    KVM01 = this;
+MainWindow::MainWindow(SearchSession& session, CurrentSearch& search, QWidget* parent)
+    : QMainWindow(parent), session_(session), search_(search),
+      feed_(std::make_unique<ResultsFeed>()), flash_(std::make_unique<TitleFlash>()) {
     session_.add_receiver(feed_.get());
     setObjectName("KVM01");
     setWindowTitle(global::app_title);
@@ -104,36 +97,38 @@ MainWindow::MainWindow(SearchSession& session, QWidget* parent)
     CreateActions();
     CreateMenusAndToolbar();
 
-    TabbedNotebook1 = new QTabWidget(this);
-    TabbedNotebook1->setObjectName("TabbedNotebook1");
-    TabbedNotebook1->addTab(CreateFilterPage(), tr("Search File Filters"));
-    TabbedNotebook1->addTab(CreateLocationsPage(), tr("Search Locations"));
-    auto* results = new QWidget(TabbedNotebook1);
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("TabbedNotebook1");
+    pages_->addTab(CreateFilterPage(), tr("Search File Filters"));
+    pages_->addTab(CreateLocationsPage(), tr("Search Locations"));
+    auto* results = new QWidget(pages_);
     results->setObjectName("pageResults");
     BuildResultsPage(results);
-    TabbedNotebook1->addTab(results, tr("Search Results"));
-    setCentralWidget(TabbedNotebook1);
+    pages_->addTab(results, tr("Search Results"));
+    setCentralWidget(pages_);
     not_searched_ = new NotSearchedWindow(session_, this);
     connect(not_searched_, &NotSearchedWindow::countChanged, this,
             [this](int count) { ShowNotSearchedCount(count); });
     connect(stNotSearched, &QLabel::linkActivated, not_searched_, &NotSearchedWindow::ShowList);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
-    Timer1->start();
+    results_timer_ = new QTimer(this);
+    results_timer_->setObjectName("Timer1");
+    results_timer_->setInterval(1000);
+    connect(results_timer_, &QTimer::timeout, this, &MainWindow::TakeNewResults);
+    results_timer_->start();
 
     resize(760, 480);
     restoreGeometry(WindowSettings().value("main/geometry").toByteArray());
-    FormCreate();
+    ListAvailableFilters();
 }
 
 MainWindow::~MainWindow() {
-    FormDestroy();
+    Shutdown();
     session_.remove_receiver(feed_.get());
-    if (KVM01 == this)
-        KVM01 = nullptr;
+}
+
+SearchDefinition& MainWindow::current() const {
+    return search_.current();
 }
 
 void MainWindow::CreateActions() {
@@ -242,10 +237,10 @@ void MainWindow::CreateActions() {
 }
 
 void MainWindow::CreateMenusAndToolbar() {
-    ToolBar1 = addToolBar("ToolBar1");
-    ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setMovable(false);
-    ToolBar1->setIconSize(QSize(24, 24));
+    tool_bar_ = addToolBar("ToolBar1");
+    tool_bar_->setObjectName("ToolBar1");
+    tool_bar_->setMovable(false);
+    tool_bar_->setIconSize(QSize(24, 24));
     struct Button {
         const char* name;
         QAction* action;
@@ -265,8 +260,8 @@ void MainWindow::CreateMenusAndToolbar() {
     };
     for (const Button& b : buttons) {
         if (b.separator_before)
-            ToolBar1->addSeparator();
-        auto* button = new QToolButton(ToolBar1);
+            tool_bar_->addSeparator();
+        auto* button = new QToolButton(tool_bar_);
         button->setObjectName(b.name);
         button->setDefaultAction(b.action);
         button->setAutoRaise(true);
@@ -274,7 +269,7 @@ void MainWindow::CreateMenusAndToolbar() {
         button->setFocusPolicy(Qt::NoFocus);
         if (b.hint)
             button->setToolTip(tr(b.hint));
-        ToolBar1->addWidget(button)->setVisible(b.action->isVisible());
+        tool_bar_->addWidget(button)->setVisible(b.action->isVisible());
     }
 
     // Each menu item is an action of its own, named as the item, that follows
@@ -333,11 +328,11 @@ QWidget* MainWindow::CreateFilterPage() {
     outer->addWidget(gbConstraints);
 
     auto* grid = new QGridLayout(gbConstraints);
-    Label4 = new QLabel(tr("File Filters Used:"), gbConstraints);
-    Label4->setObjectName("Label4");
+    auto* used_label = new QLabel(tr("File Filters Used:"), gbConstraints);
+    used_label->setObjectName("Label4");
     lbConstraintsUsed = new QListWidget(gbConstraints);
     lbConstraintsUsed->setObjectName("lbConstraintsUsed");
-    global::name_by_label(Label4, lbConstraintsUsed);
+    global::name_by_label(used_label, lbConstraintsUsed);
     btnEditAttributes = new QPushButton(tr("Modify Filter Attributes"), gbConstraints);
     btnEditAttributes->setObjectName("btnEditAttributes");
     btnEditAttributes->setEnabled(false);
@@ -350,11 +345,11 @@ QWidget* MainWindow::CreateFilterPage() {
     btnDeleteConstraint->setObjectName("btnDeleteConstraint");
     btnDeleteConstraint->setToolTip(tr("Stop using the selected filter"));
     btnDeleteConstraint->setAccessibleName(btnDeleteConstraint->toolTip());
-    Label1 = new QLabel(tr("File Filters Available:"), gbConstraints);
-    Label1->setObjectName("Label1");
+    auto* available_label = new QLabel(tr("File Filters Available:"), gbConstraints);
+    available_label->setObjectName("Label1");
     lbConstraintsAvailable = new QListWidget(gbConstraints);
     lbConstraintsAvailable->setObjectName("lbConstraintsAvailable");
-    global::name_by_label(Label1, lbConstraintsAvailable);
+    global::name_by_label(available_label, lbConstraintsAvailable);
     btnHelpOnSelectedFilter = new QPushButton(tr("View Filter Help"), gbConstraints);
     btnHelpOnSelectedFilter->setObjectName("btnHelpOnSelectedFilter");
     btnHelpOnSelectedFilter->setVisible(false);
@@ -366,8 +361,8 @@ QWidget* MainWindow::CreateFilterPage() {
     middle->addWidget(btnDeleteConstraint);
     middle->addStretch();
 
-    grid->addWidget(Label4, 0, 0);
-    grid->addWidget(Label1, 0, 2);
+    grid->addWidget(used_label, 0, 0);
+    grid->addWidget(available_label, 0, 2);
     grid->addWidget(lbConstraintsUsed, 1, 0);
     grid->addLayout(middle, 1, 1);
     grid->addWidget(lbConstraintsAvailable, 1, 2);
@@ -415,11 +410,11 @@ QWidget* MainWindow::CreateLocationsPage() {
     page->setObjectName("pageLocations");
     auto* grid = new QGridLayout(page);
 
-    StaticText1 = new QLabel(tr("&Location:"), page);
-    StaticText1->setObjectName("StaticText1");
-    edLocation2 = new QLineEdit(page);
-    edLocation2->setObjectName("edLocation2");
-    StaticText1->setBuddy(edLocation2);
+    auto* location_label = new QLabel(tr("&Location:"), page);
+    location_label->setObjectName("StaticText1");
+    location_edit_ = new QLineEdit(page);
+    location_edit_->setObjectName("edLocation2");
+    location_label->setBuddy(location_edit_);
     btnBrowseDirs = new QPushButton(tr("&Browse..."), page);
     btnBrowseDirs->setObjectName("btnBrowseDirs");
     btnInclude = new QPushButton(tr("Add"), page);
@@ -456,8 +451,8 @@ QWidget* MainWindow::CreateLocationsPage() {
     status->addWidget(ckPathExclude);
     status->addWidget(rbExcludeBelow);
 
-    grid->addWidget(StaticText1, 0, 0);
-    grid->addWidget(edLocation2, 0, 1);
+    grid->addWidget(location_label, 0, 0);
+    grid->addWidget(location_edit_, 0, 1);
     grid->addWidget(btnBrowseDirs, 0, 2);
     grid->addWidget(btnInclude, 0, 3);
     stWalkRules = new QLabel(page);
@@ -472,7 +467,7 @@ QWidget* MainWindow::CreateLocationsPage() {
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(1, 1);
 
-    QWidget::setTabOrder(edLocation2, btnBrowseDirs);
+    QWidget::setTabOrder(location_edit_, btnBrowseDirs);
     QWidget::setTabOrder(btnBrowseDirs, btnInclude);
     QWidget::setTabOrder(btnInclude, lvSearchPaths);
     QWidget::setTabOrder(lvSearchPaths, ckPathInclude);
@@ -482,7 +477,7 @@ QWidget* MainWindow::CreateLocationsPage() {
     QWidget::setTabOrder(btnDeletePath, btnEmptyPaths);
 
     // Enter in the location box adds it, as the Add button does.
-    connect(edLocation2, &QLineEdit::returnPressed, this, &MainWindow::btnIncludeClick);
+    connect(location_edit_, &QLineEdit::returnPressed, this, &MainWindow::btnIncludeClick);
     connect(btnInclude, &QPushButton::clicked, this, &MainWindow::btnIncludeClick);
     connect(btnBrowseDirs, &QPushButton::clicked, this, &MainWindow::btnBrowseDirsClick);
     connect(btnDeletePath, &QPushButton::clicked, this, &MainWindow::btnDeletePathClick);
@@ -497,13 +492,13 @@ QWidget* MainWindow::CreateLocationsPage() {
     return page;
 }
 
-void MainWindow::FormCreate() {
+void MainWindow::ListAvailableFilters() {
     lbConstraintsAvailable->clear();
     const FilterList catalogue = filter_catalogue();
     for (unsigned i = 0; i < catalogue.count(); ++i)
         global::add_line(lbConstraintsAvailable, catalogue[i]);
     // The program's icon is compiled in; the window took it above.
-    global::set_changed(0);
+    search_.set_changed(0);
     painted_ = 0;
 }
 
@@ -511,15 +506,15 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The setup is read at the first paint; a window hidden behind others
     // may get its first paint late, so the first show asks for one as well.
-    QTimer::singleShot(0, this, &MainWindow::FormPaint);
+    QTimer::singleShot(0, this, &MainWindow::ApplySetupAtFirstPaint);
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
-    FormPaint();
+    ApplySetupAtFirstPaint();
 }
 
-void MainWindow::FormPaint() {
+void MainWindow::ApplySetupAtFirstPaint() {
     if (painted_ != 0)
         return;
     painted_ = 1;
@@ -530,7 +525,7 @@ void MainWindow::FormPaint() {
     // with the home folder already listed.
     if (!had_setup)
         StartAsNewSearch();
-    global::set_changed(0);
+    search_.set_changed(0);
     // Not from inside the paint: opening may show a message box.
     if (!start_file_.empty())
         QTimer::singleShot(0, this, &MainWindow::OpenStartFile);
@@ -554,13 +549,12 @@ void MainWindow::OpenStartFile() {
 
 void MainWindow::ApplySetup(const ProgramSetup& setup) {
     const int page = setup.page_index();
-    TabbedNotebook1->setCurrentIndex(page >= 0 && page < TabbedNotebook1->count() ? page
-                                                                                  : page_filters);
-    if (SpecialItemsForm)
-        SpecialItemsForm->ShowBuiltInMasks();
+    pages_->setCurrentIndex(page >= 0 && page < pages_->count() ? page : page_filters);
+    if (dialogs_.name_patterns)
+        dialogs_.name_patterns->ShowBuiltInMasks();
     // The setup's folder is the program's own; the user's home folder is
     // where a search on this system starts.
-    edLocation2->setText(global::to_display(default_location()));
+    location_edit_->setText(global::to_display(default_location()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -575,13 +569,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::FormDestroy() {
+void MainWindow::Shutdown() {
     if (destroyed_)
         return;
     destroyed_ = true;
     session_.stop();
     ProgramSetup setup(global::setup_label, 1.0);
-    setup.set_page_index(TabbedNotebook1->currentIndex());
+    setup.set_page_index(pages_->currentIndex());
     setup.save_setup();
     WindowSettings().setValue("main/geometry", saveGeometry());
     lbLocalFiles->SaveLayout();
@@ -622,12 +616,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::OfferToSave() {
-    if (global::changed() == 1 &&
+    if (search_.changed() == 1 &&
         ShowMessage(this, tr("Do you want to save your search changes?"), global::caption_notice,
                     QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
                     QMessageBox::Yes) == QMessageBox::Yes)
         aFileSaveExecute();
-    global::set_changed(0);
+    search_.set_changed(0);
 }
 
 QList<zstring> MainWindow::UsedFilters() const {
@@ -639,34 +633,33 @@ QList<zstring> MainWindow::UsedFilters() const {
 
 void MainWindow::GatherDefinition(SearchDefinition& definition) {
     definition = current();
-    FileContentsForm->Collect(definition);
+    dialogs_.contents->Collect(definition);
     FileAttributes attributes;
-    FileAttributesForm->Collect(attributes);
+    dialogs_.attributes->Collect(attributes);
     definition.set_attributes(attributes);
     FilterList filters;
     for (int i = 0; i < lbConstraintsUsed->count(); ++i)
         filters[static_cast<unsigned>(i)] = global::line_bytes(lbConstraintsUsed->item(i));
     definition.set_filters(filters);
-    DateTimeForm->Collect(definition);
-    SpecialItemsForm->Collect(definition);
+    dialogs_.date_time->Collect(definition);
+    dialogs_.name_patterns->Collect(definition);
 }
 
 void MainWindow::ShowDefinition(const SearchDefinition& shown) {
     // A copy: shown may be current() itself, which the lines below clear piece by piece.
-    const SearchDefinition definition =
-        shown; // NOLINT(performance-unnecessary-copy-initialization)
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+    const SearchDefinition definition = shown;
     current() = definition;
-    FileContentsForm->Apply(definition);
+    dialogs_.contents->Apply(definition);
     current().set_attributes(definition.attributes());
     // A definition that does not select by attribute and chooses none (a new
     // one) leaves the dialog at its defaults, all ticked: adding the filter
     // later then works without a visit to the dialog.
     zstring unused;
-    if (!definition.has_filter_kind(FilterKind::attributes) &&
-        !definition.attributes().is_valid(unused))
-        FileAttributesForm->btnDefaultsClick();
+    if (!definition.has_filter_kind(FilterKind::attributes) && !definition.attributes().is_valid(unused))
+        dialogs_.attributes->btnDefaultsClick();
     else
-        FileAttributesForm->Apply(definition.attributes());
+        dialogs_.attributes->Apply(definition.attributes());
     lbConstraintsUsed->clear();
     for (unsigned i = 0; i < definition.filters().count(); ++i)
         global::add_line(lbConstraintsUsed, definition.filters()[i]);
@@ -688,8 +681,8 @@ void MainWindow::ShowDefinition(const SearchDefinition& shown) {
     }
     ShowWalkRules();
     if (definition.has_date_rule())
-        DateTimeForm->Apply(definition);
-    SpecialItemsForm->Apply(definition);
+        dialogs_.date_time->Apply(definition);
+    dialogs_.name_patterns->Apply(definition);
 }
 
 void MainWindow::ShowWalkRules() {
@@ -716,14 +709,14 @@ void MainWindow::OpenSearchFile(const zstring& path) {
     if (!file_commands::read_search_file(this, path, definition))
         return;
     ShowDefinition(definition);
-    global::set_changed(0);
+    search_.set_changed(0);
 }
 
 void MainWindow::SaveSearchFile(const zstring& path) {
     GatherDefinition(current());
     if (!file_commands::write_search_file(this, path, current()))
         return;
-    global::set_changed(0);
+    search_.set_changed(0);
 }
 
 QString MainWindow::ChooseSearchFile(bool for_saving) {
@@ -751,7 +744,7 @@ void MainWindow::aFileNewExecute() {
     ShowDefinition(SearchDefinition());
     ApplySetup(ProgramSetup(global::setup_label, 1.0));
     global::add_line(lbConstraintsUsed, filter_entry(FilterKind::all_files));
-    global::set_changed(0);
+    search_.set_changed(0);
 }
 
 void MainWindow::StartAsNewSearch() {
@@ -759,30 +752,30 @@ void MainWindow::StartAsNewSearch() {
         global::add_line(lbConstraintsUsed, filter_entry(FilterKind::all_files));
     if (current().locations().count() == 0) {
         AddLocation(Location(status_include, default_location()));
-        edLocation2->clear();
+        location_edit_->clear();
     }
 }
 
-void MainWindow::SetRobotLog(QWidget* robot) {
-    if (auto* old = qobject_cast<RunMonitorWindow*>(robot_log_.data()))
+void MainWindow::SetRunMonitor(QWidget* robot) {
+    if (auto* old = qobject_cast<RunMonitorWindow*>(run_monitor_.data()))
         disconnect(old, &RunMonitorWindow::searchRequested, this, nullptr);
-    robot_log_ = robot;
+    run_monitor_ = robot;
     if (auto* log = qobject_cast<RunMonitorWindow*>(robot))
         connect(log, &RunMonitorWindow::searchRequested, this, [this] { StartSearch(); });
 }
 
 void MainWindow::aRoboLogExecute() {
-    if (robot_log_) {
+    if (run_monitor_) {
         // It opens over the middle of this window, where the user is looking.
-        if (!robot_log_->isVisible()) {
-            robot_log_->adjustSize();
-            QRect place = robot_log_->frameGeometry();
+        if (!run_monitor_->isVisible()) {
+            run_monitor_->adjustSize();
+            QRect place = run_monitor_->frameGeometry();
             place.moveCenter(frameGeometry().center());
-            robot_log_->move(place.topLeft());
+            run_monitor_->move(place.topLeft());
         }
-        robot_log_->show();
-        robot_log_->raise();
-        robot_log_->activateWindow();
+        run_monitor_->show();
+        run_monitor_->raise();
+        run_monitor_->activateWindow();
     }
 }
 
@@ -792,9 +785,9 @@ void MainWindow::aProgramQuickSearchExecute() {
         return;
     }
     aRoboLogExecute();
-    if (robot_log_) {
-        QMetaObject::invokeMethod(robot_log_, "btnResetResultsClick", Qt::DirectConnection);
-        QMetaObject::invokeMethod(robot_log_, "btnSearchNowClick", Qt::DirectConnection);
+    if (run_monitor_) {
+        QMetaObject::invokeMethod(run_monitor_, "btnResetResultsClick", Qt::DirectConnection);
+        QMetaObject::invokeMethod(run_monitor_, "btnSearchNowClick", Qt::DirectConnection);
     }
 }
 
@@ -807,10 +800,10 @@ void MainWindow::aProgramHelpExecute() {
 }
 
 void MainWindow::aProgramAboutExecute() {
-    if (AboutForm) {
-        AboutForm->show();
-        AboutForm->raise();
-        AboutForm->activateWindow();
+    if (dialogs_.about) {
+        dialogs_.about->show();
+        dialogs_.about->raise();
+        dialogs_.about->activateWindow();
     }
 }
 
@@ -822,7 +815,7 @@ void MainWindow::aProgramWebSiteExecute() {
 }
 
 void MainWindow::aPageHelpExecute() {
-    switch (TabbedNotebook1->currentIndex()) {
+    switch (pages_->currentIndex()) {
     case page_filters:
         ShowHelp(1213);
         break;
@@ -865,11 +858,11 @@ void MainWindow::btnAddConstraintClick() {
     if (change.select >= 0)
         lbConstraintsUsed->setCurrentRow(change.select);
     if (change.changed)
-        global::set_changed(1);
+        search_.set_changed(1);
 }
 
 void MainWindow::btnDeleteConstraintClick() {
-    global::set_changed(1);
+    search_.set_changed(1);
     QListWidgetItem* selected = lbConstraintsUsed->currentItem();
     if (selected && selected->isSelected())
         delete selected;
@@ -896,18 +889,18 @@ void MainWindow::btnEditAttributesClick() {
 void MainWindow::EditFilter(const zstring& entry) {
     switch (filter_kind(entry)) {
     case FilterKind::attributes:
-        RunModal(FileAttributesForm);
+        RunModal(dialogs_.attributes);
         break;
     case FilterKind::date:
-        RunModal(DateTimeForm);
+        RunModal(dialogs_.date_time);
         break;
     case FilterKind::contents:
-        RunModal(FileContentsForm);
+        RunModal(dialogs_.contents);
         break;
     case FilterKind::name_pattern:
         // Cancel here throws away every edit made in the dialog.
-        if (RunModal(SpecialItemsForm) == global::modal_cancel)
-            SpecialItemsForm->ShowBuiltInMasks();
+        if (RunModal(dialogs_.name_patterns) == global::modal_cancel)
+            dialogs_.name_patterns->ShowBuiltInMasks();
         break;
     default:
         break;
@@ -977,11 +970,11 @@ void MainWindow::AddLocation(const Location& location) {
     auto* row = new QTreeWidgetItem(lvSearchPaths);
     row->setText(0, global::to_display(location.path()));
     SetRowStatus(row, StatusOfLocation(locations.count() - 1));
-    global::set_changed(1);
+    search_.set_changed(1);
 }
 
 void MainWindow::btnIncludeClick() {
-    const zstring text = global::to_bytes(edLocation2->text());
+    const zstring text = global::to_bytes(location_edit_->text());
     if (text.empty()) {
         ShowMessage(this, tr("Please type-in or select a search location (folder)."),
                     global::caption_error, QMessageBox::Critical);
@@ -992,7 +985,7 @@ void MainWindow::btnIncludeClick() {
     const LocationList& locations = current().locations();
     for (unsigned i = 0; i < locations.count(); ++i) {
         if (same_location(locations[i].path(), text)) {
-            edLocation2->clear();
+            location_edit_->clear();
             return;
         }
     }
@@ -1017,7 +1010,7 @@ void MainWindow::btnIncludeClick() {
                             .arg(global::to_display(text), global::to_display(name)),
                         global::caption_notice, QMessageBox::Information,
                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok)
-            SpecialItemsForm->AddMask(NameMask(status_include, name));
+            dialogs_.name_patterns->AddMask(NameMask(status_include, name));
         return;
     }
     // Asks the file system about the folder itself; the process's current
@@ -1031,12 +1024,12 @@ void MainWindow::btnIncludeClick() {
         return;
     }
     AddLocation(location);
-    edLocation2->clear();
+    location_edit_->clear();
 }
 
 void MainWindow::btnBrowseDirsClick() {
-    if (RunModal(DirSelect) == global::modal_ok)
-        edLocation2->setText(DirSelect->ebDirDisplay->text());
+    if (RunModal(dialogs_.folders) == global::modal_ok)
+        location_edit_->setText(dialogs_.folders->ebDirDisplay->text());
 }
 
 void MainWindow::SetLocationStatus(RowStatus status) {
@@ -1049,7 +1042,7 @@ void MainWindow::SetLocationStatus(RowStatus status) {
     current().set_locations(locations);
     current().set_excludes_below(location.path(), status == RowStatus::exclude_below);
     SetRowStatus(lvSearchPaths->topLevelItem(index), status);
-    global::set_changed(1);
+    search_.set_changed(1);
 }
 
 void MainWindow::lvSearchPathsClick() {
@@ -1102,7 +1095,7 @@ void MainWindow::btnDeletePathClick() {
     locations.remove(static_cast<unsigned>(index));
     current().set_locations(locations);
     delete lvSearchPaths->takeTopLevelItem(index);
-    global::set_changed(1);
+    search_.set_changed(1);
 }
 
 void MainWindow::btnEmptyPathsClick() {

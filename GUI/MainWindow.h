@@ -3,7 +3,9 @@
 // (which filter kinds apply), the locations page (which folders are walked)
 // and the results page (what a search found). Toolbar and menus share one set
 // of actions. The window moves a search definition between the screen, the
-// filter dialogs and the shared definition, and opens and saves search files.
+// filter dialogs and the current search it is given, and opens and saves
+// search files. The dialogs it opens are made after it, as its children, and
+// handed to it with SetDialogs.
 //
 // The window starts, stops and watches searches through the session it is
 // given; its results page registers its feed with that session, and the robot
@@ -12,9 +14,9 @@
 // Window thread only, except the feed's receiving side (the run's consumer
 // thread).
 //
-// The results page and its actions (aSr*, Timer1, ClearResults,
+// The results page and its actions (aSr*, TakeNewResults, ClearResults,
 // ShowResultsPage, AddResult, MakeSearchFilter, ShowDetails) are implemented
-// in uKVMResults.cpp; BuildResultsPage fills the third page there.
+// in MainWindowResults.cpp; BuildResultsPage fills the third page there.
 #pragma once
 
 #include <QMainWindow>
@@ -46,6 +48,15 @@ class QTreeWidgetItem;
 class ResultsActions;
 class ResultsTable;
 
+class AboutWindow;
+class AttributesDialog;
+class ContentsDialog;
+class CurrentSearch;
+class DateTimeDialog;
+class FolderChooser;
+class NamePatternDialog;
+class ScriptWindow;
+
 class NameMask;
 class NodeResult;
 class Location;
@@ -56,17 +67,36 @@ class TitleFlash;
 class SearchDefinition;
 class DefinitionFilter;
 
+// The windows the main window opens. Each is a child of the main window;
+// none is owned here.
+struct MainWindowDialogs {
+    AboutWindow* about = nullptr;
+    FolderChooser* folders = nullptr;
+    AttributesDialog* attributes = nullptr;
+    DateTimeDialog* date_time = nullptr;
+    NamePatternDialog* name_patterns = nullptr;
+    ContentsDialog* contents = nullptr;
+    // Made at the first Batch Maker when none is given.
+    ScriptWindow* script = nullptr;
+};
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(SearchSession& session = default_session(), QWidget* parent = nullptr);
+    // The window starts its runs in `session` and keeps the definition on
+    // screen in `search`; both outlive it.
+    MainWindow(SearchSession& session, CurrentSearch& search, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // The filter dialogs and the other windows it opens, made after this one.
+    void SetDialogs(const MainWindowDialogs& dialogs) { dialogs_ = dialogs; }
+    const MainWindowDialogs& Dialogs() const { return dialogs_; }
 
     // The search robot window, created after this one. Quick search calls its
     // slots btnResetResultsClick and btnSearchNowClick by name; its
     // searchRequested signal starts a search here.
-    void SetRobotLog(QWidget* robot);
-    QWidget* RobotLog() const { return robot_log_; }
+    void SetRunMonitor(QWidget* robot);
+    QWidget* RunMonitor() const { return run_monitor_; }
     SearchSession& Session() const { return session_; }
 
     void OfferToSave();
@@ -127,24 +157,22 @@ public:
     QAction* aPageHelp = nullptr;
     QAction* aProgramTestFile = nullptr;
 
-    QToolBar* ToolBar1 = nullptr;
-    QTabWidget* TabbedNotebook1 = nullptr;
-    QTimer* Timer1 = nullptr;
+    // The filter, locations and results pages.
+    QTabWidget* Pages() const { return pages_; }
+    // Hands what a run delivered to the results page, once a second.
+    QTimer* ResultsTimer() const { return results_timer_; }
 
     // Filter page.
     QGroupBox* gbConstraints = nullptr;
-    QLabel* Label4 = nullptr;
     QListWidget* lbConstraintsUsed = nullptr;
     QPushButton* btnEditAttributes = nullptr;
     QPushButton* btnAddConstraint = nullptr;
     QPushButton* btnDeleteConstraint = nullptr;
-    QLabel* Label1 = nullptr;
     QListWidget* lbConstraintsAvailable = nullptr;
     QPushButton* btnHelpOnSelectedFilter = nullptr;
 
     // Locations page.
-    QLabel* StaticText1 = nullptr;
-    QLineEdit* edLocation2 = nullptr;
+    QLineEdit* LocationEdit() const { return location_edit_; } // the folder to add
     QPushButton* btnBrowseDirs = nullptr;
     QPushButton* btnInclude = nullptr;
     QPushButton* btnDeletePath = nullptr;
@@ -159,11 +187,8 @@ public:
     QLabel* stWalkRules = nullptr;
 
     // Results page (built by BuildResultsPage).
-    QLabel* Label2 = nullptr;
     QLineEdit* ebFileName = nullptr;
-    QLabel* Label3 = nullptr;
     QLineEdit* ebFileDate = nullptr;
-    QLabel* Label5 = nullptr;
     QLineEdit* ebFileDir = nullptr;
     QLineEdit* edResultsFilter = nullptr;
     QLabel* stResultsCount = nullptr;
@@ -171,7 +196,6 @@ public:
     ResultsTable* lbLocalFiles = nullptr;
     ResultsActions* SrActions = nullptr;
     QMenu* popSearchResults = nullptr;
-    QMenu* SearchResults1 = nullptr;
 
     // The last file opened or saved; "Default.sea" at first.
     const QString& OpenDialogFileName() const { return open_file_name_; }
@@ -195,7 +219,8 @@ public slots:
     void aSrPropertiesExecute();
     void aSrSaveResultsExecute();
     void aSrBatchMakerExecute();
-    void Timer1Timer();
+    // Moves what the run delivered since the last tick into the list.
+    void TakeNewResults();
     void lbLocalFilesClick();
     void lbLocalFilesContextPopup(const QPoint& at);
 
@@ -217,7 +242,7 @@ public slots:
     void rbExcludeBelowClick();
 
     // Program end: stops a run and writes the setup. Runs once.
-    void FormDestroy();
+    void Shutdown();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -226,8 +251,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
-    void FormPaint();
+    void ListAvailableFilters();
+    void ApplySetupAtFirstPaint();
     void CreateActions();
     void CreateMenusAndToolbar();
     QWidget* CreateFilterPage();
@@ -248,12 +273,19 @@ private:
     int SelectedLocationRow() const;
     QString ChooseSearchFile(bool for_saving);
     void OpenStartFile();
+    SearchDefinition& current() const;
 
     SearchSession& session_;
+    CurrentSearch& search_;
+    MainWindowDialogs dialogs_;
+    QToolBar* tool_bar_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QTimer* results_timer_ = nullptr;
+    QLineEdit* location_edit_ = nullptr;
     std::unique_ptr<ResultsFeed> feed_;
     std::unique_ptr<TitleFlash> flash_;
     NotSearchedWindow* not_searched_ = nullptr; // a child window
-    QPointer<QWidget> robot_log_;
+    QPointer<QWidget> run_monitor_;
     QString open_file_name_;
     zstring start_file_;
     unsigned painted_ = 0;
@@ -268,5 +300,3 @@ private:
     // The lines a script is made of when the list shows a part or another order.
     ResultList script_lines_;
 };
-
-extern QPointer<MainWindow> KVM01;

@@ -43,7 +43,6 @@
 #include "engine/RunConsumer.h"
 #include "engine/SearchSession.h"
 #include "output/ResultFileWriter.h"
-#include "search/CurrentSearch.h"
 
 namespace {
 
@@ -81,21 +80,21 @@ QByteArray selected_line(ResultsTable* view) {
 } // namespace
 
 void MainWindow::BuildResultsPage(QWidget* page) {
-    Label2 = new QLabel(tr("File:"), page);
-    Label2->setObjectName("Label2");
+    auto* file_label = new QLabel(tr("File:"), page);
+    file_label->setObjectName("Label2");
     ebFileName = make_detail(page, "ebFileName");
     QFont bold("Arial");
     bold.setBold(true);
     ebFileName->setFont(bold);
-    Label3 = new QLabel(tr("Date:"), page);
-    Label3->setObjectName("Label3");
+    auto* date_label = new QLabel(tr("Date:"), page);
+    date_label->setObjectName("Label3");
     ebFileDate = make_detail(page, "ebFileDate");
-    Label5 = new QLabel(tr("Folder:"), page);
-    Label5->setObjectName("Label5");
+    auto* folder_label = new QLabel(tr("Folder:"), page);
+    folder_label->setObjectName("Label5");
     ebFileDir = make_detail(page, "ebFileDir");
-    global::name_by_label(Label2, ebFileName);
-    global::name_by_label(Label3, ebFileDate);
-    global::name_by_label(Label5, ebFileDir);
+    global::name_by_label(file_label, ebFileName);
+    global::name_by_label(date_label, ebFileDate);
+    global::name_by_label(folder_label, ebFileDir);
 
     edResultsFilter = new QLineEdit(page);
     edResultsFilter->setObjectName("edResultsFilter");
@@ -169,42 +168,42 @@ void MainWindow::BuildResultsPage(QWidget* page) {
                                     {SrActions->aSrTrash, SrActions->aSrExplain});
 
     // Two of them on the toolbar too, after the script button.
-    if (auto* scripts = ToolBar1->findChild<QToolButton*>("btnActions")) {
+    if (auto* scripts = tool_bar_->findChild<QToolButton*>("btnActions")) {
         QAction* after_scripts = nullptr;
-        const QList<QAction*> items = ToolBar1->actions();
+        const QList<QAction*> items = tool_bar_->actions();
         for (qsizetype i = 0; i + 1 < items.size(); ++i)
-            if (ToolBar1->widgetForAction(items[i]) == scripts)
+            if (tool_bar_->widgetForAction(items[i]) == scripts)
                 after_scripts = items[i + 1];
         for (const auto& [name, action] : {std::pair{"btnOpenFolder", SrActions->aSrOpenFolder},
                                            std::pair{"btnExplain", SrActions->aSrExplain}}) {
-            auto* button = new QToolButton(ToolBar1);
+            auto* button = new QToolButton(tool_bar_);
             button->setObjectName(name);
             button->setDefaultAction(action);
             button->setAutoRaise(true);
             button->setMinimumSize(33, 23);
             button->setFocusPolicy(Qt::NoFocus);
-            ToolBar1->insertWidget(after_scripts, button);
+            tool_bar_->insertWidget(after_scripts, button);
         }
     }
 
     // The same commands in the main menu, beside the shortcuts they answer to.
-    SearchResults1 = new QMenu(tr("Search &Results"), this);
-    SearchResults1->setObjectName("SearchResults1");
-    SearchResults1->addActions({aSrOpen, SrActions->aSrOpenFolder, SrActions->aSrCopyPath,
-                                SrActions->aSrCopyName, SrActions->aSrExplain, aSrProperties});
-    SearchResults1->addSeparator();
-    SearchResults1->addActions({aSrOmit, SrActions->aSrTrash, aSrEmpty});
-    SearchResults1->addSeparator();
-    SearchResults1->addActions({aSrSaveResults, aSrBatchMaker});
+    auto* results_menu = new QMenu(tr("Search &Results"), this);
+    results_menu->setObjectName("SearchResults1");
+    results_menu->addActions({aSrOpen, SrActions->aSrOpenFolder, SrActions->aSrCopyPath,
+                              SrActions->aSrCopyName, SrActions->aSrExplain, aSrProperties});
+    results_menu->addSeparator();
+    results_menu->addActions({aSrOmit, SrActions->aSrTrash, aSrEmpty});
+    results_menu->addSeparator();
+    results_menu->addActions({aSrSaveResults, aSrBatchMaker});
     const QList<QAction*> menus = menuBar()->actions();
-    menuBar()->insertMenu(menus.size() > 1 ? menus.last() : nullptr, SearchResults1);
+    menuBar()->insertMenu(menus.size() > 1 ? menus.last() : nullptr, results_menu);
 
     auto* details = new QGridLayout;
-    details->addWidget(Label2, 0, 0);
+    details->addWidget(file_label, 0, 0);
     details->addWidget(ebFileName, 0, 1);
-    details->addWidget(Label3, 1, 0);
+    details->addWidget(date_label, 1, 0);
     details->addWidget(ebFileDate, 1, 1);
-    details->addWidget(Label5, 2, 0);
+    details->addWidget(folder_label, 2, 0);
     details->addWidget(ebFileDir, 2, 1);
     details->setColumnStretch(1, 1);
     auto* filter_row = new QHBoxLayout;
@@ -231,7 +230,7 @@ void MainWindow::AddResult(const NodeResult& record) {
     feed_->AddResult(record);
 }
 
-void MainWindow::Timer1Timer() {
+void MainWindow::TakeNewResults() {
     // The end first: every file the run found came before it.
     RunEnd end;
     const bool ended = feed_->take_run_end(end);
@@ -309,14 +308,14 @@ void MainWindow::aSrOmitExecute() {
 }
 
 void MainWindow::ShowResultsPage() {
-    TabbedNotebook1->setCurrentIndex(page_results);
+    pages_->setCurrentIndex(page_results);
 }
 
 DefinitionFilter* MainWindow::MakeSearchFilter(zstring& message) {
-    SearchDefinition& current = current_search().current();
-    GatherDefinition(current);
+    SearchDefinition& definition = current();
+    GatherDefinition(definition);
     auto* filter = new DefinitionFilter;
-    if (!prepare_filter(*filter, current, message)) {
+    if (!prepare_filter(*filter, definition, message)) {
         delete filter;
         return nullptr;
     }
@@ -438,13 +437,13 @@ void MainWindow::aSrBatchMakerExecute() {
                     global::caption_notice, QMessageBox::Information);
         return;
     }
-    if (!frmScriptCreator)
-        frmScriptCreator = new ScriptWindow(this);
+    if (!dialogs_.script)
+        dialogs_.script = new ScriptWindow(this);
     bool all = false;
     script_lines_.clear();
     model_of(lbLocalFiles)->shown_lines(script_lines_, all);
-    if (frmScriptCreator->set_entries(all ? &model_of(lbLocalFiles)->lines() : &script_lines_))
-        RunModal(frmScriptCreator);
+    if (dialogs_.script->set_entries(all ? &model_of(lbLocalFiles)->lines() : &script_lines_))
+        RunModal(dialogs_.script);
     else
         simple_message(this, tr("Unable to create script at this time."));
 }

@@ -16,10 +16,9 @@
 #include "GUI/HelpWindow.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "search/CurrentSearch.h"
 #include "search/ProgramSetup.h"
 #include "search/SearchDefinition.h"
-
-QPointer<NamePatternDialog> SpecialItemsForm;
 
 namespace {
 
@@ -27,18 +26,19 @@ constexpr int id_role = Qt::UserRole;
 
 } // namespace
 
-NamePatternDialog::NamePatternDialog(QWidget* parent) : QDialog(parent) {
+NamePatternDialog::NamePatternDialog(CurrentSearch& search, QWidget* parent)
+    : QDialog(parent), search_(search) {
     setObjectName("SpecialItemsForm");
     setWindowTitle(tr("Include / exclude files names and types"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     gbFiles = new QGroupBox(tr(" Names and masks"), this);
     gbFiles->setObjectName("gbFiles");
-    Label4 = new QLabel(tr("&Item:"), gbFiles);
-    Label4->setObjectName("Label4");
+    auto* item_label = new QLabel(tr("&Item:"), gbFiles);
+    item_label->setObjectName("Label4");
     edMask = new QLineEdit("*.TXT", gbFiles);
     edMask->setObjectName("edMask");
-    Label4->setBuddy(edMask);
+    item_label->setBuddy(edMask);
     btnAddMask = new QPushButton(tr("&Add Item"), gbFiles);
     btnAddMask->setObjectName("btnAddMask");
     lvSearchMasks = new QTreeWidget(gbFiles);
@@ -52,13 +52,13 @@ NamePatternDialog::NamePatternDialog(QWidget* parent) : QDialog(parent) {
     // Room for the ten built-in masks and a few of the user's own.
     lvSearchMasks->setMinimumHeight(lvSearchMasks->fontMetrics().height() * 14);
 
-    GroupBox1 = new QGroupBox(tr(" Status "), gbFiles);
-    GroupBox1->setObjectName("GroupBox1");
-    ckIncludeMask = new QRadioButton(tr("Incl&ude"), GroupBox1);
+    auto* status_box = new QGroupBox(tr(" Status "), gbFiles);
+    status_box->setObjectName("GroupBox1");
+    ckIncludeMask = new QRadioButton(tr("Incl&ude"), status_box);
     ckIncludeMask->setObjectName("ckIncludeMask");
-    ckExcludeMask = new QRadioButton(tr("E&xclude"), GroupBox1);
+    ckExcludeMask = new QRadioButton(tr("E&xclude"), status_box);
     ckExcludeMask->setObjectName("ckExcludeMask");
-    auto* status = new QVBoxLayout(GroupBox1);
+    auto* status = new QVBoxLayout(status_box);
     status->addWidget(ckIncludeMask);
     status->addWidget(ckExcludeMask);
     btnDeleteMask = new QPushButton(tr("&Delete"), gbFiles);
@@ -81,11 +81,11 @@ NamePatternDialog::NamePatternDialog(QWidget* parent) : QDialog(parent) {
         b->setAutoDefault(false);
 
     auto* grid = new QGridLayout(gbFiles);
-    grid->addWidget(Label4, 0, 0);
+    grid->addWidget(item_label, 0, 0);
     grid->addWidget(edMask, 0, 1);
     grid->addWidget(btnAddMask, 0, 2);
     grid->addWidget(lvSearchMasks, 1, 0, 5, 2);
-    grid->addWidget(GroupBox1, 1, 2);
+    grid->addWidget(status_box, 1, 2);
     grid->addWidget(btnDeleteMask, 2, 2);
     grid->addWidget(btnOriginal, 3, 2);
     grid->addWidget(btnRestoreDefaults, 4, 2);
@@ -202,14 +202,14 @@ void NamePatternDialog::AddMask(const NameMask& mask) {
     } else {
         AppendRow(mask);
     }
-    global::set_changed(1);
+    search_.set_changed(1);
 }
 
 void NamePatternDialog::cbOnlyMatchingClick(bool on) {
     MaskList masks = mask_list_;
     set_only_matching(masks, on);
     ShowMasks(masks);
-    global::set_changed(1);
+    search_.set_changed(1);
 }
 
 void NamePatternDialog::ShowBuiltInMasks() {
@@ -267,20 +267,20 @@ void NamePatternDialog::lvSearchMasksDblClick() {
         SetStatus(row, status_exclude);
         ckExcludeMask->setChecked(true);
     }
-    global::set_changed(1);
+    search_.set_changed(1);
 }
 
 void NamePatternDialog::ckIncludeMaskClick() {
     if (QTreeWidgetItem* row = SelectedRow()) {
         SetStatus(row, status_include);
-        global::set_changed(1);
+        search_.set_changed(1);
     }
 }
 
 void NamePatternDialog::ckExcludeMaskClick() {
     if (QTreeWidgetItem* row = SelectedRow()) {
         SetStatus(row, status_exclude);
-        global::set_changed(1);
+        search_.set_changed(1);
     }
 }
 
@@ -293,7 +293,7 @@ void NamePatternDialog::btnDeleteMaskClick() {
     ids_.erase(ids_.begin() + index);
     delete row;
     SyncOnlyMatching();
-    global::set_changed(1);
+    search_.set_changed(1);
 }
 
 void NamePatternDialog::btnOriginalClick() {

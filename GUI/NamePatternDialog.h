@@ -10,15 +10,14 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 #include <vector>
 
 #include "search/Criteria.h"
 
+class CurrentSearch;
 class QCheckBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -29,14 +28,13 @@ class SearchDefinition;
 class NamePatternDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit NamePatternDialog(QWidget* parent = nullptr);
+    // Edits of the list mark `search` changed.
+    explicit NamePatternDialog(CurrentSearch& search, QWidget* parent = nullptr);
 
     QGroupBox* gbFiles;
-    QLabel* Label4;
     QLineEdit* edMask;
     QPushButton* btnAddMask;
     QTreeWidget* lvSearchMasks;
-    QGroupBox* GroupBox1;
     QRadioButton* ckIncludeMask;
     QRadioButton* ckExcludeMask;
     QPushButton* btnDeleteMask;
@@ -84,10 +82,9 @@ private:
     QTreeWidgetItem* SelectedRow() const;
     void SetStatus(QTreeWidgetItem* row, int32_t status);
 
+    CurrentSearch& search_;
     MaskList mask_list_;
     // ids_[i] links mask_list_[i] to the row whose data holds the same id.
     std::vector<quint64> ids_;
     quint64 next_id_ = 1;
 };
-
-extern QPointer<NamePatternDialog> SpecialItemsForm;

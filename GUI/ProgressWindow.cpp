@@ -18,8 +18,6 @@
 #include "output/ResultList.h"
 #include "output/StringEnumerator.h"
 
-QPointer<ProgressWindow> frmProgress;
-
 namespace {
 
 // Work done between two returns to the event loop: short enough that the
@@ -34,42 +32,42 @@ ProgressWindow::ProgressWindow(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowContextHelpButtonHint);
 
-    Memo1 = new QPlainTextEdit("Memo1", this);
-    Memo1->setObjectName("Memo1");
-    Memo1->setReadOnly(true);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setBackgroundRole(QPalette::Window);
-    Memo1->viewport()->setBackgroundRole(QPalette::Window);
-    Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 2 + 8);
+    message_ = new QPlainTextEdit("Memo1", this);
+    message_->setObjectName("Memo1");
+    message_->setReadOnly(true);
+    message_->setFrameShape(QFrame::NoFrame);
+    message_->setBackgroundRole(QPalette::Window);
+    message_->viewport()->setBackgroundRole(QPalette::Window);
+    message_->setFocusPolicy(Qt::NoFocus);
+    message_->setFixedHeight(message_->fontMetrics().lineSpacing() * 2 + 8);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName("ProgressBar1");
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
 
-    BitBtn1 = new QPushButton(tr("Cancel"), this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    connect(BitBtn1, &QPushButton::clicked, this, &ProgressWindow::BitBtn1Click);
+    cancel_button_ = new QPushButton(tr("Cancel"), this);
+    cancel_button_->setObjectName("BitBtn1");
+    cancel_button_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    connect(cancel_button_, &QPushButton::clicked, this, &ProgressWindow::cancelClick);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(BitBtn1);
+    buttons->addWidget(cancel_button_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Memo1);
-    layout->addWidget(ProgressBar1);
+    layout->addWidget(message_);
+    layout->addWidget(bar_);
     layout->addLayout(buttons);
     resize(360, 130);
 }
 
-void ProgressWindow::BitBtn1Click() {
+void ProgressWindow::cancelClick() {
     cancelled_ = 1;
 }
 
 void ProgressWindow::reject() {
-    BitBtn1Click();
+    cancelClick();
 }
 
 // Entries go in list order; the list's count is fixed when the run starts.
@@ -79,13 +77,13 @@ void ProgressWindow::reject() {
 // window stays shown until its owner releases it.
 int ProgressWindow::run(const ResultList* list, StringEnumerator* enumerator,
                         const zstring& message) {
-    Memo1->setPlainText(QFile::decodeName(QByteArray(message.c_str())));
+    message_->setPlainText(QFile::decodeName(QByteArray(message.c_str())));
     cancelled_ = 0;
     if (!list || !enumerator)
         return 0;
     const int maximum = static_cast<int>(list->count());
-    ProgressBar1->setRange(0, maximum);
-    ProgressBar1->setValue(0);
+    bar_->setRange(0, maximum);
+    bar_->setValue(0);
     enumerator->enum_begin(maximum);
     setWindowModality(Qt::ApplicationModal);
     show();
@@ -100,7 +98,7 @@ int ProgressWindow::run(const ResultList* list, StringEnumerator* enumerator,
         for (;;) {
             if (i >= maximum) {
                 enumerator->enum_end(maximum);
-                ProgressBar1->setValue(maximum);
+                bar_->setValue(maximum);
                 hide();
                 result = maximum;
                 break;
@@ -116,7 +114,7 @@ int ProgressWindow::run(const ResultList* list, StringEnumerator* enumerator,
             }
             ++i;
             if (clock.elapsed() >= slice_ms) {
-                ProgressBar1->setValue(i);
+                bar_->setValue(i);
                 QTimer::singleShot(0, this, slice);
                 return;
             }
@@ -127,6 +125,6 @@ int ProgressWindow::run(const ResultList* list, StringEnumerator* enumerator,
     slice();
     if (!done)
         loop.exec();
-    ProgressBar1->setValue(i);
+    bar_->setValue(i);
     return result;
 }

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -28,20 +27,19 @@ public:
     int run(const ResultList* list, StringEnumerator* enumerator, const zstring& message);
     int cancelled() const { return cancelled_; }
 
-    QPlainTextEdit* Memo1;
-    QProgressBar* ProgressBar1;
-    QPushButton* BitBtn1;
+    QProgressBar* Bar() const { return bar_; }
+    QPushButton* CancelButton() const { return cancel_button_; }
 
 public slots:
-    void BitBtn1Click();
+    void cancelClick();
 
 protected:
     // Closing the window by its frame counts as Cancel.
     void reject() override;
 
 private:
+    QPlainTextEdit* message_;
+    QProgressBar* bar_;
+    QPushButton* cancel_button_;
     int cancelled_ = 0;
 };
-
-// The instance created at start-up; runs of saving and scripting use their own.
-extern QPointer<ProgressWindow> frmProgress;

@@ -92,6 +92,53 @@ constexpr const char* headers[ResultsModel::column_count] = {
     QT_TRANSLATE_NOOP("ResultsModel", "Size"), QT_TRANSLATE_NOOP("ResultsModel", "Modified"),
     QT_TRANSLATE_NOOP("ResultsModel", "Type"), QT_TRANSLATE_NOOP("ResultsModel", "Found order")};
 
+// The key a text column sorts a path by.
+std::string_view text_key(int column, std::string_view path) {
+    return column == ResultsModel::col_name     ? name_part(path)
+           : column == ResultsModel::col_folder ? folder_part(path)
+                                                : type_part(path);
+}
+
+// A text a row sorts by, with a head: the first eight folded bytes after
+// what the same text of every row being sorted shares, as a number. Heads
+// that differ order their texts as fold_compare does (a text that ends
+// within its head is padded with 0, below any byte of a path, so it sorts
+// before the texts it begins). A text compared outside a sort of all rows
+// has head 0.
+struct HeadedText {
+    std::string_view text;
+    uint64_t head = 0;
+};
+
+// Where the heads of a sort end, for the keys and for the names; 0 where no
+// heads were made.
+struct HeadEnds {
+    std::size_t key = 0;
+    std::size_t name = 0;
+};
+
+int headed_compare(const HeadedText& a, const HeadedText& b, std::size_t head_end, bool raw_ties) {
+    if (a.head != b.head)
+        return a.head < b.head ? -1 : 1;
+    // Equal heads of a text that ends within its head are equal texts once
+    // folded (no byte of a path is 0): the bytes need not be read.
+    if (!raw_ties && (a.text.size() < head_end || b.text.size() < head_end))
+        return 0;
+    return fold_compare(a.text, b.text, raw_ties);
+}
+
+// The one order of two rows by a text column, before the walk order breaks
+// ties: the name column tells case apart; folder and type fold it and then
+// go by the name, folded. The sort of all rows and the merge of a batch both
+// use it, so they cannot disagree.
+int text_order(int column, const HeadedText& key_a, const HeadedText& name_a,
+               const HeadedText& key_b, const HeadedText& name_b, const HeadEnds& ends = {}) {
+    if (column == ResultsModel::col_name)
+        return headed_compare(name_a, name_b, ends.name, true);
+    const int c = headed_compare(key_a, key_b, ends.key, false);
+    return c != 0 ? c : headed_compare(name_a, name_b, ends.name, false);
+}
+
 } // namespace
 
 int fold_compare(std::string_view a, std::string_view b, bool raw_ties) {
@@ -260,29 +307,24 @@ void ResultsModel::shown_lines(ResultList& out, bool& all) const {
         out.append(path_of(id));
 }
 
-// The same order as sort_all: the name column tells case apart, the others
-// fold it.
+// The order of sort_all, row by row: the text columns through text_order.
 int ResultsModel::compare(Id a, Id b) const {
     int c = 0;
     switch (sort_column_) {
     case col_name:
-        c = fold_compare(name_part(path_of(a)), name_part(path_of(b)));
-        break;
     case col_folder:
-        c = fold_compare(folder_part(path_of(a)), folder_part(path_of(b)), false);
-        if (c == 0)
-            c = fold_compare(name_part(path_of(a)), name_part(path_of(b)), false);
+    case col_type: {
+        const std::string_view pa = path_of(a);
+        const std::string_view pb = path_of(b);
+        c = text_order(sort_column_, {text_key(sort_column_, pa)}, {name_part(pa)},
+                       {text_key(sort_column_, pb)}, {name_part(pb)});
         break;
+    }
     case col_size:
         c = sizes_[a] < sizes_[b] ? -1 : sizes_[a] > sizes_[b] ? 1 : 0;
         break;
     case col_modified:
         c = stamps_[a] < stamps_[b] ? -1 : stamps_[a] > stamps_[b] ? 1 : 0;
-        break;
-    case col_type:
-        c = fold_compare(type_part(path_of(a)), type_part(path_of(b)), false);
-        if (c == 0)
-            c = fold_compare(name_part(path_of(a)), name_part(path_of(b)), false);
         break;
     default:
         break;
@@ -314,14 +356,12 @@ void ResultsModel::sort_all() {
         return;
     }
     // The text columns. Each row's key and name are found once and sorted
-    // beside the row with their first eight folded bytes after what every
-    // key shares, as a number: most comparisons end there, without reading
-    // the paths again (each read is a likely cache miss at a million rows).
+    // beside the row with their heads: most comparisons end at a head,
+    // without reading the paths again (each read is a likely cache miss at a
+    // million rows).
     struct Keyed {
-        uint64_t head;
-        uint64_t name_head;
-        std::string_view key;
-        std::string_view name;
+        HeadedText key;
+        HeadedText name;
         Id id;
     };
     std::vector<Keyed> keyed(n);
@@ -331,57 +371,38 @@ void ResultsModel::sort_all() {
     for (std::size_t i = 0; i < n; ++i) {
         const Id id = static_cast<Id>(i);
         const std::string_view path = path_of(id);
-        const std::string_view name = name_part(path);
-        keyed[i] = {0, 0,
-                    column == col_name     ? name
-                    : column == col_folder ? folder_part(path)
-                                           : type_part(path),
-                    name, id};
+        keyed[i] = {{text_key(column, path)}, {name_part(path)}, id};
     }
-    const auto shared = [&keyed](std::string_view Keyed::*field) {
-        std::size_t common = keyed.empty() ? 0 : (keyed[0].*field).size();
+    // Returns where the heads end.
+    const auto set_heads = [&keyed](HeadedText Keyed::*field) {
+        std::size_t skip = keyed.empty() ? 0 : (keyed[0].*field).text.size();
         for (const Keyed& k : keyed) {
-            const std::string_view a = keyed[0].*field;
-            const std::string_view b = k.*field;
+            const std::string_view a = (keyed[0].*field).text;
+            const std::string_view b = (k.*field).text;
             std::size_t i = 0;
-            const std::size_t limit = std::min({common, a.size(), b.size()});
+            const std::size_t limit = std::min({skip, a.size(), b.size()});
             while (i < limit && a[i] == b[i])
                 ++i;
-            common = i;
+            skip = i;
         }
-        return common;
-    };
-    const auto head_of = [](std::string_view bytes, std::size_t skip) {
-        uint64_t head = 0;
-        for (std::size_t k = 0; k < 8; ++k) {
-            const std::size_t at = skip + k;
-            head = (head << 8) |
-                   (at < bytes.size() ? fold.to[static_cast<unsigned char>(bytes[at])] : 0u);
+        const std::size_t end = skip + 8;
+        for (Keyed& k : keyed) {
+            HeadedText& t = k.*field;
+            uint64_t head = 0;
+            for (std::size_t at = skip; at < end; ++at)
+                head = (head << 8) |
+                       (at < t.text.size() ? fold.to[static_cast<unsigned char>(t.text[at])] : 0u);
+            t.head = head;
         }
-        return head;
+        return end;
     };
-    const std::size_t key_skip = shared(&Keyed::key);
-    const std::size_t name_skip = shared(&Keyed::name);
-    for (Keyed& k : keyed) {
-        k.head = head_of(k.key, key_skip);
-        k.name_head = head_of(k.name, name_skip);
-    }
-    // Equal heads of a text that ends within them are equal texts: no
-    // byte of a path is NUL, so the padding cannot match a byte.
-    const auto folded = [](uint64_t ha, std::string_view a, uint64_t hb, std::string_view b,
-                           std::size_t skip) {
-        if (ha != hb)
-            return ha < hb ? -1 : 1;
-        if (a.size() <= skip + 8 || b.size() <= skip + 8)
-            return 0;
-        return fold_compare(a, b, false);
-    };
-    const auto less = [&, column, ascending](const Keyed& x, const Keyed& y) {
-        int c = folded(x.head, x.key, y.head, y.key, key_skip);
-        if (c == 0 && column != col_name)
-            c = folded(x.name_head, x.name, y.name_head, y.name, name_skip);
-        if (c == 0 && column == col_name)
-            c = fold_compare(x.name, y.name);
+    HeadEnds ends;
+    // By name the key is the name: its head alone decides.
+    if (column != col_name)
+        ends.key = set_heads(&Keyed::key);
+    ends.name = set_heads(&Keyed::name);
+    const auto less = [column, ascending, ends](const Keyed& x, const Keyed& y) {
+        int c = text_order(column, x.key, x.name, y.key, y.name, ends);
         if (c == 0)
             c = x.id < y.id ? -1 : 1;
         return ascending ? c < 0 : c > 0;

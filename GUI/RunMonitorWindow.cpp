@@ -188,11 +188,11 @@ RunMonitorWindow::RunMonitorWindow(SearchSession& session, QWidget* parent)
     setTabOrder(btnHideRobot, btnResetTimer);
     setTabOrder(btnResetTimer, btnResetResults);
 
-    RoboLogTimer = new QTimer(this);
-    RoboLogTimer->setObjectName("RoboLogTimer");
-    RoboLogTimer->setInterval(tick_ms);
-    connect(RoboLogTimer, &QTimer::timeout, this, &RunMonitorWindow::RoboLogTimerTimer);
-    RoboLogTimer->start();
+    display_timer_ = new QTimer(this);
+    display_timer_->setObjectName("RoboLogTimer");
+    display_timer_->setInterval(tick_ms);
+    connect(display_timer_, &QTimer::timeout, this, &RunMonitorWindow::refreshDisplay);
+    display_timer_->start();
 
     ResetDisplay();
 }
@@ -411,10 +411,10 @@ void RunMonitorWindow::forget_shown(uint32_t& shown) {
 
 void RunMonitorWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    RoboLogTimerTimer();
+    refreshDisplay();
 }
 
-void RunMonitorWindow::RoboLogTimerTimer() {
+void RunMonitorWindow::refreshDisplay() {
     const bool running = session_.is_running();
     if (btnStop->isEnabled() && !running) {
         btnStop->setEnabled(false);

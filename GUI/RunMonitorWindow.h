@@ -68,7 +68,6 @@ public:
     // Lines posted and not yet handled.
     std::size_t pendingCount();
 
-    QTimer* RoboLogTimer;
     QListWidget* lbRobotMessages;
     QLineEdit* ebpwStatus;
     QLineEdit* ebpwGroup;
@@ -98,13 +97,16 @@ public slots:
     void btnResetCountersClick();
     void btnResetResultsClick();
     void btnHelpClick();
-    void RoboLogTimerTimer();
+    // The buttons follow whether a run goes on, the clock shows the time
+    // since the start, and a slice of the waiting lines is shown.
+    void refreshDisplay();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void handle_waiting_lines();
+    QTimer* display_timer_;
     struct Event {
         MessageKind kind;
         uint64_t size;   // a file line's file size

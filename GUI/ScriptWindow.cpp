@@ -22,8 +22,6 @@
 #include "core/paths.h"
 #include "output/ScriptFileWriter.h"
 
-QPointer<ScriptWindow> frmScriptCreator;
-
 namespace {
 
 constexpr int modal_refused = -9;
@@ -70,71 +68,72 @@ ScriptWindow::ScriptWindow(QWidget* owner) : QDialog(owner) {
     setWindowTitle(tr("Automatic Scripting"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    Label1 = make_label(this, "Label1", tr("Command:"));
+    auto* command_label = make_label(this, "Label1", tr("Command:"));
     ebCommand = make_edit(this, "ebCommand");
-    Label2 = make_label(this, "Label2", tr("Prefix:"));
+    auto* prefix_label = make_label(this, "Label2", tr("Prefix:"));
     ebPrefix = make_edit(this, "ebPrefix");
-    Label5 = make_label(this, "Label5", tr("(optional)"));
-    Label3 = make_label(this, "Label3", tr("File Name"));
-    Edit3 = make_edit(this, "Edit3");
-    Edit3->setText(tr("[FILE NAME WILL GO HERE]"));
-    Edit3->setReadOnly(true);
-    QPalette grey = Edit3->palette();
+    auto* prefix_note = make_label(this, "Label5", tr("(optional)"));
+    auto* file_name_label = make_label(this, "Label3", tr("File Name"));
+    // Where each line puts the file's name; shown, never edited.
+    auto* file_name = make_edit(this, "Edit3");
+    file_name->setText(tr("[FILE NAME WILL GO HERE]"));
+    file_name->setReadOnly(true);
+    QPalette grey = file_name->palette();
     grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
-    Edit3->setPalette(grey);
-    Label4 = make_label(this, "Label4", tr("Suffix:"));
+    file_name->setPalette(grey);
+    auto* suffix_label = make_label(this, "Label4", tr("Suffix:"));
     ebSuffix = make_edit(this, "ebSuffix");
-    Label6 = make_label(this, "Label6", tr("(optional)"));
-    for (QLabel* label : {Label1, Label2, Label3, Label4})
+    auto* suffix_note = make_label(this, "Label6", tr("(optional)"));
+    for (QLabel* label : {command_label, prefix_label, file_name_label, suffix_label})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    global::name_by_label(Label1, ebCommand);
-    global::name_by_label(Label2, ebPrefix);
-    global::name_by_label(Label3, Edit3);
-    global::name_by_label(Label4, ebSuffix);
+    global::name_by_label(command_label, ebCommand);
+    global::name_by_label(prefix_label, ebPrefix);
+    global::name_by_label(file_name_label, file_name);
+    global::name_by_label(suffix_label, ebSuffix);
 
-    BitBtn1 = make_button(this, "BitBtn1", tr("Generate"), QStyle::SP_DialogOkButton);
-    BitBtn1->setDefault(true);
-    BitBtn2 = make_button(this, "BitBtn2", tr("Cancel"), QStyle::SP_DialogCancelButton);
-    BitBtn3 = make_button(this, "BitBtn3", tr("Help"), QStyle::SP_DialogHelpButton);
-    connect(BitBtn1, &QPushButton::clicked, this, &ScriptWindow::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &ScriptWindow::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &ScriptWindow::BitBtn3Click);
+    auto* generate = make_button(this, "BitBtn1", tr("Generate"), QStyle::SP_DialogOkButton);
+    generate->setDefault(true);
+    auto* cancel = make_button(this, "BitBtn2", tr("Cancel"), QStyle::SP_DialogCancelButton);
+    auto* help = make_button(this, "BitBtn3", tr("Help"), QStyle::SP_DialogHelpButton);
+    connect(generate, &QPushButton::clicked, this, &ScriptWindow::generateClick);
+    connect(cancel, &QPushButton::clicked, this, &ScriptWindow::cancelClick);
+    connect(help, &QPushButton::clicked, this, &ScriptWindow::helpClick);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(command_label, 0, 0);
     grid->addWidget(ebCommand, 0, 1);
-    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(prefix_label, 1, 0);
     grid->addWidget(ebPrefix, 1, 1);
-    grid->addWidget(Label5, 1, 2);
-    grid->addWidget(Label3, 2, 0);
-    grid->addWidget(Edit3, 2, 1);
-    grid->addWidget(Label4, 3, 0);
+    grid->addWidget(prefix_note, 1, 2);
+    grid->addWidget(file_name_label, 2, 0);
+    grid->addWidget(file_name, 2, 1);
+    grid->addWidget(suffix_label, 3, 0);
     grid->addWidget(ebSuffix, 3, 1);
-    grid->addWidget(Label6, 3, 2);
+    grid->addWidget(suffix_note, 3, 2);
     grid->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn3);
+    buttons->addWidget(generate);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    setTabOrder(BitBtn1, BitBtn2);
-    setTabOrder(BitBtn2, BitBtn3);
-    setTabOrder(BitBtn3, ebCommand);
+    setTabOrder(generate, cancel);
+    setTabOrder(cancel, help);
+    setTabOrder(help, ebCommand);
     setTabOrder(ebCommand, ebPrefix);
-    setTabOrder(ebPrefix, Edit3);
-    setTabOrder(Edit3, ebSuffix);
+    setTabOrder(ebPrefix, file_name);
+    setTabOrder(file_name, ebSuffix);
 
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName("SaveDialog1");
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setNameFilter(global::script_file_filter);
-    SaveDialog1->setDefaultSuffix(script_file_suffix);
+    save_dialog_ = new QFileDialog(this);
+    save_dialog_->setObjectName("SaveDialog1");
+    save_dialog_->setAcceptMode(QFileDialog::AcceptSave);
+    save_dialog_->setNameFilter(global::script_file_filter);
+    save_dialog_->setDefaultSuffix(script_file_suffix);
     // This window asks about an existing file itself, once.
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, true);
+    save_dialog_->setOption(QFileDialog::DontConfirmOverwrite, true);
     resize(470, 200);
 }
 
@@ -151,9 +150,9 @@ void ScriptWindow::read_strings(ScriptStrings& strings) const {
     strings.prefix = global::to_bytes(ebPrefix->text());
 }
 
-void ScriptWindow::BitBtn1Click() {
-    SaveDialog1->selectFile(script_file_default);
-    const QString chosen = DialogSeam::current().choose_file(SaveDialog1);
+void ScriptWindow::generateClick() {
+    save_dialog_->selectFile(script_file_default);
+    const QString chosen = DialogSeam::current().choose_file(save_dialog_);
     if (chosen.isEmpty()) {
         done(global::modal_cancel);
         return;
@@ -169,11 +168,11 @@ void ScriptWindow::BitBtn1Click() {
     done(write_script(this, name, strings, entries_, 1) ? global::modal_ok : modal_refused);
 }
 
-void ScriptWindow::BitBtn2Click() {
+void ScriptWindow::cancelClick() {
     done(global::modal_cancel);
 }
 
-void ScriptWindow::BitBtn3Click() {
+void ScriptWindow::helpClick() {
     ShowHelp(help_context);
 }
 

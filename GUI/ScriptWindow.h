@@ -7,12 +7,9 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 class QFileDialog;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class ResultList;
 struct ScriptStrings;
 class zstring;
@@ -31,28 +28,17 @@ public:
     static int write_script(QWidget* owner, const zstring& name, const ScriptStrings& strings,
                             const ResultList* entries, int ask);
 
-    QLabel* Label1;
     QLineEdit* ebCommand;
-    QLabel* Label2;
     QLineEdit* ebPrefix;
-    QLabel* Label5;
-    QLabel* Label3;
-    QLineEdit* Edit3;
-    QLabel* Label4;
     QLineEdit* ebSuffix;
-    QLabel* Label6;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
-    QFileDialog* SaveDialog1;
 
 public slots:
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
+    // Asks for the script's file name and writes it.
+    void generateClick();
+    void cancelClick();
+    void helpClick();
 
 private:
+    QFileDialog* save_dialog_;
     const ResultList* entries_ = nullptr;
 };
-
-extern QPointer<ScriptWindow> frmScriptCreator;

@@ -15,43 +15,41 @@
 #include "GUI/HelpWindow.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 
-QPointer<WordListDialog> uEnhancedSearch;
-
 WordListDialog::WordListDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("uEnhancedSearch");
     setWindowTitle(tr("Enhanced Search"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-    Label1 = new QLabel(tr("&word or phrase:"), this);
-    Label1->setObjectName("Label1");
+    auto* word_label = new QLabel(tr("&word or phrase:"), this);
+    word_label->setObjectName("Label1");
     ebWord = new QLineEdit(this);
     ebWord->setObjectName("ebWord");
-    Label1->setBuddy(ebWord);
-    btnButton1 = new QPushButton(tr(">>"), this);
-    btnButton1->setObjectName("btnButton1");
-    btnButton1->setToolTip(tr("Put the word into the list"));
-    btnButton2 = new QPushButton(tr("<<"), this);
-    btnButton2->setObjectName("btnButton2");
-    btnButton2->setToolTip(tr("Take the selected word back to edit it"));
-    btnButton3 = new QPushButton(tr("&empty"), this);
-    btnButton3->setObjectName("btnButton3");
-    btnButton3->setToolTip(tr("Remove every word from the list"));
+    word_label->setBuddy(ebWord);
+    add_button_ = new QPushButton(tr(">>"), this);
+    add_button_->setObjectName("btnButton1");
+    add_button_->setToolTip(tr("Put the word into the list"));
+    take_back_button_ = new QPushButton(tr("<<"), this);
+    take_back_button_->setObjectName("btnButton2");
+    take_back_button_->setToolTip(tr("Take the selected word back to edit it"));
+    empty_button_ = new QPushButton(tr("&empty"), this);
+    empty_button_->setObjectName("btnButton3");
+    empty_button_->setToolTip(tr("Remove every word from the list"));
     lbWordList = new QListWidget(this);
     lbWordList->setObjectName("lbWordList");
     lbWordList->setAccessibleName(tr("Word list"));
 
-    RadioGroup1 = new QGroupBox(tr(" apply to articles that use "), this);
-    RadioGroup1->setObjectName("RadioGroup1");
-    ckAllWords = new QRadioButton(tr("&all of these words."), RadioGroup1);
+    auto* switches = new QGroupBox(tr(" apply to articles that use "), this);
+    switches->setObjectName("RadioGroup1");
+    ckAllWords = new QRadioButton(tr("&all of these words."), switches);
     ckAllWords->setObjectName("ckAllWords");
-    ckOneOrMore = new QRadioButton(tr("o&ne or more of these words."), RadioGroup1);
+    ckOneOrMore = new QRadioButton(tr("o&ne or more of these words."), switches);
     ckOneOrMore->setObjectName("ckOneOrMore");
     ckOneOrMore->setChecked(true);
-    ckWholeWords = new QCheckBox(tr("Match words in words"), RadioGroup1);
+    ckWholeWords = new QCheckBox(tr("Match words in words"), switches);
     ckWholeWords->setObjectName("ckWholeWords");
     ckWholeWords->setVisible(false);
-    auto* group = new QVBoxLayout(RadioGroup1);
+    auto* group = new QVBoxLayout(switches);
     group->addWidget(ckAllWords);
     group->addWidget(ckOneOrMore);
     group->addWidget(ckWholeWords);
@@ -60,15 +58,15 @@ WordListDialog::WordListDialog(QWidget* parent) : QDialog(parent) {
     btnCancel = global::glyph_button(this, "btnCancel", global::Glyph::cancel);
     btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
     btnOk->setAutoDefault(false);
-    btnButton1->setAutoDefault(false);
+    add_button_->setAutoDefault(false);
 
     auto* arrows = new QVBoxLayout;
-    arrows->addWidget(btnButton1);
-    arrows->addWidget(btnButton2);
-    arrows->addWidget(btnButton3);
+    arrows->addWidget(add_button_);
+    arrows->addWidget(take_back_button_);
+    arrows->addWidget(empty_button_);
     arrows->addStretch();
     auto* grid = new QGridLayout;
-    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(word_label, 0, 0);
     grid->addWidget(ebWord, 1, 0, Qt::AlignTop);
     grid->addLayout(arrows, 1, 1);
     grid->addWidget(lbWordList, 0, 2, 2, 1);
@@ -77,16 +75,16 @@ WordListDialog::WordListDialog(QWidget* parent) : QDialog(parent) {
     QHBoxLayout* buttons = global::button_row(btnHelp, btnOk, btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid, 1);
-    layout->addWidget(RadioGroup1);
+    layout->addWidget(switches);
     layout->addLayout(buttons);
     resize(460, 300);
 
     // Enter in the word box puts the word into the list.
-    connect(ebWord, &QLineEdit::returnPressed, this, &WordListDialog::btnButton1Click);
-    connect(btnButton1, &QPushButton::clicked, this, &WordListDialog::btnButton1Click);
-    connect(btnButton2, &QPushButton::clicked, this, &WordListDialog::btnButton2Click);
-    connect(lbWordList, &QListWidget::itemDoubleClicked, this, &WordListDialog::btnButton2Click);
-    connect(btnButton3, &QPushButton::clicked, this, &WordListDialog::btnButton3Click);
+    connect(ebWord, &QLineEdit::returnPressed, this, &WordListDialog::addWordClick);
+    connect(add_button_, &QPushButton::clicked, this, &WordListDialog::addWordClick);
+    connect(take_back_button_, &QPushButton::clicked, this, &WordListDialog::takeBackClick);
+    connect(lbWordList, &QListWidget::itemDoubleClicked, this, &WordListDialog::takeBackClick);
+    connect(empty_button_, &QPushButton::clicked, this, &WordListDialog::emptyClick);
     connect(btnOk, &QPushButton::clicked, this, [this] { done(global::modal_ok); });
     connect(btnCancel, &QPushButton::clicked, this, &WordListDialog::reject);
     connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelp(1208); });
@@ -96,14 +94,14 @@ void WordListDialog::reject() {
     done(global::modal_cancel_word_list);
 }
 
-void WordListDialog::btnButton1Click() {
+void WordListDialog::addWordClick() {
     if (ebWord->text().isEmpty())
         return;
     global::add_line(lbWordList, global::to_bytes(ebWord->text()));
     ebWord->clear();
 }
 
-void WordListDialog::btnButton2Click() {
+void WordListDialog::takeBackClick() {
     QListWidgetItem* item = lbWordList->currentItem();
     if (!item || !item->isSelected())
         return;
@@ -111,7 +109,7 @@ void WordListDialog::btnButton2Click() {
     delete item;
 }
 
-void WordListDialog::btnButton3Click() {
+void WordListDialog::emptyClick() {
     lbWordList->clear();
 }
 

@@ -6,13 +6,10 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 #include "search/ContentsLine.h"
 
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -23,13 +20,13 @@ class WordListDialog : public QDialog {
 public:
     explicit WordListDialog(QWidget* parent = nullptr);
 
-    QLabel* Label1;
     QLineEdit* ebWord;
-    QPushButton* btnButton1;
-    QPushButton* btnButton2;
-    QPushButton* btnButton3;
+    // ">>" puts the word into the list, "<<" takes the selected one back to
+    // the edit, "empty" clears the list.
+    QPushButton* AddButton() const { return add_button_; }
+    QPushButton* TakeBackButton() const { return take_back_button_; }
+    QPushButton* EmptyButton() const { return empty_button_; }
     QListWidget* lbWordList;
-    QGroupBox* RadioGroup1;
     QRadioButton* ckAllWords;
     QRadioButton* ckOneOrMore;
     QCheckBox* ckWholeWords;
@@ -45,10 +42,13 @@ public:
     zstring WordListText() const;
 
 public slots:
-    void btnButton1Click();
-    void btnButton2Click();
-    void btnButton3Click();
+    void addWordClick();
+    void takeBackClick();
+    void emptyClick();
     void reject() override;
-};
 
-extern QPointer<WordListDialog> uEnhancedSearch;
+private:
+    QPushButton* add_button_;
+    QPushButton* take_back_button_;
+    QPushButton* empty_button_;
+};

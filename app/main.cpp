@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Start-up: the shared search state, the application object, then every
-// window in its fixed order. Each window is created once, owned by the main
-// window and kept until the program ends (only the properties windows come
-// and go).
+// Start-up: the current search, the application object, the search session,
+// then every window in its fixed order, each handed what it works with. Each
+// window is created once, owned by the main window and kept until the program
+// ends (only the properties windows come and go).
 //
 // The command line: "quindle [FILE.sea]" opens the search file as Open does;
 // --version and --help answer without a display.
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     const int info = answer_info_option(argc, argv);
     if (info >= 0)
         return info;
-    current_search();
+    // Made before the first window, so it outlives them all.
+    CurrentSearch search;
     // Takes its own options (-platform, -style ...) out of argv.
     QApplication app(argc, argv);
     zstring file;
@@ -116,22 +117,26 @@ int main(int argc, char** argv) {
     // The one search session of the program; every window reaches it
     // through its constructor.
     SearchSession session;
-    MainWindow main_window(session);
-    main_window.SetRobotLog(new RunMonitorWindow(session, &main_window));
-    AboutForm = new AboutWindow(&main_window);
-    uEnhancedSearch = new WordListDialog(&main_window);
-    DirSelect = new FolderChooser(&main_window);
-    FileAttributesForm = new AttributesDialog(&main_window);
-    DateTimeForm = new DateTimeDialog(&main_window);
-    SpecialItemsForm = new NamePatternDialog(&main_window);
-    FileContentsForm = new ContentsDialog(&main_window);
-    frmScriptCreator = new ScriptWindow(&main_window);
-    frmProgress = new ProgressWindow(&main_window);
+    MainWindow main_window(session, search);
+    main_window.SetRunMonitor(new RunMonitorWindow(session, &main_window));
+    MainWindowDialogs dialogs;
+    dialogs.about = new AboutWindow(main_window.aProgramWebSite, &main_window);
+    auto* word_list = new WordListDialog(&main_window);
+    dialogs.folders = new FolderChooser(search, &main_window);
+    dialogs.attributes = new AttributesDialog(&main_window);
+    dialogs.date_time = new DateTimeDialog(&main_window);
+    dialogs.name_patterns = new NamePatternDialog(search, &main_window);
+    dialogs.contents = new ContentsDialog(search, *word_list, &main_window);
+    dialogs.script = new ScriptWindow(&main_window);
+    // Made as every window is, to be found by its object name; saving and
+    // scripting show progress windows of their own.
+    new ProgressWindow(&main_window);
+    main_window.SetDialogs(dialogs);
 
     main_window.show();
     if (!file.empty())
         main_window.OpenAtStart(file);
     const int result = QApplication::exec();
-    main_window.FormDestroy();
+    main_window.Shutdown();
     return result;
 }

@@ -46,6 +46,7 @@
 #include "engine/NodeSearchFilter.h"
 #include "engine/RunConsumer.h"
 #include "engine/SearchSession.h"
+#include "search/CurrentSearch.h"
 
 namespace {
 
@@ -157,9 +158,10 @@ int main(int argc, char** argv) {
                     static_cast<long long>(making.elapsed()));
     }
     TimedApplication app(argc, argv);
-    MainWindow window;
+    CurrentSearch search;
+    MainWindow window(default_session(), search);
     RunMonitorWindow robot(window.Session(), &window);
-    window.SetRobotLog(&robot);
+    window.SetRunMonitor(&robot);
     window.show();
     window.ShowResultsPage();
     robot.show();

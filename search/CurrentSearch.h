@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// CurrentSearch: the program's one holder of the current search
-// definition and of the flag that says it has changes not yet saved. Every
-// window reads and writes the definition through it; a search works on a copy.
-// Window thread only.
+// CurrentSearch: the holder of the current search definition and of the
+// flag that says it has changes not yet saved. The start-up makes the one of
+// the program before the first window and hands it to the windows that read
+// or write the definition; a search works on a copy. Window thread only.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,3 @@ private:
     int32_t changed_ = 0;
     SearchDefinition current_;
 };
-
-// The instance of the program, made on first use: the start-up calls it before
-// it makes the first window, so it outlives them all.
-CurrentSearch& current_search();

@@ -12,8 +12,6 @@
 #include <QRegularExpression>
 #include <QTranslator>
 
-#include "search/CurrentSearch.h"
-
 // The resources live in a static library, whose registration the linker
 // would drop unless something refers to it.
 static void register_resources() {
@@ -124,14 +122,6 @@ QString shown_text(const zstring& bytes) {
 void set_line(QListWidgetItem* item, const zstring& bytes) {
     item->setData(Qt::UserRole, QByteArray(bytes.c_str()));
     item->setText(shown_text(bytes));
-}
-
-int changed() {
-    return current_search().changed();
-}
-
-void set_changed(int value) {
-    current_search().set_changed(value);
 }
 
 QIcon icon(const char* theme_name, const char* resource) {

@@ -83,10 +83,6 @@ QListWidgetItem* add_line(QListWidget* list, const zstring& bytes, int row = -1)
 zstring line_bytes(const QListWidgetItem* item);
 void set_line(QListWidgetItem* item, const zstring& bytes);
 
-// The changed flag of the shared search state, and the shared definition.
-int changed();
-void set_changed(int value);
-
 // A theme icon when the desktop has one, else the program's own picture, else
 // the style's standard one: a button never stays blank.
 QIcon icon(const char* theme_name, const char* resource);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Windows: the main window and the filter dialogs as start-up makes them,
-// fresh for each test, with the shared search state reset and the per-user
+// fresh for each test, with a current search of their own and the per-user
 // setup folder in a temporary folder of the test's own. The program has run
 // before (a setup file is there) unless the test asks for a first start.
 #pragma once
@@ -23,6 +23,7 @@
 #include "GUI/MainWindow.h"
 #include "GUI/NamePatternDialog.h"
 #include "GUI/WordListDialog.h"
+#include "engine/SearchSession.h"
 #include "search/CurrentSearch.h"
 #include "search/ProgramSetup.h"
 
@@ -41,20 +42,26 @@ struct Windows {
                 setup.save_setup();
         }
         global::init_resources();
-        current_search().current() = SearchDefinition();
-        current_search().set_changed(0);
-        main = std::make_unique<MainWindow>();
-        AboutForm = new AboutWindow(main.get());
-        uEnhancedSearch = new WordListDialog(main.get());
-        DirSelect = new FolderChooser(main.get());
-        FileAttributesForm = new AttributesDialog(main.get());
-        DateTimeForm = new DateTimeDialog(main.get());
-        SpecialItemsForm = new NamePatternDialog(main.get());
-        FileContentsForm = new ContentsDialog(main.get());
+        main = std::make_unique<MainWindow>(default_session(), search);
+        about = new AboutWindow(main->aProgramWebSite, main.get());
+        word_list = new WordListDialog(main.get());
+        folders = new FolderChooser(search, main.get());
+        attributes = new AttributesDialog(main.get());
+        date_time = new DateTimeDialog(main.get());
+        name_patterns = new NamePatternDialog(search, main.get());
+        contents = new ContentsDialog(search, *word_list, main.get());
+        MainWindowDialogs dialogs;
+        dialogs.about = about;
+        dialogs.folders = folders;
+        dialogs.attributes = attributes;
+        dialogs.date_time = date_time;
+        dialogs.name_patterns = name_patterns;
+        dialogs.contents = contents;
+        main->SetDialogs(dialogs);
     }
     ~Windows() {
         // Nothing left to ask about when the window goes.
-        current_search().set_changed(0);
+        search.set_changed(0);
         main.reset();
     }
 
@@ -64,14 +71,24 @@ struct Windows {
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
         QTRY_VERIFY(main->lbConstraintsAvailable->count() == 6 && painted());
     }
-    bool painted() const { return SpecialItemsForm->lvSearchMasks->topLevelItemCount() > 0; }
+    bool painted() const { return name_patterns->lvSearchMasks->topLevelItemCount() > 0; }
 
-    static int changed() { return current_search().changed(); }
-    static SearchDefinition& current() { return current_search().current(); }
+    int changed() const { return search.changed(); }
+    SearchDefinition& current() { return search.current(); }
 
     QTemporaryDir config;
     QTemporaryDir state;
+    // Made before the windows, so it outlives them.
+    CurrentSearch search;
     std::unique_ptr<MainWindow> main;
+    // Children of the main window.
+    AboutWindow* about = nullptr;
+    WordListDialog* word_list = nullptr;
+    FolderChooser* folders = nullptr;
+    AttributesDialog* attributes = nullptr;
+    DateTimeDialog* date_time = nullptr;
+    NamePatternDialog* name_patterns = nullptr;
+    ContentsDialog* contents = nullptr;
 };
 
 // The visible lines of a list box.

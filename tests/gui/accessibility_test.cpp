@@ -95,15 +95,15 @@ void AccessibilityTest::init() {
     windows = std::make_unique<Windows>();
     seam = std::make_unique<SeamRecorder>();
     auto* robot = new RunMonitorWindow(default_session(), windows->main.get());
-    windows->main->SetRobotLog(robot);
-    frmScriptCreator = new ScriptWindow(windows->main.get());
-    frmProgress = new ProgressWindow(windows->main.get());
+    windows->main->SetRunMonitor(robot);
+    auto* script = new ScriptWindow(windows->main.get());
+    auto* progress = new ProgressWindow(windows->main.get());
     auto* properties = new FilePropertiesWindow(windows->main.get());
     ShowHelp(0);
     extra.clear();
     for (QWidget* w :
-         std::initializer_list<QWidget*>{robot, frmScriptCreator, frmProgress, properties,
-                                         current_help_window(), windows->main->NotSearched()})
+         std::initializer_list<QWidget*>{robot, script, progress, properties, current_help_window(),
+                                         windows->main->NotSearched()})
         extra << QPointer<QWidget>(w);
 }
 
@@ -115,8 +115,9 @@ void AccessibilityTest::cleanup() {
 }
 
 QList<QWidget*> AccessibilityTest::AllWindows() {
-    QList<QWidget*> out{windows->main.get(), AboutForm,    uEnhancedSearch,  DirSelect,
-                        FileAttributesForm,  DateTimeForm, SpecialItemsForm, FileContentsForm};
+    QList<QWidget*> out{windows->main.get(),    windows->about,      windows->word_list,
+                        windows->folders,       windows->attributes, windows->date_time,
+                        windows->name_patterns, windows->contents};
     for (const QPointer<QWidget>& w : extra)
         if (w)
             out << w.data();
@@ -155,9 +156,9 @@ void AccessibilityTest::tabVisitsTheControlsInLayoutOrder() {
     };
     windows->show();
     MainWindow* w = windows->main.get();
-    for (int page = 0; page < w->TabbedNotebook1->count(); ++page) {
-        w->TabbedNotebook1->setCurrentIndex(page);
-        check(w, w->TabbedNotebook1->tabText(page));
+    for (int page = 0; page < w->Pages()->count(); ++page) {
+        w->Pages()->setCurrentIndex(page);
+        check(w, w->Pages()->tabText(page));
     }
     for (QWidget* window : AllWindows()) {
         if (window == w)

@@ -18,9 +18,9 @@ const QString must = " <must contain> ";
 const QString must_not = " <must not contain> ";
 
 // The terms the dialog's lines collect into, as "qualifier:text".
-QStringList collected_terms() {
+QStringList collected_terms(const ContentsDialog* dialog) {
     SearchDefinition d;
-    FileContentsForm->Collect(d);
+    dialog->Collect(d);
     QStringList out;
     for (unsigned i = 0; i < d.terms().count(); ++i)
         out << QString::number(d.terms()[i].qualifier()) + ":" +
@@ -28,9 +28,9 @@ QStringList collected_terms() {
     return out;
 }
 
-void type_and_add(const QString& word) {
-    QTest::keyClicks(FileContentsForm->edContains3, word);
-    FileContentsForm->btnAdd->click();
+void type_and_add(ContentsDialog* dialog, const QString& word) {
+    QTest::keyClicks(dialog->WordEdit(), word);
+    dialog->btnAdd->click();
 }
 
 } // namespace
@@ -58,7 +58,7 @@ private:
 void ContentsDialogsTest::init() {
     windows = std::make_unique<Windows>();
     seam = std::make_unique<SeamRecorder>();
-    FileContentsForm->show();
+    windows->contents->show();
 }
 
 void ContentsDialogsTest::cleanup() {
@@ -67,68 +67,68 @@ void ContentsDialogsTest::cleanup() {
 }
 
 void ContentsDialogsTest::addMakesALineThatCollectsIntoATerm() {
-    QCOMPARE(FileContentsForm->cbAndOrNotSelection->text(), must);
-    QCOMPARE(FileContentsForm->chosen_qualifier(), 1);
-    type_and_add("report");
-    QCOMPARE(lines(FileContentsForm->lbSearchFilter), QStringList({must + "report"}));
-    QCOMPARE(FileContentsForm->edContains3->text(), QString());
-    QCOMPARE(collected_terms(), QStringList({"1:report"}));
+    QCOMPARE(windows->contents->cbAndOrNotSelection->text(), must);
+    QCOMPARE(windows->contents->chosen_qualifier(), 1);
+    type_and_add(windows->contents, "report");
+    QCOMPARE(lines(windows->contents->lbSearchFilter), QStringList({must + "report"}));
+    QCOMPARE(windows->contents->WordEdit()->text(), QString());
+    QCOMPARE(collected_terms(windows->contents), QStringList({"1:report"}));
 }
 
 void ContentsDialogsTest::addRefusesAnEmptyWord() {
-    FileContentsForm->btnAdd->click();
+    windows->contents->btnAdd->click();
     QCOMPARE(seam->messages.size(), 1);
     QCOMPARE(seam->messages[0].text, QString("Please enter in a word or phrase."));
     QCOMPARE(seam->messages[0].caption, QString("Error"));
     QCOMPARE(seam->messages[0].icon, QMessageBox::Critical);
-    QCOMPARE(FileContentsForm->lbSearchFilter->count(), 0);
+    QCOMPARE(windows->contents->lbSearchFilter->count(), 0);
 }
 
 void ContentsDialogsTest::editTakesALineBackAndAddPutsItBack() {
-    type_and_add("first");
-    FileContentsForm->rbMustNotContain->click();
-    QCOMPARE(FileContentsForm->cbAndOrNotSelection->text(), must_not);
-    type_and_add("old");
-    FileContentsForm->rbMustContain->click();
-    click_row(FileContentsForm->lbSearchFilter, 1);
-    FileContentsForm->btnEdit->click();
-    QVERIFY(FileContentsForm->rbMustNotContain->isChecked());
-    QCOMPARE(FileContentsForm->cbAndOrNotSelection->text(), must_not);
-    QCOMPARE(FileContentsForm->edContains3->text(), QString("old"));
-    QCOMPARE(lines(FileContentsForm->lbSearchFilter), QStringList({must + "first"}));
-    QCOMPARE(Windows::changed(), 1);
-    FileContentsForm->btnAdd->click();
-    QCOMPARE(collected_terms(), QStringList({"1:first", "3:old"}));
+    type_and_add(windows->contents, "first");
+    windows->contents->rbMustNotContain->click();
+    QCOMPARE(windows->contents->cbAndOrNotSelection->text(), must_not);
+    type_and_add(windows->contents, "old");
+    windows->contents->rbMustContain->click();
+    click_row(windows->contents->lbSearchFilter, 1);
+    windows->contents->btnEdit->click();
+    QVERIFY(windows->contents->rbMustNotContain->isChecked());
+    QCOMPARE(windows->contents->cbAndOrNotSelection->text(), must_not);
+    QCOMPARE(windows->contents->WordEdit()->text(), QString("old"));
+    QCOMPARE(lines(windows->contents->lbSearchFilter), QStringList({must + "first"}));
+    QCOMPARE(windows->changed(), 1);
+    windows->contents->btnAdd->click();
+    QCOMPARE(collected_terms(windows->contents), QStringList({"1:first", "3:old"}));
 }
 
 void ContentsDialogsTest::editOfAMustLineShowsItsLabel() {
-    type_and_add("alpha");
+    type_and_add(windows->contents, "alpha");
     // The box is cleared as if nothing had been chosen; Edit must fill it.
-    FileContentsForm->cbAndOrNotSelection->clear();
-    click_row(FileContentsForm->lbSearchFilter, 0);
-    double_click_row(FileContentsForm->lbSearchFilter, 0);
-    QCOMPARE(FileContentsForm->cbAndOrNotSelection->text(), must);
-    FileContentsForm->btnAdd->click();
+    windows->contents->cbAndOrNotSelection->clear();
+    click_row(windows->contents->lbSearchFilter, 0);
+    double_click_row(windows->contents->lbSearchFilter, 0);
+    QCOMPARE(windows->contents->cbAndOrNotSelection->text(), must);
+    windows->contents->btnAdd->click();
     QVERIFY(seam->messages.isEmpty());
-    QCOMPARE(collected_terms(), QStringList({"1:alpha"}));
+    QCOMPARE(collected_terms(windows->contents), QStringList({"1:alpha"}));
 }
 
 void ContentsDialogsTest::wordListTermRoundTrip() {
-    seam->on_exec = [](QDialog* dialog) {
-        if (dialog != uEnhancedSearch)
+    seam->on_exec = [this](QDialog* dialog) {
+        if (dialog != windows->word_list)
             return 9;
-        QTest::keyClicks(uEnhancedSearch->ebWord, "alpha");
-        uEnhancedSearch->btnButton1->click();
-        QTest::keyClicks(uEnhancedSearch->ebWord, "beta");
-        QTest::keyClick(uEnhancedSearch->ebWord, Qt::Key_Return);
-        uEnhancedSearch->ckAllWords->click();
-        uEnhancedSearch->btnOk->click();
-        return uEnhancedSearch->result();
+        QTest::keyClicks(windows->word_list->ebWord, "alpha");
+        windows->word_list->AddButton()->click();
+        QTest::keyClicks(windows->word_list->ebWord, "beta");
+        QTest::keyClick(windows->word_list->ebWord, Qt::Key_Return);
+        windows->word_list->ckAllWords->click();
+        windows->word_list->btnOk->click();
+        return windows->word_list->result();
     };
-    FileContentsForm->btnMoreWords->click();
-    QVERIFY(!FileContentsForm->edContains3->isEnabled());
-    QCOMPARE(FileContentsForm->edContains3->text(), QString("ENHANCE(alpha, beta)"));
-    FileContentsForm->btnAdd->click();
+    windows->contents->btnMoreWords->click();
+    QVERIFY(!windows->contents->WordEdit()->isEnabled());
+    QCOMPARE(windows->contents->WordEdit()->text(), QString("ENHANCE(alpha, beta)"));
+    windows->contents->btnAdd->click();
 
     WordList words;
     words[0] = "alpha";
@@ -136,25 +136,28 @@ void ContentsDialogsTest::wordListTermRoundTrip() {
     WordListTerm expected;
     expected.set_any_word(0);
     expected.set_words(words);
-    QCOMPARE(collected_terms(), QStringList({"1:" + QString::fromUtf8(expected.text().c_str())}));
+    QCOMPARE(collected_terms(windows->contents),
+             QStringList({"1:" + QString::fromUtf8(expected.text().c_str())}));
     QVERIFY(expected.text().find("\v-", 0) >= 0);
-    QCOMPARE(lines(FileContentsForm->lbSearchFilter), QStringList({must + "ENHANCE(alpha, beta)"}));
+    QCOMPARE(lines(windows->contents->lbSearchFilter),
+             QStringList({must + "ENHANCE(alpha, beta)"}));
 
     // Edit opens the word list again with the words and the switch.
-    seam->on_exec = [](QDialog*) {
+    seam->on_exec = [this](QDialog*) {
         [&] {
-            QCOMPARE(lines(uEnhancedSearch->lbWordList), QStringList({"alpha", "beta"}));
-            QVERIFY(uEnhancedSearch->ckAllWords->isChecked());
+            QCOMPARE(lines(windows->word_list->lbWordList), QStringList({"alpha", "beta"}));
+            QVERIFY(windows->word_list->ckAllWords->isChecked());
         }();
-        uEnhancedSearch->btnOk->click();
-        return uEnhancedSearch->result();
+        windows->word_list->btnOk->click();
+        return windows->word_list->result();
     };
-    click_row(FileContentsForm->lbSearchFilter, 0);
-    FileContentsForm->btnEdit->click();
+    click_row(windows->contents->lbSearchFilter, 0);
+    windows->contents->btnEdit->click();
     QCOMPARE(seam->modal_runs.size(), 2);
-    QCOMPARE(FileContentsForm->lbSearchFilter->count(), 0);
-    FileContentsForm->btnAdd->click();
-    QCOMPARE(collected_terms(), QStringList({"1:" + QString::fromUtf8(expected.text().c_str())}));
+    QCOMPARE(windows->contents->lbSearchFilter->count(), 0);
+    windows->contents->btnAdd->click();
+    QCOMPARE(collected_terms(windows->contents),
+             QStringList({"1:" + QString::fromUtf8(expected.text().c_str())}));
 }
 
 void ContentsDialogsTest::cancelledWordListLeavesTheTextAfterTheLabel() {
@@ -166,68 +169,69 @@ void ContentsDialogsTest::cancelledWordListLeavesTheTextAfterTheLabel() {
     terms[0].set(qualifier_must_not, list.text(), 0);
     SearchDefinition d;
     d.set_terms(terms);
-    FileContentsForm->Apply(d);
+    windows->contents->Apply(d);
 
-    seam->on_exec = [](QDialog*) {
-        uEnhancedSearch->btnCancel->click();
-        return uEnhancedSearch->result();
+    seam->on_exec = [this](QDialog*) {
+        windows->word_list->btnCancel->click();
+        return windows->word_list->result();
     };
-    click_row(FileContentsForm->lbSearchFilter, 0);
-    FileContentsForm->btnEdit->click();
+    click_row(windows->contents->lbSearchFilter, 0);
+    windows->contents->btnEdit->click();
     QCOMPARE(seam->modal_runs.size(), 1);
-    QCOMPARE(uEnhancedSearch->result(), 2);
-    QVERIFY(FileContentsForm->rbMustNotContain->isChecked());
-    QVERIFY(!FileContentsForm->edContains3->isEnabled());
-    QCOMPARE(FileContentsForm->edContains3->text(), QString("ENHANCE(alpha)"));
-    FileContentsForm->btnAdd->click();
-    QCOMPARE(collected_terms(), QStringList({"3:" + QString::fromUtf8(list.text().c_str())}));
+    QCOMPARE(windows->word_list->result(), 2);
+    QVERIFY(windows->contents->rbMustNotContain->isChecked());
+    QVERIFY(!windows->contents->WordEdit()->isEnabled());
+    QCOMPARE(windows->contents->WordEdit()->text(), QString("ENHANCE(alpha)"));
+    windows->contents->btnAdd->click();
+    QCOMPARE(collected_terms(windows->contents),
+             QStringList({"3:" + QString::fromUtf8(list.text().c_str())}));
 }
 
 void ContentsDialogsTest::wordListButtons() {
-    WordListDialog* e = uEnhancedSearch;
+    WordListDialog* e = windows->word_list;
     e->show();
-    e->btnButton1->click();
+    e->AddButton()->click();
     QCOMPARE(e->lbWordList->count(), 0);
     for (const char* word : {"one", "two"}) {
         QTest::keyClicks(e->ebWord, word);
-        e->btnButton1->click();
+        e->AddButton()->click();
     }
-    e->btnButton2->click();
+    e->TakeBackButton()->click();
     QCOMPARE(e->lbWordList->count(), 2);
     click_row(e->lbWordList, 0);
-    e->btnButton2->click();
+    e->TakeBackButton()->click();
     QCOMPARE(e->ebWord->text(), QString("one"));
     QCOMPARE(lines(e->lbWordList), QStringList({"two"}));
-    e->btnButton3->click();
+    e->EmptyButton()->click();
     QCOMPARE(e->lbWordList->count(), 0);
     QCOMPARE(e->WordListText(), zstring());
     QVERIFY(!e->ckWholeWords->isVisible());
 }
 
 void ContentsDialogsTest::deleteNeedsASelection() {
-    type_and_add("a");
-    type_and_add("b");
-    FileContentsForm->lbSearchFilter->clearSelection();
-    FileContentsForm->btnDelete->click();
-    QCOMPARE(FileContentsForm->lbSearchFilter->count(), 2);
-    click_row(FileContentsForm->lbSearchFilter, 0);
-    FileContentsForm->btnDelete->click();
-    QCOMPARE(collected_terms(), QStringList({"1:b"}));
-    FileContentsForm->btnEmpty->click();
-    QVERIFY(collected_terms().isEmpty());
+    type_and_add(windows->contents, "a");
+    type_and_add(windows->contents, "b");
+    windows->contents->lbSearchFilter->clearSelection();
+    windows->contents->btnDelete->click();
+    QCOMPARE(windows->contents->lbSearchFilter->count(), 2);
+    click_row(windows->contents->lbSearchFilter, 0);
+    windows->contents->btnDelete->click();
+    QCOMPARE(collected_terms(windows->contents), QStringList({"1:b"}));
+    windows->contents->btnEmpty->click();
+    QVERIFY(collected_terms(windows->contents).isEmpty());
 }
 
 void ContentsDialogsTest::applyShowsTheDefinitionsTerms() {
-    type_and_add("gone");
+    type_and_add(windows->contents, "gone");
     TermList terms;
     terms[0].set(qualifier_must_not, "memo", 0);
     terms[1].set(qualifier_can, "a>b", 0);
     SearchDefinition d;
     d.set_terms(terms);
-    FileContentsForm->Apply(d);
-    QCOMPARE(lines(FileContentsForm->lbSearchFilter),
+    windows->contents->Apply(d);
+    QCOMPARE(lines(windows->contents->lbSearchFilter),
              QStringList({must_not + "memo", " <can contain> a>b"}));
-    QCOMPARE(collected_terms(), QStringList({"3:memo", "2:a>b"}));
+    QCOMPARE(collected_terms(windows->contents), QStringList({"3:memo", "2:a>b"}));
 }
 
 QTEST_MAIN(ContentsDialogsTest)

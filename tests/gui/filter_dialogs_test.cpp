@@ -16,9 +16,9 @@
 
 namespace {
 
-FileAttributes collected() {
+FileAttributes collected(const AttributesDialog* dialog) {
     FileAttributes a;
-    FileAttributesForm->Collect(a);
+    dialog->Collect(a);
     return a;
 }
 
@@ -96,7 +96,7 @@ void FilterDialogsTest::attributeChoicesCollect() {
     QFETCH(QString, selected);
     QFETCH(QString, mode);
     QFETCH(bool, valid);
-    AttributesDialog* f = FileAttributesForm;
+    AttributesDialog* f = windows->attributes;
     f->show();
     for (QChar step : steps) {
         switch (step.toLatin1()) {
@@ -122,7 +122,7 @@ void FilterDialogsTest::attributeChoicesCollect() {
     }
     f->btnOk->click();
     QCOMPARE(f->result(), 1);
-    const FileAttributes a = collected();
+    const FileAttributes a = collected(windows->attributes);
     QCOMPARE(QString(a.selected().c_str()), selected);
     QCOMPARE(QString(a.mode().c_str()), mode);
     zstring message;
@@ -132,7 +132,7 @@ void FilterDialogsTest::attributeChoicesCollect() {
 }
 
 void FilterDialogsTest::attributesApplyAndCancelKeepsChanges() {
-    AttributesDialog* f = FileAttributesForm;
+    AttributesDialog* f = windows->attributes;
     f->Apply(FileAttributes("..+.+.....", "+........."));
     QVERIFY(f->ckIncludeSystemFiles->isChecked() && f->ckIncludeArchiveFiles->isChecked());
     QVERIFY(!f->ckIncludeReadOnlyFiles->isChecked() && !f->ckIncludeNormalFiles->isChecked() &&
@@ -142,11 +142,11 @@ void FilterDialogsTest::attributesApplyAndCancelKeepsChanges() {
     f->btnIncludeAll->click();
     f->btnCancel->click();
     QCOMPARE(f->result(), 9);
-    QCOMPARE(QString(collected().selected().c_str()), QString("+++++....."));
+    QCOMPARE(QString(collected(windows->attributes).selected().c_str()), QString("+++++....."));
 }
 
 void FilterDialogsTest::dateCollectTakesTheRuleOnlyWithTheDateFilter() {
-    DateTimeDialog* f = DateTimeForm;
+    DateTimeDialog* f = windows->date_time;
     f->dtDate->setDate(QDate(2001, 4, 21));
     f->dtTime->setTime(QTime(10, 0, 5));
     SearchDefinition d;
@@ -165,7 +165,7 @@ void FilterDialogsTest::dateCollectTakesTheRuleOnlyWithTheDateFilter() {
 }
 
 void FilterDialogsTest::dateApply() {
-    DateTimeDialog* f = DateTimeForm;
+    DateTimeDialog* f = windows->date_time;
     QCOMPARE(f->dtDate->date(), QDate(1999, 10, 19));
     QCOMPARE(f->dtTime->time(), QTime(9, 56, 27));
     QVERIFY(f->ckBefore->isChecked());
@@ -211,9 +211,9 @@ void FilterDialogsTest::pickersReadAndShow() {
 }
 
 void FilterDialogsTest::specialItemsStartWithTheBuiltInMasks() {
-    QCOMPARE(mask_texts(SpecialItemsForm->mask_list()), built_in);
-    QCOMPARE(rows(SpecialItemsForm->lvSearchMasks).first(), QString("*.EXE"));
-    QCOMPARE(SpecialItemsForm->edMask->text(), QString("*.TXT"));
+    QCOMPARE(mask_texts(windows->name_patterns->mask_list()), built_in);
+    QCOMPARE(rows(windows->name_patterns->lvSearchMasks).first(), QString("*.EXE"));
+    QCOMPARE(windows->name_patterns->edMask->text(), QString("*.TXT"));
 }
 
 void FilterDialogsTest::addItem_data() {
@@ -232,7 +232,7 @@ void FilterDialogsTest::addItem_data() {
 void FilterDialogsTest::addItem() {
     QFETCH(QString, text);
     QFETCH(QString, message);
-    NamePatternDialog* f = SpecialItemsForm;
+    NamePatternDialog* f = windows->name_patterns;
     f->show();
     f->edMask->setText(text);
     f->btnAddMask->click();
@@ -241,7 +241,7 @@ void FilterDialogsTest::addItem() {
         QCOMPARE(f->edMask->text(), QString());
         QCOMPARE(rows(f->lvSearchMasks).last(), text);
         QCOMPARE(mask_texts(f->mask_list()), QStringList(built_in) << text + "+");
-        QCOMPARE(Windows::changed(), 1);
+        QCOMPARE(windows->changed(), 1);
         SearchDefinition d;
         f->Collect(d);
         QCOMPARE(mask_texts(d.masks()), mask_texts(f->mask_list()));
@@ -255,7 +255,7 @@ void FilterDialogsTest::addItem() {
 }
 
 void FilterDialogsTest::rowsStayLinkedToTheirMasks() {
-    NamePatternDialog* f = SpecialItemsForm;
+    NamePatternDialog* f = windows->name_patterns;
     f->show();
     SearchDefinition d;
     MaskList three;
@@ -287,7 +287,7 @@ void FilterDialogsTest::rowsStayLinkedToTheirMasks() {
 }
 
 void FilterDialogsTest::restoreOriginalAndLastUsed() {
-    NamePatternDialog* f = SpecialItemsForm;
+    NamePatternDialog* f = windows->name_patterns;
     f->show();
     f->btnRestoreDefaults->click();
     QCOMPARE(mask_texts(f->mask_list()), built_in);
@@ -307,13 +307,13 @@ void FilterDialogsTest::restoreOriginalAndLastUsed() {
 }
 
 void FilterDialogsTest::onlyMatchingKeepsARejectAllMaskLast() {
-    NamePatternDialog* f = SpecialItemsForm;
+    NamePatternDialog* f = windows->name_patterns;
     f->show();
     QVERIFY(!f->cbOnlyMatching->isChecked());
     f->cbOnlyMatching->click();
     QCOMPARE(mask_texts(f->mask_list()), QStringList(built_in) << "*-");
     QCOMPARE(rows(f->lvSearchMasks).last(), QString("*"));
-    QCOMPARE(Windows::changed(), 1);
+    QCOMPARE(windows->changed(), 1);
     // New items go before it, so they are tried before it.
     f->edMask->setText("*.h");
     f->btnAddMask->click();

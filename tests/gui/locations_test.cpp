@@ -17,9 +17,9 @@
 namespace {
 
 // The shared list as "path:status" texts, to compare with the rows.
-QStringList shared_list() {
+QStringList shared_list(Windows& windows) {
     QStringList out;
-    const LocationList& list = Windows::current().locations();
+    const LocationList& list = windows.current().locations();
     for (unsigned i = 0; i < list.count(); ++i)
         out << QString::fromUtf8(list[i].path().c_str()) + ":" + QString::number(list[i].status());
     return out;
@@ -45,7 +45,7 @@ private slots:
 
 private:
     void add(const QString& text) {
-        w->edLocation2->setText(text);
+        w->LocationEdit()->setText(text);
         w->btnInclude->click();
     }
 
@@ -60,7 +60,7 @@ void LocationsTest::init() {
     seam = std::make_unique<SeamRecorder>();
     windows->show();
     w = windows->main.get();
-    w->TabbedNotebook1->setCurrentIndex(1);
+    w->Pages()->setCurrentIndex(1);
     root = windows->config.filePath("tree");
     for (const char* sub : {"A", "B", "C", "Temp", "TEMP"})
         QVERIFY(QDir().mkpath(root + "/" + sub));
@@ -97,24 +97,24 @@ void LocationsTest::refusals() {
     QCOMPARE(seam->messages[0].text, message);
     QCOMPARE(seam->messages[0].caption, QString("Error"));
     QCOMPARE(seam->messages[0].icon, QMessageBox::Critical);
-    QCOMPARE(w->edLocation2->text(), text);
+    QCOMPARE(w->LocationEdit()->text(), text);
     QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
-    QVERIFY(shared_list().isEmpty());
+    QVERIFY(shared_list(*windows).isEmpty());
 }
 
 void LocationsTest::foldersDifferingInCaseAreTwoLocations() {
     add(root + "/Temp");
-    QCOMPARE(w->edLocation2->text(), QString());
+    QCOMPARE(w->LocationEdit()->text(), QString());
     add(root + "/TEMP");
-    QCOMPARE(w->edLocation2->text(), QString());
+    QCOMPARE(w->LocationEdit()->text(), QString());
     // The same folder again, also with a trailing "/": cleared, not added.
     for (const QString& again : {root + "/Temp", root + "/TEMP/"}) {
         add(again);
-        QCOMPARE(w->edLocation2->text(), QString());
+        QCOMPARE(w->LocationEdit()->text(), QString());
     }
     QVERIFY(seam->messages.isEmpty());
     QCOMPARE(rows(w->lvSearchPaths), QStringList({root + "/Temp", root + "/TEMP"}));
-    QCOMPARE(shared_list(), QStringList({root + "/Temp:0", root + "/TEMP:0"}));
+    QCOMPARE(shared_list(*windows), QStringList({root + "/Temp:0", root + "/TEMP:0"}));
 }
 
 void LocationsTest::fileGoesToTheNamePatternsOnOk() {
@@ -131,25 +131,26 @@ void LocationsTest::fileGoesToTheNamePatternsOnOk() {
         QCOMPARE(seam->messages[round].caption, QString("Notice"));
         QCOMPARE(seam->messages[round].icon, QMessageBox::Information);
         QCOMPARE(seam->messages[round].buttons, QMessageBox::Ok | QMessageBox::Cancel);
-        QCOMPARE(w->edLocation2->text(), file);
+        QCOMPARE(w->LocationEdit()->text(), file);
         QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
-        QCOMPARE(SpecialItemsForm->mask_list().count(), round == 0 ? 10u : 11u);
+        QCOMPARE(windows->name_patterns->mask_list().count(), round == 0 ? 10u : 11u);
     }
     // The name, which a mask can match; never the whole path.
-    QCOMPARE(SpecialItemsForm->lvSearchMasks->topLevelItem(10)->text(0), QString("notes.txt"));
-    QCOMPARE(SpecialItemsForm->mask_list()[10].status(), status_include);
+    QCOMPARE(windows->name_patterns->lvSearchMasks->topLevelItem(10)->text(0),
+             QString("notes.txt"));
+    QCOMPARE(windows->name_patterns->mask_list()[10].status(), status_include);
 }
 
 void LocationsTest::deleteAndStatusKeepRowsAndListInStep() {
     for (const char* sub : {"/A", "/B", "/C"})
         add(root + sub);
-    QCOMPARE(Windows::changed(), 1);
+    QCOMPARE(windows->changed(), 1);
     click_row(w->lvSearchPaths, 1);
     w->btnDeletePath->click();
     click_row(w->lvSearchPaths, 1);
     w->ckPathExclude->click();
     QCOMPARE(rows(w->lvSearchPaths), QStringList({root + "/A", root + "/C"}));
-    QCOMPARE(shared_list(), QStringList({root + "/A:0", root + "/C:1"}));
+    QCOMPARE(shared_list(*windows), QStringList({root + "/A:0", root + "/C:1"}));
     click_row(w->lvSearchPaths, 0);
     QVERIFY(w->ckPathInclude->isChecked());
     click_row(w->lvSearchPaths, 1);
@@ -157,16 +158,16 @@ void LocationsTest::deleteAndStatusKeepRowsAndListInStep() {
     // With no row selected the radios act on nothing.
     w->lvSearchPaths->clearSelection();
     w->ckPathInclude->click();
-    QCOMPARE(shared_list(), QStringList({root + "/A:0", root + "/C:1"}));
+    QCOMPARE(shared_list(*windows), QStringList({root + "/A:0", root + "/C:1"}));
 }
 
 void LocationsTest::doubleClickTurnsTheStatusOver() {
     add(root + "/A");
     double_click_row(w->lvSearchPaths, 0);
-    QCOMPARE(shared_list(), QStringList({root + "/A:1"}));
+    QCOMPARE(shared_list(*windows), QStringList({root + "/A:1"}));
     QVERIFY(w->ckPathExclude->isChecked());
     double_click_row(w->lvSearchPaths, 0);
-    QCOMPARE(shared_list(), QStringList({root + "/A:0"}));
+    QCOMPARE(shared_list(*windows), QStringList({root + "/A:0"}));
     QVERIFY(w->ckPathInclude->isChecked());
 }
 
@@ -178,10 +179,10 @@ void LocationsTest::excludeWithSubFoldersIsStoredAndShown() {
     w->rbExcludeBelow->click();
     // An exclude location (what a reader without the extension sees) and
     // the folder excluded below.
-    QCOMPARE(shared_list(), QStringList({root + ":0", root + "/A:1", root + "/B:0"}));
+    QCOMPARE(shared_list(*windows), QStringList({root + ":0", root + "/A:1", root + "/B:0"}));
     const zstring a(QFile::encodeName(root + "/A").constData());
-    QVERIFY(Windows::current().excludes_below(a));
-    QCOMPARE(Windows::changed(), 1);
+    QVERIFY(windows->current().excludes_below(a));
+    QCOMPARE(windows->changed(), 1);
     click_row(w->lvSearchPaths, 0);
     QVERIFY(w->ckPathInclude->isChecked());
     click_row(w->lvSearchPaths, 1);
@@ -192,21 +193,21 @@ void LocationsTest::excludeWithSubFoldersIsStoredAndShown() {
     w->GatherDefinition(saved);
     QVERIFY(saved.excludes_below(a));
     w->btnEmptyPathsClick();
-    QCOMPARE(Windows::current().extensions().count(), 0u);
+    QCOMPARE(windows->current().extensions().count(), 0u);
     w->ShowDefinition(saved);
     click_row(w->lvSearchPaths, 1);
     QVERIFY(w->rbExcludeBelow->isChecked());
 
     // Exclude alone, a double click (to include) and Delete drop the extension.
     w->ckPathExclude->click();
-    QVERIFY(!Windows::current().excludes_below(a));
+    QVERIFY(!windows->current().excludes_below(a));
     w->rbExcludeBelow->click();
     double_click_row(w->lvSearchPaths, 1);
-    QCOMPARE(shared_list()[1], root + "/A:0");
-    QVERIFY(!Windows::current().excludes_below(a));
+    QCOMPARE(shared_list(*windows)[1], root + "/A:0");
+    QVERIFY(!windows->current().excludes_below(a));
     w->rbExcludeBelow->click();
     w->btnDeletePath->click();
-    QCOMPARE(Windows::current().extensions().count(), 0u);
+    QCOMPARE(windows->current().extensions().count(), 0u);
 }
 
 void LocationsTest::noRuleOfTheSearchFileWorksUnseen() {
@@ -222,7 +223,7 @@ void LocationsTest::noRuleOfTheSearchFileWorksUnseen() {
     d.set_skip_folders(skip);
     d.set_one_file_system(true);
     w->ShowDefinition(d);
-    QCOMPARE(shared_list(), QStringList({root + ":0", root + "/A:1"}));
+    QCOMPARE(shared_list(*windows), QStringList({root + ":0", root + "/A:1"}));
     click_row(w->lvSearchPaths, 1);
     QVERIFY(w->rbExcludeBelow->isChecked());
     QVERIFY(!w->stWalkRules->isHidden());
@@ -237,34 +238,34 @@ void LocationsTest::noRuleOfTheSearchFileWorksUnseen() {
 void LocationsTest::emptyDoesNotMarkTheSearchChanged() {
     add(root + "/A");
     add(root + "/B");
-    current_search().set_changed(0);
+    windows->search.set_changed(0);
     w->btnEmptyPaths->click();
     QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
-    QVERIFY(shared_list().isEmpty());
-    QCOMPARE(Windows::changed(), 0);
+    QVERIFY(shared_list(*windows).isEmpty());
+    QCOMPARE(windows->changed(), 0);
     QVERIFY(w->close());
     QVERIFY(seam->messages.isEmpty());
 }
 
 void LocationsTest::browseFillsTheLocationOnOkOnly() {
-    w->edLocation2->setText("typed");
-    DirSelect->SetCurrentFolder(root + "/B");
-    seam->on_exec = [](QDialog*) {
-        DirSelect->btnCancel->click();
-        return DirSelect->result();
+    w->LocationEdit()->setText("typed");
+    windows->folders->SetCurrentFolder(root + "/B");
+    seam->on_exec = [this](QDialog*) {
+        windows->folders->btnCancel->click();
+        return windows->folders->result();
     };
     w->btnBrowseDirs->click();
-    QCOMPARE(w->edLocation2->text(), QString("typed"));
-    QCOMPARE(Windows::changed(), 0);
+    QCOMPARE(w->LocationEdit()->text(), QString("typed"));
+    QCOMPARE(windows->changed(), 0);
 
-    seam->on_exec = [](QDialog*) {
-        DirSelect->btnOk->click();
-        return DirSelect->result();
+    seam->on_exec = [this](QDialog*) {
+        windows->folders->btnOk->click();
+        return windows->folders->result();
     };
     w->btnBrowseDirs->click();
-    QCOMPARE(w->edLocation2->text(), root + "/B");
+    QCOMPARE(w->LocationEdit()->text(), root + "/B");
     // Confirming the dialog marks the search changed, even before "Add".
-    QCOMPARE(Windows::changed(), 1);
+    QCOMPARE(windows->changed(), 1);
     QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
 }
 

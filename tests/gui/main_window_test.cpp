@@ -79,19 +79,19 @@ void MainWindowTest::freshStartAsksNothing() {
     SeamRecorder seam;
     windows.show();
     MainWindow* w = windows.main.get();
-    QCOMPARE(w->TabbedNotebook1->currentIndex(), 0);
+    QCOMPARE(w->Pages()->currentIndex(), 0);
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
     QCOMPARE(rows(w->lvSearchPaths), QStringList({QDir::homePath()}));
-    QCOMPARE(Windows::current().locations().count(), 1u);
-    QCOMPARE(Windows::current().locations()[0].status(), status_include);
-    QCOMPARE(w->edLocation2->text(), QString());
+    QCOMPARE(windows.current().locations().count(), 1u);
+    QCOMPARE(windows.current().locations()[0].status(), status_include);
+    QCOMPARE(w->LocationEdit()->text(), QString());
     zstring message;
     DefinitionFilter* filter = w->MakeSearchFilter(message);
     QCOMPARE(QString(message.c_str()), QString());
     delete filter;
     QCOMPARE(lines(w->lbConstraintsAvailable),
              QStringList({all_files, text_only, by_attribute, by_date, by_contents, by_name}));
-    QCOMPARE(Windows::changed(), 0);
+    QCOMPARE(windows.changed(), 0);
     QVERIFY(w->close());
     QVERIFY(seam.messages.isEmpty());
 }
@@ -103,14 +103,14 @@ void MainWindowTest::newSearchThenAttributesRuns() {
     SeamRecorder seam;
     windows.show();
     MainWindow* w = windows.main.get();
-    FileAttributesForm->btnExcludeAllClick();
+    windows.attributes->btnExcludeAllClick();
     w->aFileNew->trigger();
     for (QCheckBox* box :
-         {FileAttributesForm->ckIncludeReadOnlyFiles, FileAttributesForm->ckIncludeArchiveFiles,
-          FileAttributesForm->ckIncludeHiddenFiles, FileAttributesForm->ckIncludeSystemFiles,
-          FileAttributesForm->ckIncludeNormalFiles})
+         {windows.attributes->ckIncludeReadOnlyFiles, windows.attributes->ckIncludeArchiveFiles,
+          windows.attributes->ckIncludeHiddenFiles, windows.attributes->ckIncludeSystemFiles,
+          windows.attributes->ckIncludeNormalFiles})
         QVERIFY(box->isChecked());
-    QVERIFY(FileAttributesForm->btnOR->isChecked());
+    QVERIFY(windows.attributes->btnOR->isChecked());
     w->lbConstraintsAvailable->setCurrentRow(filter_index(FilterKind::attributes));
     w->btnAddConstraint->click();
     w->AddLocation(Location(status_include, zstring(QFile::encodeName(QDir::homePath()))));
@@ -125,8 +125,8 @@ void MainWindowTest::newSearchThenAttributesRuns() {
     chosen.set_filters(used);
     chosen.set_attributes(FileAttributes("...+......", ".........."));
     w->ShowDefinition(chosen);
-    QVERIFY(FileAttributesForm->ckIncludeHiddenFiles->isChecked());
-    QVERIFY(!FileAttributesForm->ckIncludeArchiveFiles->isChecked());
+    QVERIFY(windows.attributes->ckIncludeHiddenFiles->isChecked());
+    QVERIFY(!windows.attributes->ckIncludeArchiveFiles->isChecked());
 }
 
 // A search that cannot run is refused before the page changes.
@@ -135,11 +135,11 @@ void MainWindowTest::aRefusedSearchLeavesThePage() {
     SeamRecorder seam;
     windows.show();
     MainWindow* w = windows.main.get();
-    w->TabbedNotebook1->setCurrentIndex(1);
+    w->Pages()->setCurrentIndex(1);
     QCOMPARE(w->StartSearch(), 0);
     QCOMPARE(seam.messages.size(), 1);
     QCOMPARE(seam.messages[0].text, QString("No search directories selected."));
-    QCOMPARE(w->TabbedNotebook1->currentIndex(), 1);
+    QCOMPARE(w->Pages()->currentIndex(), 1);
 }
 
 void MainWindowTest::newSearchLeavesOneFilter() {
@@ -147,14 +147,13 @@ void MainWindowTest::newSearchLeavesOneFilter() {
     SeamRecorder seam;
     windows.show();
     MainWindow* w = windows.main.get();
-    w->TabbedNotebook1->setCurrentIndex(2);
+    w->Pages()->setCurrentIndex(2);
     w->aFileNew->trigger();
     QVERIFY(seam.messages.isEmpty());
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
-    QCOMPARE(global::line_bytes(w->lbConstraintsUsed->item(0)),
-             filter_entry(FilterKind::all_files));
-    QCOMPARE(w->TabbedNotebook1->currentIndex(), 0);
-    QCOMPARE(Windows::changed(), 0);
+    QCOMPARE(global::line_bytes(w->lbConstraintsUsed->item(0)), filter_entry(FilterKind::all_files));
+    QCOMPARE(w->Pages()->currentIndex(), 0);
+    QCOMPARE(windows.changed(), 0);
 }
 
 void MainWindowTest::addingFiltersFollowsTheUsedListRules_data() {
@@ -198,17 +197,17 @@ void MainWindowTest::addingFiltersFollowsTheUsedListRules() {
     MainWindow* w = windows.main.get();
     for (int kind : before)
         global::add_line(w->lbConstraintsUsed, filter_entry(static_cast<FilterKind>(kind)));
-    Windows::current().set_scan(scan_before);
-    Windows::current().set_locations(LocationList());
-    current_search().set_changed(0);
+    windows.current().set_scan(scan_before);
+    windows.current().set_locations(LocationList());
+    windows.search.set_changed(0);
 
     click_row(w->lbConstraintsAvailable, added);
     QVERIFY(w->btnHelpOnSelectedFilter->isVisible());
     w->btnAddConstraint->click();
 
     QCOMPARE(lines(w->lbConstraintsUsed), after);
-    QCOMPARE(Windows::current().scan_enabled(), scan_after);
-    QCOMPARE(Windows::changed(), changed);
+    QCOMPARE(windows.current().scan_enabled(), scan_after);
+    QCOMPARE(windows.changed(), changed);
     if (selected != -2)
         QCOMPARE(w->lbConstraintsUsed->currentRow(), selected);
 }
@@ -229,14 +228,14 @@ void MainWindowTest::contentsAreSearchedWhateverTheFilterHistory() {
         click_row(w->lbConstraintsAvailable, filter_index(kind));
         w->btnAddConstraint->click();
     }
-    QVERIFY(!Windows::current().scan_enabled());
+    QVERIFY(!windows.current().scan_enabled());
     click_row(w->lbConstraintsUsed, 0);
     w->btnDeleteConstraint->click();
     click_row(w->lbConstraintsAvailable, filter_index(FilterKind::contents));
     w->btnAddConstraint->click();
-    FileContentsForm->rbMustContain->click();
-    QTest::keyClicks(FileContentsForm->edContains3, "alpha");
-    FileContentsForm->btnAdd->click();
+    windows.contents->rbMustContain->click();
+    QTest::keyClicks(windows.contents->WordEdit(), "alpha");
+    windows.contents->btnAdd->click();
     w->AddLocation(Location(status_include, zstring(QFile::encodeName(root).constData())));
     zstring message;
     std::unique_ptr<DefinitionFilter> filter(w->MakeSearchFilter(message));
@@ -273,13 +272,13 @@ void MainWindowTest::deletingTheLastFilterDisablesModify() {
     windows.show();
     MainWindow* w = windows.main.get();
     add_filters(w, {2});
-    current_search().set_changed(0);
+    windows.search.set_changed(0);
     click_row(w->lbConstraintsUsed, 0);
     QVERIFY(w->btnEditAttributes->isEnabled());
     double_click_row(w->lbConstraintsUsed, 0);
     QCOMPARE(w->lbConstraintsUsed->count(), 0);
     QVERIFY(!w->btnEditAttributes->isEnabled());
-    QCOMPARE(Windows::changed(), 1);
+    QCOMPARE(windows.changed(), 1);
 }
 
 void MainWindowTest::keysAddModifyAndRemoveFilters() {
@@ -296,7 +295,7 @@ void MainWindowTest::keysAddModifyAndRemoveFilters() {
     w->lbConstraintsUsed->setFocus();
     w->lbConstraintsUsed->setCurrentRow(1);
     QTest::keyClick(w->lbConstraintsUsed, Qt::Key_Return);
-    QCOMPARE(seam.modal_runs, QList<QDialog*>({DateTimeForm}));
+    QCOMPARE(seam.modal_runs, QList<QDialog*>({windows.date_time}));
     QTest::keyClick(w->lbConstraintsUsed, Qt::Key_Delete);
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_attribute}));
 }
@@ -308,8 +307,8 @@ void MainWindowTest::modifyOpensTheDialogOfTheKind() {
     MainWindow* w = windows.main.get();
     add_filters(w, {2, 3, 4, 5});
     // After the adds the list reads: attribute, date, contents, name.
-    const QList<QDialog*> by_row = {FileAttributesForm, DateTimeForm, FileContentsForm,
-                                    SpecialItemsForm};
+    const QList<QDialog*> by_row = {windows.attributes, windows.date_time, windows.contents,
+                                    windows.name_patterns};
     for (int row = 0; row < 4; ++row) {
         click_row(w->lbConstraintsUsed, row);
         w->btnEditAttributes->click();
@@ -319,7 +318,7 @@ void MainWindowTest::modifyOpensTheDialogOfTheKind() {
     const QRect r = w->lbConstraintsUsed->visualItemRect(w->lbConstraintsUsed->item(2));
     QTest::mouseClick(w->lbConstraintsUsed->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseRelease(w->lbConstraintsUsed->viewport(), Qt::RightButton, {}, r.center());
-    QCOMPARE(seam.modal_runs.last(), FileContentsForm);
+    QCOMPARE(seam.modal_runs.last(), windows.contents);
 }
 
 void MainWindowTest::cancellingNamePatternsRestoresTheBuiltInMasks() {
@@ -329,25 +328,25 @@ void MainWindowTest::cancellingNamePatternsRestoresTheBuiltInMasks() {
     MainWindow* w = windows.main.get();
     add_filters(w, {5});
     click_row(w->lbConstraintsUsed, 0);
-    seam.on_exec = [](QDialog*) {
-        SpecialItemsForm->edMask->setText("README.TXT");
-        SpecialItemsForm->btnAddMask->click();
-        SpecialItemsForm->btnCancel->click();
-        return SpecialItemsForm->result();
+    seam.on_exec = [&windows](QDialog*) {
+        windows.name_patterns->edMask->setText("README.TXT");
+        windows.name_patterns->btnAddMask->click();
+        windows.name_patterns->btnCancel->click();
+        return windows.name_patterns->result();
     };
     w->btnEditAttributes->click();
-    QCOMPARE(SpecialItemsForm->mask_list().count(), 10u);
-    QCOMPARE(SpecialItemsForm->lvSearchMasks->topLevelItem(0)->text(0), QString("*.EXE"));
+    QCOMPARE(windows.name_patterns->mask_list().count(), 10u);
+    QCOMPARE(windows.name_patterns->lvSearchMasks->topLevelItem(0)->text(0), QString("*.EXE"));
 
     // OK keeps the edit.
-    seam.on_exec = [](QDialog*) {
-        SpecialItemsForm->edMask->setText("README.TXT");
-        SpecialItemsForm->btnAddMask->click();
-        SpecialItemsForm->btnOk->click();
-        return SpecialItemsForm->result();
+    seam.on_exec = [&windows](QDialog*) {
+        windows.name_patterns->edMask->setText("README.TXT");
+        windows.name_patterns->btnAddMask->click();
+        windows.name_patterns->btnOk->click();
+        return windows.name_patterns->result();
     };
     w->btnEditAttributes->click();
-    QCOMPARE(SpecialItemsForm->mask_list().count(), 11u);
+    QCOMPARE(windows.name_patterns->mask_list().count(), 11u);
 }
 
 void MainWindowTest::filterHelp_data() {
@@ -398,7 +397,7 @@ void MainWindowTest::yesThenCancelGoesOnWithoutSaving() {
     windows.show();
     MainWindow* w = windows.main.get();
     add_filters(w, {2});
-    QCOMPARE(Windows::changed(), 1);
+    QCOMPARE(windows.changed(), 1);
     seam.answers = {QMessageBox::Yes};
     w->aFileNew->trigger();
     QCOMPARE(seam.messages.size(), 1);
@@ -408,7 +407,7 @@ void MainWindowTest::yesThenCancelGoesOnWithoutSaving() {
     QCOMPARE(seam.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(seam.file_dialogs.size(), 1);
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
-    QCOMPARE(Windows::changed(), 0);
+    QCOMPARE(windows.changed(), 0);
     QVERIFY(w->close());
     QCOMPARE(seam.messages.size(), 1);
 }
@@ -431,7 +430,7 @@ void MainWindowTest::unreadableFileLeavesTheScreenAsItWas() {
     QCOMPARE(seam.messages[0].caption, QString("Unable to read this file."));
     QCOMPARE(seam.messages[0].icon, QMessageBox::Critical);
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_attribute, by_contents}));
-    QCOMPARE(Windows::changed(), 1);
+    QCOMPARE(windows.changed(), 1);
 }
 
 // A search file named at start (command line, file manager) opens as Open
@@ -445,8 +444,8 @@ void MainWindowTest::fileNamedAtStartOpensAfterTheSetup() {
         SeamRecorder seam;
         first.show();
         add_filters(first.main.get(), {1, 5});
-        SpecialItemsForm->edMask->setText("README.*");
-        SpecialItemsForm->btnAddMask->click();
+        first.name_patterns->edMask->setText("README.*");
+        first.name_patterns->btnAddMask->click();
         seam.files = {path};
         first.main->aFileSave->trigger();
         QVERIFY(seam.messages.isEmpty());
@@ -456,8 +455,8 @@ void MainWindowTest::fileNamedAtStartOpensAfterTheSetup() {
     windows.main->OpenAtStart(global::to_bytes(path));
     windows.show();
     QTRY_COMPARE(lines(windows.main->lbConstraintsUsed), QStringList({text_only, by_name}));
-    QCOMPARE(rows(SpecialItemsForm->lvSearchMasks).last(), QString("README.*"));
-    QCOMPARE(Windows::changed(), 0);
+    QCOMPARE(rows(windows.name_patterns->lvSearchMasks).last(), QString("README.*"));
+    QCOMPARE(windows.changed(), 0);
     QVERIFY(seam.messages.isEmpty());
 }
 
@@ -472,7 +471,7 @@ void MainWindowTest::unreadableFileNamedAtStartIsReportedAsOpenDoes() {
     QCOMPARE(seam.messages[0].caption, QString("Unable to read this file."));
     QCOMPARE(seam.messages[0].icon, QMessageBox::Critical);
     QCOMPARE(windows.main->lbConstraintsUsed->count(), 0);
-    QCOMPARE(Windows::changed(), 0);
+    QCOMPARE(windows.changed(), 0);
 }
 
 void MainWindowTest::failedSaveKeepsTheChangedMark() {
@@ -488,7 +487,7 @@ void MainWindowTest::failedSaveKeepsTheChangedMark() {
     QCOMPARE(seam.messages[0].text, path);
     QCOMPARE(seam.messages[0].caption, QString("Unable to save file."));
     QCOMPARE(seam.messages[0].icon, QMessageBox::Critical);
-    QCOMPARE(Windows::changed(), 1);
+    QCOMPARE(windows.changed(), 1);
     // The dialog proposes the name last chosen.
     QCOMPARE(w->OpenDialogFileName(), path);
 }
@@ -500,7 +499,7 @@ void MainWindowTest::pageHelpFollowsThePage() {
     MainWindow* w = windows.main.get();
     const int contexts[] = {1213, 1206, 1200};
     for (int page = 0; page < 3; ++page) {
-        w->TabbedNotebook1->setCurrentIndex(page);
+        w->Pages()->setCurrentIndex(page);
         QTest::keyClick(w, Qt::Key_F1);
         QVERIFY(current_help_window() && current_help_window()->isVisible());
         QCOMPARE(current_help_window()->CurrentContext(), contexts[page]);
@@ -550,12 +549,12 @@ void MainWindowTest::pageIsKeptFromOneRunToTheNext() {
         Windows windows(config.path());
         SeamRecorder seam;
         windows.show();
-        windows.main->TabbedNotebook1->setCurrentIndex(1);
+        windows.main->Pages()->setCurrentIndex(1);
     }
     Windows windows(config.path());
     SeamRecorder seam;
     windows.show();
-    QCOMPARE(windows.main->TabbedNotebook1->currentIndex(), 1);
+    QCOMPARE(windows.main->Pages()->currentIndex(), 1);
 }
 
 void MainWindowTest::searchSurvivesSaveNewAndOpen() {
@@ -568,68 +567,68 @@ void MainWindowTest::searchSurvivesSaveNewAndOpen() {
     QVERIFY(QDir().mkpath(skipped));
 
     add_filters(w, {1, 2, 3, 4, 5});
-    FileAttributesForm->btnExcludeAll->click();
-    FileAttributesForm->ckIncludeHiddenFiles->setChecked(true);
-    FileAttributesForm->btnAND->setChecked(true);
-    DateTimeForm->ckAfter->setChecked(true);
-    DateTimeForm->dtDate->setDate(QDate(2001, 4, 21));
-    DateTimeForm->dtTime->setTime(QTime(10, 0, 0));
-    QTest::keyClicks(FileContentsForm->edContains3, "report");
-    FileContentsForm->btnAdd->click();
-    FileContentsForm->rbMustNotContain->click();
-    QTest::keyClicks(FileContentsForm->edContains3, "old draft");
-    FileContentsForm->btnAdd->click();
-    SpecialItemsForm->edMask->setText("README.*");
-    SpecialItemsForm->btnAddMask->click();
-    w->TabbedNotebook1->setCurrentIndex(1);
-    w->edLocation2->setText(folder);
+    windows.attributes->btnExcludeAll->click();
+    windows.attributes->ckIncludeHiddenFiles->setChecked(true);
+    windows.attributes->btnAND->setChecked(true);
+    windows.date_time->ckAfter->setChecked(true);
+    windows.date_time->dtDate->setDate(QDate(2001, 4, 21));
+    windows.date_time->dtTime->setTime(QTime(10, 0, 0));
+    QTest::keyClicks(windows.contents->WordEdit(), "report");
+    windows.contents->btnAdd->click();
+    windows.contents->rbMustNotContain->click();
+    QTest::keyClicks(windows.contents->WordEdit(), "old draft");
+    windows.contents->btnAdd->click();
+    windows.name_patterns->edMask->setText("README.*");
+    windows.name_patterns->btnAddMask->click();
+    w->Pages()->setCurrentIndex(1);
+    w->LocationEdit()->setText(folder);
     w->btnInclude->click();
-    w->edLocation2->setText(skipped);
+    w->LocationEdit()->setText(skipped);
     w->btnInclude->click();
     click_row(w->lvSearchPaths, 1);
     w->ckPathExclude->click();
-    QCOMPARE(Windows::current().locations()[1].status(), status_exclude);
+    QCOMPARE(windows.current().locations()[1].status(), status_exclude);
 
     const QStringList used = lines(w->lbConstraintsUsed);
-    const QStringList terms = lines(FileContentsForm->lbSearchFilter);
-    const MaskList masks = SpecialItemsForm->mask_list();
+    const QStringList terms = lines(windows.contents->lbSearchFilter);
+    const MaskList masks = windows.name_patterns->mask_list();
     QCOMPARE(masks.count(), 11u);
     const QString path = windows.config.filePath("round trip.sea");
     seam.files = {path};
     w->aFileSave->trigger();
     QVERIFY(seam.messages.isEmpty());
-    QCOMPARE(Windows::changed(), 0);
+    QCOMPARE(windows.changed(), 0);
 
     w->aFileNew->trigger();
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
     QCOMPARE(w->lvSearchPaths->topLevelItemCount(), 0);
-    QCOMPARE(FileContentsForm->lbSearchFilter->count(), 0);
-    FileAttributesForm->btnDefaultsClick();
-    DateTimeForm->ckBefore->setChecked(true);
-    DateTimeForm->dtDate->setDate(QDate(1999, 10, 19));
+    QCOMPARE(windows.contents->lbSearchFilter->count(), 0);
+    windows.attributes->btnDefaultsClick();
+    windows.date_time->ckBefore->setChecked(true);
+    windows.date_time->dtDate->setDate(QDate(1999, 10, 19));
 
     seam.files = {path};
     w->aFileOpen->trigger();
     QVERIFY(seam.messages.isEmpty());
-    QCOMPARE(Windows::changed(), 0);
+    QCOMPARE(windows.changed(), 0);
     QCOMPARE(lines(w->lbConstraintsUsed), used);
-    QCOMPARE(lines(FileContentsForm->lbSearchFilter), terms);
+    QCOMPARE(lines(windows.contents->lbSearchFilter), terms);
     // The list keeps its order of evaluation; the view shows it in that order.
-    QCOMPARE(SpecialItemsForm->mask_list().count(), masks.count());
+    QCOMPARE(windows.name_patterns->mask_list().count(), masks.count());
     for (unsigned i = 0; i < masks.count(); ++i)
-        QVERIFY(SpecialItemsForm->mask_list()[i] == masks[i]);
-    QCOMPARE(rows(SpecialItemsForm->lvSearchMasks).last(), QString("README.*"));
+        QVERIFY(windows.name_patterns->mask_list()[i] == masks[i]);
+    QCOMPARE(rows(windows.name_patterns->lvSearchMasks).last(), QString("README.*"));
     QCOMPARE(rows(w->lvSearchPaths), QStringList({folder, skipped}));
-    QCOMPARE(Windows::current().locations()[1].status(), status_exclude);
-    QCOMPARE(Windows::current().locations()[0].status(), status_include);
-    QVERIFY(!FileAttributesForm->ckIncludeReadOnlyFiles->isChecked());
-    QVERIFY(FileAttributesForm->ckIncludeHiddenFiles->isChecked());
-    QVERIFY(!FileAttributesForm->ckIncludeNormalFiles->isChecked());
-    QVERIFY(FileAttributesForm->btnAND->isChecked());
-    QVERIFY(DateTimeForm->ckAfter->isChecked());
-    QCOMPARE(DateTimeForm->dtDate->date(), QDate(2001, 4, 21));
-    QCOMPARE(DateTimeForm->dtTime->time(), QTime(10, 0, 0));
-    QVERIFY(Windows::current().scan_enabled());
+    QCOMPARE(windows.current().locations()[1].status(), status_exclude);
+    QCOMPARE(windows.current().locations()[0].status(), status_include);
+    QVERIFY(!windows.attributes->ckIncludeReadOnlyFiles->isChecked());
+    QVERIFY(windows.attributes->ckIncludeHiddenFiles->isChecked());
+    QVERIFY(!windows.attributes->ckIncludeNormalFiles->isChecked());
+    QVERIFY(windows.attributes->btnAND->isChecked());
+    QVERIFY(windows.date_time->ckAfter->isChecked());
+    QCOMPARE(windows.date_time->dtDate->date(), QDate(2001, 4, 21));
+    QCOMPARE(windows.date_time->dtTime->time(), QTime(10, 0, 0));
+    QVERIFY(windows.current().scan_enabled());
 
     // What is on screen gathers into the definition that was saved.
     SearchDefinition saved;

@@ -25,7 +25,7 @@ public:
         const int index = items++;
         calls << QString("item %1").arg(entry.c_str());
         if (index == cancel_at && window)
-            window->BitBtn1->click();
+            window->CancelButton()->click();
         if (pause)
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         return index == refuse_at ? 0 : 1;
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(window.findChild<QObject*>("Memo1")->property("plainText").toString(),
                  QString("Saving results. One moment, please"));
         if (refuse_at < 0 && cancel_at < 0)
-            QCOMPARE(window.ProgressBar1->value(), window.ProgressBar1->maximum());
+            QCOMPARE(window.Bar()->value(), window.Bar()->maximum());
     }
 
     void noListDoesNothing() {
@@ -109,7 +109,7 @@ private slots:
         Recorder recorder;
         recorder.pause = true;
         const ResultList list = list_of(20000);
-        QTimer::singleShot(0, window.BitBtn1, [&] { window.BitBtn1->click(); });
+        QTimer::singleShot(0, window.CancelButton(), [&] { window.CancelButton()->click(); });
         const int result = window.run(&list, &recorder, zstring("m"));
         QVERIFY(result < 20000);
         QCOMPARE(result, recorder.items - 1);

@@ -20,7 +20,9 @@
 #include "GUI/ResultsTable.h"
 #include "GUI/ScriptWindow.h"
 #include "engine/NodeResult.h"
+#include "engine/SearchSession.h"
 #include "engine/ThreadFlags.h"
+#include "search/CurrentSearch.h"
 #include "tests/gui/SeamRecorder.h"
 
 namespace {
@@ -54,6 +56,8 @@ class ResultsPageTest : public QObject {
 private:
     QTemporaryDir dir_;
     std::unique_ptr<QTemporaryDir> config_;
+    // Made before the window, so it outlives it.
+    std::unique_ptr<CurrentSearch> search_;
     MainWindow* window_ = nullptr;
     std::unique_ptr<SeamRecorder> seam_;
     ResultsModel* model() const { return window_->lbLocalFiles->results(); }
@@ -74,12 +78,14 @@ private slots:
         qputenv("XDG_DATA_HOME", QFile::encodeName(config_->filePath("data")));
         search_flags.running = 0;
         seam_ = std::make_unique<SeamRecorder>();
-        window_ = new MainWindow;
-        window_->Timer1->stop();
+        search_ = std::make_unique<CurrentSearch>();
+        window_ = new MainWindow(default_session(), *search_);
+        window_->ResultsTimer()->stop();
     }
     void cleanup() {
         delete window_;
         window_ = nullptr;
+        search_.reset();
         seam_.reset();
     }
 
@@ -92,14 +98,14 @@ private slots:
         });
         consumer.join();
         QCOMPARE(model()->rowCount(), 0);
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         QCOMPARE(model()->rowCount(), 500);
         QCOMPARE(rows().first(), QString("/data/f0"));
         QCOMPARE(rows().last(), QString("/data/f499"));
         QVERIFY(!window_->ebFileName->isHidden());
 
         window_->ShowResultsPage();
-        QCOMPARE(window_->TabbedNotebook1->currentIndex(), 2);
+        QCOMPARE(window_->Pages()->currentIndex(), 2);
         window_->ClearResults();
         QCOMPARE(model()->rowCount(), 0);
         QVERIFY(window_->ebFileName->isHidden());
@@ -111,7 +117,7 @@ private slots:
         const QByteArray path = make_file(dir_, "A.TXT", when);
         add(path);
         add(path + ".gone");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         select(0);
         std::tm local{};
         localtime_r(&when, &local);
@@ -139,7 +145,7 @@ private slots:
     void clickingALineShowsItsDetails() {
         const QByteArray path = make_file(dir_, "B.TXT", 988441507);
         add(path);
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         window_->ShowResultsPage();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
@@ -156,7 +162,7 @@ private slots:
     void openUsesTheDesktopThenTheTextEditor() {
         SeamRecorder& seam = *seam_;
         add("/data/caf\xff file.txt");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         window_->aSrOpenExecute();
         QVERIFY(seam.opened.isEmpty()); // nothing selected
         select(0);
@@ -176,7 +182,7 @@ private slots:
         const QByteArray path = make_file(dir_, "p.txt", 988441507);
         add(path);
         add(path + ".gone");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         select(0);
         window_->aSrPropertiesExecute();
         window_->aSrPropertiesExecute();
@@ -195,7 +201,7 @@ private slots:
         window_->lbLocalFilesContextPopup(QPoint(5, 5));
         QVERIFY(!window_->popSearchResults->isVisible());
         add("/data/a");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         window_->lbLocalFilesContextPopup(QPoint(5, 5));
         QVERIFY(!window_->popSearchResults->isVisible());
         select(0);
@@ -217,7 +223,7 @@ private slots:
         SeamRecorder& seam = *seam_;
         for (const char* p : {"/data/one", "/data/two words", "/data/it's"})
             add(p);
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         const QString target = dir_.filePath("results.txt");
         seam.files << target;
         window_->aSrSaveResultsExecute();
@@ -257,10 +263,10 @@ private slots:
         QCOMPARE(seam.messages[0].caption, QString("Notice"));
         QCOMPARE(seam.messages[0].icon, QMessageBox::Information);
         add("/data/one");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         window_->aSrBatchMakerExecute();
         QCOMPARE(seam.modal_runs.size(), 1);
-        QCOMPARE(seam.modal_runs[0], static_cast<QDialog*>(frmScriptCreator));
+        QCOMPARE(seam.modal_runs[0], static_cast<QDialog*>(window_->Dialogs().script));
     }
 
     // The script creator goes with the window that made it; a later main
@@ -268,15 +274,17 @@ private slots:
     void aSecondWindowMakesItsOwnScriptCreator() {
         SeamRecorder& seam = *seam_;
         add("/data/one");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         window_->aSrBatchMakerExecute();
         QCOMPARE(seam.modal_runs.size(), 1);
+        const QPointer<ScriptWindow> first = window_->Dialogs().script;
+        QVERIFY(first);
         delete window_;
-        QVERIFY(!frmScriptCreator);
-        window_ = new MainWindow;
-        window_->Timer1->stop();
+        QVERIFY(!first);
+        window_ = new MainWindow(default_session(), *search_);
+        window_->ResultsTimer()->stop();
         add("/data/two");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         window_->aSrBatchMakerExecute();
         QCOMPARE(seam.modal_runs.size(), 2);
         QCOMPARE(seam.modal_runs[1]->parent(), static_cast<QObject*>(window_));
@@ -295,7 +303,7 @@ private slots:
         QFETCH(QString, text);
         SeamRecorder& seam = *seam_;
         add("/data/one");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         select(0);
         seam.messages.clear(); // the file of the line does not exist
         search_flags.running = 1;
@@ -312,11 +320,11 @@ private slots:
         QStringList seen;
         search_flags.running = 1;
         for (int i = 0; i < 3; ++i) {
-            window_->Timer1Timer();
+            window_->TakeNewResults();
             seen << window_->property("captionHighlight").toString();
         }
         search_flags.running = 0;
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         seen << window_->property("captionHighlight").toString();
         QCOMPARE(seen, (QStringList{"true", "false", "true", "false"}));
     }

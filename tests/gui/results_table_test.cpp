@@ -84,7 +84,7 @@ private:
     void add_three() {
         for (const Row& r : three)
             add(r.path, r.size, r.day);
-        window_->Timer1Timer();
+        window_->TakeNewResults();
     }
     QStringList in_order(std::initializer_list<int> walk) const {
         QStringList out;
@@ -115,7 +115,7 @@ private slots:
         seam_ = std::make_unique<SeamRecorder>();
         windows_ = std::make_unique<Windows>(home_->filePath("config"));
         window_ = windows_->main.get();
-        window_->Timer1->stop();
+        window_->ResultsTimer()->stop();
         windows_->show();
         window_->ShowResultsPage();
     }
@@ -156,19 +156,37 @@ private slots:
         click_header(ResultsModel::col_name);
         add("/d/z/Aardvark", 1, 1);
         add("/d/z/zulu", 1, 1);
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         QCOMPARE(paths(), (QStringList{"/d/z/Aardvark", "/d/a/Alpha.md", "/d/c/beta.TXT",
                                        "/d/b/gamma.c", "/d/z/zulu"}));
         QCOMPARE(model()->index(0, ResultsModel::col_found).data().toString(), QString("4"));
     }
 
     // Rows merged in batch by batch while sorted stand where a sort of all
-    // of them puts them, for every column and both ways (names that differ
-    // in case only, shared folders and types, equal sizes and times).
+    // of them puts them, for every column and both ways.
+    void batchesMergeIntoTheSortedOrder_data() {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QStringList>("names");
+        // Names that differ in case only, shared folders and types, equal
+        // sizes and times.
+        QTest::newRow("mixed") << QStringList{"/a", "/a/B", "/a/b", "/c", "/"}
+                               << QStringList{"x",     "X",     "readme", "README",
+                                              "a.txt", "A.TXT", "b.Txt",  ".hidden"};
+        // Folders and types of 7, 8 and 9 bytes after what they share (a
+        // digit follows each name): one of them ends just where another goes
+        // on.
+        QTest::newRow("keys of 7, 8, 9 bytes")
+            << QStringList{"/d/abcdefg", "/d/abcdefgh", "/d/abcdefghi", "/d/abcdefgH", "/d/z"}
+            << QStringList{"a.123456", "b.1234567", "c.12345670", "d.1234567X", "e.z"};
+    }
     void batchesMergeIntoTheSortedOrder() {
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, names);
         std::mt19937 pick(7);
-        const char* folders[] = {"/a", "/a/B", "/a/b", "/c", "/"};
-        const char* names[] = {"x", "X", "readme", "README", "a.txt", "A.TXT", "b.Txt", ".hidden"};
+        const auto one_of = [&pick](const QStringList& list) {
+            return list[static_cast<qsizetype>(pick() % static_cast<unsigned>(list.size()))]
+                .toStdString();
+        };
         for (int column = 0; column < ResultsModel::column_count; ++column) {
             for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
                 ResultsModel merged;
@@ -178,8 +196,11 @@ private slots:
                     ResultsModel::Batch one, two;
                     for (int i = 0; i < 40; ++i) {
                         NodeResult record;
-                        const std::string path = std::string(folders[pick() % 5]) + "/" +
-                                                 names[pick() % 8] + std::to_string(pick() % 3);
+                        // One draw after the other, so the rows are the same
+                        // with every compiler.
+                        const std::string folder = one_of(folders);
+                        const std::string name = one_of(names);
+                        const std::string path = folder + "/" + name + std::to_string(pick() % 3);
                         record.set_full_path(zstring(path.c_str()));
                         record.set_size(pick() % 4);
                         record.set_time(2020, 1, 1 + static_cast<int>(pick() % 3), 0, 0, 0);
@@ -218,7 +239,7 @@ private slots:
         add("/d/one.txt");
         add("/d/caf\xc3\xa9 two.txt");
         add("/d/three");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         select_rows({0, 1});
         table()->setFocus();
         QTest::keyClick(table(), Qt::Key_C, Qt::ControlModifier);
@@ -246,7 +267,7 @@ private slots:
         add(kept);
         add("/d/b");
         add("/d/c");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         select_rows({0, 2});
         table()->setFocus();
         QTest::keyClick(table(), Qt::Key_Delete, Qt::ControlModifier);
@@ -263,7 +284,7 @@ private slots:
         add(a);
         add(b);
         add("/nonexistent/c.txt");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         table()->selectAll();
         seam_->answers << QMessageBox::No;
         window_->SrActions->aSrTrash->trigger();
@@ -300,10 +321,10 @@ private slots:
     void filterBoxNarrowsIgnoringCaseAndCounts() {
         for (const char* p : {"/d/Report.txt", "/d/notes.md", "/x/REPORTS/old.txt", "/d/misc"})
             add(p);
-        window_->Timer1Timer();
-        window_->TabbedNotebook1->setCurrentIndex(0);
+        window_->TakeNewResults();
+        window_->Pages()->setCurrentIndex(0);
         QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(window_->TabbedNotebook1->currentIndex(), 2);
+        QCOMPARE(window_->Pages()->currentIndex(), 2);
         QTRY_VERIFY(window_->edResultsFilter->hasFocus());
         QTest::keyClicks(window_->edResultsFilter, "rep");
         QCOMPARE(paths(), (QStringList{"/d/Report.txt", "/x/REPORTS/old.txt"}));
@@ -315,7 +336,7 @@ private slots:
         // Files that arrive while filtering join only when they hold the text.
         add("/new/report");
         add("/new/other");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         QCOMPARE(count(), QString("3 of 6 files"));
         window_->edResultsFilter->clear();
         QCOMPARE(model()->rowCount(), 6);
@@ -332,12 +353,12 @@ private slots:
             search_flags.running = 1;
             for (int i = 0; i < files; ++i)
                 add("/d/f");
-            window_->Timer1Timer();
+            window_->TakeNewResults();
             if (files == 1)
                 QCOMPARE(count(), QString("Searching... 1 file found so far"));
             search_flags.running = 0;
             feed.RunEnded(stopped);
-            window_->Timer1Timer();
+            window_->TakeNewResults();
         };
         run(1, false);
         QVERIFY2(QRegularExpression("^1 file found in \\d+\\.\\d s$").match(count()).hasMatch(),
@@ -410,7 +431,7 @@ private slots:
         window_->ShowDefinition(definition);
 
         add(hit);
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         select_rows({0});
         window_->SrActions->aSrExplain->trigger();
         auto* found = window_->findChild<ExplainWindow*>();
@@ -465,7 +486,7 @@ private slots:
         QFETCH(QString, what);
         QFETCH(QString, text);
         add("/d/a");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         select_rows({0});
         seam_->messages.clear();
         seam_->open_succeeds = false;
@@ -492,7 +513,7 @@ private slots:
         add("/d/x/a");
         add("/d/x/b");
         add("/d/y/c");
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         table()->selectAll();
         window_->SrActions->aSrOpenFolder->trigger();
         QCOMPARE(seam_->shown_items.size(), 1);

@@ -106,7 +106,7 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(!is_running(), 20000);
         wait_search();
         QTRY_COMPARE(robot_->pendingCount(), std::size_t(0));
-        window_->Timer1Timer();
+        window_->TakeNewResults();
     }
 
 private slots:
@@ -115,9 +115,9 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         windows_ = std::make_unique<Windows>();
         window_ = windows_->main.get();
-        window_->Timer1->stop();
+        window_->ResultsTimer()->stop();
         robot_ = new RunMonitorWindow(window_->Session(), window_);
-        window_->SetRobotLog(robot_);
+        window_->SetRunMonitor(robot_);
         gate_open = false;
     }
     void cleanup() {
@@ -140,7 +140,7 @@ private slots:
         robot_->show();
         robot_->btnSearchNowClick();
         QVERIFY(seam_->messages.isEmpty());
-        QCOMPARE(window_->TabbedNotebook1->currentIndex(), 2);
+        QCOMPARE(window_->Pages()->currentIndex(), 2);
         wait_for_the_end();
         QTRY_VERIFY(!robot_->isVisible());
         QCOMPARE(robot_->stQualified->text(), QString("000002"));
@@ -326,12 +326,12 @@ private slots:
         robot_->show();
         QCOMPARE(start_search(operation_search, filter, &search_flags, robot_), 1);
         QTRY_VERIFY(is_running());
-        robot_->RoboLogTimerTimer();
+        robot_->refreshDisplay();
         QVERIFY(robot_->btnStop->isEnabled());
         QVERIFY(!robot_->btnSearchNow->isEnabled());
 
         window_->AddResult(NodeResult()); // a line to act on
-        window_->Timer1Timer();
+        window_->TakeNewResults();
         window_->lbLocalFiles->setCurrentIndex(window_->lbLocalFiles->model()->index(0, 0));
         seam_->messages.clear();
         robot_->btnSearchNowClick();

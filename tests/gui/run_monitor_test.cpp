@@ -116,7 +116,7 @@ private slots:
             }
         }
         robot.AddMessages(batched.data(), batched.size());
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.stQualified->text(), QString("000002"));
         QCOMPARE(robot.ebQualifiedTally->text(), QString("3,500 bytes"));
         QCOMPARE(robot.stRejected->text(), QString("000001"));
@@ -153,7 +153,7 @@ private slots:
         QFETCH(QString, shown);
         RunMonitorWindow robot;
         robot.HandleMessage(zstring(line.constData()));
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.ebpwStatus->text(), status);
         QCOMPARE(shown_lines(robot), shown.isEmpty() ? QStringList() : QStringList{shown});
     }
@@ -163,7 +163,7 @@ private slots:
         RunMonitorWindow robot;
         for (const char* path : {"/t/a/1", "/t/a/2", "/t/a/b/3", "/t/a/4"})
             robot.AddMessage(line_of(MessageKind::qualified, path, 1));
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.stGroupsSearched->text(), QString("000003"));
         QCOMPARE(robot.ebpwGroup->text(), QString("/t/a"));
         robot.btnResetCountersClick();
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(robot.folderCount(), 0u);
         for (const char* path : {"/t/x/1", "/t/y/2", "/t/z/3"})
             robot.AddMessage(line_of(MessageKind::qualified, path, 1));
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.stGroupsSearched->text(), QString("000003"));
     }
 
@@ -181,7 +181,7 @@ private slots:
             for (int i = from; i < to; ++i)
                 robot.AddMessage(
                     line_of(MessageKind::qualified, ("/t/f" + std::to_string(i)).c_str(), 1));
-            robot.RoboLogTimerTimer();
+            robot.refreshDisplay();
         };
         post(0, 100);
         post(100, 400);
@@ -197,11 +197,11 @@ private slots:
     void sizeTotalsAndReset() {
         RunMonitorWindow robot;
         robot.AddMessage(line_of(MessageKind::qualified, "/t/big", 5ull << 30));
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.ebQualifiedTally->text(), QString("5,368,709,120 bytes"));
         robot.AddMessage(line_of(MessageKind::qualified, "/t/huge", ~0ull - 1000));
         robot.AddMessage(line_of(MessageKind::qualified, "/t/small", 1));
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.ebQualifiedTally->text(), QString("(size overflow)"));
         QCOMPARE(robot.stQualified->text(), QString("000003"));
 
@@ -209,14 +209,14 @@ private slots:
         QCOMPARE(robot.stQualified->text(), QString("000000"));
         QCOMPARE(robot.ebQualifiedTally->text(), QString("0"));
         QCOMPARE(robot.ebpwGroup->text(), ruler);
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.ebQualifiedTally->text(), QString("0 bytes"));
         QCOMPARE(robot.ebRejectedTally->text(), QString("0"));
 
         // Counting back up to the values shown before the reset shows them again.
         for (int i = 0; i < 3; ++i)
             robot.AddMessage(line_of(MessageKind::qualified, "/t/again", 1));
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QCOMPARE(robot.stQualified->text(), QString("000003"));
         QCOMPARE(robot.ebQualifiedTally->text(), QString("3 bytes"));
     }
@@ -230,7 +230,7 @@ private slots:
             robot.AddMessage(
                 line_of(i % 2 ? MessageKind::rejected : MessageKind::qualified,
                         ("/t/" + std::to_string(i / 1000) + "/f" + std::to_string(i)).c_str(), 2));
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QTRY_COMPARE_WITH_TIMEOUT(robot.pendingCount(), std::size_t(0), 60000);
         QCOMPARE(robot.qualifiedCount(), uint32_t(burst / 2));
         QCOMPARE(robot.rejectedCount(), uint32_t(burst / 2));
@@ -243,7 +243,7 @@ private slots:
         RunMonitorWindow robot;
         robot.show();
         search_flags.running = 1;
-        robot.RoboLogTimerTimer();
+        robot.refreshDisplay();
         QVERIFY(robot.btnStop->isEnabled());
         QVERIFY(!robot.btnSearchNow->isEnabled());
 

@@ -53,7 +53,7 @@ private slots:
         form.ebPrefix->setText("-p");
         form.ebSuffix->setText("/backup/");
         seam.files << in_dir("out.sh");
-        form.BitBtn1Click();
+        form.generateClick();
 
         QCOMPARE(form.result(), 1);
         QCOMPARE(seam.file_dialogs.size(), 1);
@@ -92,7 +92,7 @@ private slots:
         form.ebCommand->setText("rm");
         seam.files << in_dir("old.sh");
         seam.answers << answer << QMessageBox::Cancel;
-        form.BitBtn1Click();
+        form.generateClick();
         QCOMPARE(form.result(), result);
         QCOMPARE(read_file(in_dir("old.sh")), bytes);
         QCOMPARE(seam.messages[0].text,
@@ -126,7 +126,7 @@ private slots:
             seam.files << chosen;
         const QStringList before =
             QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        form.BitBtn1Click();
+        form.generateClick();
         QCOMPARE(form.result(), result);
         QCOMPARE(
             QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -149,7 +149,7 @@ private slots:
         form.ebCommand->setText("ls");
         seam.files << "bare.sh";
         seam.answers << QMessageBox::Cancel;
-        form.BitBtn1Click();
+        form.generateClick();
         QCOMPARE(form.result(), 1);
         QCOMPARE(read_file(in_dir("bare.sh")).left(14), QByteArray("#!/bin/sh\nls \t"));
         QVERIFY(seam.started.isEmpty());
@@ -160,9 +160,9 @@ private slots:
         ScriptWindow form;
         QCOMPARE(form.set_entries(nullptr), 0);
         QCOMPARE(ScriptWindow::write_script(&form, zstring("/x"), ScriptStrings{}, nullptr, 1), 0);
-        form.BitBtn2Click();
+        form.cancelClick();
         QCOMPARE(form.result(), 9);
-        form.BitBtn3Click();
+        form.helpClick();
         QVERIFY(current_help_window());
         QCOMPARE(current_help_window()->CurrentContext(), 2000);
     }

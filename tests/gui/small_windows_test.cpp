@@ -53,25 +53,25 @@ void SmallWindowsTest::cleanup() {
 
 void SmallWindowsTest::directoryOkTakesTheShownFolderAndMarksChanged() {
     const QString folder = windows->config.path();
-    DirSelect->SetCurrentFolder(folder);
-    DirSelect->ebDirDisplay->clear();
-    QCOMPARE(Windows::changed(), 0);
-    DirSelect->show();
-    DirSelect->btnOk->click();
-    QCOMPARE(DirSelect->result(), 1);
-    QCOMPARE(DirSelect->ebDirDisplay->text(), folder);
-    QCOMPARE(Windows::changed(), 1);
+    windows->folders->SetCurrentFolder(folder);
+    windows->folders->ebDirDisplay->clear();
+    QCOMPARE(windows->changed(), 0);
+    windows->folders->show();
+    windows->folders->btnOk->click();
+    QCOMPARE(windows->folders->result(), 1);
+    QCOMPARE(windows->folders->ebDirDisplay->text(), folder);
+    QCOMPARE(windows->changed(), 1);
     // The next use starts where this one ended.
-    QCOMPARE(DirSelect->CurrentFolder(), folder);
+    QCOMPARE(windows->folders->CurrentFolder(), folder);
 }
 
 void SmallWindowsTest::directoryCancelKeepsTheText() {
-    DirSelect->show();
-    DirSelect->ebDirDisplay->setText("kept");
-    QTest::keyClick(DirSelect, Qt::Key_Escape);
-    QCOMPARE(DirSelect->result(), 9);
-    QCOMPARE(DirSelect->ebDirDisplay->text(), QString("kept"));
-    QCOMPARE(Windows::changed(), 0);
+    windows->folders->show();
+    windows->folders->ebDirDisplay->setText("kept");
+    QTest::keyClick(windows->folders, Qt::Key_Escape);
+    QCOMPARE(windows->folders->result(), 9);
+    QCOMPARE(windows->folders->ebDirDisplay->text(), QString("kept"));
+    QCOMPARE(windows->changed(), 0);
 }
 
 void SmallWindowsTest::propertiesOfAFile_data() {
@@ -114,7 +114,7 @@ void SmallWindowsTest::propertiesOfAFile() {
     QCOMPARE(shown.join(' '), checked);
     window->show();
     QPointer<FilePropertiesWindow> alive(window);
-    window->BitBtn1->click();
+    window->CloseButton()->click();
     QTRY_VERIFY(alive.isNull());
 }
 
@@ -126,20 +126,20 @@ void SmallWindowsTest::propertiesRefuseWhatIsNoFile() {
 
 void SmallWindowsTest::aboutShowsTheBuildDateWhileTheButtonIsHeld() {
     windows->main->aProgramAbout->trigger();
-    QVERIFY(AboutForm->isVisible());
-    QCOMPARE(AboutForm->windowTitle(), QString("About"));
-    QTest::mousePress(AboutForm->lblProgramName, Qt::LeftButton);
+    QVERIFY(windows->about->isVisible());
+    QCOMPARE(windows->about->windowTitle(), QString("About"));
+    QTest::mousePress(windows->about->lblProgramName, Qt::LeftButton);
     // The library may have been built on another day than this test.
-    QCOMPARE(AboutForm->windowTitle(), AboutWindow::BuildDate());
+    QCOMPARE(windows->about->windowTitle(), AboutWindow::BuildDate());
     QVERIFY(QRegularExpression("^[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}$")
-                .match(AboutForm->windowTitle())
+                .match(windows->about->windowTitle())
                 .hasMatch());
-    QTest::mouseRelease(AboutForm->lblProgramName, Qt::LeftButton);
-    QCOMPARE(AboutForm->windowTitle(), QString("About"));
-    QCOMPARE(AboutForm->Label2->text(), QString("Version " QUINDLE_VERSION));
-    AboutForm->btnOk->click();
-    QVERIFY(!AboutForm->isVisible());
-    QVERIFY(AboutForm);
+    QTest::mouseRelease(windows->about->lblProgramName, Qt::LeftButton);
+    QCOMPARE(windows->about->windowTitle(), QString("About"));
+    QCOMPARE(windows->about->VersionLabel()->text(), QString("Version " QUINDLE_VERSION));
+    windows->about->btnOk->click();
+    QVERIFY(!windows->about->isVisible());
+    QVERIFY(windows->about);
 }
 
 void SmallWindowsTest::aboutOpensTheWebSite() {
@@ -150,13 +150,13 @@ void SmallWindowsTest::aboutOpensTheWebSite() {
     windows->main->aProgramWebSite->trigger();
     QCOMPARE(seam->opened.value(0).toString(), address);
     seam->opened.clear();
-    AboutForm->show();
-    QTest::mouseClick(AboutForm->lblWebSiteURL, Qt::LeftButton);
-    AboutForm->BitBtn1->click();
+    windows->about->show();
+    QTest::mouseClick(windows->about->lblWebSiteURL, Qt::LeftButton);
+    windows->about->WebSiteButton()->click();
     QCOMPARE(seam->opened.size(), 2);
-    QCOMPARE(seam->opened[0].toString(), AboutForm->lblWebSiteURL->text());
+    QCOMPARE(seam->opened[0].toString(), windows->about->lblWebSiteURL->text());
     QCOMPARE(seam->opened[1], seam->opened[0]);
-    QCOMPARE(AboutForm->BitBtn1->text(), QString("Web Site ..."));
+    QCOMPARE(windows->about->WebSiteButton()->text(), QString("Web Site ..."));
 }
 
 // No address built in: no menu item, button, link or About button for it,
@@ -169,10 +169,10 @@ void SmallWindowsTest::noWebSiteHidesEveryWayToIt() {
     QVERIFY(!w->aProgramWebSite->isVisible());
     QVERIFY(!w->findChild<QAction*>("Website1")->isVisible());
     QVERIFY(!w->findChild<QToolButton*>("ToolButton18")->isVisible());
-    AboutForm->show();
-    QVERIFY(!AboutForm->lblWebSiteURL->isVisible());
-    QVERIFY(!AboutForm->BitBtn1->isVisible());
-    QVERIFY(AboutForm->btnOk->isVisible());
+    windows->about->show();
+    QVERIFY(!windows->about->lblWebSiteURL->isVisible());
+    QVERIFY(!windows->about->WebSiteButton()->isVisible());
+    QVERIFY(windows->about->btnOk->isVisible());
     w->aProgramWebSiteExecute();
     QVERIFY(seam->opened.isEmpty());
 }
@@ -193,7 +193,7 @@ void SmallWindowsTest::everyContextHasItsTopic() {
     ShowHelp(4242);
     QCOMPARE(current_help_window()->CurrentContext(), 0);
     // The directory dialog's help button opens its topic.
-    DirSelect->btnHelp->click();
+    windows->folders->btnHelp->click();
     QCOMPARE(current_help_window()->CurrentContext(), 1211);
     current_help_window()->hide();
 }

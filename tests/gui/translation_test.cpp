@@ -32,8 +32,8 @@ QStringList menu_titles(MainWindow* w) {
 
 QStringList page_titles(MainWindow* w) {
     QStringList out;
-    for (int i = 0; i < w->TabbedNotebook1->count(); ++i)
-        out << w->TabbedNotebook1->tabText(i);
+    for (int i = 0; i < w->Pages()->count(); ++i)
+        out << w->Pages()->tabText(i);
     return out;
 }
 
@@ -111,9 +111,9 @@ void TranslationTest::writtenTextsWithoutATranslation() {
     QCOMPARE(page_titles(w),
              QStringList({"Search File Filters", "Search Locations", "Search Results"}));
     QCOMPARE(w->lbConstraintsAvailable->item(0)->text(), QString("DETECT all files"));
-    QCOMPARE(FileAttributesForm->windowTitle(), QString("File Attributes"));
-    QCOMPARE(FileAttributesForm->btnOk->text(), QString("&OK"));
-    QCOMPARE(AboutForm->Label2->text(), QString("Version " QUINDLE_VERSION));
+    QCOMPARE(windows.attributes->windowTitle(), QString("File Attributes"));
+    QCOMPARE(windows.attributes->btnOk->text(), QString("&OK"));
+    QCOMPARE(windows.about->VersionLabel()->text(), QString("Version " QUINDLE_VERSION));
 }
 
 void TranslationTest::germanLocaleShowsGermanTexts() {
@@ -131,11 +131,11 @@ void TranslationTest::germanLocaleShowsGermanTexts() {
              true);
     RunMonitorWindow robot(default_session(), w);
     QCOMPARE(robot.windowTitle(), QString("Suchprotokoll"));
-    QCOMPARE(FileAttributesForm->windowTitle(), QString("Dateiattribute"));
-    QCOMPARE(FileAttributesForm->btnCancel->text(), QString("&Abbrechen"));
-    QCOMPARE(DateTimeForm->windowTitle(), QString("Datum / Zeit"));
-    QCOMPARE(AboutForm->windowTitle(), QString("Über"));
-    QCOMPARE(AboutForm->Label2->text(), QString("Version " QUINDLE_VERSION));
+    QCOMPARE(windows.attributes->windowTitle(), QString("Dateiattribute"));
+    QCOMPARE(windows.attributes->btnCancel->text(), QString("&Abbrechen"));
+    QCOMPARE(windows.date_time->windowTitle(), QString("Datum / Zeit"));
+    QCOMPARE(windows.about->windowTitle(), QString("Über"));
+    QCOMPARE(windows.about->VersionLabel()->text(), QString("Version " QUINDLE_VERSION));
 }
 
 void TranslationTest::noMnemonicTwiceInAWindow_data() {
@@ -150,13 +150,13 @@ void TranslationTest::noMnemonicTwiceInAWindow() {
     Windows windows;
     MainWindow* w = windows.main.get();
     const QList<QWidget*> all{w,
-                              AboutForm,
-                              uEnhancedSearch,
-                              DirSelect,
-                              FileAttributesForm,
-                              DateTimeForm,
-                              SpecialItemsForm,
-                              FileContentsForm,
+                              windows.about,
+                              windows.word_list,
+                              windows.folders,
+                              windows.attributes,
+                              windows.date_time,
+                              windows.name_patterns,
+                              windows.contents,
                               new RunMonitorWindow(default_session(), w),
                               new ScriptWindow(w),
                               new ProgressWindow(w),

@@ -244,5 +244,4 @@ TEST(CurrentSearch, StartsUnchangedWithANewDefinition) {
     shared.current().set_scan(false);
     EXPECT_EQ(shared.changed(), 1);
     EXPECT_FALSE(shared.current().scan_enabled());
-    EXPECT_EQ(&current_search(), &current_search());
 }
