@@ -656,7 +656,8 @@ void MainWindow::ShowDefinition(const SearchDefinition& shown) {
     // one) leaves the dialog at its defaults, all ticked: adding the filter
     // later then works without a visit to the dialog.
     zstring unused;
-    if (!definition.has_filter_kind(FilterKind::attributes) && !definition.attributes().is_valid(unused))
+    if (!definition.has_filter_kind(FilterKind::attributes) &&
+        !definition.attributes().is_valid(unused))
         dialogs_.attributes->btnDefaultsClick();
     else
         dialogs_.attributes->Apply(definition.attributes());

@@ -151,7 +151,8 @@ void MainWindowTest::newSearchLeavesOneFilter() {
     w->aFileNew->trigger();
     QVERIFY(seam.messages.isEmpty());
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
-    QCOMPARE(global::line_bytes(w->lbConstraintsUsed->item(0)), filter_entry(FilterKind::all_files));
+    QCOMPARE(global::line_bytes(w->lbConstraintsUsed->item(0)),
+             filter_entry(FilterKind::all_files));
     QCOMPARE(w->Pages()->currentIndex(), 0);
     QCOMPARE(windows.changed(), 0);
 }
