@@ -35,7 +35,6 @@ constexpr char message_separator = '\v';
 class ActivityMessage {
 public:
     ActivityMessage() = default;
-    virtual ~ActivityMessage() = default;
 
     int32_t kind() const { return kind_; }
     void set_kind(int32_t kind) { kind_ = kind; }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// RunWalkReport: what a search run's walk reports to, and the walker thread
-// that drives it.
+// RunWalkReport: what a search run's walk reports to (see WalkerThread for the
+// thread that drives it).
 #pragma once
 
 #include "engine/FolderWalker.h"
@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 
 class ReaderPool;
 
@@ -85,31 +84,3 @@ private:
     bool status_wanted_ = true;
     std::unique_ptr<ReaderPool> readers_; // from the first file on; walker thread only
 };
-
-// The walker thread: walks each include location of the report's filter in
-// order, then marks the queue finished. Sets `running` when built and clears
-// it when its body ends. Joined by its owner; never detached.
-class WalkerThread {
-public:
-    WalkerThread(RunWalkReport* report, ThreadFlags* flags);
-    ~WalkerThread(); // joins
-    WalkerThread(const WalkerThread&) = delete;
-    WalkerThread& operator=(const WalkerThread&) = delete;
-
-    void terminate() { terminated_.store(true); }
-    void join();
-
-private:
-    void body();
-
-    RunWalkReport* report_; // not owned
-    ThreadFlags* flags_;
-    std::atomic<bool> terminated_{false};
-    std::thread thread_;
-};
-
-// The names the walk's pieces had before they got units of their own.
-namespace legacy {
-using _locator_report = RunWalkReport;
-using _locator_thread = WalkerThread;
-} // namespace legacy
