@@ -190,7 +190,7 @@ void RunConsumer::run() {
     run_log_.open();
     file_texts_ = run_log_.enabled() || receiver_->UsesLineText();
     WalkRecordSource search;
-    search.setup(*filter_, flags_, run_log_.enabled() || receiver_->UsesFileStatus());
+    search.setup(*filter_, flags_, run_log_.enabled() || receiver_->UsesFileStatus(), sizes_);
     const NodeResult empty;
     add_line(empty, message_activated, nullptr);
     const NodeResult* record = nullptr;

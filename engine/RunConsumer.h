@@ -19,6 +19,7 @@
 #include "engine/NodeSearchFilter.h"
 #include "engine/RunLog.h"
 #include "engine/RunReceiver.h"
+#include "engine/RunSizes.h"
 #include "engine/SearchSession.h"
 #include "engine/ThreadFlags.h"
 
@@ -47,6 +48,8 @@ public:
     // search is running afterwards.
     int terminate();
     bool terminated() const { return terminate_.load(); }
+    // The sizes the next run works in (before request).
+    void set_sizes(const RunSizes& sizes) { sizes_ = sizes; }
     // Writes one plain line to the run log and hands it on.
     void post(const zstring& text);
     zstring log_file_name() const { return run_log_.file_name(); }
@@ -86,6 +89,7 @@ private:
     NodeSearchFilter* filter_ = nullptr; // owned
     RunLog run_log_;
     uint8_t operation_ = 0;
+    RunSizes sizes_;
     std::atomic<bool> terminate_{false};
     std::vector<Pending> pending_;
     std::string not_searched_; // paths and reasons of the pending lines, NUL-separated

@@ -26,9 +26,10 @@ unsigned search_threads() {
     return std::min(usable_cores(), 8u);
 }
 
-RunWalkReport::RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads)
-    : flags_(flags), filter_(filter.clone()), rules_(filter_->folder_rules()), queue_(flags),
-      threads_(threads) {
+RunWalkReport::RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads,
+                             const RunSizes& sizes)
+    : flags_(flags), filter_(filter.clone()), rules_(filter_->folder_rules()),
+      queue_(flags, sizes.batch_limit), threads_(threads), sizes_(sizes) {
     // The run's stop must reach the clone's scans, whatever the original had.
     filter_->set_flags(flags);
     reads_files_ = filter_->reads_files();

@@ -7,6 +7,7 @@
 #include "engine/HandOverQueue.h"
 #include "engine/NodeResult.h"
 #include "engine/NodeSearchFilter.h"
+#include "engine/RunSizes.h"
 #include "engine/ThreadFlags.h"
 
 #include <atomic>
@@ -38,7 +39,7 @@ class RunWalkReport final : public WalkVisitor {
 public:
     // Keeps a clone of `filter`; the flags are not owned.
     RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags,
-                  unsigned threads = search_threads());
+                  unsigned threads = search_threads(), const RunSizes& sizes = RunSizes());
     ~RunWalkReport() override;
     RunWalkReport(const RunWalkReport&) = delete;
     RunWalkReport& operator=(const RunWalkReport&) = delete;
@@ -65,6 +66,7 @@ public:
 
     HandOverQueue<NodeResult>& queue() { return queue_; }
     unsigned threads() const { return threads_; }
+    const RunSizes& sizes() const { return sizes_; }
     bool reads_files() const { return reads_files_; }
     NodeSearchFilter& filter() { return *filter_; }
     // The walk is over: publishes what the readers still hold (unless a stop
@@ -80,6 +82,7 @@ private:
     std::atomic<dev_t> root_device_{0};
     HandOverQueue<NodeResult> queue_;
     unsigned threads_;
+    RunSizes sizes_;
     bool reads_files_ = true; // the filter's, asked once
     bool status_wanted_ = true;
     std::unique_ptr<ReaderPool> readers_; // from the first file on; walker thread only

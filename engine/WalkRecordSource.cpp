@@ -8,11 +8,12 @@ WalkRecordSource::~WalkRecordSource() {
     }
 }
 
-int WalkRecordSource::setup(const NodeSearchFilter& filter, ThreadFlags* flags, bool file_status) {
+int WalkRecordSource::setup(const NodeSearchFilter& filter, ThreadFlags* flags, bool file_status,
+                            const RunSizes& sizes) {
     count_ = 0;
     flags_ = flags;
     walker_.reset();
-    report_ = std::make_unique<RunWalkReport>(filter, flags);
+    report_ = std::make_unique<RunWalkReport>(filter, flags, search_threads(), sizes);
     report_->set_status_wanted(file_status);
     // The flags were reset when the run was started, and `running` has been
     // raised since: clearing either here would let a second start slip in, or

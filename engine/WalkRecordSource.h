@@ -10,6 +10,7 @@
 
 #include "engine/NodeResult.h"
 #include "engine/NodeSearchFilter.h"
+#include "engine/RunSizes.h"
 #include "engine/RunWalkReport.h"
 #include "engine/ThreadFlags.h"
 #include "engine/WalkerThread.h"
@@ -28,7 +29,8 @@ public:
     // walker thread. The flags are the caller's to reset before. Without
     // `file_status` the records of plain files may lack their status (see
     // RunReceiver::UsesFileStatus). 1.
-    int setup(const NodeSearchFilter& filter, ThreadFlags* flags, bool file_status = true);
+    int setup(const NodeSearchFilter& filter, ThreadFlags* flags, bool file_status = true,
+              const RunSizes& sizes = RunSizes());
     // The next record: 1 and the record, valid until the next call, or 0
     // when no more come.
     int next(const NodeResult*& record);

@@ -31,6 +31,7 @@ void WalkerThread::body() {
     if (report_->threads() >= 2) {
         finder.set_listers(report_->threads());
         finder.set_describe_ahead(!report_->reads_files() && report_->status_wanted());
+        finder.set_status_slices(report_->sizes().status_slice, report_->sizes().big_folder);
     }
     LocationList roots;
     report_->filter().get_locations(roots);

@@ -2,6 +2,7 @@
 #include "core/platform/os.h"
 #include "engine/RunWalkReport.h"
 #include "tests/support/DeepChain.h"
+#include "tests/support/OpenDescriptors.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -196,11 +197,8 @@ TEST(FolderWalkerWalk, UnreadableFolderWarnsAndTheWalkGoesOn) {
     // "broken" gives its entries, then an I/O error instead of its end.
     calls.getdents = [](int fd, void* buffer, std::size_t size) {
         const ssize_t got = real_getdents(fd, buffer, size);
-        char link[64];
-        char target[4096] = {};
-        std::snprintf(link, sizeof link, "/proc/thread-self/fd/%d", fd);
-        const ssize_t n = readlink(link, target, sizeof target - 1);
-        if (got == 0 && n > 7 && std::strcmp(target + n - 7, "/broken") == 0) {
+        const std::string target = got == 0 ? path_of_descriptor(fd) : std::string();
+        if (target.size() > 7 && target.compare(target.size() - 7, 7, "/broken") == 0) {
             errno = EIO;
             return static_cast<ssize_t>(-1);
         }
