@@ -399,8 +399,9 @@ TEST_F(ParallelRun, StopWhileReadersHoldRecords) {
         filter->set_definition(d);
         RecordingReceiver receiver;
         ASSERT_EQ(session.start(operation_search, filter, nullptr, &receiver, log().c_str()), 1);
-        while (!HeldFile::reached.load())
+        while (!HeldFile::reached.load() && !receiver.ended())
             std::this_thread::yield();
+        ASSERT_TRUE(HeldFile::reached.load()) << "the run ended without reading the held file";
         session.stop();
         receiver.wait_for_end();
         session.wait();
