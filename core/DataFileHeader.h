@@ -23,12 +23,11 @@ public:
     // The label starts as the build date ("Mmm dd yyyy"), the creator as the
     // program's file name.
     DataFileHeader();
-    virtual ~DataFileHeader() = default;
 
     // read, then whether the header was there.
-    virtual int check(std::istream& in);
-    virtual void write(std::ostream& out) const;
-    virtual void read(std::istream& in);
+    int check(std::istream& in);
+    void write(std::ostream& out) const;
+    void read(std::istream& in);
 
     void set_creator(const char* text) { creator_ = text; }
     void set_label(const char* text) { label_ = text; }

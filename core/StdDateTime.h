@@ -31,8 +31,7 @@ public:
     // The current local time, not yet set.
     StdDateTime();
     StdDateTime(const StdDateTime& other) = default;
-    virtual ~StdDateTime() = default;
-    virtual StdDateTime& operator=(const StdDateTime& other);
+    StdDateTime& operator=(const StdDateTime& other);
 
     // Year in full, month 1-12, day of month; returns 1.
     int get_date(int& year, int& month, int& day) const;
@@ -61,10 +60,9 @@ private:
 class ScheduledEvent {
 public:
     ScheduledEvent();
-    virtual ~ScheduledEvent() = default;
 
     // `when` = the moment, `next_time` = its calendar seconds; nothing else.
-    virtual void set_when(const StdDateTime& moment);
+    void set_when(const StdDateTime& moment);
 
     // The settings and next_time cleared, then recompute_next.
     void reset();

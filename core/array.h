@@ -35,7 +35,7 @@ public:
             items_[i] = other.items_[i];
     }
 
-    virtual ~Array() { delete[] items_; }
+    ~Array() { delete[] items_; }
 
     Array& operator=(const Array& other) {
         if (this == &other)

@@ -35,7 +35,6 @@ constexpr char message_separator = '\v';
 class ActivityMessage {
 public:
     ActivityMessage() = default;
-    virtual ~ActivityMessage() = default;
 
     MessageKind kind() const { return kind_; }
     void set_kind(MessageKind kind) { kind_ = kind; }

@@ -28,15 +28,19 @@
 #pragma once
 
 #include "core/zstring.h"
+#include "engine/FolderListing.h"
 #include "engine/ListedEntry.h"
 
-#include <dirent.h>
+#include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <unordered_set>
 #include <vector>
+
+class FolderListerPool;
 
 class WalkWarning {
 public:
@@ -121,7 +125,7 @@ public:
     static constexpr unsigned default_open_folders = 128;
 
     explicit FolderWalker(unsigned open_folders = 0);
-    virtual ~FolderWalker();
+    ~FolderWalker();
     FolderWalker(const FolderWalker&) = delete;
     FolderWalker& operator=(const FolderWalker&) = delete;
 
@@ -142,6 +146,14 @@ public:
     // reports it through file() as described (for reports that ask no more
     // of a file than its status). Not with set_open_files.
     void set_describe_ahead(bool on) { describe_ahead_ = on; }
+    // With describe_ahead, a folder of `big_folder` files or more has their
+    // statuses read in slices of `slice` entries, shared among the listers and
+    // the walk; smaller ones are described whole by their lister. Before the
+    // first walk.
+    void set_status_slices(uint32_t slice, std::size_t big_folder) {
+        slice_ = slice;
+        big_folder_ = big_folder;
+    }
 
     int depth() const { return depth_; }
     int last_count() const { return last_count_; }
@@ -150,10 +162,6 @@ public:
 
 private:
     struct Frame;
-    struct Handle;
-    struct Listing;
-    struct Statuses;
-    class FolderListerPool;
     struct Identity {
         dev_t device;
         ino_t inode;
@@ -164,14 +172,14 @@ private:
     bool push(WalkVisitor& report, UniqueFd fd, const Identity& id, std::vector<uint32_t> key);
     void pop(WalkVisitor& report);
     bool next_entry(Frame& frame, const char*& name, unsigned char& type);
-    Frame& enter(std::shared_ptr<Handle> handle, const Identity& id);
-    void push_listed(Listing& listing, const Identity& id);
+    Frame& enter(std::shared_ptr<FolderHandle> handle, const Identity& id);
+    void push_listed(FolderListing& listing, const Identity& id);
     void read_all(Frame& frame);
     void read_ahead_and_close(Frame& frame);
     bool reopen_parent(WalkVisitor& report, int child_fd);
     bool free_a_handle(WalkVisitor& report);
     void visit_folder(WalkVisitor& report, Frame& frame, const char* name,
-                      std::shared_ptr<Listing> ahead);
+                      std::shared_ptr<FolderListing> ahead);
     bool visit_file(WalkVisitor& report, Frame& frame, const char* name, unsigned char type);
     bool open_regular(Frame& frame, const char* name);
     bool visit_described(WalkVisitor& report, Frame& frame, ListedEntry& entry);
@@ -203,6 +211,8 @@ private:
     unsigned listers_ = 0;
     uint32_t walks_ = 0; // walks so far: the first part of every listing's place
     bool describe_ahead_ = false;
+    uint32_t slice_ = default_status_slice;
+    std::size_t big_folder_ = default_big_folder;
     std::unique_ptr<FolderListerPool> pool_; // from the first sub-folder of a walk with listers
     UserIdentity user_;
     LocalTimeCache times_;

@@ -2,10 +2,11 @@
 // HandOverQueue: HandOverQueue<T>, the hand-over queue between the walker thread (the only
 // producer) and the run's consumer thread.
 //
-// Records travel in batches of at most batch_limit + 1. The walker appends;
-// once a batch holds more than batch_limit records it is full and the walker
-// waits until the consumer has read the batch's last record, which empties it.
-// The consumer reads behind the walker by index and learns of a drained batch
+// Records travel in batches of at most batch_limit + 1 (default_batch_limit
+// unless a test asks for smaller batches). The walker appends; once a batch
+// holds more than batch_limit records it is full and the walker waits until
+// the consumer has read the batch's last record, which empties it. The
+// consumer reads behind the walker by index and learns of a drained batch
 // from the position drained_position.
 //
 // The slots of a batch are allocated once and reused, so an append never moves
@@ -26,23 +27,30 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+// A batch turns full when it holds more records than this.
+constexpr unsigned default_batch_limit = 10000;
+// A reader waiting for a handful of records looks again after this long, so
+// that records that come slowly are not held back.
+constexpr std::chrono::milliseconds default_poll_interval{20};
 
 template <class T> class HandOverQueue : private StopWaiter {
 public:
-    // A batch turns full when it holds more records than this.
-    static constexpr unsigned batch_limit = 10000;
-    static constexpr unsigned batch_capacity = batch_limit + 1;
     // take's answer after the last record of a full batch: the next read
     // starts again at index 0. No batch ever reaches this index.
-    static constexpr int drained_position = 10009;
+    static constexpr int drained_position = static_cast<int>(default_batch_limit) + 9;
     // A waiting reader wants this many records before it is woken, or waits
-    // at most slow_walk for fewer.
+    // at most the poll interval for fewer.
     static constexpr unsigned wake_batch = 256;
-    static constexpr std::chrono::milliseconds slow_walk{20};
 
     enum State : uint8_t { full = 0, filling = 1, finished = 2 };
 
-    explicit HandOverQueue(ThreadFlags* flags = nullptr) : flags_(flags) {
+    // `batch_limit` is kept within 1 .. default_batch_limit.
+    explicit HandOverQueue(ThreadFlags* flags = nullptr, unsigned batch_limit = default_batch_limit,
+                           std::chrono::milliseconds poll_interval = default_poll_interval)
+        : flags_(flags), batch_limit_(std::clamp(batch_limit, 1u, default_batch_limit)),
+          poll_interval_(poll_interval), blocks_((batch_limit_ + 1 + block_size - 1) / block_size) {
         if (flags_)
             flags_->add_waiter(this);
     }
@@ -103,7 +111,7 @@ public:
     // Publishes the slot.
     void commit() {
         const unsigned n = count_.load(std::memory_order_relaxed) + 1;
-        if (n > batch_limit) {
+        if (n > batch_limit_) {
             // Full before the count shows the record, so the reader that sees
             // the last record also sees that the batch must be drained.
             {
@@ -156,12 +164,12 @@ public:
                                    : static_cast<unsigned>(position) + 1;
         if (!started_.load() || index >= count_.load()) {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_at_.store(std::min(index + wake_batch, batch_capacity));
+            wake_at_.store(std::min(index + wake_batch, batch_capacity()));
             reader_waiting_.store(true);
             while (!ready()) {
                 // Records that come slowly are not held back for long.
-                if (data_.wait_for(lock, slow_walk) == std::cv_status::timeout && started_.load() &&
-                    index < count_.load())
+                if (data_.wait_for(lock, poll_interval_) == std::cv_status::timeout &&
+                    started_.load() && index < count_.load())
                     break;
             }
             reader_waiting_.store(false);
@@ -201,9 +209,13 @@ public:
         return started_.load() && (index < count_.load() || state_.load() == finished);
     }
 
+    // A batch holds at most this many records.
+    unsigned batch_capacity() const { return batch_limit_ + 1; }
     unsigned count() const { return count_.load(); }
     State state() const { return static_cast<State>(state_.load()); }
     bool started() const { return started_.load() != 0; }
+    // Whether a reader is in take's wait for records.
+    bool reader_waiting() const { return reader_waiting_.load(); }
 
 private:
     bool stopping() const { return flags_ && flags_->stop_requested(); }
@@ -225,11 +237,13 @@ private:
     }
 
     ThreadFlags* flags_;
+    const unsigned batch_limit_;
+    const std::chrono::milliseconds poll_interval_;
     // The slots, made a block at a time as the walker first reaches them: a
     // run of a few files does not build ten thousand records. Slot i: written
     // by the walker while i == count_, then read-only.
     static constexpr unsigned block_size = 256;
-    std::unique_ptr<T[]> blocks_[(batch_capacity + block_size - 1) / block_size];
+    std::vector<std::unique_ptr<T[]>> blocks_;
     std::atomic<unsigned> count_{0};
     std::atomic<uint32_t> started_{0};
     std::atomic<uint8_t> state_{finished};

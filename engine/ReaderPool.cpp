@@ -80,7 +80,8 @@ private:
 
 ReaderPool::ReaderPool(HandOverQueue<NodeResult>& queue, const NodeSearchFilter& filter,
                        ThreadFlags* flags, unsigned threads)
-    : queue_(queue), flags_(flags), opens_(filter.reads_every_file()), jobs_(batch_capacity) {
+    : queue_(queue), batch_capacity_(queue.batch_capacity()), flags_(flags),
+      opens_(filter.reads_every_file()), jobs_(batch_capacity_) {
     // Each record in flight may hold a folder handle and an open file: an
     // eighth of the budget each, beside the walker's quarter and the
     // readers' own opens.
@@ -137,7 +138,7 @@ int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, c
         pinned_serial_ = serial;
     }
     const uint64_t n = filled_.load();
-    Job& job = jobs_[n % batch_capacity];
+    Job& job = jobs_[n % batch_capacity_];
     job.folder = pinned_;
     job.name = name;
     job.type = type;
@@ -172,7 +173,7 @@ int ReaderPool::settle(const zstring& folder, const ListedEntry& entry, NodeSear
     if (!room())
         return 0;
     const uint64_t n = filled_.load();
-    Job& job = jobs_[n % batch_capacity];
+    Job& job = jobs_[n % batch_capacity_];
     NodeResult& record = queue_.slot_at(slot_of(n));
     record.fill(folder, entry);
     record.set_verdict(filter.qualify(record) == 1 ? Verdict::qualified : Verdict::rejected);
@@ -189,7 +190,7 @@ int ReaderPool::place(const NodeResult& finished) {
     if (!room())
         return 0;
     const uint64_t n = filled_.load();
-    Job& job = jobs_[n % batch_capacity];
+    Job& job = jobs_[n % batch_capacity_];
     queue_.slot_at(slot_of(n)) = finished;
     job.record.store(n);
     job.state.store(settled);
@@ -223,10 +224,10 @@ bool ReaderPool::room() {
 
 void ReaderPool::publish() {
     const uint64_t filled = filled_.load();
-    while (published_ < filled && jobs_[published_ % batch_capacity].state.load() != pending) {
+    while (published_ < filled && jobs_[published_ % batch_capacity_].state.load() != pending) {
         // Let go here, not on the reader: the last holder closes the folder's
         // handle, and a reader's table may be its own.
-        jobs_[published_ % batch_capacity].folder.reset();
+        jobs_[published_ % batch_capacity_].folder.reset();
         queue_.commit();
         ++published_;
     }
@@ -242,7 +243,7 @@ void ReaderPool::wake_readers() {
 bool ReaderPool::wait_for(uint64_t n) {
     wake_readers();
     publish();
-    Job& job = jobs_[n % batch_capacity];
+    Job& job = jobs_[n % batch_capacity_];
     if (n >= published_ && job.state.load() == pending) {
         std::unique_lock<std::mutex> lock(mutex_);
         wanted_.store(n);
@@ -296,7 +297,7 @@ bool ReaderPool::poll() {
 
 void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user,
                       LocalTimeCache& times, OwnTable& table) {
-    Job& job = jobs_[n % batch_capacity];
+    Job& job = jobs_[n % batch_capacity_];
     // Settled on the walker. Read in this order, a job the walker has
     // since given to a later record shows that record's number.
     if (job.state.load() != pending || job.record.load() != n)

@@ -77,7 +77,6 @@ public:
     bool takes_open_files() const { return pidfd_ < 0; }
 
 private:
-    static constexpr unsigned batch_capacity = HandOverQueue<NodeResult>::batch_capacity;
     // pending: handed in; settled: given its verdict on the walker (a reader
     // passes it by); done: read.
     enum : uint8_t { pending = 0, done = 1, settled = 2 };
@@ -91,7 +90,7 @@ private:
         std::atomic<uint8_t> state{done};
     };
 
-    static unsigned slot_of(uint64_t n) { return static_cast<unsigned>(n % batch_capacity); }
+    unsigned slot_of(uint64_t n) const { return static_cast<unsigned>(n % batch_capacity_); }
     bool stopping() const { return flags_ && flags_->stop_requested(); }
 
     // Waits until record filled_ may be filled: the window has room and the
@@ -126,10 +125,11 @@ private:
     }
 
     HandOverQueue<NodeResult>& queue_;
+    const unsigned batch_capacity_; // the queue's
     ThreadFlags* flags_;
     const bool opens_;      // the filter reads every file: readers open them
     int pidfd_ = -1;        // a handle on the process: readers have tables of their own
-    std::vector<Job> jobs_; // job of record n: n % batch_capacity
+    std::vector<Job> jobs_; // job of record n: n % batch_capacity_
     unsigned window_ = 0;
     std::atomic<uint64_t> filled_{0};      // written by the walker only
     std::atomic<uint64_t> claimed_{0};     // the next record a reader takes

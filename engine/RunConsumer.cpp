@@ -3,8 +3,8 @@
 
 #include "core/platform/files.h"
 #include "engine/ActivityMessage.h"
+#include "engine/WalkRecordSource.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -15,66 +15,6 @@ constexpr std::size_t block_bytes = 64 * 1024;
 constexpr std::size_t block_lines = 2048;
 
 } // namespace
-
-// ---- WalkRecordSource ----
-
-WalkRecordSource::~WalkRecordSource() {
-    if (walker_) {
-        flags_->raise_stop();
-        walker_->join();
-    }
-}
-
-int WalkRecordSource::setup(const NodeSearchFilter& filter, ThreadFlags* flags, bool file_status) {
-    count_ = 0;
-    flags_ = flags;
-    walker_.reset();
-    report_ = std::make_unique<RunWalkReport>(filter, flags);
-    report_->set_status_wanted(file_status);
-    // The flags were reset when the run was started, and `running` has been
-    // raised since: clearing either here would let a second start slip in, or
-    // lose a stop pressed in the meantime.
-    walker_ = std::make_unique<WalkerThread>(report_.get(), flags_);
-    position_ = -1;
-    return 1;
-}
-
-int WalkRecordSource::next(const NodeResult*& record) {
-    record = nullptr;
-    if (!report_)
-        return 0;
-    do {
-        position_ = report_->queue().take_ref(record, position_);
-        if (position_ == -1)
-            return 0;
-    } while (record->verdict() == Verdict::dropped);
-    // A folder that could not be searched is no file found.
-    if (record->verdict() != Verdict::not_searched)
-        ++count_;
-    return 1;
-}
-
-int WalkRecordSource::next(NodeResult& out) {
-    const NodeResult* record = nullptr;
-    if (!next(record))
-        return 0;
-    out = *record;
-    return 1;
-}
-
-bool WalkRecordSource::record_waiting() const {
-    return report_ && report_->queue().would_answer(position_);
-}
-
-void WalkRecordSource::finish() {
-    if (!flags_)
-        return;
-    flags_->raise_stop();
-    if (walker_)
-        walker_->join();
-}
-
-// ---- RunConsumer ----
 
 RunConsumer::RunConsumer(ThreadFlags* flags, RunReceiver* receiver, const zstring& log_file)
     : flags_(flags), receiver_(receiver), run_log_(log_file) {}
@@ -250,7 +190,7 @@ void RunConsumer::run() {
     run_log_.open();
     file_texts_ = run_log_.enabled() || receiver_->UsesLineText();
     WalkRecordSource search;
-    search.setup(*filter_, flags_, run_log_.enabled() || receiver_->UsesFileStatus());
+    search.setup(*filter_, flags_, run_log_.enabled() || receiver_->UsesFileStatus(), sizes_);
     const NodeResult empty;
     add_line(empty, MessageKind::activated, nullptr);
     const NodeResult* record = nullptr;

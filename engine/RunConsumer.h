@@ -15,10 +15,11 @@
 #pragma once
 
 #include "core/zstring.h"
+#include "engine/NodeResult.h"
 #include "engine/NodeSearchFilter.h"
 #include "engine/RunLog.h"
 #include "engine/RunReceiver.h"
-#include "engine/RunWalkReport.h"
+#include "engine/RunSizes.h"
 #include "engine/SearchSession.h"
 #include "engine/ThreadFlags.h"
 
@@ -26,51 +27,17 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
-
-// The consumer's driver: starts the walker, hands out its records, stops it.
-class WalkRecordSource {
-public:
-    WalkRecordSource() = default;
-    virtual ~WalkRecordSource();
-    WalkRecordSource(const WalkRecordSource&) = delete;
-    WalkRecordSource& operator=(const WalkRecordSource&) = delete;
-
-    // Builds the walker's report on a clone of the filter and starts the
-    // walker thread. The flags are the caller's to reset before. Without
-    // `file_status` the records of plain files may lack their status (see
-    // RunReceiver::UsesFileStatus). 1.
-    int setup(const NodeSearchFilter& filter, ThreadFlags* flags, bool file_status = true);
-    // The next record: 1 and the record copied out, or 0 when no more come.
-    int next(NodeResult& out);
-    // The same without the copy: the record stays valid until the next call.
-    int next(const NodeResult*& record);
-    // True when next would answer without waiting for the walker.
-    bool record_waiting() const;
-    // Raises the stop request and waits until the walker thread has ended.
-    void finish();
-
-    unsigned count() const { return count_; }
-    int position() const { return position_; }
-
-private:
-    int position_ = -1;
-    unsigned count_ = 0;
-    ThreadFlags* flags_ = nullptr;
-    std::unique_ptr<RunWalkReport> report_;
-    std::unique_ptr<WalkerThread> walker_;
-};
 
 class RunConsumer {
 public:
     // The thread is built suspended; request starts it.
     RunConsumer(ThreadFlags* flags, RunReceiver* receiver,
                 const zstring& log_file = "SearchLog.TXT");
-    virtual ~RunConsumer(); // waits for the thread; deletes the filter
+    ~RunConsumer(); // waits for the thread; deletes the filter
     RunConsumer(const RunConsumer&) = delete;
     RunConsumer& operator=(const RunConsumer&) = delete;
 
@@ -81,9 +48,10 @@ public:
     // search is running afterwards.
     int terminate();
     bool terminated() const { return terminate_.load(); }
+    // The sizes the next run works in (before request).
+    void set_sizes(const RunSizes& sizes) { sizes_ = sizes; }
     // Writes one plain line to the run log and hands it on.
     void post(const zstring& text);
-    int delete_log() { return run_log_.delete_log(); }
     zstring log_file_name() const { return run_log_.file_name(); }
 
     // Waits up to `limit` for the thread body to end; true when it has.
@@ -121,6 +89,7 @@ private:
     NodeSearchFilter* filter_ = nullptr; // owned
     RunLog run_log_;
     uint8_t operation_ = 0;
+    RunSizes sizes_;
     std::atomic<bool> terminate_{false};
     std::vector<Pending> pending_;
     std::string not_searched_; // paths and reasons of the pending lines, NUL-separated

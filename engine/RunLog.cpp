@@ -4,7 +4,6 @@
 #include "core/paths.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -116,8 +115,4 @@ int RunLog::flush() {
     const int written = write_block();
     block_.clear();
     return written;
-}
-
-int RunLog::delete_log() {
-    return enabled() && std::remove(file_name_.c_str()) == 0 ? 1 : 0;
 }

@@ -61,9 +61,6 @@ public:
     // write_block, then empties the block.
     int flush();
 
-    // Removes the file; 1 on success.
-    int delete_log();
-
 private:
     void fail(int error);
     // Renames a full file away and opens a new one; false when that failed.

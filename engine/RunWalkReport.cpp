@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "engine/RunWalkReport.h"
 
-#include "core/platform/os.h"
+#include "core/platform/files.h"
 #include "engine/FolderRules.h"
 #include "engine/ReaderPool.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
+#include <dirent.h>
 
-#include <cerrno>
-#include <cstring>
-#include <deque>
-
-// ---- the search's report ----
+#include <algorithm>
 
 namespace {
 
@@ -32,9 +26,10 @@ unsigned search_threads() {
     return std::min(usable_cores(), 8u);
 }
 
-RunWalkReport::RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads)
-    : flags_(flags), filter_(filter.clone()), rules_(filter_->folder_rules()), queue_(flags),
-      threads_(threads) {
+RunWalkReport::RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads,
+                             const RunSizes& sizes)
+    : flags_(flags), filter_(filter.clone()), rules_(filter_->folder_rules()),
+      queue_(flags, sizes.batch_limit), threads_(threads), sizes_(sizes) {
     // The run's stop must reach the clone's scans, whatever the original had.
     filter_->set_flags(flags);
     reads_files_ = filter_->reads_files();
@@ -147,60 +142,4 @@ int RunWalkReport::file(const zstring& folder, const ListedEntry& entry) {
     record.set_file_fd(-1);
     queue_.commit();
     return 1;
-}
-
-// ---- the walker thread ----
-
-WalkerThread::WalkerThread(RunWalkReport* report, ThreadFlags* flags)
-    : report_(report), flags_(flags) {
-    flags_->running.store(1);
-    thread_ = std::thread([this] { body(); });
-}
-
-WalkerThread::~WalkerThread() {
-    join();
-}
-
-void WalkerThread::join() {
-    if (thread_.joinable())
-        thread_.join();
-}
-
-void WalkerThread::body() {
-    FolderWalker finder;
-    finder.set_open_files(report_->filter().reads_every_file());
-    if (report_->threads() >= 2) {
-        finder.set_listers(report_->threads());
-        finder.set_describe_ahead(!report_->reads_files() && report_->status_wanted());
-    }
-    LocationList roots;
-    report_->filter().get_locations(roots);
-    for (unsigned i = 0; i < roots.count(); ++i) {
-        if (terminated_.load() || flags_->stop_requested())
-            break;
-        // Exclude locations only act in the qualification.
-        if (roots[i].status() != status_include)
-            continue;
-        zstring root;
-        if (!walk_root_of(roots[i].path(), root)) {
-            report_->not_searched(roots[i].path(), errno);
-            continue;
-        }
-        const FolderRules* rules = report_->filter().folder_rules();
-        if (rules && !rules->walks_root(root))
-            continue; // lies in a folder excluded with its sub-folders
-        int error = 0;
-        UniqueFd fd = open_folder(root, &error);
-        if (!fd.valid()) {
-            report_->not_searched(root, error);
-            continue;
-        }
-        struct stat info;
-        if (os().fstat(fd.get(), &info) == 0)
-            report_->set_root_device(info.st_dev);
-        finder.walk(*report_, root, std::move(fd));
-    }
-    report_->close_readers();
-    report_->queue().mark_finished();
-    flags_->running.store(0);
 }

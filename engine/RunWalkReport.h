@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-// RunWalkReport: what a search run's walk reports to, and the walker thread
-// that drives it.
+// RunWalkReport: what a search run's walk reports to (see WalkerThread for the
+// thread that drives it).
 #pragma once
 
 #include "engine/FolderWalker.h"
 #include "engine/HandOverQueue.h"
 #include "engine/NodeResult.h"
 #include "engine/NodeSearchFilter.h"
+#include "engine/RunSizes.h"
 #include "engine/ThreadFlags.h"
 
 #include <atomic>
 #include <memory>
-#include <thread>
 
 class ReaderPool;
 
@@ -39,7 +39,7 @@ class RunWalkReport final : public WalkVisitor {
 public:
     // Keeps a clone of `filter`; the flags are not owned.
     RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags,
-                  unsigned threads = search_threads());
+                  unsigned threads = search_threads(), const RunSizes& sizes = RunSizes());
     ~RunWalkReport() override;
     RunWalkReport(const RunWalkReport&) = delete;
     RunWalkReport& operator=(const RunWalkReport&) = delete;
@@ -66,6 +66,7 @@ public:
 
     HandOverQueue<NodeResult>& queue() { return queue_; }
     unsigned threads() const { return threads_; }
+    const RunSizes& sizes() const { return sizes_; }
     bool reads_files() const { return reads_files_; }
     NodeSearchFilter& filter() { return *filter_; }
     // The walk is over: publishes what the readers still hold (unless a stop
@@ -81,35 +82,8 @@ private:
     std::atomic<dev_t> root_device_{0};
     HandOverQueue<NodeResult> queue_;
     unsigned threads_;
+    RunSizes sizes_;
     bool reads_files_ = true; // the filter's, asked once
     bool status_wanted_ = true;
     std::unique_ptr<ReaderPool> readers_; // from the first file on; walker thread only
 };
-
-// The walker thread: walks each include location of the report's filter in
-// order, then marks the queue finished. Sets `running` when built and clears
-// it when its body ends. Joined by its owner; never detached.
-class WalkerThread {
-public:
-    WalkerThread(RunWalkReport* report, ThreadFlags* flags);
-    ~WalkerThread(); // joins
-    WalkerThread(const WalkerThread&) = delete;
-    WalkerThread& operator=(const WalkerThread&) = delete;
-
-    void terminate() { terminated_.store(true); }
-    void join();
-
-private:
-    void body();
-
-    RunWalkReport* report_; // not owned
-    ThreadFlags* flags_;
-    std::atomic<bool> terminated_{false};
-    std::thread thread_;
-};
-
-// The names the walk's pieces had before they got units of their own.
-namespace legacy {
-using _locator_report = RunWalkReport;
-using _locator_thread = WalkerThread;
-} // namespace legacy

@@ -129,6 +129,7 @@ int SearchSession::start(uint8_t operation, NodeSearchFilter* filter, ThreadFlag
         filter->set_flags(flags);
     receiver->RunStarted();
     robo_thread_ = std::make_unique<RunConsumer>(flags, receiver, log_file);
+    robo_thread_->set_sizes(run_sizes_);
     zstring error;
     if (!robo_thread_->request(operation, filter, error)) {
         flags->running.store(0);

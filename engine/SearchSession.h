@@ -18,6 +18,7 @@
 #include "core/zstring.h"
 #include "engine/NodeSearchFilter.h"
 #include "engine/RunReceiver.h"
+#include "engine/RunSizes.h"
 #include "engine/ThreadFlags.h"
 
 #include <chrono>
@@ -74,6 +75,8 @@ public:
     // The run log's file; it takes effect at the next start.
     void set_log_file(const zstring& name) { log_file_ = name; }
     const zstring& log_file() const { return log_file_; }
+    // The sizes its runs work in (tests shrink them); from the next start.
+    void set_run_sizes(const RunSizes& sizes) { run_sizes_ = sizes; }
 
     ThreadFlags& flags() { return *flags_; }
 
@@ -105,6 +108,7 @@ private:
     FanOutReceiver fan_out_;
     std::unique_ptr<RunConsumer> robo_thread_;
     zstring log_file_ = "SearchLog.TXT";
+    RunSizes run_sizes_;
 };
 
 // The session of the free functions below; its flags are search_flags.

@@ -26,10 +26,9 @@ public:
     ThreadFlags() = default;
     ThreadFlags(const ThreadFlags&) = delete;
     ThreadFlags& operator=(const ThreadFlags&) = delete;
-    virtual ~ThreadFlags() = default;
 
     // Both counters back to 0.
-    virtual void reset();
+    void reset();
 
     // Adds one stop request and wakes every registered waiter.
     void request_stop();

@@ -58,12 +58,11 @@ public:
     MatcherKey(const zstring& text, int id, bool whole_word);
     MatcherKey(const MatcherKey&) = default;
     MatcherKey& operator=(const MatcherKey&) = default;
-    virtual ~MatcherKey() = default;
 
     // The value a byte is compared as: blanks (9, 10, 11, 13, 32) give 32, a-z
     // give A-Z, 0xFF gives -1 (matches nothing), any other byte itself (as a
     // signed character). Form feed is not a blank.
-    virtual int fold(char c) const;
+    int fold(char c) const;
 
     // Whether the key occurs at `at`, comparing up to `end` or the first zero
     // byte. The plain comparison, one position; the matcher does not use it.
@@ -102,7 +101,7 @@ public:
     WordMatcher();
     WordMatcher(const WordMatcher&) = delete;
     WordMatcher& operator=(const WordMatcher&) = delete;
-    virtual ~WordMatcher();
+    ~WordMatcher();
 
     // Appends a key; the identifier -1 is refused (0), otherwise 1.
     int add_key(const zstring& text, int id, bool whole_word = false);

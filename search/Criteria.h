@@ -150,7 +150,6 @@ public:
         : selected_(selected), mode_(mode) {}
     FileAttributes(const FileAttributes&) = default;
     FileAttributes& operator=(const FileAttributes&) = default;
-    virtual ~FileAttributes() = default;
 
     // Only match_include (pass) and match_exclude (fail) occur.
     MatchResult match(const Node& node) const override;
@@ -179,7 +178,6 @@ public:
         : year_(year), day_(day), month_(month), second_(second), minute_(minute), hour_(hour) {}
     DateRuleMoment(const DateRuleMoment&) = default;
     DateRuleMoment& operator=(const DateRuleMoment&) = default;
-    virtual ~DateRuleMoment() = default;
 
     int32_t year() const { return year_; }
     int32_t day() const { return day_; }

@@ -12,7 +12,6 @@
 class CurrentSearch {
 public:
     CurrentSearch() : current_(search_file_label, search_file_version) {}
-    virtual ~CurrentSearch() = default;
     CurrentSearch(const CurrentSearch&) = delete;
     CurrentSearch& operator=(const CurrentSearch&) = delete;
 

@@ -41,14 +41,13 @@ public:
     explicit ProgramSetup(const char* label = setup_label, double format_version = setup_version);
     ProgramSetup(const ProgramSetup&) = default;
     ProgramSetup& operator=(const ProgramSetup&) = default;
-    virtual ~ProgramSetup() = default;
 
     // The construction steps again: fresh values, the setup folder found (and
     // made) again.
-    virtual void reset();
-    virtual int write_body(std::ostream& out) const;
+    void reset();
+    int write_body(std::ostream& out) const;
     // The body into a copy, taken over only when all of it read.
-    virtual int read_body(std::istream& in);
+    int read_body(std::istream& in);
 
     // Header and body, as save_setup writes them and load_setup reads them.
     int write_setup(std::ostream& out) const;

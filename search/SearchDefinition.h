@@ -62,7 +62,6 @@ public:
                               double format_version = search_file_version);
     SearchDefinition(const SearchDefinition&) = default;
     SearchDefinition& operator=(const SearchDefinition&) = default;
-    virtual ~SearchDefinition() = default;
 
     // A name without "/" goes into the current folder. The old file survives a
     // save that fails, and no partial file is left.

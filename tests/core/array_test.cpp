@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
 
 TEST(ArrayAccess, TouchingPastTheEndGrowsToTheIndex) {
@@ -86,15 +85,17 @@ TEST(ArrayStream, CountedTextsRoundTrip) {
     EXPECT_EQ(b.count(), 0u);
 }
 
+// A count the stream cannot back: the list holds what was read and room for
+// a few more, never room for the count.
 TEST(ArrayStream, HugeCountOnAShortStreamEndsFailed) {
     std::istringstream in("4294967295 3 abc");
     Array<CountedText, unsigned int> a;
-    const auto start = std::chrono::steady_clock::now();
     a.read(in);
     EXPECT_TRUE(in.fail());
     EXPECT_LE(a.count(), 2u); // what was read, plus the element that failed
     EXPECT_STREQ(a[0], "abc");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // Grown one element at a time: the room is that of two elements.
+    EXPECT_LE(static_cast<unsigned long long>(a.count()) + a.spare(), 8u);
 }
 
 // A whole, well-formed list longer than the limit given is refused as a

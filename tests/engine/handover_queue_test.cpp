@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -60,43 +62,82 @@ TEST(HandOverQueueTake, ReturnsMinusOneWhenFinishedAndDrained) {
     EXPECT_EQ(never_walked.take(out, -1), -1);
 }
 
-// The batch bound: the walker is held after the 10001st record until the
-// reader has read it; the reader learns of the drain from 10009 and goes on at
-// index 0 of the next batch.
-TEST(HandOverQueueTake, PassesRecordsInBatchesOfAtMost10001) {
-    ThreadFlags flags;
-    Queue q(&flags);
-    const int total = 25000;
-    std::thread walker([&] {
-        q.mark_started();
-        produce(q, 0, total - 1);
-        q.mark_finished();
-    });
+// The batch bound: the walker is held after batch_limit + 1 records until the
+// reader has read the last of them; the reader learns of the drain from
+// drained_position and goes on at index 0 of the next batch. The program's
+// size, and small ones that drain many times. (The last batch is never quite
+// full here: whether its drain is told then depends on whether the reader
+// gets there before the walk's end.)
+TEST(HandOverQueueTake, PassesRecordsInBatchesOfAtMostTheLimitPlusOne) {
+    struct Row {
+        const char* name;
+        unsigned batch_limit;
+        int total;
+        std::vector<int> drains; // records read when each drain was told
+    };
+    const Row rows[] = {
+        {"the program's batches", default_batch_limit, 25000, {10001, 20002}},
+        {"batches of two", 1, 7, {2, 4, 6}},
+        {"batches of five", 4, 13, {5, 10}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ThreadFlags flags;
+        Queue q(&flags, row.batch_limit);
+        ASSERT_EQ(q.batch_capacity(), row.batch_limit + 1);
+        std::thread walker([&] {
+            q.mark_started();
+            produce(q, 0, row.total - 1);
+            q.mark_finished();
+        });
 
-    std::vector<int> got;
-    std::vector<int> drains;
-    int position = -1;
-    for (;;) {
-        const int* record = nullptr;
-        position = q.take_ref(record, position);
-        if (position < 0)
-            break;
-        got.push_back(*record);
-        if (position == Queue::drained_position) {
-            // The walker cannot have gone on: the batch is still full.
-            EXPECT_EQ(q.count(), Queue::batch_capacity);
-            EXPECT_EQ(q.state(), Queue::full);
-            drains.push_back(static_cast<int>(got.size()));
-        } else {
-            EXPECT_LT(position, static_cast<int>(Queue::batch_capacity));
+        std::vector<int> got;
+        std::vector<int> drains;
+        int position = -1;
+        for (;;) {
+            const int* record = nullptr;
+            position = q.take_ref(record, position);
+            if (position < 0)
+                break;
+            got.push_back(*record);
+            if (position == Queue::drained_position) {
+                // The walker cannot have gone on: the batch is still full.
+                EXPECT_EQ(q.count(), q.batch_capacity());
+                EXPECT_EQ(q.state(), Queue::full);
+                drains.push_back(static_cast<int>(got.size()));
+            } else {
+                EXPECT_LT(position, static_cast<int>(q.batch_capacity()));
+            }
         }
-    }
-    walker.join();
+        walker.join();
 
-    ASSERT_EQ(got.size(), static_cast<size_t>(total));
-    for (int i = 0; i < total; ++i)
-        ASSERT_EQ(got[i], i);
-    EXPECT_EQ(drains, (std::vector<int>{10001, 20002}));
+        ASSERT_EQ(got.size(), static_cast<size_t>(row.total));
+        for (int i = 0; i < row.total; ++i)
+            ASSERT_EQ(got[i], i);
+        EXPECT_EQ(drains, row.drains);
+    }
+}
+
+// A batch limit out of range is brought into it: never an empty batch, never
+// one past the drained position.
+TEST(HandOverQueueTake, BatchLimitStaysWithinItsRange) {
+    struct Row {
+        const char* name;
+        unsigned asked;
+        unsigned capacity;
+    };
+    const Row rows[] = {
+        {"none", 0, 2},
+        {"one", 1, 2},
+        {"the default", default_batch_limit, default_batch_limit + 1},
+        {"more than the default", 2 * default_batch_limit, default_batch_limit + 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Queue q(nullptr, row.asked);
+        EXPECT_EQ(q.batch_capacity(), row.capacity);
+        EXPECT_LT(static_cast<int>(q.batch_capacity()), Queue::drained_position);
+    }
 }
 
 TEST(HandOverQueueStop, StopWhileTheBatchIsFullEndsTheWalker) {
@@ -125,25 +166,58 @@ TEST(HandOverQueueStop, StopWhileTheBatchIsFullEndsTheWalker) {
     EXPECT_EQ(q.take(out, 10000), -1);
 }
 
+// A reader blocked in take or take_ref, before the walk began, on an empty
+// queue or behind the walker, ends on a stop and only because the stop wakes
+// it: the queue looks again only once an hour, so a lost wake-up leaves the
+// reader waiting.
 TEST(HandOverQueueStop, StopWakesAReaderWaitingForRecords) {
     struct Row {
         const char* name;
         bool started;
+        int records; // appended and read before the reader waits
+        bool by_reference;
     };
-    const Row rows[] = {{"before the walker began", false}, {"on an empty started queue", true}};
+    const Row rows[] = {
+        {"before the walker began", false, 0, false},
+        {"on an empty started queue", true, 0, false},
+        {"behind the walker", true, 3, false},
+        {"before the walker began, by reference", false, 0, true},
+        {"behind the walker, by reference", true, 3, true},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ThreadFlags flags;
-        Queue q(&flags);
+        Queue q(&flags, default_batch_limit, std::chrono::hours(1));
         if (row.started)
             q.mark_started();
-        int answer = 0;
+        produce(q, 1, row.records);
+        int position = -1;
+        int out = 0;
+        for (int i = 0; i < row.records; ++i)
+            position = q.take(out, position);
+        std::promise<int> answer;
+        std::future<int> answered = answer.get_future();
         std::thread reader([&] {
-            int out = 0;
-            answer = q.take(out, -1);
+            if (row.by_reference) {
+                const int* record = nullptr;
+                answer.set_value(q.take_ref(record, position));
+            } else {
+                int got = 0;
+                answer.set_value(q.take(got, position));
+            }
         });
+        // Stopped only once it is inside the wait.
+        while (!q.reader_waiting())
+            std::this_thread::yield();
         flags.request_stop();
+        // Not a measure of speed: a bound so that a lost wake-up fails the
+        // test instead of hanging it (the end of the walk then frees the
+        // reader).
+        const bool woken = answered.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        EXPECT_TRUE(woken) << "the stop did not wake the reader";
+        if (!woken)
+            q.mark_finished();
         reader.join();
-        EXPECT_EQ(answer, -1);
+        EXPECT_EQ(answered.get(), -1);
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/RunWalkReport.h"
 #include "engine/SearchSession.h"
 #include "tests/support/Definition.h"
+#include "tests/support/OpenDescriptors.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
 
@@ -44,10 +45,7 @@ OsCalls failing_calls() {
         return real_os_calls().openat(dir, name, flags, mode);
     };
     calls.read = [](int fd, void* buffer, std::size_t size) -> ssize_t {
-        char link[64];
-        char target[PATH_MAX] = {};
-        std::snprintf(link, sizeof link, "/proc/thread-self/fd/%d", fd);
-        if (readlink(link, target, sizeof target - 1) > 0 && ends_with(target, "broken.txt")) {
+        if (ends_with(path_of_descriptor(fd).c_str(), "broken.txt")) {
             errno = EIO;
             return -1;
         }

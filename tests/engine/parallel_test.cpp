@@ -3,12 +3,12 @@
 // thread gives: the same records with the same verdicts, in the same order.
 #include "core/platform/os.h"
 #include "engine/DefinitionFilter.h"
-#include "engine/RunConsumer.h"
 #include "engine/RunWalkReport.h"
 #include "engine/SearchSession.h"
 #include "search/FilterCatalogue.h"
 #include "tests/support/DeepChain.h"
 #include "tests/support/Definition.h"
+#include "tests/support/OpenDescriptors.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
 
@@ -20,24 +20,35 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
+// Sizes small enough that the trees below fill and give back many batches of
+// the queue and have their big folders' statuses read in several slices.
+constexpr RunSizes small_sizes{16, 4, 12};
+// A run of the big tree gives at least this many lines: several batches.
+constexpr std::size_t several_batches = 4 * (small_sizes.batch_limit + 1);
+// The program's own sizes, for the runs the others are compared with.
+constexpr RunSizes program_sizes{};
+
 // Every line of a run without its time stamp: the records with their
 // verdicts in the order the consumer got them, and the closing lines.
 std::vector<std::string> run_lines(const SearchDefinition& definition, unsigned threads,
-                                   const std::string& log) {
+                                   const std::string& log, const RunSizes& sizes = small_sizes) {
     set_search_threads(threads);
     auto* filter = new DefinitionFilter;
     filter->set_definition(definition);
+    SearchSession session;
+    session.set_run_sizes(sizes);
     RecordingReceiver receiver;
-    EXPECT_EQ(start_search(operation_search, filter, &search_flags, &receiver, log.c_str()), 1);
+    EXPECT_EQ(session.start(operation_search, filter, nullptr, &receiver, log.c_str()), 1);
     receiver.wait_for_end();
-    wait_search();
+    session.wait();
     set_search_threads(0);
     std::vector<std::string> lines;
     for (const std::string& line : receiver.lines())
@@ -46,15 +57,21 @@ std::vector<std::string> run_lines(const SearchDefinition& definition, unsigned 
     return lines;
 }
 
+// Files in the folders f0 .. f9: big folders (small_sizes.big_folder entries
+// that are no folders or more; f1 just that many, as f5 with its fifo and
+// links) and small ones (f4 one entry short of it).
+constexpr int files_in[] = {20, 12, 13, 3, 11, 8, 5, 16, 2, 14};
+static_assert(small_sizes.big_folder == 12);
+
 // Folders of files of every kind the walk reports or passes over, more
-// records than one batch of the queue and many times the readers' window.
+// records than several batches of the queue at small sizes.
 class ParallelRun : public ::testing::Test {
 protected:
     void SetUp() override {
         data_ = tree_.folder("data");
-        for (int f = 0; f < 105; ++f) {
+        for (int f = 0; f < static_cast<int>(std::size(files_in)); ++f) {
             const std::string folder = "data/f" + std::to_string(f) + "/";
-            for (int i = 0; i < 96; ++i) {
+            for (int i = 0; i < files_in[f]; ++i) {
                 std::string body;
                 switch (i % 6) {
                 case 0:
@@ -113,13 +130,27 @@ TEST_F(ParallelRun, SameRecordsVerdictsAndOrderOnAnyNumberOfThreads) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const SearchDefinition d = row.d.build();
-        const std::vector<std::string> one = run_lines(d, 1, log());
+        const std::vector<std::string> one = run_lines(d, 1, log(), program_sizes);
         ASSERT_GT(one.size(), 3u);
-        for (unsigned threads : {2u, 5u}) {
+        for (unsigned threads : {1u, 2u, 5u}) {
             SCOPED_TRACE(threads);
             EXPECT_EQ(run_lines(d, threads, log()), one);
         }
     }
+}
+
+// The tree is big enough for the sizes: several batches, and both kinds of
+// folder.
+TEST_F(ParallelRun, TreeCrossesEveryBoundaryAtSmallSizes) {
+    const SearchDefinition d = Definition{{0}, {{data_, 0}}, {}, {}}.build();
+    EXPECT_GT(run_lines(d, 1, log()).size(), several_batches);
+    bool big = false;
+    bool small = false;
+    for (const int files : files_in) {
+        big = big || files >= static_cast<int>(small_sizes.big_folder);
+        small = small || files < static_cast<int>(small_sizes.big_folder);
+    }
+    EXPECT_TRUE(big && small);
 }
 
 namespace {
@@ -143,14 +174,18 @@ struct Found {
     bool operator==(const Found& other) const { return paths == other.paths; }
 };
 
-template <class Receiver> Found run_records(const SearchDefinition& definition, unsigned threads) {
+template <class Receiver>
+Found run_records(const SearchDefinition& definition, unsigned threads,
+                  const RunSizes& sizes = small_sizes) {
     set_search_threads(threads);
     auto* filter = new DefinitionFilter;
     filter->set_definition(definition);
+    SearchSession session;
+    session.set_run_sizes(sizes);
     Receiver receiver;
-    EXPECT_EQ(start_search(operation_search, filter, &search_flags, &receiver, ""), 1);
+    EXPECT_EQ(session.start(operation_search, filter, nullptr, &receiver, ""), 1);
     receiver.wait_for_end();
-    wait_search();
+    session.wait();
     set_search_threads(0);
     Found found;
     for (const RecordingReceiver::Event& e : receiver.events()) {
@@ -191,8 +226,8 @@ TEST_F(ParallelRun, RunsThatReadNoStatusFindTheSame) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const Found with = run_records<RecordingReceiver>(row.d, 1);
-        ASSERT_GT(with.paths.size(), 100u);
+        const Found with = run_records<RecordingReceiver>(row.d, 1, program_sizes);
+        ASSERT_GT(with.paths.size(), several_batches);
         EXPECT_TRUE(with.any_size);
         for (unsigned threads : {1u, 5u}) {
             SCOPED_TRACE(threads);
@@ -211,7 +246,7 @@ TEST_F(ParallelRun, RunsThatReadNoStatusFindTheSame) {
 // they read in the shared table or by full path, and find the same.
 TEST_F(ParallelRun, ReadersWithoutTablesOfTheirOwnFindTheSame) {
     const SearchDefinition d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
-    const std::vector<std::string> one = run_lines(d, 1, log());
+    const std::vector<std::string> one = run_lines(d, 1, log(), program_sizes);
     struct Row {
         const char* name;
         OsCalls calls;
@@ -222,10 +257,10 @@ TEST_F(ParallelRun, ReadersWithoutTablesOfTheirOwnFindTheSame) {
         return -1;
     };
     OsCalls no_handles = os();
-    // The first call, the pool's check, succeeds; every folder's fails.
+    // The pool's check (it brings the standard error over) succeeds; every
+    // folder's fails.
     no_handles.pidfd_getfd = [](int pidfd, int fd) {
-        static std::atomic<int> calls{0};
-        if (calls++ == 0)
+        if (fd == STDERR_FILENO)
             return real_os_calls().pidfd_getfd(pidfd, fd);
         errno = EPERM;
         return -1;
@@ -242,7 +277,7 @@ TEST_F(ParallelRun, ReadersWithoutTablesOfTheirOwnFindTheSame) {
 // the run still gives every record in order.
 TEST_F(ParallelRun, FewDescriptors) {
     const SearchDefinition d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
-    const std::vector<std::string> one = run_lines(d, 1, log());
+    const std::vector<std::string> one = run_lines(d, 1, log(), program_sizes);
     struct rlimit before;
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
     struct rlimit tight = before;
@@ -257,16 +292,11 @@ TEST_F(ParallelRun, FewDescriptors) {
 // digit after it, so listers finish folders in another order than the walk
 // takes them.
 ssize_t slow_getdents(int fd, void* buffer, std::size_t size) {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/thread-self/fd/%d", fd);
-    char target[4096];
-    const ssize_t n = readlink(link, target, sizeof target - 1);
-    if (n > 0) {
-        target[n] = 0;
-        const char* last = std::strrchr(target, '/');
-        if (last && std::strncmp(last + 1, "slow", 4) == 0)
-            usleep(static_cast<useconds_t>(4000 * (last[5] - '0')));
-    }
+    const std::string target = path_of_descriptor(fd);
+    const std::size_t last = target.rfind('/');
+    if (last != std::string::npos && target.compare(last + 1, 4, "slow") == 0 &&
+        target.size() > last + 5)
+        usleep(static_cast<useconds_t>(4000 * (target[last + 5] - '0')));
     return real_os_calls().getdents(fd, buffer, size);
 }
 
@@ -285,7 +315,7 @@ TEST(ParallelRunOrder, FoldersListedOutOfOrderStillComeInWalkOrder) {
     ScopedOsCalls scoped(calls);
     for (const Definition& d : {Definition{{0}, {{data, 0}}, {}, {}},
                                 Definition{{4}, {{data, 0}}, {}, {{1, "marker"}}}}) {
-        const std::vector<std::string> one = run_lines(d.build(), 1, log);
+        const std::vector<std::string> one = run_lines(d.build(), 1, log, program_sizes);
         ASSERT_GT(one.size(), 20u);
         for (unsigned threads : {2u, 5u}) {
             SCOPED_TRACE(threads);
@@ -310,7 +340,7 @@ TEST(ParallelRunDescriptors, DeepTreeUnderATinyLimitFindsEveryFile) {
         {},
         {{3, "marker"}}}.build();
     const std::string log = tree.path("SearchLog.TXT");
-    const std::vector<std::string> unlimited = run_lines(d, 1, log);
+    const std::vector<std::string> unlimited = run_lines(d, 1, log, program_sizes);
     int deep_files = 0;
     for (const std::string& line : unlimited)
         deep_files +=
@@ -329,24 +359,58 @@ TEST(ParallelRunDescriptors, DeepTreeUnderATinyLimitFindsEveryFile) {
     }
 }
 
-// A stop while the readers hold records ends the run at once, and a run
-// after it starts clean.
+namespace {
+
+// A reader that comes to data/f9/n5.txt stays at it until the run is asked to
+// stop: the run cannot end before the stop, and the stop finds the readers
+// holding records.
+struct HeldFile {
+    static inline const ThreadFlags* flags = nullptr;
+    static inline std::atomic<bool> reached{false};
+    static OsCalls make(const ThreadFlags& run_flags) {
+        flags = &run_flags;
+        reached.store(false);
+        OsCalls c = os();
+        c.read = [](int fd, void* buffer, std::size_t size) {
+            const std::string path = path_of_descriptor(fd);
+            if (path.size() > 10 && path.compare(path.size() - 10, 10, "/f9/n5.txt") == 0) {
+                reached.store(true);
+                while (!flags->stop_requested())
+                    std::this_thread::yield();
+            }
+            return real_os_calls().read(fd, buffer, size);
+        };
+        return c;
+    }
+};
+
+} // namespace
+
+// A stop while the readers hold records ends the run, and a run after it
+// starts clean.
 TEST_F(ParallelRun, StopWhileReadersHoldRecords) {
     const SearchDefinition d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
-    set_search_threads(4);
-    auto* filter = new DefinitionFilter;
-    filter->set_definition(d);
-    RecordingReceiver receiver;
-    ASSERT_EQ(start_search(operation_search, filter, &search_flags, &receiver, log().c_str()), 1);
-    receiver.wait_for_results(10);
-    stop_search();
-    receiver.wait_for_end();
-    wait_search();
-    set_search_threads(0);
-    EXPECT_TRUE(receiver.stopped_by_user());
-    EXPECT_EQ(search_flags.running.load(), 0);
+    {
+        SearchSession session;
+        session.set_run_sizes(small_sizes);
+        ScopedOsCalls held(HeldFile::make(session.flags()));
+        set_search_threads(4);
+        auto* filter = new DefinitionFilter;
+        filter->set_definition(d);
+        RecordingReceiver receiver;
+        ASSERT_EQ(session.start(operation_search, filter, nullptr, &receiver, log().c_str()), 1);
+        while (!HeldFile::reached.load() && !receiver.ended())
+            std::this_thread::yield();
+        ASSERT_TRUE(HeldFile::reached.load()) << "the run ended without reading the held file";
+        session.stop();
+        receiver.wait_for_end();
+        session.wait();
+        set_search_threads(0);
+        EXPECT_TRUE(receiver.stopped_by_user());
+        EXPECT_EQ(session.flags().running.load(), 0);
+    }
     unlink(log().c_str());
-    const std::vector<std::string> one = run_lines(d, 1, log());
+    const std::vector<std::string> one = run_lines(d, 1, log(), program_sizes);
     EXPECT_EQ(run_lines(d, 3, log()), one);
 }
 
@@ -391,7 +455,7 @@ TEST_F(ParallelRun, FilesGoneBeforeTheirStatus) {
     ScopedOsCalls vanishing(VanishingFiles::make());
     for (const Definition& row : rows) {
         const SearchDefinition d = row.build();
-        const std::vector<std::string> one = run_lines(d, 1, log());
+        const std::vector<std::string> one = run_lines(d, 1, log(), program_sizes);
         for (const std::string& line : one)
             ASSERT_EQ(line.find("n7.txt"), std::string::npos) << line;
         EXPECT_EQ(run_lines(d, 4, log()), one);

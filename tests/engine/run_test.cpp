@@ -3,6 +3,7 @@
 #include "engine/ActivityMessage.h"
 #include "engine/NodeResult.h"
 #include "engine/RunConsumer.h"
+#include "engine/RunSizes.h"
 #include "engine/SearchSession.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
@@ -134,15 +135,19 @@ TEST_F(RunTest, EndLineNamesTheLastFileAfterItsBatchWasGivenBack) {
     // The only file is the first record of a batch; the missing roots behind
     // it fill that batch and one slot of the next, so by the end of the run
     // the walker has reused the file's slot for a not-searched record.
+    RunSizes sizes;
+    sizes.batch_limit = 3;
     tree.file("one/a.txt", "a");
     std::vector<std::pair<std::string, int>> locations = {{tree.path("one"), 0}};
-    for (unsigned i = 0; i < HandOverQueue<NodeResult>::batch_capacity; ++i)
+    for (unsigned i = 0; i < 2 * (sizes.batch_limit + 1); ++i)
         locations.emplace_back(tree.path("missing" + std::to_string(i)), 0);
-    ASSERT_EQ(start_search(operation_search, filter_of(locations), &search_flags, &receiver,
-                           log().c_str()),
-              1);
+    SearchSession session;
+    session.set_run_sizes(sizes);
+    ASSERT_EQ(
+        session.start(operation_search, filter_of(locations), nullptr, &receiver, log().c_str()),
+        1);
     receiver.wait_for_end();
-    wait_search();
+    session.wait();
     const std::vector<std::string> lines = receiver.lines();
     ASSERT_EQ(lines.size(), locations.size() + 3);
     ActivityMessage end;

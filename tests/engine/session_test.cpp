@@ -26,6 +26,16 @@ struct Scratch {
     std::string log = tree.path("run.log");
 };
 
+// A stop left on the process-wide flags for the length of a test, cleared
+// however the test ends: no later test may start with it.
+class StopOnProcessFlags {
+public:
+    StopOnProcessFlags() { search_flags.request_stop(); }
+    ~StopOnProcessFlags() { search_flags.reset(); }
+    StopOnProcessFlags(const StopOnProcessFlags&) = delete;
+    StopOnProcessFlags& operator=(const StopOnProcessFlags&) = delete;
+};
+
 } // namespace
 
 // A stop left on the process-wide flags belongs to no run of a session with
@@ -34,14 +44,14 @@ TEST(SearchSessionFlags, AStopOnOtherFlagsDoesNotReachTheRun) {
     Scratch run;
     const std::string hit = run.tree.file("data/hit.txt", std::string(30000, 'x') + " alpha");
     run.tree.file("data/miss.txt", "beta");
-    search_flags.request_stop();
+    const StopOnProcessFlags stop;
     SearchSession session;
     RecordingReceiver receiver;
     session.add_receiver(&receiver);
     session.set_log_file(run.log.c_str());
     ASSERT_EQ(session.start(operation_search, contents_filter(run.tree.path("data"), "alpha")), 1);
     session.wait();
-    search_flags.reset();
+    EXPECT_EQ(search_flags.stop_requests.load(), 1); // still there, yet not seen
     EXPECT_EQ(receiver.results(), std::vector<std::string>{hit});
     EXPECT_FALSE(receiver.stopped_by_user());
 }

@@ -6,6 +6,7 @@
 #include "engine/FolderRules.h"
 #include "engine/SearchSession.h"
 #include "tests/support/Definition.h"
+#include "tests/support/OpenDescriptors.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
 
@@ -46,15 +47,9 @@ OsCalls other_device_below_mnt() {
     OsCalls calls = os();
     calls.fstat = [](int fd, struct stat* info) {
         const int result = real_os_calls().fstat(fd, info);
-        char link[64];
-        char target[PATH_MAX];
-        std::snprintf(link, sizeof link, "/proc/thread-self/fd/%d", fd);
-        const ssize_t n = readlink(link, target, sizeof target - 1);
-        if (result == 0 && n > 0 && S_ISDIR(info->st_mode)) {
-            target[n] = 0;
-            if (std::strstr(target, "/mnt"))
-                info->st_dev += 1;
-        }
+        if (result == 0 && S_ISDIR(info->st_mode) &&
+            path_of_descriptor(fd).find("/mnt") != std::string::npos)
+            info->st_dev += 1;
         return result;
     };
     calls.fstatat = [](int dir_fd, const char* path, struct stat* info, int flags) {

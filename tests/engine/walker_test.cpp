@@ -2,6 +2,7 @@
 #include "core/platform/os.h"
 #include "engine/RunWalkReport.h"
 #include "tests/support/DeepChain.h"
+#include "tests/support/OpenDescriptors.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -196,11 +197,8 @@ TEST(FolderWalkerWalk, UnreadableFolderWarnsAndTheWalkGoesOn) {
     // "broken" gives its entries, then an I/O error instead of its end.
     calls.getdents = [](int fd, void* buffer, std::size_t size) {
         const ssize_t got = real_getdents(fd, buffer, size);
-        char link[64];
-        char target[4096] = {};
-        std::snprintf(link, sizeof link, "/proc/thread-self/fd/%d", fd);
-        const ssize_t n = readlink(link, target, sizeof target - 1);
-        if (got == 0 && n > 7 && std::strcmp(target + n - 7, "/broken") == 0) {
+        const std::string target = got == 0 ? path_of_descriptor(fd) : std::string();
+        if (target.size() > 7 && target.compare(target.size() - 7, 7, "/broken") == 0) {
             errno = EIO;
             return static_cast<ssize_t>(-1);
         }
@@ -242,11 +240,17 @@ TEST(FolderWalkerWalk, UnreadableFolderWarnsAndTheWalkGoesOn) {
 // threads while the walk takes them in order: the walk reports what one
 // thread reports, also when it must close such a folder for want of
 // descriptors, and a stop part way through one ends the walk.
+// Slices of 4 from 12 entries on: the root and "big" are read in many
+// slices, the last one short; "small" is described whole.
 TEST(FolderWalkerWalk, BigFoldersDescribedInSlicesKeepTheirOrder) {
+    constexpr uint32_t slice = 4;
+    constexpr std::size_t big_folder = 12;
+    const int root_files = 30;
+    const int big_files = 45;
     TempTree tree;
-    for (int i = 0; i < 700; ++i)
+    for (int i = 0; i < root_files; ++i)
         tree.file("f" + std::to_string(i), std::string(static_cast<std::size_t>(i % 7), 'x'));
-    for (int i = 0; i < 900; ++i)
+    for (int i = 0; i < big_files; ++i)
         tree.file("big/g" + std::to_string(i), std::string(static_cast<std::size_t>(i % 5), 'y'));
     tree.file("big/sub/inner", "z");
     tree.file("big/sub/deeper/most", "");
@@ -258,7 +262,7 @@ TEST(FolderWalkerWalk, BigFoldersDescribedInSlicesKeepTheirOrder) {
     ListingReport alone;
     FolderWalker plain;
     const int total = plain.walk(alone, tree.root().c_str());
-    ASSERT_EQ(total, 700 + 900 + 1 + 2 + 1);
+    ASSERT_EQ(total, root_files + big_files + 1 + 2 + 1);
     struct Row {
         unsigned listers;
         unsigned open_folders;
@@ -270,6 +274,7 @@ TEST(FolderWalkerWalk, BigFoldersDescribedInSlicesKeepTheirOrder) {
         FolderWalker finder(row.open_folders);
         finder.set_listers(row.listers);
         finder.set_describe_ahead(true);
+        finder.set_status_slices(slice, big_folder);
         EXPECT_EQ(finder.walk(report, tree.root().c_str()), total);
         EXPECT_EQ(report.events, alone.events);
         EXPECT_EQ(report.kinds, alone.kinds);
@@ -277,12 +282,13 @@ TEST(FolderWalkerWalk, BigFoldersDescribedInSlicesKeepTheirOrder) {
         EXPECT_EQ(report.attributes, alone.attributes);
 
         ListingReport stopped;
-        stopped.files_left = 1000;
-        EXPECT_EQ(finder.walk(stopped, tree.root().c_str()), 1000);
+        const int taken = root_files + big_files / 2;
+        stopped.files_left = taken;
+        EXPECT_EQ(finder.walk(stopped, tree.root().c_str()), taken);
         EXPECT_EQ(finder.depth(), 0);
         // Up to the refused file, as one thread walks; each level then stops.
-        ASSERT_GE(stopped.events.size(), 1001u);
-        EXPECT_TRUE(std::equal(stopped.events.begin(), stopped.events.begin() + 1001,
+        ASSERT_GE(stopped.events.size(), static_cast<std::size_t>(taken) + 1);
+        EXPECT_TRUE(std::equal(stopped.events.begin(), stopped.events.begin() + taken + 1,
                                alone.events.begin()));
     }
 }
