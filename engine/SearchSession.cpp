@@ -91,7 +91,7 @@ SearchSession::SearchSession(ThreadFlags* flags)
     : flags_(flags ? flags : &own_flags_), active_flags_(flags_) {}
 
 SearchSession::~SearchSession() {
-    if (robo_thread_) {
+    if (consumer_) {
         stop();
         wait();
     }
@@ -128,15 +128,15 @@ int SearchSession::start(uint8_t operation, NodeSearchFilter* filter, ThreadFlag
     if (filter)
         filter->set_flags(flags);
     receiver->RunStarted();
-    robo_thread_ = std::make_unique<RunConsumer>(flags, receiver, log_file);
-    robo_thread_->set_sizes(run_sizes_);
+    consumer_ = std::make_unique<RunConsumer>(flags, receiver, log_file);
+    consumer_->set_sizes(run_sizes_);
     zstring error;
-    if (!robo_thread_->request(operation, filter, error)) {
+    if (!consumer_->request(operation, filter, error)) {
         flags->running.store(0);
         if (operation != operation_search)
             delete filter;
         receiver->ShowRunMessage(error, "Error", RunReceiver::MessageIcon::error);
-        robo_thread_.reset();
+        consumer_.reset();
         return 0;
     }
     return 1;
@@ -147,30 +147,30 @@ void SearchSession::stop() {
         return;
     // Marked before the stop is raised: once raised, the walker may end at
     // any moment, and the run must still count as stopped by the user.
-    if (robo_thread_)
-        robo_thread_->terminate();
+    if (consumer_)
+        consumer_->terminate();
     active_flags_->request_stop();
     std::this_thread::yield();
 }
 
 void SearchSession::wait() {
-    if (robo_thread_) {
-        robo_thread_->join();
-        robo_thread_.reset();
+    if (consumer_) {
+        consumer_->join();
+        consumer_.reset();
     }
 }
 
 void SearchSession::halt(std::chrono::milliseconds limit) {
     stop();
-    if (!robo_thread_)
+    if (!consumer_)
         return;
-    if (robo_thread_->wait_for_end(limit)) {
+    if (consumer_->wait_for_end(limit)) {
         wait();
         return;
     }
     // Still running: its objects stay alive to the very end, and the process
     // ends without running any destructor they might still race with.
-    static_cast<void>(robo_thread_.release());
+    static_cast<void>(consumer_.release());
     std::quick_exit(0);
 }
 

@@ -106,7 +106,7 @@ private:
     ThreadFlags* flags_;
     ThreadFlags* active_flags_; // the flags of the last run started
     FanOutReceiver fan_out_;
-    std::unique_ptr<RunConsumer> robo_thread_;
+    std::unique_ptr<RunConsumer> consumer_;
     zstring log_file_ = "SearchLog.TXT";
     RunSizes run_sizes_;
 };
