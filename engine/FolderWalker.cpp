@@ -22,8 +22,8 @@ WalkStoppedWarning::WalkStoppedWarning() : WalkWarning("WARNING: Folder recusrio
 
 // ---- the plain report ----
 
-int WalkVisitor::begin() {
-    return current_folder(saved_folder_);
+WalkStep WalkVisitor::begin() {
+    return current_folder(saved_folder_) ? WalkStep::go_on : WalkStep::stop;
 }
 
 void WalkVisitor::end(int) {}
@@ -34,16 +34,16 @@ bool WalkVisitor::give_back_handles() {
 
 void WalkVisitor::warning(const WalkWarning&) {}
 
-int WalkVisitor::file(const zstring&, const ListedEntry&) {
-    return 1;
+WalkStep WalkVisitor::file(const zstring&, const ListedEntry&) {
+    return WalkStep::go_on;
 }
 
-int WalkVisitor::file_listed(const zstring&, int, unsigned, const char*, unsigned char) {
-    return -1;
+WalkStep WalkVisitor::file_listed(const zstring&, int, unsigned, const char*, unsigned char) {
+    return WalkStep::go_on;
 }
 
-int WalkVisitor::folder(const zstring&, const ListedEntry&) {
-    return 1;
+WalkStep WalkVisitor::folder(const zstring&, const ListedEntry&) {
+    return WalkStep::go_on;
 }
 
 // ---- the walk ----
@@ -145,7 +145,7 @@ int FolderWalker::walk(WalkVisitor& report, const zstring& root) {
 
 int FolderWalker::walk(WalkVisitor& report, const zstring& root, UniqueFd root_fd) {
     last_count_ = 0;
-    if (!report.begin())
+    if (report.begin() != WalkStep::go_on)
         return 0;
     path_ = root.c_str();
     folder_text_dirty_ = true;
@@ -496,7 +496,7 @@ void FolderWalker::visit_folder(WalkVisitor& report, Frame& frame, const char* n
     folder_entry.kind = EntryKind::folder;
     describe_status(info, name, user_, times_, folder_entry);
     folder_entry.folder_fd = frame.fd;
-    if (report.folder(folder_text(), folder_entry) != 1) {
+    if (report.folder(folder_text(), folder_entry) != WalkStep::go_on) {
         leave();
         return;
     }
@@ -521,12 +521,16 @@ bool FolderWalker::open_regular(Frame& frame, const char* name) {
 bool FolderWalker::visit_file(WalkVisitor& report, Frame& frame, const char* name,
                               unsigned char type) {
     if (is_plain_file_type(type)) {
-        const int taken = report.file_listed(folder_text(), frame.fd, folder_serial_, name, type);
-        if (taken == 0)
+        switch (report.file_listed(folder_text(), frame.fd, folder_serial_, name, type)) {
+        case WalkStep::stop:
             return false;
-        if (taken == 1) {
+        case WalkStep::taken:
             ++frame.count;
             return true;
+        case WalkStep::skip:
+            return true;
+        case WalkStep::go_on:
+            break;
         }
     }
     entry_.file_fd = -1;
@@ -552,14 +556,21 @@ bool FolderWalker::report_entry(WalkVisitor& report, Frame& frame, ListedEntry& 
     }
     entry.folder_fd = frame.fd;
     entry.folder_serial = folder_serial_;
-    const int taken = report.file(folder_text(), entry);
+    const WalkStep step = report.file(folder_text(), entry);
     if (entry.file_fd >= 0) {
         if (!report.take_kept_file())
             os().close(entry.file_fd);
         entry.file_fd = -1;
     }
-    if (!taken)
+    switch (step) {
+    case WalkStep::stop:
         return false;
+    case WalkStep::skip:
+        return true;
+    case WalkStep::go_on:
+    case WalkStep::taken:
+        break;
+    }
     ++frame.count;
     return true;
 }

@@ -71,6 +71,15 @@ public:
     WalkStoppedWarning();
 };
 
+// What a callback tells the walk to do next; each callback says which of
+// these it may give and what they mean there.
+enum class WalkStep {
+    go_on, // carry on as usual
+    skip,  // leave this entry out and carry on
+    stop,  // stop: the walk does not start, or the listing of this folder ends
+    taken, // the report took the entry as it is; the walk counts it and carries on
+};
+
 // The walk's callbacks. The defaults take every entry and ignore warnings.
 class WalkVisitor {
 public:
@@ -79,25 +88,29 @@ public:
     // (handles it holds for files in flight) and says whether it did; the
     // walk then tries again. The default has nothing to give back.
     virtual bool give_back_handles();
-    // Called when a walk starts; 0 cancels it. The default remembers the
-    // current folder in saved_folder (the walk itself never changes it).
-    virtual int begin();
+    // Called when a walk starts: go_on, or stop to cancel it. The default
+    // remembers the current folder in saved_folder (the walk itself never
+    // changes it) and stops when it cannot.
+    virtual WalkStep begin();
     virtual void end(int count);
     virtual void warning(const WalkWarning& warning);
-    // A file (anything that is not a folder) in `folder`; 0 stops the
-    // listing of that folder (a stop request).
-    virtual int file(const zstring& folder, const ListedEntry& entry);
-    // A sub-folder about to be entered; 1 descends into it.
-    virtual int folder(const zstring& path, const ListedEntry& entry);
+    // A file (anything that is not a folder) in `folder`: go_on when the
+    // report took it (the walk counts it; taken says the same), skip when it
+    // left it out, stop to end the listing of that folder (a stop request).
+    virtual WalkStep file(const zstring& folder, const ListedEntry& entry);
+    // A sub-folder about to be entered: go_on descends into it, skip (or
+    // stop) leaves it out.
+    virtual WalkStep folder(const zstring& path, const ListedEntry& entry);
 
     // A file listed with a type that is neither a folder nor a link, before
-    // the walk asks for its status: 1 when the report takes it as it is (it
-    // then describes the file itself, relative to `folder_fd`, which it may
-    // duplicate but must not keep), 0 to stop the listing, -1 to have it
-    // described and reported through file() as usual (the default). `serial`
-    // changes whenever the walk moves to another folder.
-    virtual int file_listed(const zstring& folder, int folder_fd, unsigned serial, const char* name,
-                            unsigned char type);
+    // the walk asks for its status: taken when the report takes it as it is
+    // (it then describes the file itself, relative to `folder_fd`, which it
+    // may duplicate but must not keep), skip to leave it out uncounted, stop
+    // to end the listing, go_on to have it described and reported through
+    // file() as usual (the default).
+    // `serial` changes whenever the walk moves to another folder.
+    virtual WalkStep file_listed(const zstring& folder, int folder_fd, unsigned serial,
+                                 const char* name, unsigned char type);
 
     const zstring& saved_folder() const { return saved_folder_; }
     // Whether file() kept the entry's open file (it then closes it itself);

@@ -41,9 +41,9 @@ RunWalkReport::~RunWalkReport() {
     delete filter_;
 }
 
-int RunWalkReport::begin() {
+WalkStep RunWalkReport::begin() {
     queue_.mark_started();
-    return 1;
+    return WalkStep::go_on;
 }
 
 void RunWalkReport::end(int) {
@@ -76,12 +76,12 @@ bool RunWalkReport::give_back_handles() {
     return readers_ && readers_->holds_handles() && readers_->flush();
 }
 
-int RunWalkReport::folder(const zstring& path, const ListedEntry& entry) {
+WalkStep RunWalkReport::folder(const zstring& path, const ListedEntry& entry) {
     if (flags_ && flags_->stop_requested())
-        return 0;
+        return WalkStep::stop;
     if (rules_ && !rules_->enters(path, entry.name, entry.device, root_device_.load()))
-        return 0;
-    return 1;
+        return WalkStep::skip;
+    return WalkStep::go_on;
 }
 
 void RunWalkReport::close_readers() {
@@ -96,43 +96,45 @@ ReaderPool* RunWalkReport::readers() {
     return readers_.get();
 }
 
-int RunWalkReport::file_listed(const zstring& folder, int folder_fd, unsigned serial,
-                               const char* name, unsigned char type) {
+WalkStep RunWalkReport::file_listed(const zstring& folder, int folder_fd, unsigned serial,
+                                    const char* name, unsigned char type) {
     if (flags_ && flags_->stop_requested())
-        return 0;
+        return WalkStep::stop;
     if (reads_files_) {
         ReaderPool* readers = this->readers();
         if (!readers)
-            return -1;
+            return WalkStep::go_on;
         const int taken = readers->hand_in(folder, folder_fd, serial, name, type, nullptr);
-        return taken < 0 ? -1 : taken; // no handle to spare: described by the walk
+        if (taken < 0)
+            return WalkStep::go_on; // no handle to spare: described by the walk
+        return taken == 1 ? WalkStep::taken : WalkStep::stop;
     }
     // A filter that looks at the status alone qualifies on the walker.
     if (status_wanted_)
-        return -1;
+        return WalkStep::go_on;
     ListedEntry entry;
     describe_listed(name, type, entry);
     entry.folder_fd = folder_fd;
     entry.folder_serial = serial;
-    return file(folder, entry);
+    return file(folder, entry) == WalkStep::stop ? WalkStep::stop : WalkStep::taken;
 }
 
-int RunWalkReport::file(const zstring& folder, const ListedEntry& entry) {
+WalkStep RunWalkReport::file(const zstring& folder, const ListedEntry& entry) {
     if (flags_ && flags_->stop_requested())
-        return 0;
+        return WalkStep::stop;
     if (readers_) {
         const int taken = readers_->hand_in(folder, entry.folder_fd, entry.folder_serial,
                                             entry.name, DT_UNKNOWN, &entry);
         if (taken >= 0) {
             if (taken == 1 && entry.file_fd >= 0 && readers_->takes_open_files())
                 keep_file();
-            return taken;
+            return taken == 1 ? WalkStep::go_on : WalkStep::stop;
         }
         // No handle to spare for a reader: qualified here, in its place.
-        return readers_->settle(folder, entry, *filter_);
+        return readers_->settle(folder, entry, *filter_) ? WalkStep::go_on : WalkStep::stop;
     }
     if (!queue_.wait_while_full())
-        return 0;
+        return WalkStep::stop;
     // Filled and qualified in place: the slot is not visible to the consumer
     // before commit.
     NodeResult& record = queue_.slot();
@@ -141,5 +143,5 @@ int RunWalkReport::file(const zstring& folder, const ListedEntry& entry) {
     record.set_folder_fd(-1);
     record.set_file_fd(-1);
     queue_.commit();
-    return 1;
+    return WalkStep::go_on;
 }

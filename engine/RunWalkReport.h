@@ -44,14 +44,14 @@ public:
     RunWalkReport(const RunWalkReport&) = delete;
     RunWalkReport& operator=(const RunWalkReport&) = delete;
 
-    int begin() override;
+    WalkStep begin() override;
     void end(int count) override;
     bool give_back_handles() override;
     void warning(const WalkWarning& warning) override;
-    int file(const zstring& folder, const ListedEntry& entry) override;
-    int folder(const zstring& path, const ListedEntry& entry) override;
-    int file_listed(const zstring& folder, int folder_fd, unsigned serial, const char* name,
-                    unsigned char type) override;
+    WalkStep file(const zstring& folder, const ListedEntry& entry) override;
+    WalkStep folder(const zstring& path, const ListedEntry& entry) override;
+    WalkStep file_listed(const zstring& folder, int folder_fd, unsigned serial, const char* name,
+                         unsigned char type) override;
     // Queues a not-searched record for the path (walker thread).
     void not_searched(const zstring& path, int error);
 

@@ -27,23 +27,23 @@ namespace {
 // per folder, in order.
 class ListingReport : public WalkVisitor {
 public:
-    int begin() override { return 1; }
+    WalkStep begin() override { return WalkStep::go_on; }
     void warning(const WalkWarning& w) override { warnings.emplace_back(w.message().c_str()); }
-    int file(const zstring& folder, const ListedEntry& entry) override {
+    WalkStep file(const zstring& folder, const ListedEntry& entry) override {
         const std::string f = folder.c_str();
         events.push_back("F " + f + (f == "/" ? "" : "/") + entry.name);
         kinds.push_back(entry.kind);
         attributes.push_back(entry.attributes);
         sizes.push_back(entry.size);
         if (files_left == 0)
-            return 0;
+            return WalkStep::stop;
         if (files_left > 0)
             --files_left;
-        return 1;
+        return WalkStep::go_on;
     }
-    int folder(const zstring& path, const ListedEntry&) override {
+    WalkStep folder(const zstring& path, const ListedEntry&) override {
         events.push_back(std::string("D ") + path.c_str());
-        return 1;
+        return WalkStep::go_on;
     }
     std::vector<std::string> events;
     std::vector<std::string> warnings;
@@ -317,6 +317,101 @@ TEST(FolderWalkerWalk, AStoppedFileUnwindsEveryLevel) {
     EXPECT_EQ(finder.depth(), 0);
 }
 
+TEST(FolderWalkerWalk, EachStepACallbackGivesDoesWhatItSays) {
+    // Answers every call of one callback with the row's step; records "L" per
+    // listed file, "F" per reported file, "D" per folder met (by name).
+    class Scripted : public WalkVisitor {
+    public:
+        WalkStep begin() override { return begin_step; }
+        WalkStep file(const zstring&, const ListedEntry& entry) override {
+            events.push_back(std::string("F ") + entry.name);
+            return file_step;
+        }
+        WalkStep folder(const zstring&, const ListedEntry& entry) override {
+            events.push_back(std::string("D ") + entry.name);
+            return folder_step;
+        }
+        WalkStep file_listed(const zstring&, int, unsigned, const char* name,
+                             unsigned char) override {
+            events.push_back(std::string("L ") + name);
+            return listed_step;
+        }
+        WalkStep begin_step = WalkStep::go_on;
+        WalkStep file_step = WalkStep::go_on;
+        WalkStep folder_step = WalkStep::go_on;
+        WalkStep listed_step = WalkStep::go_on;
+        std::vector<std::string> events;
+    };
+    using V = std::vector<std::string>;
+    const V all_described = {"D sub", "F one", "F three", "F two", "L one", "L three", "L two"};
+    struct Row {
+        const char* name;
+        WalkStep Scripted::*callback;
+        WalkStep step;
+        int count;  // files the walk took
+        V events;   // sorted, when the walk is not stopped
+        bool stops; // the walk ends at the first file
+    };
+    const Row rows[] = {
+        {"begin go_on walks", &Scripted::begin_step, WalkStep::go_on, 3, all_described, false},
+        {"begin stop cancels the walk", &Scripted::begin_step, WalkStep::stop, 0, {}, false},
+        {"folder skip leaves the folder out",
+         &Scripted::folder_step,
+         WalkStep::skip,
+         1,
+         {"D sub", "F one", "L one"},
+         false},
+        {"folder stop leaves it out too",
+         &Scripted::folder_step,
+         WalkStep::stop,
+         1,
+         {"D sub", "F one", "L one"},
+         false},
+        {"file skip counts nothing", &Scripted::file_step, WalkStep::skip, 0, all_described, false},
+        {"file stop ends the walk at once", &Scripted::file_step, WalkStep::stop, 0, {}, true},
+        {"listed taken counts without file()",
+         &Scripted::listed_step,
+         WalkStep::taken,
+         3,
+         {"D sub", "L one", "L three", "L two"},
+         false},
+        {"listed skip neither counts nor describes",
+         &Scripted::listed_step,
+         WalkStep::skip,
+         0,
+         {"D sub", "L one", "L three", "L two"},
+         false},
+        {"listed stop ends the walk at once", &Scripted::listed_step, WalkStep::stop, 0, {}, true},
+    };
+    TempTree tree;
+    tree.file("one", "1");
+    tree.file("sub/two", "2");
+    tree.file("sub/three", "3");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scripted report;
+        report.*row.callback = row.step;
+        FolderWalker finder;
+        EXPECT_EQ(finder.walk(report, tree.root().c_str()), row.count);
+        std::vector<std::string> events = report.events;
+        if (row.stops) {
+            // Which entry comes first is the file system's order; the stop
+            // ends everything after it.
+            const bool listed = row.callback == &Scripted::listed_step;
+            EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                                    [&](const std::string& e) { return e[0] != 'D'; }),
+                      listed ? 1 : 2); // a reported file was listed first
+            EXPECT_EQ(
+                std::count_if(events.begin(), events.end(),
+                              [&](const std::string& e) { return e[0] == (listed ? 'L' : 'F'); }),
+                1);
+            continue;
+        }
+        std::sort(events.begin(), events.end());
+        EXPECT_EQ(events, row.events);
+    }
+}
+
 namespace {
 
 int open_descriptors() {
@@ -344,18 +439,18 @@ TEST(FolderWalkerWalk, TwentyThousandLevelsWithinAFixedNumberOfDescriptors) {
         SCOPED_TRACE(row.name);
         class Counting : public WalkVisitor {
         public:
-            int begin() override { return 1; }
+            WalkStep begin() override { return WalkStep::go_on; }
             void warning(const WalkWarning&) override { ++warnings; }
-            int file(const zstring& folder, const ListedEntry& entry) override {
+            WalkStep file(const zstring& folder, const ListedEntry& entry) override {
                 ++files;
                 if (std::strcmp(entry.name, "leaf") == 0)
                     leaf_folder_length = folder.length();
                 const int now = open_descriptors();
                 if (now > most_open)
                     most_open = now;
-                return 1;
+                return WalkStep::go_on;
             }
-            int folder(const zstring&, const ListedEntry&) override { return 1; }
+            WalkStep folder(const zstring&, const ListedEntry&) override { return WalkStep::go_on; }
             int files = 0;
             int warnings = 0;
             unsigned leaf_folder_length = 0;
