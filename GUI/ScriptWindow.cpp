@@ -2,9 +2,9 @@
 #include "GUI/ScriptWindow.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
-#include <QFile>
+#include <cerrno>
+
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +20,7 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/ProgressWindow.h"
 #include "core/paths.h"
+#include "core/platform/files.h"
 #include "output/ScriptFileWriter.h"
 
 namespace {
@@ -31,14 +32,14 @@ constexpr const char* caption_unable_to_save =
     QT_TRANSLATE_NOOP("ScriptWindow", "Unable to save file.");
 constexpr int help_context = 2000;
 
+// Whether writing would replace something there. The file is opened as any
+// file the program reads (no device or FIFO is ever opened); one that exists
+// but is no regular file counts too, as writing replaces it all the same.
 bool can_be_read(const zstring& name) {
     if (name.empty())
         return false;
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+    int error = 0;
+    return open_regular_file(AT_FDCWD, name.c_str(), &error).valid() || error == EINVAL;
 }
 
 QLabel* make_label(QWidget* parent, const char* name, const QString& text) {

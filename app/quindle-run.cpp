@@ -11,10 +11,10 @@
 #include "app/cli/Options.h"
 #include "app/cli/Terminal.h"
 #include "core/platform/files.h"
+#include "core/platform/replace_file.h"
 #include "engine/DefinitionFilter.h"
 #include "engine/RunWalkReport.h"
 #include "engine/SearchSession.h"
-#include "search/ReplaceFile.h"
 
 #include <fcntl.h>
 #include <pthread.h>

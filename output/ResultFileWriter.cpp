@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "output/ResultFileWriter.h"
 
-#include "search/ReplaceFile.h"
+#include "core/platform/replace_file.h"
 
 void append_result_line(std::string& text, const zstring& entry) {
     text.append(entry.c_str(), entry.length());

@@ -9,8 +9,8 @@
 
 #include "core/paths.h"
 #include "core/platform/files.h"
+#include "core/platform/replace_file.h"
 #include "search/RawBytes.h"
-#include "search/ReplaceFile.h"
 
 namespace {
 

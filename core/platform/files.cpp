@@ -200,14 +200,17 @@ long long next_data(int fd, long long from) {
     return errno == ENXIO ? -1 : from;
 }
 
-int write_all(int fd, const void* data, unsigned long size) {
+int write_all(int fd, const void* data, unsigned long size, int* error) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t put = os().write(fd, p, size);
         if (put < 0 && errno == EINTR)
             continue;
-        if (put <= 0)
+        if (put <= 0) {
+            // Taken here: whatever runs next may change errno.
+            set_error(error, put < 0 ? errno : EIO);
             return 0;
+        }
         p += put;
         size -= static_cast<unsigned long>(put);
     }
@@ -246,7 +249,7 @@ int names_open_file(const char* path, int fd) {
 }
 
 int rename_path(const char* from, const char* to, int* error) {
-    if (::rename(from, to) == 0)
+    if (os().rename(from, to) == 0)
         return 1;
     set_error(error, errno);
     return 0;

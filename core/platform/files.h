@@ -78,8 +78,9 @@ long read_bytes(int fd, void* buffer, unsigned long size);
 // a sparse file; -1 when no data follows. A file system that cannot tell
 // answers `from` itself.
 long long next_data(int fd, long long from);
-// Writes everything, retrying short writes and EINTR; 1 or 0.
-int write_all(int fd, const void* data, unsigned long size);
+// Writes everything, retrying short writes and EINTR; 1, or 0 with the errno
+// value of the failed write (EIO when it wrote nothing and gave no error).
+int write_all(int fd, const void* data, unsigned long size, int* error = nullptr);
 
 // Appends the bytes at the end of a file opened for appending: all of them,
 // or none when the write fails part-way (a full disk, `ulimit -f`): the file

@@ -3,8 +3,12 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -39,6 +43,11 @@ OsCalls real_os_calls() {
     };
     c.getcwd = ::getcwd;
     c.mkdir = ::mkdir;
+    c.fchmod = ::fchmod;
+    c.fsync = ::fsync;
+    c.rename = ::rename;
+    c.unlink = ::unlink;
+    c.realpath = [](const char* path) { return ::realpath(path, nullptr); };
     c.readlink = ::readlink;
     c.geteuid = ::geteuid;
     c.getegid = ::getegid;

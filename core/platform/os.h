@@ -37,6 +37,12 @@ struct OsCalls {
     ssize_t (*getdents)(int fd, void* buffer, std::size_t size);
     char* (*getcwd)(char* buffer, std::size_t size);
     int (*mkdir)(const char* path, mode_t mode);
+    int (*fchmod)(int fd, mode_t mode);
+    int (*fsync)(int fd);
+    int (*rename)(const char* from, const char* to);
+    int (*unlink)(const char* path);
+    // realpath(3) into a buffer of its own (the caller frees it), or null.
+    char* (*realpath)(const char* path);
     ssize_t (*readlink)(const char* path, char* buffer, std::size_t size);
     uid_t (*geteuid)();
     gid_t (*getegid)();

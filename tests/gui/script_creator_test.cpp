@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +102,27 @@ private slots:
         QCOMPARE(seam.messages[0].caption, QString("Warning"));
         QCOMPARE(seam.messages[0].icon, QMessageBox::Warning);
         QVERIFY(seam.started.isEmpty());
+    }
+
+    // A FIFO where the script would go is never opened (that could block or
+    // feed someone's reader), yet writing would replace it: the user is asked.
+    void existingFifoNeedsConsentAndStays() {
+        const QByteArray fifo = QFile::encodeName(in_dir("pipe.sh"));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        SeamRecorder seam;
+        ScriptWindow form;
+        form.set_entries(&entries_);
+        form.ebCommand->setText("rm");
+        seam.files << in_dir("pipe.sh");
+        seam.answers << QMessageBox::Cancel;
+        form.generateClick();
+        QCOMPARE(form.result(), -9);
+        QCOMPARE(seam.messages.size(), 1);
+        QCOMPARE(seam.messages[0].text,
+                 "File " + in_dir("pipe.sh") + " already exists. Okay to over-write?");
+        struct stat info {};
+        QCOMPARE(::lstat(fifo.constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
     }
 
     void refusalsWriteNothing_data() {

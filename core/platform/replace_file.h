@@ -6,7 +6,8 @@
 // unless said), or takes the mode of the file it replaces; when
 // `create_mode` makes it executable, so is the replaced file for whoever may
 // read it. A target that is a symbolic link
-// is written through the link, so the link stays.
+// is written through the link, so the link stays. Every step goes through
+// the table of core/platform/os.h, so a test can make any one of them fail.
 //
 // Threads: any thread; no shared state.
 #pragma once

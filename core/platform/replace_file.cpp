@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "search/ReplaceFile.h"
+#include "core/platform/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -26,11 +25,11 @@ void set_error(int* error, int value) {
 // Where the bytes really go: through a link to its target.
 zstring resolve_target(const zstring& target) {
     struct stat info;
-    if (::lstat(target, &info) == 0 && S_ISLNK(info.st_mode)) {
-        char* real = ::realpath(target, nullptr);
+    if (os().fstatat(AT_FDCWD, target, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
+        char* real = os().realpath(target);
         if (real) {
             zstring resolved(real);
-            std::free(real);
+            std::free(real); // NOLINT(cppcoreguidelines-no-malloc): realpath's own buffer
             return resolved;
         }
     }
@@ -77,6 +76,19 @@ UniqueFd create_beside(const zstring& target, zstring& temp, int* error, unsigne
     return UniqueFd();
 }
 
+// The new file takes the mode of a regular file it replaces; when the caller
+// makes files executable, the replaced one becomes so for whoever may read it.
+// 0 with errno when the mode cannot be set.
+int take_old_mode(int fd, const zstring& target, unsigned create_mode) {
+    struct stat old;
+    if (os().fstatat(AT_FDCWD, target, &old, 0) != 0 || !S_ISREG(old.st_mode))
+        return 1;
+    mode_t mode = old.st_mode & 07777;
+    if (create_mode & 0111)
+        mode |= (mode & 0444) >> 2;
+    return os().fchmod(fd, mode) == 0;
+}
+
 } // namespace
 
 int replace_file(const zstring& given, const std::string& bytes, int* error, unsigned create_mode) {
@@ -85,17 +97,12 @@ int replace_file(const zstring& given, const std::string& bytes, int* error, uns
     UniqueFd fd = create_beside(target, temp, error, create_mode);
     if (!fd.valid())
         return 0;
-    bool ok = write_all(fd.get(), bytes.data(), bytes.size()) != 0;
-    if (!ok)
-        set_error(error, errno ? errno : EIO);
-    struct stat old;
-    if (ok && os().fstatat(AT_FDCWD, target, &old, 0) == 0 && S_ISREG(old.st_mode)) {
-        mode_t mode = old.st_mode & 07777;
-        if (create_mode & 0111)
-            mode |= (mode & 0444) >> 2;
-        ::fchmod(fd.get(), mode);
+    bool ok = write_all(fd.get(), bytes.data(), bytes.size(), error) != 0;
+    if (ok && !take_old_mode(fd.get(), target, create_mode)) {
+        set_error(error, errno);
+        ok = false;
     }
-    if (ok && ::fsync(fd.get()) != 0) {
+    if (ok && os().fsync(fd.get()) != 0) {
         set_error(error, errno);
         ok = false;
     }
@@ -103,17 +110,17 @@ int replace_file(const zstring& given, const std::string& bytes, int* error, uns
         set_error(error, errno);
         ok = false;
     }
-    if (ok && ::rename(temp, target) != 0) {
+    if (ok && os().rename(temp, target) != 0) {
         set_error(error, errno);
         ok = false;
     }
     if (!ok) {
-        ::unlink(temp);
+        os().unlink(temp);
         return 0;
     }
     UniqueFd folder(os().open(folder_of(target), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
     if (folder.valid())
-        ::fsync(folder.get());
+        os().fsync(folder.get());
     return 1;
 }
 
