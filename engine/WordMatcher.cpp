@@ -205,76 +205,99 @@ int WordMatcher::add_key(const zstring& text, int id, bool whole_word) {
     return 1;
 }
 
-void WordMatcher::build() {
-    auto a = std::make_unique<Automaton>();
-    const MatcherKey folder;
-    const unsigned nkeys = keys_.count();
+namespace {
 
-    // Keys as folded values with blank runs made single; a key holding 0xFF
-    // can never match and gets no strings.
-    std::vector<std::vector<unsigned char>> bodies(nkeys);
-    std::vector<bool> dead(nkeys, false);
-    int class_of[256];
-    std::fill(std::begin(class_of), std::end(class_of), -1);
+// The keys as the automaton reads them: each folded, its blank runs made
+// single, as a string over the classes the keys use.
+struct KeyClasses {
+    std::vector<std::vector<unsigned char>>
+        bodies;        // per key; empty for the empty key and a dead one
+    int class_of[256]; // folded value -> class, -1 for none
     std::vector<unsigned char> class_value = {0, 0};
     std::vector<bool> class_word = {false, true};
-    a->body_blanks.resize(nkeys);
-    for (unsigned k = 0; k < nkeys; ++k) {
-        const zstring& text = keys_[k].text();
+
+    unsigned width() const { return static_cast<unsigned>(class_value.size()); }
+    unsigned symbol(unsigned char value) const { return static_cast<unsigned>(class_of[value]); }
+};
+
+// Keys as folded values with blank runs made single; a key holding 0xFF can
+// never match and gets no strings. Also notes, per key, which tokens are
+// blanks, and which keys are empty.
+KeyClasses fold_keys(const Array<MatcherKey, unsigned int>& keys, WordMatcher::Automaton& a) {
+    const MatcherKey folder;
+    const unsigned nkeys = keys.count();
+    KeyClasses k;
+    k.bodies.resize(nkeys);
+    std::fill(std::begin(k.class_of), std::end(k.class_of), -1);
+    a.body_blanks.resize(nkeys);
+    for (unsigned key = 0; key < nkeys; ++key) {
+        std::vector<unsigned char>& body = k.bodies[key];
+        const zstring& text = keys[key].text();
+        bool dead = false;
         for (unsigned i = 0; i < text.length(); ++i) {
             const int f = folder.fold(text[i]);
             if (f == -1) {
-                dead[k] = true;
+                dead = true;
                 break;
             }
-            if (f == 32 && !bodies[k].empty() && bodies[k].back() == 32)
+            if (f == 32 && !body.empty() && body.back() == 32)
                 continue;
-            bodies[k].push_back(static_cast<unsigned char>(f));
+            body.push_back(static_cast<unsigned char>(f));
         }
-        if (dead[k]) {
-            bodies[k].clear();
+        if (dead) {
+            body.clear();
             continue;
         }
-        if (bodies[k].empty()) {
-            a->empty_keys.push_back(k);
+        if (body.empty()) {
+            a.empty_keys.push_back(key);
             continue;
         }
-        for (unsigned char v : bodies[k]) {
-            a->body_blanks[k].push_back(v == 32);
-            if (class_of[v] < 0) {
-                class_of[v] = static_cast<int>(class_value.size());
-                class_value.push_back(v);
-                class_word.push_back(is_word_byte(v));
+        for (unsigned char v : body) {
+            a.body_blanks[key].push_back(v == 32);
+            if (k.class_of[v] < 0) {
+                k.class_of[v] = static_cast<int>(k.class_value.size());
+                k.class_value.push_back(v);
+                k.class_word.push_back(is_word_byte(v));
             }
         }
-        a->any_body = true;
+        a.any_body = true;
     }
-    const unsigned width = static_cast<unsigned>(class_value.size());
-    a->width = width;
+    return k;
+}
+
+// The class of every raw byte: that of its folded value, else one of the two
+// classes of bytes no key holds.
+void fill_byte_classes(const KeyClasses& k, WordMatcher::Automaton& a) {
+    const MatcherKey folder;
+    a.width = k.width();
     for (unsigned b = 0; b < 256; ++b) {
         const int f = folder.fold(static_cast<char>(b));
-        const int c = f == -1 ? -1 : class_of[static_cast<unsigned char>(f)];
-        a->cls[b] = static_cast<unsigned char>(
+        const int c = f == -1 ? -1 : k.class_of[static_cast<unsigned char>(f)];
+        a.cls[b] = static_cast<unsigned char>(
             c >= 0 ? c
                    : (is_word_byte(static_cast<unsigned char>(b)) ? word_other : nonword_other));
     }
-    const int blank_class = class_of[32];
-    std::vector<unsigned> nonword_classes;
-    for (unsigned c = 0; c < width; ++c)
-        if (!class_word[c])
-            nonword_classes.push_back(c);
+}
 
-    // The trie of all strings; go[node * width + class] is a child, -1 none.
+// The trie of all strings; go[node * width + class] is a child, -1 none.
+// After link_failures every entry is a transition, and loop_raw_blanks adds
+// the rows of silent twins past the trie's own nodes.
+struct Trie {
     struct Node {
         int symbol = -1;
         unsigned depth = 0;
         int fail = 0;
         std::vector<Output> out;
     };
-    std::vector<Node> nodes(1);
-    std::vector<int> go(width, -1);
-    std::vector<bool> first_symbol(width, false);
-    auto insert = [&](const std::vector<unsigned>& symbols, Output out) {
+    unsigned width = 0;
+    std::vector<Node> nodes;
+    std::vector<int> go;
+    std::vector<bool> first_symbol; // per class: some key begins with it
+
+    explicit Trie(unsigned classes)
+        : width(classes), nodes(1), go(classes, -1), first_symbol(classes, false) {}
+
+    void insert(const std::vector<unsigned>& symbols, Output out) {
         int n = 0;
         for (unsigned s : symbols) {
             if (go[n * width + s] < 0) {
@@ -288,31 +311,46 @@ void WordMatcher::build() {
             n = go[n * width + s];
         }
         nodes[n].out.push_back(out);
-    };
-    for (unsigned k = 0; k < nkeys; ++k) {
-        if (bodies[k].empty())
+    }
+};
+
+// One string per key, or, for a whole-word key that begins with a word
+// byte, one per non-word class before it.
+Trie make_trie(const KeyClasses& k, const Array<MatcherKey, unsigned int>& keys) {
+    const unsigned width = k.width();
+    Trie trie(width);
+    std::vector<unsigned> nonword_classes;
+    for (unsigned c = 0; c < width; ++c)
+        if (!k.class_word[c])
+            nonword_classes.push_back(c);
+    for (unsigned key = 0; key < keys.count(); ++key) {
+        if (k.bodies[key].empty())
             continue;
         std::vector<unsigned> body;
-        for (unsigned char v : bodies[k])
-            body.push_back(static_cast<unsigned>(class_of[v]));
-        first_symbol[body.front()] = true;
-        const bool ww = keys_[k].whole_word();
-        const bool lead = ww && class_word[body.front()];
-        const Output out{k, static_cast<unsigned char>(ww && class_word[body.back()])};
+        for (unsigned char v : k.bodies[key])
+            body.push_back(k.symbol(v));
+        trie.first_symbol[body.front()] = true;
+        const bool ww = keys[key].whole_word();
+        const bool lead = ww && k.class_word[body.front()];
+        const Output out{key, static_cast<unsigned char>(ww && k.class_word[body.back()])};
         if (!lead) {
-            insert(body, out);
+            trie.insert(body, out);
             continue;
         }
         for (unsigned l : nonword_classes) {
             std::vector<unsigned> symbols = {l};
             symbols.insert(symbols.end(), body.begin(), body.end());
-            insert(symbols, out);
+            trie.insert(symbols, out);
         }
     }
+    return trie;
+}
 
-    // Failure links, and the missing transitions filled in, breadth first: a
-    // node's row is complete before any deeper node needs it.
-    const std::size_t trie_size = nodes.size();
+// Failure links, and the missing transitions filled in, breadth first: a
+// node's row is complete before any deeper node needs it.
+void link_failures(Trie& trie) {
+    const unsigned width = trie.width;
+    std::vector<Trie::Node>& nodes = trie.nodes;
     std::deque<int> queue = {0};
     while (!queue.empty()) {
         const int u = queue.front();
@@ -321,8 +359,8 @@ void WordMatcher::build() {
         if (u != 0)
             nodes[u].out.insert(nodes[u].out.end(), nodes[f].out.begin(), nodes[f].out.end());
         for (unsigned c = 0; c < width; ++c) {
-            int& v = go[u * width + c];
-            const int via_fail = u == 0 ? 0 : go[f * width + c];
+            int& v = trie.go[u * width + c];
+            const int via_fail = u == 0 ? 0 : trie.go[f * width + c];
             if (v >= 0) {
                 nodes[v].fail = via_fail;
                 queue.push_back(v);
@@ -331,41 +369,54 @@ void WordMatcher::build() {
             }
         }
     }
+}
 
-    // Raw blanks: a state reached by a blank stays on further blanks; one
-    // that reports hits moves to a silent twin instead.
-    std::vector<int>& rows = go;
+// Raw blanks: a state reached by a blank stays on further blanks; one that
+// reports hits moves to a silent twin instead. Gives, for every state (the
+// twins after the trie's nodes), whether it reports hits.
+std::vector<bool> loop_raw_blanks(Trie& trie, int blank_class) {
+    const unsigned width = trie.width;
+    const std::size_t trie_size = trie.nodes.size();
+    std::vector<int>& rows = trie.go;
     std::vector<bool> reports(trie_size, false);
     for (std::size_t n = 0; n < trie_size; ++n)
-        reports[n] = !nodes[n].out.empty();
-    if (blank_class >= 0) {
-        const auto blank = static_cast<unsigned>(blank_class);
-        for (std::size_t n = 1; n < trie_size; ++n) {
-            if (nodes[n].symbol != blank_class)
-                continue;
-            if (!reports[n]) {
-                rows[n * width + blank] = static_cast<int>(n);
-                continue;
-            }
-            const int twin = static_cast<int>(reports.size());
-            rows[n * width + blank] = twin;
-            for (unsigned c = 0; c < width; ++c) {
-                const int to = rows[n * width + c];
-                rows.push_back(to);
-            }
-            reports.push_back(false);
+        reports[n] = !trie.nodes[n].out.empty();
+    if (blank_class < 0)
+        return reports;
+    const auto blank = static_cast<unsigned>(blank_class);
+    for (std::size_t n = 1; n < trie_size; ++n) {
+        if (trie.nodes[n].symbol != blank_class)
+            continue;
+        if (!reports[n]) {
+            rows[n * width + blank] = static_cast<int>(n);
+            continue;
         }
+        const int twin = static_cast<int>(reports.size());
+        rows[n * width + blank] = twin;
+        for (unsigned c = 0; c < width; ++c) {
+            const int to = rows[n * width + c];
+            rows.push_back(to);
+        }
+        reports.push_back(false);
     }
-    const std::size_t total = reports.size();
+    return reports;
+}
 
-    // Resting states: the start and the states that only hold a non-word
-    // byte that no key begins with.
+// Numbers the states, premultiplied by the row width: the resting states
+// (the start and the states that only hold a non-word byte that no key
+// begins with) first, those that report hits last; and writes the table,
+// each state's hits in key order, and the restart state after each class.
+void number_states(const Trie& trie, const std::vector<bool>& reports, WordMatcher::Automaton& a) {
+    const unsigned width = trie.width;
+    const std::size_t trie_size = trie.nodes.size();
+    const std::size_t total = reports.size();
+    const std::vector<int>& rows = trie.go;
     std::vector<int> rank(total, 1);
     for (std::size_t n = 0; n < total; ++n) {
         if (reports[n])
             rank[n] = 2;
-        else if (n == 0 || (n < trie_size && nodes[n].depth == 1 &&
-                            !first_symbol[static_cast<unsigned>(nodes[n].symbol)]))
+        else if (n == 0 || (n < trie_size && trie.nodes[n].depth == 1 &&
+                            !trie.first_symbol[static_cast<unsigned>(trie.nodes[n].symbol)]))
             rank[n] = 0;
     }
     std::vector<int> by_rank(total);
@@ -377,64 +428,83 @@ void WordMatcher::build() {
     for (std::size_t i = 0; i < total; ++i)
         number[by_rank[i]] = static_cast<uint32_t>(i * width);
 
-    a->next.assign(total * width, 0);
-    a->out_begin.assign(total + 1, 0);
+    a.next.assign(total * width, 0);
+    a.out_begin.assign(total + 1, 0);
     for (std::size_t i = 0; i < total; ++i) {
         const int n = by_rank[i];
         for (unsigned c = 0; c < width; ++c)
-            a->next[i * width + c] = number[rows[n * width + c]];
+            a.next[i * width + c] = number[rows[n * width + c]];
         if (rank[n] == 0)
-            a->rest_limit = static_cast<uint32_t>((i + 1) * width);
-        if (rank[n] == 2 && a->output_from == 0)
-            a->output_from = static_cast<uint32_t>(i * width);
+            a.rest_limit = static_cast<uint32_t>((i + 1) * width);
+        if (rank[n] == 2 && a.output_from == 0)
+            a.output_from = static_cast<uint32_t>(i * width);
         if (reports[n] && static_cast<std::size_t>(n) < trie_size) {
-            std::vector<Output> out = nodes[n].out;
+            std::vector<Output> out = trie.nodes[n].out;
             std::sort(out.begin(), out.end(),
                       [](const Output& x, const Output& y) { return x.key < y.key; });
-            a->outs.insert(a->outs.end(), out.begin(), out.end());
+            a.outs.insert(a.outs.end(), out.begin(), out.end());
         }
-        a->out_begin[i + 1] = static_cast<uint32_t>(a->outs.size());
+        a.out_begin[i + 1] = static_cast<uint32_t>(a.outs.size());
     }
-    if (a->output_from == 0)
-        a->output_from = static_cast<uint32_t>(total * width);
-    a->start = number[rows[nonword_other]];
+    if (a.output_from == 0)
+        a.output_from = static_cast<uint32_t>(total * width);
+    a.start = number[rows[nonword_other]];
     for (unsigned c = 0; c < width; ++c)
-        a->restart[c] = number[rows[c]];
+        a.restart[c] = number[rows[c]];
+}
 
-    // The skip tables. A raw byte stands for one key token until the first
-    // blank token: a blank run may be longer than one byte, so from there on
-    // (and past the key's end) any byte may follow.
+// The skip tables. A raw byte stands for one key token until the first
+// blank token: a blank run may be longer than one byte, so from there on
+// (and past the key's end) any byte may follow.
+void fill_skip_tables(const KeyClasses& k, WordMatcher::Automaton& a) {
+    const unsigned width = k.width();
+    const auto nkeys = static_cast<unsigned>(k.bodies.size());
     std::vector<unsigned> low_nibbles(width, 0);
     std::vector<unsigned> high_nibbles(width, 0);
     for (unsigned b = 0; b < 256; ++b) {
-        low_nibbles[a->cls[b]] |= 1u << (b & 15);
-        high_nibbles[a->cls[b]] |= 1u << (b >> 4);
+        low_nibbles[a.cls[b]] |= 1u << (b & 15);
+        high_nibbles[a.cls[b]] |= 1u << (b >> 4);
     }
     unsigned live = 0;
-    a->key_skip.resize(nkeys);
-    for (unsigned k = 0; k < nkeys; ++k) {
-        if (bodies[k].empty())
+    a.key_skip.resize(nkeys);
+    for (unsigned key = 0; key < nkeys; ++key) {
+        const std::vector<unsigned char>& body = k.bodies[key];
+        if (body.empty())
             continue;
-        KeySkip& ks = a->key_skip[k];
+        KeySkip& ks = a.key_skip[key];
         ks.bucket = static_cast<unsigned char>(1u << (live % 8));
         ks.set = (live / 8) % 2;
         ++live;
         bool exact = true;
         for (unsigned j = 0; j < skip_span; ++j) {
-            exact = exact && j < bodies[k].size();
+            exact = exact && j < body.size();
             if (!exact) {
                 ks.low[j] = ks.high[j] = 0xffff;
                 continue;
             }
-            const auto want = static_cast<unsigned>(class_of[bodies[k][j]]);
+            const unsigned want = k.symbol(body[j]);
             ks.low[j] = static_cast<uint16_t>(low_nibbles[want]);
             ks.high[j] = static_cast<uint16_t>(high_nibbles[want]);
-            exact = bodies[k][j] != 32;
+            exact = body[j] != 32;
         }
-        a->can_skip = true;
+        a.can_skip = true;
     }
-    for (const KeySkip& ks : a->key_skip)
-        add_to_skip(a->skip, ks);
+    for (const KeySkip& ks : a.key_skip)
+        add_to_skip(a.skip, ks);
+}
+
+} // namespace
+
+// The stages the comment at the top names, in order.
+void WordMatcher::build() {
+    auto a = std::make_unique<Automaton>();
+    const KeyClasses classes = fold_keys(keys_, *a);
+    fill_byte_classes(classes, *a);
+    Trie trie = make_trie(classes, keys_);
+    link_failures(trie);
+    const std::vector<bool> reports = loop_raw_blanks(trie, classes.class_of[32]);
+    number_states(trie, reports, *a);
+    fill_skip_tables(classes, *a);
     automaton_ = std::move(a);
 }
 
