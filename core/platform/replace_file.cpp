@@ -29,7 +29,7 @@ zstring resolve_target(const zstring& target) {
         char* real = os().realpath(target);
         if (real) {
             zstring resolved(real);
-            std::free(real); // NOLINT(cppcoreguidelines-no-malloc): realpath's own buffer
+            std::free(real); // realpath gives a buffer of its own
             return resolved;
         }
     }
