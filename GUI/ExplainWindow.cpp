@@ -16,7 +16,6 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "engine/DefinitionFilter.h"
 #include "engine/FolderRules.h"
-#include "engine/FolderWalker.h"
 #include "engine/NodeResult.h"
 #include "engine/QualifyTrace.h"
 #include "search/ContentTerm.h"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The engine's headers come before Qt's, whose keyword macros ("slots")
 // would otherwise rewrite their names.
-#include "engine/RunConsumer.h"
 #include "engine/SearchSession.h"
 
 #include "GUI/MainWindow.h"

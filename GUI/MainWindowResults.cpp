@@ -40,7 +40,6 @@
 #include "core/paths.h"
 #include "engine/DefinitionFilter.h"
 #include "engine/NodeResult.h"
-#include "engine/RunConsumer.h"
 #include "engine/SearchSession.h"
 #include "output/ResultFileWriter.h"
 

@@ -24,7 +24,6 @@
 #include "engine/ActivityMessage.h"
 #include "engine/DefinitionFilter.h"
 #include "engine/NodeResult.h"
-#include "engine/RunConsumer.h"
 #include "engine/SearchSession.h"
 #include "engine/ThreadFlags.h"
 

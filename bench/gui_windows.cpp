@@ -44,7 +44,6 @@
 #include "engine/ActivityMessage.h"
 #include "engine/NodeResult.h"
 #include "engine/NodeSearchFilter.h"
-#include "engine/RunConsumer.h"
 #include "engine/SearchSession.h"
 #include "search/CurrentSearch.h"
 

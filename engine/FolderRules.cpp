@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/FolderRules.h"
 
+#include "core/platform/files.h"
 #include "core/platform/os.h"
-#include "engine/FolderWalker.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +21,21 @@ FolderRules::FolderRules(const SearchDefinition& definition)
     for (unsigned i = 0; i < values.count(); ++i)
         if (!values[i].empty())
             skip_.emplace_back(values[i].c_str());
+}
+
+int walk_root_of(const zstring& location, zstring& out) {
+    zstring full = location;
+    if (full.empty() || full[0] != '/') {
+        zstring here;
+        if (!current_folder(here))
+            return 0;
+        full = full.empty() ? here : join_path(here, full);
+    }
+    unsigned n = full.length();
+    while (n > 1 && full[n - 1] == '/')
+        --n;
+    out = full.substr(0, n);
+    return 1;
 }
 
 bool FolderRules::walks_root(const zstring& root) const {

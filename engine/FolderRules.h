@@ -2,7 +2,8 @@
 // FolderRules: which folders a run's walk leaves out beyond its locations, as
 // the definition's extensions say: folders excluded with everything below
 // them, folders skipped by name wherever they are, and staying on the file
-// system of each root.
+// system of each root; and where a location's walk starts (walk_root_of),
+// as the rules compare folders in the walk's spelling.
 //
 // Built once per filter from its definition and never changed afterwards, so
 // any thread of the walk may ask it at the same time.
@@ -15,6 +16,11 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+// A location's folder text as a walk root: made absolute against the current
+// folder, trailing "/" removed ("/" stays the root). 0 when the current
+// folder is needed and cannot be read.
+int walk_root_of(const zstring& location, zstring& out);
 
 class FolderRules {
 public:

@@ -582,18 +582,3 @@ const zstring& FolderWalker::folder_text() {
     }
     return folder_text_;
 }
-
-int walk_root_of(const zstring& location, zstring& out) {
-    zstring full = location;
-    if (full.empty() || full[0] != '/') {
-        zstring here;
-        if (!current_folder(here))
-            return 0;
-        full = full.empty() ? here : join_path(here, full);
-    }
-    unsigned n = full.length();
-    while (n > 1 && full[n - 1] == '/')
-        --n;
-    out = full.substr(0, n);
-    return 1;
-}

@@ -237,8 +237,3 @@ private:
 // is no regular file or cannot be opened.
 bool open_and_describe(int folder_fd, const char* name, const UserIdentity& user,
                        LocalTimeCache& times, ListedEntry& out);
-
-// A location's folder text as a walk root: made absolute against the current
-// folder, trailing "/" removed ("/" stays the root). 0 when the current
-// folder is needed and cannot be read.
-int walk_root_of(const zstring& location, zstring& out);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/platform/os.h"
+#include "engine/FolderRules.h"
 #include "engine/RunWalkReport.h"
 #include "tests/support/DeepChain.h"
 #include "tests/support/OpenDescriptors.h"

@@ -1,11 +1,19 @@
 # SPDX-License-Identifier: MIT
 # Compiles small probe files exactly as a source of each layer is compiled (its command taken from
-# compile_commands.json) and checks that a layer sees its own headers and those of the layers below,
-# and that an include of a higher layer does not compile.
+# compile_commands.json) and checks that a layer sees its own headers and those of the layers below
+# that it uses, and that an include of a higher layer, or of a lower one it does not use, does not
+# compile.
 #   cmake -DSOURCE_DIR=<tree> -DBUILD_DIR=<build> -DPROBE_DIR=<scratch> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(_layers core search engine output GUI)
+# What each layer may include: itself and the layers it links. The result files and scripts need
+# nothing of a search, so output sees core alone.
+set(_sees_core core)
+set(_sees_search core search)
+set(_sees_engine core search engine)
+set(_sees_output core output)
+set(_sees_GUI core search engine output GUI)
 file(READ ${BUILD_DIR}/compile_commands.json _db)
 string(JSON _n LENGTH "${_db}")
 math(EXPR _last "${_n} - 1")
@@ -50,9 +58,7 @@ endforeach()
 
 file(MAKE_DIRECTORY ${PROBE_DIR})
 set(_faults 0)
-set(_i 0)
 foreach(from ${_present})
-  set(_j 0)
   foreach(to ${_present})
     set(_probe ${PROBE_DIR}/${from}_includes_${to}.cpp)
     file(WRITE ${_probe} "#include \"${_header_${to}}\"\n")
@@ -60,18 +66,17 @@ foreach(from ${_present})
                     WORKING_DIRECTORY ${_dir_${from}}
                     RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
     string(REGEX MATCH "${_header_${to}}('| ?:)? (No such file|file not found)" _missing "${_out}")
-    if(_j LESS_EQUAL _i AND NOT _rc EQUAL 0)
+    list(FIND _sees_${from} ${to} _seen)
+    if(_seen GREATER_EQUAL 0 AND NOT _rc EQUAL 0)
       message(SEND_ERROR "${from}/ cannot include ${_header_${to}}:\n${_out}")
       math(EXPR _faults "${_faults} + 1")
-    elseif(_j GREATER _i AND (_rc EQUAL 0 OR NOT _missing))
-      message(SEND_ERROR "${from}/ sees the higher layer ${to}/ (${_header_${to}}):\n${_out}")
+    elseif(_seen LESS 0 AND (_rc EQUAL 0 OR NOT _missing))
+      message(SEND_ERROR "${from}/ sees ${to}/, which it does not use (${_header_${to}}):\n${_out}")
       math(EXPR _faults "${_faults} + 1")
     else()
       message(STATUS "${from} -> ${to}: as expected")
     endif()
-    math(EXPR _j "${_j} + 1")
   endforeach()
-  math(EXPR _i "${_i} + 1")
 endforeach()
 # A path that climbs out of a folder would step round the include paths: "../engine/x.h" from the
 # including file's folder, and "search/../engine/x.h" through the layer's own staged folder.
@@ -81,6 +86,24 @@ foreach(layer ${_layers})
     file(STRINGS ${f} _up REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*/)?\\.\\./")
     if(_up)
       message(SEND_ERROR "${f} includes by a path out of its folder: ${_up}")
+      math(EXPR _faults "${_faults} + 1")
+    endif()
+  endforeach()
+endforeach()
+# The windows and their tests use the engine through its public headers: the session and its run's
+# config and flags, the receiver, the record, and what builds or explains a filter. The consumer,
+# walker, queue and readers are the run's own.
+set(_engine_public ActivityMessage DefinitionFilter FolderRules NodeResult NodeSearchFilter
+    QualifyTrace RunConfig RunReceiver SearchSession ThreadFlags)
+file(GLOB_RECURSE _window_sources ${SOURCE_DIR}/GUI/*.cpp ${SOURCE_DIR}/GUI/*.h
+     ${SOURCE_DIR}/tests/gui/*.cpp ${SOURCE_DIR}/tests/gui/*.h)
+foreach(f ${_window_sources})
+  file(STRINGS ${f} _engine REGEX "^[ \t]*#[ \t]*include[ \t]*\"engine/")
+  foreach(line ${_engine})
+    string(REGEX REPLACE ".*\"engine/([^\"]*)\\.h\".*" "\\1" _name "${line}")
+    list(FIND _engine_public "${_name}" _public)
+    if(_public LESS 0)
+      message(SEND_ERROR "${f} includes engine/${_name}.h, a header of the run's own")
       math(EXPR _faults "${_faults} + 1")
     endif()
   endforeach()
