@@ -210,8 +210,8 @@ namespace {
 // The keys as the automaton reads them: each folded, its blank runs made
 // single, as a string over the classes the keys use.
 struct KeyClasses {
-    std::vector<std::vector<unsigned char>>
-        bodies;        // per key; empty for the empty key and a dead one
+    // Per key; empty for the empty key and for one that can never match.
+    std::vector<std::vector<unsigned char>> bodies;
     int class_of[256]; // folded value -> class, -1 for none
     std::vector<unsigned char> class_value = {0, 0};
     std::vector<bool> class_word = {false, true};
@@ -402,23 +402,31 @@ std::vector<bool> loop_raw_blanks(Trie& trie, int blank_class) {
     return reports;
 }
 
-// Numbers the states, premultiplied by the row width: the resting states
-// (the start and the states that only hold a non-word byte that no key
-// begins with) first, those that report hits last; and writes the table,
-// each state's hits in key order, and the restart state after each class.
-void number_states(const Trie& trie, const std::vector<bool>& reports, WordMatcher::Automaton& a) {
-    const unsigned width = trie.width;
+// The rank of every state: 0 for the resting states (the start and the
+// states that only hold a non-word byte that no key begins with), 2 for those
+// that report hits, 1 for the others.
+std::vector<int> rank_states(const Trie& trie, const std::vector<bool>& reports) {
     const std::size_t trie_size = trie.nodes.size();
-    const std::size_t total = reports.size();
-    const std::vector<int>& rows = trie.go;
-    std::vector<int> rank(total, 1);
-    for (std::size_t n = 0; n < total; ++n) {
+    std::vector<int> rank(reports.size(), 1);
+    for (std::size_t n = 0; n < reports.size(); ++n) {
         if (reports[n])
             rank[n] = 2;
         else if (n == 0 || (n < trie_size && trie.nodes[n].depth == 1 &&
                             !trie.first_symbol[static_cast<unsigned>(trie.nodes[n].symbol)]))
             rank[n] = 0;
     }
+    return rank;
+}
+
+// Numbers the states by rank, premultiplied by the row width, and writes the
+// table, each state's hits in key order, and the restart state after each
+// class.
+void number_states(const Trie& trie, const std::vector<bool>& reports, WordMatcher::Automaton& a) {
+    const unsigned width = trie.width;
+    const std::size_t trie_size = trie.nodes.size();
+    const std::size_t total = reports.size();
+    const std::vector<int>& rows = trie.go;
+    const std::vector<int> rank = rank_states(trie, reports);
     std::vector<int> by_rank(total);
     for (std::size_t n = 0; n < total; ++n)
         by_rank[n] = static_cast<int>(n);
