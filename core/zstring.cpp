@@ -308,15 +308,19 @@ bool operator==(const zstring& a, const char* b) {
     return a.bytes() == std::string_view(b ? b : "");
 }
 
+// The sum is made in one allocation of its own size.
 zstring operator+(const zstring& a, const char* b) {
-    zstring r(a);
-    r += b;
+    const std::string_view tail(b ? b : "");
+    zstring r;
+    r.text_.reserve(a.text_.size() + tail.size());
+    r.text_.append(a.text_).append(tail);
     return r;
 }
 
 zstring operator+(const zstring& a, const zstring& b) {
-    zstring r(a);
-    r += b;
+    zstring r;
+    r.text_.reserve(a.text_.size() + b.text_.size());
+    r.text_.append(a.text_).append(b.text_);
     return r;
 }
 

@@ -88,6 +88,8 @@ public:
     unsigned growth() const { return default_growth; }
 
 private:
+    friend zstring operator+(const zstring& a, const char* b);
+    friend zstring operator+(const zstring& a, const zstring& b);
     static char& refused_byte();
 
     std::string text_;

@@ -182,6 +182,8 @@ TEST(ArrayEmpty, EmptyListsAllocateNothing) {
     }
     AllocationCounter allocations;
     const Texts made;
+    // The copy is what is counted.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const Texts copied(made);
     EXPECT_EQ(allocations.count(), 0u);
     EXPECT_EQ(copied.count(), 0u);
@@ -238,6 +240,8 @@ TEST(ArrayMove, MovedFromIsEmptyAndUsable) {
     const unsigned serial = a.serial();
     Texts b(std::move(a));
     EXPECT_EQ(&b[0], first); // the elements moved, not copied
+    // What a moved-from list holds is the point here.
+    // NOLINTNEXTLINE(bugprone-use-after-move)
     EXPECT_EQ(a.count(), 0u);
     EXPECT_EQ(a.spare(), 0u);
     EXPECT_NE(b.serial(), serial);
@@ -254,6 +258,7 @@ TEST(ArrayMove, MovedFromIsEmptyAndUsable) {
     EXPECT_EQ(c.count(), 2u);
     EXPECT_STREQ(c[0], "zero");
     EXPECT_EQ(c[1].length(), 100u);
+    // NOLINTNEXTLINE(bugprone-use-after-move)
     EXPECT_EQ(b.count(), 0u);
     EXPECT_EQ(b.spare(), 0u);
     b[0] = "usable";

@@ -490,10 +490,13 @@ TEST(ZstringMove, MovedFromIsEmptyAndUsable) {
     // Counted texts move as texts do: the lists of the stored files hold them.
     CountedText a(std::string(100, 'c').c_str());
     CountedText b(std::move(a));
+    // What a moved-from value holds is the point here.
+    // NOLINTNEXTLINE(bugprone-use-after-move)
     EXPECT_TRUE(a.empty());
     EXPECT_EQ(b.length(), 100u);
     CountedText c("old");
     c = std::move(b);
+    // NOLINTNEXTLINE(bugprone-use-after-move)
     EXPECT_TRUE(b.empty());
     EXPECT_EQ(b.capacity(), zstring().capacity());
     EXPECT_EQ(c.length(), 100u);
