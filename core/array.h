@@ -1,98 +1,84 @@
 // SPDX-License-Identifier: MIT
-// Array<T, unsigned int>: the program's one list container. Touching an index
-// at or past the end grows the list to it; remove shifts the later elements
-// down. Its stream form is the decimal count, one blank, then each element
-// through the element's own virtual write (nothing in between).
+// Array<T, unsigned int>: the program's one list container, over a std::vector.
+// Touching an index at or past the end grows the list to it; reading past the
+// end of a const list gives an empty element and changes nothing. remove shifts
+// the later elements down. Its stream form is the decimal count, one blank,
+// then each element through the element's own virtual write (nothing in
+// between).
 //
-// Growth is geometric: room beyond the used elements is kept in `spare`, so n
-// appends cost amortised constant time each. The order, the interface and the
-// stream form do not depend on it.
+// Growth is geometric: room beyond the used elements is reported as `spare`, so
+// n appends cost amortised constant time each. An empty list owns no heap
+// memory, and so does a list after clear() or after being moved from. The
+// order, the interface and the stream form do not depend on it. Each list
+// object has a serial number of its own, which copies and moves do not carry.
 //
 // No locking: one thread uses an array at a time; lists crossing threads are
 // copied.
 #pragma once
 
 #include <atomic>
-#include <cassert>
 #include <cstdint>
 #include <istream>
 #include <ostream>
 #include <utility>
+#include <vector>
 
 template <class T, class I = unsigned int> class Array {
 public:
-    Array() : count_(0), spare_(1), items_(new T[1]), serial_(next_serial()) {}
-
-    Array(const Array& other)
-        : count_(other.count_), spare_(0), items_(nullptr), serial_(next_serial()) {
-        if (count_ == 0) {
-            items_ = new T[1];
-            spare_ = 1;
-            return;
-        }
-        items_ = new T[count_];
-        for (I i = 0; i < count_; ++i)
-            items_[i] = other.items_[i];
+    Array() noexcept : serial_(next_serial()) {}
+    Array(const Array& other) : items_(other.items_), serial_(next_serial()) {}
+    Array(Array&& other) noexcept : items_(std::move(other.items_)), serial_(next_serial()) {
+        other.items_.clear();
     }
-
-    ~Array() { delete[] items_; }
+    ~Array() = default;
 
     Array& operator=(const Array& other) {
-        if (this == &other)
-            return *this;
-        if (other.count_ == 0) {
-            clear();
-            return *this;
+        if (this != &other)
+            items_ = other.items_;
+        return *this;
+    }
+    Array& operator=(Array&& other) noexcept {
+        if (this != &other) {
+            items_ = std::move(other.items_);
+            other.items_.clear();
         }
-        T* fresh = new T[other.count_];
-        for (I i = 0; i < other.count_; ++i)
-            fresh[i] = other.items_[i];
-        delete[] items_;
-        items_ = fresh;
-        count_ = other.count_;
-        spare_ = 0;
         return *this;
     }
 
-    void clear() {
-        T* fresh = new T[1];
-        delete[] items_;
-        items_ = fresh;
-        count_ = 0;
-        spare_ = 1;
-    }
+    void clear() { std::vector<T>().swap(items_); }
+
+    // The index of the last element a list can hold: its count must fit I.
+    static constexpr I last_index = static_cast<I>(~I(0) - 1);
 
     T& operator[](I index) {
-        if (index >= count_) {
-            hyper_safe_ = true;
-            grow(index - count_ + 1);
-            hyper_safe_ = false;
+        if (index >= items_.size()) {
+            if (index > last_index)
+                return refused_element();
+            items_.resize(static_cast<std::size_t>(index) + 1);
         }
         return items_[index];
     }
 
     const T& operator[](I index) const {
-        assert(index < count_);
+        if (index >= items_.size())
+            return refused_element();
         return items_[index];
     }
 
-    I count() const { return count_; }
-    I spare() const { return spare_; }
+    I count() const { return static_cast<I>(items_.size()); }
+    I spare() const { return static_cast<I>(items_.capacity() - items_.size()); }
     unsigned serial() const { return serial_; }
 
     void remove(I index) {
-        if (index >= count_)
+        if (index >= items_.size())
             return;
-        --count_;
-        for (I j = index; j < count_; ++j)
-            items_[j] = items_[j + 1];
-        ++spare_;
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
     }
 
     void write(std::ostream& out) const {
-        out << count_ << ' ';
-        for (I i = 0; i < count_; ++i)
-            items_[i].write(out);
+        out << count() << ' ';
+        for (const T& item : items_)
+            item.write(out);
     }
 
     // More elements than any list of the program's stored files sensibly
@@ -119,44 +105,28 @@ public:
         if (!in.get(separator))
             return;
         for (unsigned long long i = 0; i < wanted && !in.fail(); ++i) {
-            if (i > max_index)
+            if (i > last_index)
                 break;
-            (*this)[static_cast<I>(i)].read(in);
+            items_.emplace_back();
+            items_.back().read(in);
         }
     }
 
 private:
-    static constexpr unsigned long long max_index = static_cast<I>(~I(0)) - 1ULL;
-
     static unsigned next_serial() {
         static std::atomic<unsigned> counter{0};
         return ++counter;
     }
 
-    void grow(I n) {
-        assert(hyper_safe_);
-        if (n <= spare_) {
-            spare_ -= n;
-            count_ += n;
-            return;
-        }
-        const unsigned long long wanted = static_cast<unsigned long long>(count_) + n;
-        unsigned long long room = wanted + wanted / 2 + 4;
-        const unsigned long long top = static_cast<unsigned long long>(static_cast<I>(~I(0)));
-        if (room > top)
-            room = top;
-        T* fresh = new T[room];
-        for (I i = 0; i < count_; ++i)
-            fresh[i] = std::move(items_[i]);
-        delete[] items_;
-        items_ = fresh;
-        count_ = static_cast<I>(wanted);
-        spare_ = static_cast<I>(room - wanted);
+    // What an access the list cannot serve gets: an empty element outside the
+    // list, one per thread, emptied again for each such access, so a write to
+    // it changes no list.
+    static T& refused_element() {
+        thread_local T outside{};
+        outside = T();
+        return outside;
     }
 
-    bool hyper_safe_ = false;
-    I count_;
-    I spare_;
-    T* items_;
+    std::vector<T> items_;
     unsigned serial_;
 };

@@ -6,13 +6,10 @@
 #include <cstring>
 #include <istream>
 #include <limits>
-#include <memory>
 #include <ostream>
 #include <string>
 
 namespace {
-
-constexpr unsigned reserve_extra = 4; // NUL and the few bytes the buffer rule adds
 
 char fold(char c, int ignore_case) {
     if (ignore_case && c >= 'A' && c <= 'Z')
@@ -28,106 +25,89 @@ const char* safe(const char* text) {
 // never makes us allocate more than the stream actually holds.
 constexpr std::size_t counted_read_piece = 64 * 1024;
 
+// The longest counted text a stream may announce: the length must fit the
+// unsigned length() with room to spare.
+constexpr long long longest_counted_text =
+    std::numeric_limits<unsigned>::max() - zstring::default_growth - 4;
+
+// Where `pattern` first occurs in `text` at or after `from`, folding A-Z when
+// asked; npos when it does not, or when either is empty.
+std::size_t find_bytes(std::string_view text, std::string_view pattern, std::size_t from,
+                       int ignore_case) {
+    if (pattern.empty() || from >= text.size())
+        return std::string_view::npos;
+    if (!ignore_case)
+        return text.find(pattern, from);
+    const char first = fold(pattern[0], 1);
+    for (std::size_t at = from; at + pattern.size() <= text.size(); ++at) {
+        if (fold(text[at], 1) != first)
+            continue;
+        std::size_t i = 1;
+        while (i < pattern.size() && fold(text[at + i], 1) == fold(pattern[i], 1))
+            ++i;
+        if (i == pattern.size())
+            return at;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
-zstring::zstring()
-    : data_(new char[default_growth + reserve_extra]), capacity_(default_growth + reserve_extra) {
-    data_[0] = 0;
+zstring::zstring(const char* text) : text_(safe(text)) {}
+
+zstring::zstring(zstring&& other) noexcept : text_(std::move(other.text_)) {
+    other.text_.clear();
 }
 
-zstring::zstring(const char* text) : data_(nullptr), capacity_(0) {
-    text = safe(text);
-    adopt_copy(text, static_cast<unsigned>(std::strlen(text)));
-}
+zstring::zstring(std::ostringstream& formatted) : text_(formatted.str()) {}
 
-zstring::zstring(const zstring& other) : data_(nullptr), capacity_(0) {
-    adopt_copy(other.data_, other.length());
-}
+zstring::~zstring() = default;
 
-zstring::zstring(std::ostringstream& formatted) : data_(nullptr), capacity_(0) {
-    const std::string text = formatted.str();
-    // Texts stop at the first NUL, as everywhere else.
-    adopt_copy(text.c_str(), static_cast<unsigned>(std::strlen(text.c_str())));
-}
-
-zstring::~zstring() {
-    delete[] data_;
-}
-
-void zstring::adopt_copy(const char* text, unsigned n) {
-    const unsigned size = n + growth_ + reserve_extra;
-    char* fresh = new char[size];
-    std::memcpy(fresh, text, n);
-    fresh[n] = 0;
-    delete[] data_;
-    data_ = fresh;
-    capacity_ = size;
+char& zstring::refused_byte() {
+    // One per thread, as a text is used by one thread at a time.
+    thread_local char outside = 0;
+    outside = 0;
+    return outside;
 }
 
 void zstring::assign(const char* text, unsigned n) {
-    if (n < capacity_) {
-        std::memmove(data_, text, n);
-        data_[n] = 0;
-        return;
-    }
-    adopt_copy(text, n);
+    text_.assign(text, n);
 }
 
 zstring& zstring::operator=(const char* text) {
-    text = safe(text);
-    adopt_copy(text, static_cast<unsigned>(std::strlen(text)));
+    text_.assign(safe(text));
     return *this;
 }
 
 zstring& zstring::operator=(const zstring& other) {
     if (this != &other)
-        adopt_copy(other.data_, other.length());
+        text_.assign(other.text_);
     return *this;
 }
 
-zstring& zstring::operator+=(const char* text) {
-    text = safe(text);
-    const unsigned m = static_cast<unsigned>(std::strlen(text));
-    if (m == 0)
-        return *this;
-    const unsigned n = length();
-    if (capacity_ < n + m + reserve_extra) {
-        const unsigned size = n + m + growth_ + reserve_extra;
-        char* fresh = new char[size];
-        std::memcpy(fresh, data_, n);
-        std::memcpy(fresh + n, text, m); // text may live in the old buffer
-        fresh[n + m] = 0;
-        delete[] data_;
-        data_ = fresh;
-        capacity_ = size;
-    } else {
-        std::memmove(data_ + n, text, m);
-        data_[n + m] = 0;
+zstring& zstring::operator=(zstring&& other) noexcept {
+    if (this != &other) {
+        text_ = std::move(other.text_);
+        // The library may hand our old buffer to `other`: let it go, so a
+        // moved-from text owns nothing.
+        std::string().swap(other.text_);
     }
     return *this;
 }
 
+zstring& zstring::operator+=(const char* text) {
+    text_.append(safe(text));
+    return *this;
+}
+
 zstring& zstring::operator+=(const zstring& other) {
-    return *this += other.data_;
+    text_.append(other.text_);
+    return *this;
 }
 
 zstring& zstring::operator+=(char c) {
-    const char text[2] = {c, 0};
-    return *this += text;
-}
-
-unsigned zstring::length() const {
-    return static_cast<unsigned>(std::strlen(data_));
-}
-
-char& zstring::operator[](unsigned index) {
-    // Callers stay inside the text or at its NUL; anything further is pinned to
-    // the last byte of the buffer so nothing outside it is touched.
-    return data_[std::min(index, capacity_ - 1)];
-}
-
-char zstring::operator[](unsigned index) const {
-    return data_[std::min(index, capacity_ - 1)];
+    text_.push_back(c);
+    return *this;
 }
 
 int zstring::ci_strcmp(const char* a, const char* b, int ignore_case) const {
@@ -186,21 +166,19 @@ const char* zstring::ci_strstr(const char* text, const char* pattern, int ignore
 }
 
 int zstring::find(char c) const {
-    const char* hit = ci_strchr(data_, c, 0);
-    return hit ? static_cast<int>(hit - data_) : -1;
+    const std::size_t hit = text_.find(c);
+    return hit == std::string::npos ? -1 : static_cast<int>(hit);
 }
 
 int zstring::find(const char* text, int ignore_case) const {
-    const char* hit = ci_strstr(data_, text, ignore_case);
-    return hit ? static_cast<int>(hit - data_) : -1;
+    const std::size_t hit = find_bytes(text_, safe(text), 0, ignore_case);
+    return hit == std::string_view::npos ? -1 : static_cast<int>(hit);
 }
 
 void zstring::remove(unsigned position, unsigned count) {
-    const unsigned n = length();
-    if (position >= n || count == 0)
+    if (position >= text_.size() || count == 0)
         return;
-    const unsigned end = (count > n - position) ? n : position + count;
-    std::memmove(data_ + position, data_ + end, n - end + 1);
+    text_.erase(position, count);
 }
 
 zstring zstring::substr(unsigned start, unsigned count) const {
@@ -212,47 +190,40 @@ zstring zstring::substr(unsigned start, unsigned count) const {
         end = (count > n || start + count > n || start + count < start) ? n : start + count;
     if (start > n || start >= end)
         return zstring();
-    std::string part(data_ + start, end - start);
-    return zstring(part.c_str());
+    return zstring(bytes().substr(start, end - start));
 }
 
 int zstring::replace(const zstring& what, const zstring& with, int ignore_case) {
-    if (empty() || what.empty())
+    std::size_t p = find_bytes(text_, what.bytes(), 0, ignore_case);
+    if (p == std::string_view::npos)
         return 0;
-    const char* hit = ci_strstr(data_, what.data_, ignore_case);
-    if (!hit)
-        return 0;
-    const unsigned what_len = what.length();
-    const unsigned with_len = with.length();
-    const std::string with_text(with.data_); // with may be this very string
+    const std::size_t what_len = what.text_.size();
+    const std::string with_text(with.text_); // with may be this very string
+    const std::string what_text(what.text_);
     int count = 0;
-    std::string text(data_);
-    std::size_t p = static_cast<std::size_t>(hit - data_);
+    std::string text(text_);
     while (true) {
         text.replace(p, what_len, with_text);
         ++count;
-        const std::size_t from = p + with_len;
-        if (from >= text.size())
+        const std::size_t from = p + with_text.size();
+        p = find_bytes(text, what_text, from, ignore_case);
+        if (p == std::string_view::npos)
             break;
-        const char* next = ci_strstr(text.c_str() + from, what.data_, ignore_case);
-        if (!next)
-            break;
-        p = static_cast<std::size_t>(next - text.c_str());
     }
-    *this = text.c_str();
+    text_ = std::move(text);
     return count;
 }
 
 void zstring::to_upper() {
-    for (char* p = data_; *p; ++p)
-        if (*p >= 'a' && *p <= 'z')
-            *p = static_cast<char>(*p - 'a' + 'A');
+    for (char& c : text_)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
 }
 
 void zstring::to_lower() {
-    for (char* p = data_; *p; ++p)
-        if (*p >= 'A' && *p <= 'Z')
-            *p = static_cast<char>(*p - 'A' + 'a');
+    for (char& c : text_)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
 }
 
 char* zstring::strrev(char* text) const {
@@ -263,21 +234,19 @@ char* zstring::strrev(char* text) const {
 }
 
 void zstring::write(std::ostream& out) const {
-    out.write(data_, length());
+    out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
 }
 
 void zstring::read(std::istream& in) {
     // Word form: skip white space, then at most word_limit - 1 bytes up to the
     // next white space; a longer word is cut there.
-    std::string word;
+    text_.clear();
     std::istream::sentry ok(in);
-    if (!ok) {
-        *this = "";
+    if (!ok)
         return;
-    }
-    const unsigned limit = word_limit_ - 1;
+    const unsigned limit = default_word_limit - 1;
     std::streambuf* sb = in.rdbuf();
-    while (word.size() < limit) {
+    while (text_.size() < limit) {
         const int c = sb->sgetc();
         if (c == std::char_traits<char>::eof()) {
             in.setstate(std::ios::eofbit);
@@ -285,87 +254,73 @@ void zstring::read(std::istream& in) {
         }
         if (std::isspace(static_cast<unsigned char>(c)))
             break;
-        word.push_back(static_cast<char>(c));
+        text_.push_back(static_cast<char>(c));
         sb->sbumpc();
     }
-    if (word.empty())
+    if (text_.empty())
         in.setstate(std::ios::failbit);
-    *this = word.c_str();
 }
 
 void zstring::write_stream(std::ostream& out) const {
-    const unsigned n = length();
-    out << n << ' ';
-    out.write(data_, n);
+    out << length() << ' ';
+    out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
 }
 
 void zstring::read_stream(std::istream& in) {
-    if (in.fail()) {
-        *this = "";
+    text_.clear();
+    if (in.fail())
         return;
-    }
     long long announced = -1;
     in >> announced;
-    if (!in || announced < 0 ||
-        announced > static_cast<long long>(std::numeric_limits<unsigned>::max() - growth_ -
-                                           reserve_extra)) {
+    if (!in || announced < 0 || announced > longest_counted_text) {
         in.setstate(std::ios::failbit);
-        *this = "";
         return;
     }
     char separator;
-    if (!in.get(separator)) {
-        *this = "";
+    if (!in.get(separator))
         return;
-    }
-    std::string text;
+    // The text keeps every byte read, a NUL among them too; a short stream
+    // leaves what it held and fails.
     std::size_t left = static_cast<std::size_t>(announced);
     while (left > 0) {
         const std::size_t piece = std::min(left, counted_read_piece);
-        const std::size_t had = text.size();
-        text.resize(had + piece);
-        in.read(text.data() + had, static_cast<std::streamsize>(piece));
+        const std::size_t had = text_.size();
+        text_.resize(had + piece);
+        in.read(text_.data() + had, static_cast<std::streamsize>(piece));
         const std::size_t got = static_cast<std::size_t>(in.gcount());
         if (got < piece) {
-            text.resize(had + got);
+            text_.resize(had + got);
             in.setstate(std::ios::failbit);
             break;
         }
         left -= piece;
     }
-    // The text keeps every byte read; a NUL inside it ends it as a zstring.
-    const unsigned n = static_cast<unsigned>(text.size());
-    const unsigned size = n + growth_ + reserve_extra;
-    char* fresh = new char[size];
-    std::memcpy(fresh, text.data(), n);
-    fresh[n] = 0;
-    delete[] data_;
-    data_ = fresh;
-    capacity_ = size;
 }
 
 void zstring::write_string(std::ostream& out) const {
-    out.write(data_, length() + 1);
+    out.write(text_.c_str(), static_cast<std::streamsize>(text_.size() + 1));
 }
 
-// Equal texts are equal byte for byte, whatever order ci_strcmp gives
-// unequal ones: the library's comparison is the fast way to tell.
 bool operator==(const zstring& a, const zstring& b) {
-    return std::strcmp(a.c_str(), b.c_str()) == 0;
+    return a.bytes() == b.bytes();
 }
 bool operator==(const zstring& a, const char* b) {
-    return std::strcmp(a.c_str(), b ? b : "") == 0;
+    return a.bytes() == std::string_view(b ? b : "");
 }
 
+// The sum is made in one allocation of its own size.
 zstring operator+(const zstring& a, const char* b) {
-    zstring r(a);
-    r += b;
+    const std::string_view tail(b ? b : "");
+    zstring r;
+    r.text_.reserve(a.text_.size() + tail.size());
+    r.text_.append(a.text_).append(tail);
     return r;
 }
 
 zstring operator+(const zstring& a, const zstring& b) {
-    zstring r(a);
-    r += b;
+    zstring r;
+    r.text_.reserve(a.text_.size() + b.text_.size());
+    r.text_.append(a.text_).append(b.text_);
     return r;
 }
 
@@ -378,7 +333,7 @@ zstring group_text(std::string digits) {
             out.push_back(',');
         out.push_back(digits[i]);
     }
-    return zstring(out.c_str());
+    return zstring(std::string_view(out));
 }
 } // namespace
 
@@ -392,8 +347,8 @@ zstring group_digits(uint64_t number) {
 int is_valid_file_name(const zstring& name, int /*mode*/) {
     if (name.empty())
         return 0;
-    for (const char* p = name; *p; ++p)
-        if (*p == '*' || *p == '?')
+    for (const char c : name.bytes())
+        if (c == '*' || c == '?' || c == '\0')
             return 0;
     return 1;
 }

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "core/array.h"
 #include "core/zstring.h"
+#include "tests/core/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 TEST(ArrayAccess, TouchingPastTheEndGrowsToTheIndex) {
     Array<CountedText, unsigned int> a;
@@ -122,4 +126,143 @@ TEST(ArrayAccess, AppendsAreAmortised) {
     for (unsigned i = 0; i < 200000; ++i)
         a[a.count()] = "x";
     EXPECT_EQ(a.count(), 200000u);
+}
+
+// An empty list holds no element room at all: made, copied, cleared or read
+// from an empty stream form (a search definition holds several lists that are
+// mostly empty).
+TEST(ArrayEmpty, EmptyListsAllocateNothing) {
+    using Texts = Array<CountedText, unsigned int>;
+    struct Row {
+        const char* name;
+        Texts (*make)();
+    } rows[] = {
+        {"default", [] { return Texts(); }},
+        {"copy of an empty list",
+         [] {
+             const Texts empty;
+             return Texts(empty);
+         }},
+        {"assigned an empty list",
+         [] {
+             Texts a;
+             a[3] = "x";
+             a = Texts();
+             return a;
+         }},
+        {"cleared",
+         [] {
+             Texts a;
+             a[3] = "x";
+             a.clear();
+             return a;
+         }},
+        {"all removed",
+         [] {
+             Texts a;
+             a[0] = "x";
+             a.remove(0);
+             Texts copy(a);
+             return copy;
+         }},
+        {"read from \"0 \"",
+         [] {
+             Texts a;
+             a[1] = "stale";
+             std::istringstream in("0 ");
+             a.read(in);
+             return a;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Texts list = row.make();
+        EXPECT_EQ(list.count(), 0u);
+        EXPECT_EQ(list.spare(), 0u);
+    }
+    AllocationCounter allocations;
+    const Texts made;
+    // The copy is what is counted.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+    const Texts copied(made);
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(copied.count(), 0u);
+}
+
+// Writing past the end grows the list to the index; reading past the end of a
+// const list gives an empty element and leaves the list as it was; an index
+// whose count would not fit the index type is refused.
+TEST(ArrayAccess, PastTheEndGrowsOrIsRefused) {
+    using Texts = Array<CountedText, unsigned int>;
+    struct Row {
+        const char* name;
+        unsigned start_count;
+        unsigned index;
+        unsigned count_after_write;
+    } rows[] = {
+        {"empty, at 0", 0, 0, 1},
+        {"at the end", 2, 2, 3},
+        {"beyond the end", 2, 6, 7},
+        {"inside", 3, 1, 3},
+        {"the highest index", 2, Texts::last_index + 1u, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Texts a;
+        for (unsigned i = 0; i < row.start_count; ++i)
+            a[i] = std::to_string(i).c_str();
+        const Texts& reading = a;
+        if (row.index >= row.start_count) {
+            EXPECT_STREQ(reading[row.index], "");
+            EXPECT_EQ(a.count(), row.start_count);
+        }
+        a[row.index] = "written";
+        EXPECT_EQ(a.count(), row.count_after_write);
+        for (unsigned i = 0; i < a.count(); ++i) {
+            const bool written = i == row.index;
+            const bool kept = i < row.start_count;
+            EXPECT_STREQ(a[i], written ? "written" : kept ? std::to_string(i).c_str() : "");
+        }
+        // Nothing of a refused write is left for the next access to see.
+        EXPECT_STREQ(reading[a.count()], "");
+        EXPECT_STREQ(reading[Texts::last_index + 1u], "");
+    }
+}
+
+// A moved-from list is empty, owns nothing and grows again; the lists keep
+// serial numbers of their own.
+TEST(ArrayMove, MovedFromIsEmptyAndUsable) {
+    using Texts = Array<CountedText, unsigned int>;
+    Texts a;
+    a[0] = "zero";
+    a[1] = std::string(100, 'l').c_str();
+    const CountedText* first = &a[0];
+    const unsigned serial = a.serial();
+    Texts b(std::move(a));
+    EXPECT_EQ(&b[0], first); // the elements moved, not copied
+    // What a moved-from list holds is the point here.
+    // NOLINTNEXTLINE(bugprone-use-after-move)
+    EXPECT_EQ(a.count(), 0u);
+    EXPECT_EQ(a.spare(), 0u);
+    EXPECT_NE(b.serial(), serial);
+    EXPECT_EQ(a.serial(), serial);
+    a[2] = "again";
+    EXPECT_EQ(a.count(), 3u);
+    EXPECT_STREQ(a[2], "again");
+
+    Texts c;
+    c[5] = "old";
+    const unsigned c_serial = c.serial();
+    c = std::move(b);
+    EXPECT_EQ(c.serial(), c_serial);
+    EXPECT_EQ(c.count(), 2u);
+    EXPECT_STREQ(c[0], "zero");
+    EXPECT_EQ(c[1].length(), 100u);
+    // NOLINTNEXTLINE(bugprone-use-after-move)
+    EXPECT_EQ(b.count(), 0u);
+    EXPECT_EQ(b.spare(), 0u);
+    b[0] = "usable";
+    EXPECT_STREQ(b[0], "usable");
+    static_assert(std::is_nothrow_move_constructible_v<Texts>);
+    static_assert(std::is_nothrow_move_assignable_v<Texts>);
 }

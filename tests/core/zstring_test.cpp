@@ -1,29 +1,83 @@
 // SPDX-License-Identifier: MIT
+#include "core/array.h"
 #include "core/zstring.h"
+#include "tests/core/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace {
 constexpr unsigned all = std::numeric_limits<unsigned>::max();
 }
 
-TEST(ZstringBuffer, CapacityFollowsTheBufferRules) {
+TEST(ZstringBuffer, LengthIsKeptAndRoomGrows) {
     zstring s;
     EXPECT_TRUE(s.empty());
-    EXPECT_EQ(s.capacity(), 19u);
+    EXPECT_EQ(s.length(), 0u);
     EXPECT_EQ(s.word_limit(), 10240u);
     s = "abc";
-    EXPECT_EQ(s.capacity(), 22u);
+    EXPECT_EQ(s.length(), 3u);
     s += "defg";
-    EXPECT_EQ(s.capacity(), 22u);
     s += std::string(30, 'x').c_str();
-    EXPECT_EQ(s.capacity(), 56u);
     EXPECT_EQ(s.length(), 37u);
-    EXPECT_EQ(zstring(nullptr).capacity(), 19u);
+    EXPECT_GE(s.capacity(), s.length());
+    EXPECT_TRUE(zstring(nullptr).empty());
+}
+
+// An empty text is the inline room of its std::string: making, copying or
+// emptying one takes no heap memory (a walk makes millions of them).
+TEST(ZstringBuffer, EmptyValuesAllocateNothing) {
+    struct Row {
+        const char* name;
+        zstring (*make)();
+    } rows[] = {
+        {"default", [] { return zstring(); }},
+        {"from nullptr", [] { return zstring(nullptr); }},
+        {"from an empty text", [] { return zstring(""); }},
+        {"from no bytes", [] { return zstring(std::string_view()); }},
+        {"copy of an empty value",
+         [] {
+             const zstring e;
+             return zstring(e);
+         }},
+        {"substr past the end", [] { return zstring("abc").substr(5, 1); }},
+        {"empty counted text", [] { return zstring(CountedText()); }},
+        {"empty sum", [] { return zstring() + ""; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AllocationCounter allocations;
+        const zstring value = row.make();
+        EXPECT_EQ(allocations.count(), 0u);
+        EXPECT_TRUE(value.empty());
+        EXPECT_EQ(value.capacity(), zstring().capacity());
+    }
+
+    struct StreamRow {
+        const char* name;
+        const char* bytes;
+        void (zstring::*read)(std::istream&);
+    } reads[] = {
+        {"counted text of length 0", "0 ", &zstring::read_stream},
+        {"damaged counted text", "zz", &zstring::read_stream},
+        {"no word left", "   ", &zstring::read},
+    };
+    for (const StreamRow& row : reads) {
+        SCOPED_TRACE(row.name);
+        std::istringstream in(row.bytes);
+        zstring value;
+        AllocationCounter allocations;
+        (value.*row.read)(in);
+        EXPECT_EQ(allocations.count(), 0u);
+        EXPECT_TRUE(value.empty());
+    }
 }
 
 // assign keeps the buffer while the text fits (a record's strings are
@@ -40,7 +94,7 @@ TEST(ZstringBuffer, AssignKeepsTheBufferWhileTheTextFits) {
     const std::string longer(200, 'y');
     s.assign(longer.c_str(), 200);
     EXPECT_EQ(std::string(s.c_str()), longer);
-    EXPECT_GT(s.capacity(), 200u);
+    EXPECT_GE(s.capacity(), 200u);
 }
 
 TEST(ZstringBuffer, SelfAppendAndSelfAssignAreSafe) {
@@ -184,7 +238,7 @@ TEST(ZstringStream, CountedFormKeepsEveryByte) {
     next.read_stream(io);
     EXPECT_STREQ(back, s);
     EXPECT_STREQ(next, "x");
-    EXPECT_EQ(back.capacity(), back.length() + 19);
+    EXPECT_EQ(back.length(), s.length());
 
     std::istringstream words("  first second");
     zstring word;
@@ -259,4 +313,196 @@ TEST(TextFunctions, FileNameTestOnPosix) {
         EXPECT_EQ(is_valid_file_name(r.name, 0), r.valid);
         EXPECT_EQ(is_valid_file_name(r.name, 1), r.valid);
     }
+}
+
+namespace {
+// Three bytes with a NUL in the middle: what the C form would cut to "a".
+const std::string_view with_nul("a\0b", 3);
+} // namespace
+
+// A text holding a NUL keeps every byte through every way of carrying it; only
+// the C form ends at the NUL.
+TEST(ZstringBytes, NulInTheMiddleSurvives) {
+    struct Row {
+        const char* name;
+        zstring (*carry)(const zstring&);
+    } rows[] = {
+        {"copy", [](const zstring& v) { return zstring(v); }},
+        {"copy assignment",
+         [](const zstring& v) {
+             zstring out("old");
+             out = v;
+             return out;
+         }},
+        {"move",
+         [](const zstring& v) {
+             zstring from(v);
+             return zstring(std::move(from));
+         }},
+        {"move assignment",
+         [](const zstring& v) {
+             zstring from(v);
+             zstring out(std::string(40, 'o').c_str());
+             out = std::move(from);
+             return out;
+         }},
+        {"append to empty",
+         [](const zstring& v) {
+             zstring out;
+             out += v;
+             return out;
+         }},
+        {"sum", [](const zstring& v) { return zstring() + v; }},
+        {"assign",
+         [](const zstring& v) {
+             zstring out("x");
+             out.assign(v.bytes().data(), v.length());
+             return out;
+         }},
+        {"whole substr", [](const zstring& v) { return v.substr(0, all); }},
+        {"counted text", [](const zstring& v) { return zstring(CountedText(v)); }},
+        {"counted stream form",
+         [](const zstring& v) {
+             std::stringstream io;
+             v.write_stream(io);
+             zstring("after").write_stream(io);
+             zstring out, after;
+             out.read_stream(io);
+             after.read_stream(io);
+             EXPECT_STREQ(after, "after");
+             EXPECT_FALSE(io.fail());
+             return out;
+         }},
+        {"list of counted texts",
+         [](const zstring& v) {
+             Array<CountedText, unsigned int> list;
+             list[0] = v;
+             list[1] = "next";
+             std::stringstream io;
+             list.write(io);
+             Array<CountedText, unsigned int> back;
+             back.read(io);
+             EXPECT_EQ(back.count(), 2u);
+             EXPECT_STREQ(back[1], "next");
+             return zstring(back[0]);
+         }},
+    };
+    const zstring value(with_nul);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const zstring out = row.carry(value);
+        EXPECT_EQ(out.bytes(), with_nul);
+        EXPECT_EQ(out.length(), 3u);
+        EXPECT_TRUE(out == value);
+        EXPECT_STREQ(out.c_str(), "a");
+    }
+
+    std::ostringstream counted, bare, ended;
+    value.write_stream(counted);
+    value.write(bare);
+    value.write_string(ended);
+    EXPECT_EQ(counted.str(), std::string("3 a\0b", 5));
+    EXPECT_EQ(bare.str(), with_nul);
+    EXPECT_EQ(ended.str(), std::string("a\0b\0", 4));
+}
+
+// Searching, cutting, comparing and folding see the bytes after a NUL too.
+TEST(ZstringBytes, OperationsSeeEveryByte) {
+    const zstring value(std::string_view("aB\0aB", 5));
+    EXPECT_EQ(value.find('\0'), 2);
+    EXPECT_EQ(value.find("ab", 1), 0);
+    EXPECT_EQ(zstring(std::string_view("\0ab", 3)).find("AB", 1), 1);
+    EXPECT_FALSE(value == "aB");
+    EXPECT_FALSE(value == zstring("aB"));
+    EXPECT_FALSE(zstring(std::string_view("\0", 1)).empty());
+    EXPECT_EQ(value.substr(3, all).bytes(), "aB");
+
+    zstring replaced(value);
+    EXPECT_EQ(replaced.replace("b", "cc", 1), 2);
+    EXPECT_EQ(replaced.bytes(), std::string_view("acc\0acc", 7));
+
+    zstring upper(value);
+    upper.to_upper();
+    EXPECT_EQ(upper.bytes(), std::string_view("AB\0AB", 5));
+
+    zstring cut(value);
+    cut.remove(1, 2);
+    EXPECT_EQ(cut.bytes(), "aaB");
+
+    EXPECT_EQ(is_valid_file_name(value, 0), 0);
+}
+
+// Past the end of the text a read gives NUL and a write changes nothing, inside
+// or outside the room the text happens to have.
+TEST(ZstringBytes, WritesPastTheEndAreRefused) {
+    struct Row {
+        const char* name;
+        const char* text;
+        unsigned index;
+    } rows[] = {
+        {"empty, at 0", "", 0},         {"at the end", "abc", 3},
+        {"one past the end", "abc", 4}, {"inside the spare room", "abc", 10},
+        {"far past", "abc", 100000},    {"highest index", "abc", all},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        zstring s(row.text);
+        s[row.index] = 'x';
+        EXPECT_STREQ(s, row.text);
+        EXPECT_EQ(s.length(), std::strlen(row.text));
+        EXPECT_EQ(s[row.index], '\0'); // the refused byte does not keep the write
+        const zstring& same = s;
+        EXPECT_EQ(same[row.index], '\0');
+        zstring other("other");
+        other += s;
+        EXPECT_EQ(other, (std::string("other") + row.text).c_str());
+    }
+    zstring inside("abc");
+    inside[1] = '\0';
+    EXPECT_EQ(inside.bytes(), std::string_view("a\0c", 3));
+}
+
+// A moved-from text is empty, owns nothing and takes a new value as any other.
+TEST(ZstringMove, MovedFromIsEmptyAndUsable) {
+    struct Row {
+        const char* name;
+        void (*move)(zstring& from, zstring& to);
+    } rows[] = {
+        {"move construction", [](zstring& from, zstring& to) { to = zstring(std::move(from)); }},
+        {"move assignment", [](zstring& from, zstring& to) { to = std::move(from); }},
+        {"into a counted text",
+         [](zstring& from, zstring& to) { to = CountedText(std::move(from)); }},
+    };
+    for (const Row& row : rows) {
+        for (const std::string& text : {std::string("short"), std::string(100, 'L')}) {
+            SCOPED_TRACE(std::string(row.name) + ", " + std::to_string(text.size()) + " bytes");
+            zstring from(text.c_str());
+            zstring to(std::string(60, 't').c_str());
+            row.move(from, to);
+            EXPECT_EQ(to.bytes(), text);
+            EXPECT_TRUE(from.empty());
+            EXPECT_EQ(from.capacity(), zstring().capacity());
+            from += "again";
+            EXPECT_STREQ(from, "again");
+        }
+    }
+
+    // Counted texts move as texts do: the lists of the stored files hold them.
+    CountedText a(std::string(100, 'c').c_str());
+    CountedText b(std::move(a));
+    // What a moved-from value holds is the point here.
+    // NOLINTNEXTLINE(bugprone-use-after-move)
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(b.length(), 100u);
+    CountedText c("old");
+    c = std::move(b);
+    // NOLINTNEXTLINE(bugprone-use-after-move)
+    EXPECT_TRUE(b.empty());
+    EXPECT_EQ(b.capacity(), zstring().capacity());
+    EXPECT_EQ(c.length(), 100u);
+    b = "usable";
+    EXPECT_STREQ(b, "usable");
+    static_assert(std::is_nothrow_move_constructible_v<CountedText>);
+    static_assert(std::is_nothrow_move_assignable_v<CountedText>);
+    static_assert(std::is_nothrow_move_constructible_v<zstring>);
 }
