@@ -72,7 +72,7 @@ AboutWindow::AboutWindow(QAction* web_site, QWidget* parent) : QDialog(parent) {
     lblLicense->setWordWrap(true);
     btnLicense = new QPushButton(tr("&License ..."), this);
     btnLicense->setObjectName("btnLicense");
-    btnLicense->setToolTip(tr("Read the licence text"));
+    btnLicense->setToolTip(tr("Read the license text"));
     btnLicense->setEnabled(!license.isEmpty());
 
     // Made before OK, which stands to its right: Tab follows the order of making.
