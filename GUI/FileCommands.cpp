@@ -65,10 +65,11 @@ QString choose_search_file(QWidget* owner, bool for_saving, const QString& curre
 bool read_search_file(QWidget* owner, const zstring& path, SearchDefinition& out) {
     SearchDefinition definition;
     if (!definition.load(path)) {
-        ShowMessage(owner,
-                    QStringLiteral("%1\n\n%2").arg(global::to_display(path), unreadable_reason(path)),
-                    QCoreApplication::translate("FileCommands", "Unable to read this file."),
-                    QMessageBox::Critical);
+        ShowMessage(
+            owner,
+            QStringLiteral("%1\n\n%2").arg(global::to_display(path), unreadable_reason(path)),
+            QCoreApplication::translate("FileCommands", "Unable to read this file."),
+            QMessageBox::Critical);
         return false;
     }
     out = definition;

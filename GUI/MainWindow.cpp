@@ -131,8 +131,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::ShowTitle() {
-    const QString name =
-        title_file_.isEmpty() ? tr("Untitled") : QFileInfo(title_file_).fileName();
+    const QString name = title_file_.isEmpty() ? tr("Untitled") : QFileInfo(title_file_).fileName();
     setWindowTitle(QStringLiteral("%1 [*] - %2").arg(name, QString::fromLatin1(global::app_title)));
     setWindowModified(search_.changed() == 1);
 }

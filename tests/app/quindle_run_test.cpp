@@ -878,10 +878,11 @@ TEST_F(QuindleRun, BashCompletesValuesAfterAnEqualsSign) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::string completed = shell_output(
-            "bash -c 'source " + root + "/app/completion/quindle-run.bash && COMP_WORDS=(quindle-run " +
-            row.words + ") && COMP_CWORD=" + std::to_string(row.cword) +
-            " && _quindle_run && echo \"${COMPREPLY[@]}\"'");
+        const std::string completed =
+            shell_output("bash -c 'source " + root +
+                         "/app/completion/quindle-run.bash && COMP_WORDS=(quindle-run " +
+                         row.words + ") && COMP_CWORD=" + std::to_string(row.cword) +
+                         " && _quindle_run && echo \"${COMPREPLY[@]}\"'");
         EXPECT_EQ(completed, row.expected + "\n");
     }
 }

@@ -419,8 +419,8 @@ void MainWindowTest::saveQuestionOnQuitNewAndOpen_data() {
         QTest::newRow(c + ", discard") << command << discard << false << true << opens;
         QTest::newRow(c + ", save, dialog cancelled")
             << command << save << false << false << QStringList{"SaveDialog1"};
-        QTest::newRow(c + ", save") << command << save << true << true
-                                    << QStringList{"SaveDialog1"} + opens;
+        QTest::newRow(c + ", save")
+            << command << save << true << true << QStringList{"SaveDialog1"} + opens;
     }
 }
 
@@ -535,11 +535,14 @@ void MainWindowTest::titleNamesTheFileAndMarksChanges() {
 void MainWindowTest::unreadableFileLeavesTheScreenAsItWas_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing" << "The file does not exist.";
-    QTest::newRow("no permission") << "locked" << "You do not have permission to read the file.";
+    QTest::newRow("missing") << "missing"
+                             << "The file does not exist.";
+    QTest::newRow("no permission") << "locked"
+                                   << "You do not have permission to read the file.";
     QTest::newRow("damaged") << "damaged"
                              << "The file is damaged, or it is not a search file of this program.";
-    QTest::newRow("a folder") << "folder" << "This is not a regular file.";
+    QTest::newRow("a folder") << "folder"
+                              << "This is not a regular file.";
 }
 
 void MainWindowTest::unreadableFileLeavesTheScreenAsItWas() {
