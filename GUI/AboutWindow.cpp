@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 
@@ -139,16 +141,20 @@ void AboutWindow::btnLicenseClick() {
     text->setReadOnly(true);
     text->setAccessibleName(tr("License text"));
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
     buttons->setObjectName("LicenseButtons");
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(text);
     layout->addWidget(buttons);
-    // Wide enough for the text's longest line in the fixed font.
+    // Wide enough for the text's longest line in the fixed font (with room
+    // for the frame, the margins and a scroll bar); a narrower window wraps.
     const QFontMetrics metrics(text->font());
-    dialog.resize(metrics.horizontalAdvance(QLatin1Char('M')) * 84, metrics.lineSpacing() * 28);
+    int widest = 0;
+    for (const QString& line : text->toPlainText().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    dialog.resize(widest + metrics.horizontalAdvance(QLatin1Char('M')) * 8,
+                  metrics.lineSpacing() * 28);
     RunModal(&dialog);
 }
 

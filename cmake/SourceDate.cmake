@@ -5,7 +5,7 @@
 # newest entry of data/changelog.in, as Debian's package builds take it.
 # Sets QUINDLE_SOURCE_DATE_EPOCH (seconds) and hands it to the compilers,
 # whose __DATE__ (the About window's build date, the data files' default
-# label) then names that day.
+# label) then names that day, and to the resource compiler.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/data/changelog.in)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
@@ -21,8 +21,12 @@ else()
     message(FATAL_ERROR "data/changelog.in: no date in \"${_newest}\"")
   endif()
 endif()
-# Through the launcher, which compile_commands.json leaves out.
+# Through the compilers' launcher, which compile_commands.json leaves out, and
+# the custom commands' one, so that Qt's resource compiler stamps that time on
+# every resource (the translations are made during the build) instead of the
+# files' own.
 foreach(lang C CXX)
   set(CMAKE_${lang}_COMPILER_LAUNCHER env SOURCE_DATE_EPOCH=${QUINDLE_SOURCE_DATE_EPOCH}
       ${CMAKE_${lang}_COMPILER_LAUNCHER})
 endforeach()
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "env SOURCE_DATE_EPOCH=${QUINDLE_SOURCE_DATE_EPOCH}")
