@@ -3,19 +3,35 @@
 
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 
 namespace {
 
 // The title bar's text while the mouse button is held on the program name.
 QString remembered_caption;
+
+// The licence's own copyright line ("Copyright (c) 2026 The Quindle
+// developers"), so the window and the licence never disagree.
+QString copyright_line(const QString& license) {
+    for (const QString& line : license.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Copyright")))
+            return line.trimmed().replace(QLatin1String("(c)"), QStringLiteral("\u00a9"));
+    return QString();
+}
 
 } // namespace
 
@@ -49,6 +65,17 @@ AboutWindow::AboutWindow(QAction* web_site, QWidget* parent) : QDialog(parent) {
     lblWebSiteURL->setFont(url_font);
     lblWebSiteURL->setCursor(Qt::PointingHandCursor);
     lblWebSiteURL->installEventFilter(this);
+
+    const QString license = LicenseText();
+    lblCopyright = new QLabel(copyright_line(license), this);
+    lblCopyright->setObjectName("lblCopyright");
+    lblLicense = new QLabel(tr("Quindle is free software under the MIT License."), this);
+    lblLicense->setObjectName("lblLicense");
+    lblLicense->setWordWrap(true);
+    btnLicense = new QPushButton(tr("&License ..."), this);
+    btnLicense->setObjectName("btnLicense");
+    btnLicense->setToolTip(tr("Read the license text"));
+    btnLicense->setEnabled(!license.isEmpty());
 
     // Made before OK, which stands to its right: Tab follows the order of making.
     web_site_button_ = new QPushButton(this);
@@ -85,11 +112,50 @@ AboutWindow::AboutWindow(QAction* web_site, QWidget* parent) : QDialog(parent) {
     layout->addLayout(heading);
     layout->addSpacing(8);
     layout->addWidget(lblWebSiteURL);
+    layout->addWidget(lblCopyright);
+    auto* license_row = new QHBoxLayout;
+    license_row->addWidget(lblLicense, 1);
+    license_row->addWidget(btnLicense);
+    layout->addLayout(license_row);
     layout->addStretch();
     layout->addLayout(buttons);
-    resize(360, 220);
+    resize(400, 250);
 
     connect(btnOk, &QPushButton::clicked, this, &AboutWindow::btnOkClick);
+    connect(btnLicense, &QPushButton::clicked, this, &AboutWindow::btnLicenseClick);
+}
+
+QString AboutWindow::LicenseText() {
+    QFile file(QStringLiteral(":/LICENSE"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+void AboutWindow::btnLicenseClick() {
+    QDialog dialog(this);
+    dialog.setObjectName("LicenseDialog");
+    dialog.setWindowTitle(tr("License"));
+    auto* text = new QPlainTextEdit(LicenseText(), &dialog);
+    text->setObjectName("memLicense");
+    text->setReadOnly(true);
+    text->setAccessibleName(tr("License text"));
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    buttons->setObjectName("LicenseButtons");
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    // Wide enough for the text's longest line in the fixed font (with room
+    // for the frame, the margins and a scroll bar); a narrower window wraps.
+    const QFontMetrics metrics(text->font());
+    int widest = 0;
+    for (const QString& line : text->toPlainText().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    dialog.resize(widest + metrics.horizontalAdvance(QLatin1Char('M')) * 8,
+                  metrics.lineSpacing() * 28);
+    RunModal(&dialog);
 }
 
 QString AboutWindow::BuildDate() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // AboutWindow: the About window, created once at start-up and kept; "About ..."
 // shows it, OK hides it. Holding the mouse button on the program name shows
-// the build date in the title bar. Window thread only.
+// the build date in the title bar. It names the copyright holder and the
+// licence; "License ..." shows the licence text (LICENSE, compiled in; the
+// package installs it as share/doc/quindle/copyright). Window thread only.
 #pragma once
 
 #include <QDialog>
@@ -19,6 +21,9 @@ public:
 
     QLabel* lblProgramName;
     QLabel* lblWebSiteURL;
+    QLabel* lblCopyright;
+    QLabel* lblLicense;
+    QPushButton* btnLicense;
     QPushButton* btnOk;
     // "Version ..." below the program name.
     QLabel* VersionLabel() const { return version_label_; }
@@ -26,9 +31,13 @@ public:
 
     // The build date in the compiler's form ("Mmm dd yyyy").
     static QString BuildDate();
+    // The licence text as LICENSE holds it.
+    static QString LicenseText();
 
 public slots:
     void btnOkClick();
+    // Shows the licence text in a modal window of its own.
+    void btnLicenseClick();
     void lblWebSiteURLClick();
     void lblProgramNameMouseDown();
     void lblProgramNameMouseUp();

@@ -3,11 +3,16 @@
 
 #include <QFileDialog>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/ProgressWindow.h"
 #include "core/paths.h"
+#include "core/platform/files.h"
 #include "output/ResultFileWriter.h"
 #include "output/ResultList.h"
 #include "search/SearchDefinition.h"
@@ -17,6 +22,28 @@ namespace {
 constexpr const char* results_file_default = "1 search results.txt";
 constexpr const char* caption_unable_to_save =
     QT_TRANSLATE_NOOP("FileCommands", "Unable to save file.");
+
+// Why a search file could not be read, asked of the file system after the
+// fact: a file that opens was read and refused, so it is damaged.
+QString unreadable_reason(const zstring& path) {
+    int error = 0;
+    if (open_regular_file(AT_FDCWD, path.c_str(), &error).valid())
+        return QCoreApplication::translate(
+            "FileCommands", "The file is damaged, or it is not a search file of this program.");
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return QCoreApplication::translate("FileCommands", "The file does not exist.");
+    case EACCES:
+    case EPERM:
+        return QCoreApplication::translate("FileCommands",
+                                           "You do not have permission to read the file.");
+    case EINVAL:
+        return QCoreApplication::translate("FileCommands", "This is not a regular file.");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
 
 } // namespace
 
@@ -38,9 +65,11 @@ QString choose_search_file(QWidget* owner, bool for_saving, const QString& curre
 bool read_search_file(QWidget* owner, const zstring& path, SearchDefinition& out) {
     SearchDefinition definition;
     if (!definition.load(path)) {
-        ShowMessage(owner, global::to_display(path),
-                    QCoreApplication::translate("FileCommands", "Unable to read this file."),
-                    QMessageBox::Critical);
+        ShowMessage(
+            owner,
+            QStringLiteral("%1\n\n%2").arg(global::to_display(path), unreadable_reason(path)),
+            QCoreApplication::translate("FileCommands", "Unable to read this file."),
+            QMessageBox::Critical);
         return false;
     }
     out = definition;

@@ -17,8 +17,9 @@ namespace file_commands {
 // The search file the user picks in the open or save dialog, starting at
 // `current`; empty when the dialog was cancelled.
 QString choose_search_file(QWidget* owner, bool for_saving, const QString& current);
-// Reads a search file; on failure says so ("Unable to read this file.") and
-// leaves `out` untouched.
+// Reads a search file; on failure says so ("Unable to read this file.", with
+// the file's name and why: missing, not permitted, damaged) and leaves `out`
+// untouched.
 bool read_search_file(QWidget* owner, const zstring& path, SearchDefinition& out);
 // Writes a search file; on failure says so ("Unable to save file.").
 bool write_search_file(QWidget* owner, const zstring& path, const SearchDefinition& definition);

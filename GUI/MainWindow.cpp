@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -89,7 +90,8 @@ MainWindow::MainWindow(SearchSession& session, CurrentSearch& search, QWidget* p
       feed_(std::make_unique<ResultsFeed>()), flash_(std::make_unique<TitleFlash>()) {
     session_.add_receiver(feed_.get());
     setObjectName("KVM01");
-    setWindowTitle(global::app_title);
+    ShowTitle();
+    search_.set_changed_listener([this] { setWindowModified(search_.changed() == 1); });
     setWindowIcon(global::program_icon());
     open_file_name_ = global::search_file_default;
 
@@ -123,7 +125,14 @@ MainWindow::MainWindow(SearchSession& session, CurrentSearch& search, QWidget* p
 
 MainWindow::~MainWindow() {
     Shutdown();
+    search_.set_changed_listener(nullptr);
     session_.remove_receiver(feed_.get());
+}
+
+void MainWindow::ShowTitle() {
+    const QString name = title_file_.isEmpty() ? tr("Untitled") : QFileInfo(title_file_).fileName();
+    setWindowTitle(QStringLiteral("%1 [*] - %2").arg(name, QString::fromLatin1(global::app_title)));
+    setWindowModified(search_.changed() == 1);
 }
 
 SearchDefinition& MainWindow::current() const {
@@ -543,7 +552,12 @@ void MainWindow::OpenStartFile() {
     start_file_ = zstring();
     // Save offers the name it was opened from, as after Open.
     open_file_name_ = global::to_display(path);
-    OpenSearchFile(path);
+    if (OpenSearchFile(path))
+        return;
+    // Not an empty filter list: a search that can run at once, as at a
+    // first start.
+    StartAsNewSearch();
+    search_.set_changed(0);
 }
 
 void MainWindow::ApplySetup(const ProgramSetup& setup) {
@@ -564,7 +578,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    OfferToSave();
+    if (!OfferToSave()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
@@ -580,7 +597,7 @@ void MainWindow::Shutdown() {
     lbLocalFiles->SaveLayout();
     WindowSettings().sync();
     session_.halt();
-    OfferToSave();
+    OfferToSave(false);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -614,13 +631,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::OfferToSave() {
-    if (search_.changed() == 1 &&
+bool MainWindow::OfferToSave(bool may_cancel) {
+    if (search_.changed() != 1)
+        return true;
+    QMessageBox::StandardButtons buttons = QMessageBox::Save | QMessageBox::Discard;
+    if (may_cancel)
+        buttons |= QMessageBox::Cancel;
+    // Esc and the title bar's close answer Cancel, the box's reject button.
+    const QMessageBox::StandardButton answer =
         ShowMessage(this, tr("Do you want to save your search changes?"), global::caption_notice,
-                    QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
-                    QMessageBox::Yes) == QMessageBox::Yes)
-        aFileSaveExecute();
-    search_.set_changed(0);
+                    QMessageBox::Information, buttons, QMessageBox::Save);
+    if (answer == QMessageBox::Save)
+        return SaveSearchAs() || !may_cancel;
+    if (answer == QMessageBox::Discard || !may_cancel) {
+        search_.set_changed(0);
+        return true;
+    }
+    return false;
 }
 
 QList<zstring> MainWindow::UsedFilters() const {
@@ -704,12 +731,15 @@ void MainWindow::ShowWalkRules() {
             : tr("This search file also says: %1.").arg(rules.join(QStringLiteral("; "))));
 }
 
-void MainWindow::OpenSearchFile(const zstring& path) {
+bool MainWindow::OpenSearchFile(const zstring& path) {
     SearchDefinition definition;
     if (!file_commands::read_search_file(this, path, definition))
-        return;
+        return false;
     ShowDefinition(definition);
     search_.set_changed(0);
+    title_file_ = global::to_display(path);
+    ShowTitle();
+    return true;
 }
 
 void MainWindow::SaveSearchFile(const zstring& path) {
@@ -717,6 +747,8 @@ void MainWindow::SaveSearchFile(const zstring& path) {
     if (!file_commands::write_search_file(this, path, current()))
         return;
     search_.set_changed(0);
+    title_file_ = global::to_display(path);
+    ShowTitle();
 }
 
 QString MainWindow::ChooseSearchFile(bool for_saving) {
@@ -724,6 +756,9 @@ QString MainWindow::ChooseSearchFile(bool for_saving) {
 }
 
 void MainWindow::aFileOpenExecute() {
+    // Asked before the file dialog, as the changes are what is at stake.
+    if (!OfferToSave())
+        return;
     const QString chosen = ChooseSearchFile(false);
     if (chosen.isEmpty())
         return;
@@ -732,19 +767,27 @@ void MainWindow::aFileOpenExecute() {
 }
 
 void MainWindow::aFileSaveExecute() {
+    SaveSearchAs();
+}
+
+bool MainWindow::SaveSearchAs() {
     const QString chosen = ChooseSearchFile(true);
     if (chosen.isEmpty())
-        return;
+        return false;
     open_file_name_ = chosen;
     SaveSearchFile(global::to_bytes(chosen));
+    return search_.changed() == 0;
 }
 
 void MainWindow::aFileNewExecute() {
-    OfferToSave();
+    if (!OfferToSave())
+        return;
     ShowDefinition(SearchDefinition());
     ApplySetup(ProgramSetup(global::setup_label, 1.0));
     global::add_line(lbConstraintsUsed, filter_entry(FilterKind::all_files));
     search_.set_changed(0);
+    title_file_.clear();
+    ShowTitle();
 }
 
 void MainWindow::StartAsNewSearch() {

@@ -99,15 +99,22 @@ public:
     QWidget* RunMonitor() const { return run_monitor_; }
     SearchSession& Session() const { return session_; }
 
-    void OfferToSave();
+    // Asks whether to save the changes (Save, Discard, Cancel) when there are
+    // any. True when the caller may go on: nothing to save, saved, or
+    // discarded. False, with nothing changed, when the user cancels or the
+    // save did not happen (its file dialog cancelled, the file not written).
+    // Without `may_cancel` (the program is ending) the question has no Cancel.
+    bool OfferToSave(bool may_cancel = true);
     void ApplySetup(const ProgramSetup& setup);
     void GatherDefinition(SearchDefinition& definition);
     void ShowDefinition(const SearchDefinition& definition);
-    // Paths are the file system's bytes.
-    void OpenSearchFile(const zstring& path);
+    // Paths are the file system's bytes. A file that cannot be read is
+    // reported and leaves the screen as it was; false then.
+    bool OpenSearchFile(const zstring& path);
     // A search file named when the program starts (the command line, or a
     // file manager's "open with"): opened as Open does, once the first paint
     // has applied the setup, which would otherwise overwrite its name masks.
+    // When it cannot be read the window shows a new search, ready to run.
     void OpenAtStart(const zstring& path);
     void SaveSearchFile(const zstring& path);
     void EditFilter(const zstring& entry);
@@ -272,6 +279,11 @@ private:
     void ShowWalkRules();
     int SelectedLocationRow() const;
     QString ChooseSearchFile(bool for_saving);
+    // Save Search: asks for the file and writes it; true when it was written.
+    bool SaveSearchAs();
+    // "holiday.sea [*] - Quindle", "Untitled" before the search has a file;
+    // the [*] shows whether it has unsaved changes.
+    void ShowTitle();
     void OpenStartFile();
     SearchDefinition& current() const;
 
@@ -287,6 +299,9 @@ private:
     NotSearchedWindow* not_searched_ = nullptr; // a child window
     QPointer<QWidget> run_monitor_;
     QString open_file_name_;
+    // The search file the definition on screen was opened from or saved to;
+    // empty for a new search.
+    QString title_file_;
     zstring start_file_;
     unsigned painted_ = 0;
     bool destroyed_ = false;

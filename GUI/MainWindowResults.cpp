@@ -338,6 +338,8 @@ int MainWindow::StartSearch() {
         return 0;
     }
     ClearResults();
+    // An old filter text would hide the new run's rows.
+    edResultsFilter->clear();
     ShowResultsPage();
     return session_.start(operation_search, filter);
 }

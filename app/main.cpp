@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
     zstring file;
     if (!start_file(argc, argv, file))
         return 2;
+    // The window class on X11 ("quindle", the desktop entry's StartupWMClass)
+    // and the app id on Wayland (the desktop file's name) tie the windows to
+    // the menu entry in docks and task bars.
     QApplication::setApplicationName("quindle");
     QApplication::setApplicationDisplayName(global::app_title);
     QApplication::setApplicationVersion(QStringLiteral(QUINDLE_VERSION));

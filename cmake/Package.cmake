@@ -31,4 +31,12 @@ finds can be opened, inspected, saved as a list or turned into a shell
 script. Searches are kept in .sea files, which open from the file manager.
 
 quindle-run runs the same search engine from the command line.")
+# Reproducible: cpack gives every file and member of the .deb the time of
+# SOURCE_DATE_EPOCH from its environment; where the caller sets none, the
+# build's own (cmake/SourceDate.cmake).
+file(WRITE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake
+     "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+     "  set(ENV{SOURCE_DATE_EPOCH} ${QUINDLE_SOURCE_DATE_EPOCH})\n"
+     "endif()\n")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 include(CPack)

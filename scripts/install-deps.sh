@@ -8,8 +8,9 @@
 #   pictures redraw the icons and take the screenshots (scripts/render-icons.sh,
 #            scripts/take-screenshots.sh)
 # Quiet and quick when everything is present already. As root it installs;
-# otherwise through sudo when sudo may be used; else it prints what is
-# missing and the command that installs it, and fails.
+# otherwise through sudo when this user may use it (without a password, or at
+# a terminal as a member of the sudo group); else, and when sudo fails, it
+# prints what is missing and the command that installs it, and fails.
 #   scripts/install-deps.sh build test
 set -euo pipefail
 
@@ -48,21 +49,34 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 command="apt-get install --no-install-recommends ${missing[*]}"
+tell_root() {
+  echo "These packages are missing: ${missing[*]}" >&2
+  echo "Install them as root with:" >&2
+  echo "  apt-get update && $command" >&2
+  exit 1
+}
+
+# Whether sudo can work for this user. "sudo -n true" answers without a
+# prompt when no password is needed; a password is asked only at a terminal
+# and only of a user whom Debian's sudoers lets in (the sudo group), so that
+# nobody is asked for a password that cannot help.
+may_use_sudo() {
+  command -v sudo >/dev/null || return 1
+  sudo -n true 2>/dev/null && return 0
+  [ -t 0 ] && id -nG | tr ' ' '\n' | grep -qxE 'sudo|admin|wheel'
+}
+
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-  # sudo only where it can work: without a password, or with a terminal to ask on.
-  if command -v sudo >/dev/null && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
-    sudo=(sudo)
-    echo "Installing with sudo: ${missing[*]}"
-  else
-    echo "These packages are missing: ${missing[*]}" >&2
-    echo "Install them as root with:" >&2
-    echo "  apt-get update && $command" >&2
-    exit 1
-  fi
+  may_use_sudo || tell_root
+  sudo=(sudo)
+  echo "Installing with sudo: ${missing[*]}"
 else
   echo "Installing: ${missing[*]}"
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if ! "${sudo[@]}" apt-get update -qq ||
+  ! "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+  [ ${#sudo[@]} -gt 0 ] && tell_root
+  exit 1
+fi

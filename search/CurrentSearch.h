@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "search/SearchDefinition.h"
 
@@ -16,11 +18,20 @@ public:
     CurrentSearch& operator=(const CurrentSearch&) = delete;
 
     int32_t changed() const { return changed_; }
-    void set_changed(int32_t changed) { changed_ = changed; }
+    void set_changed(int32_t changed) {
+        const bool turned = changed != changed_;
+        changed_ = changed;
+        if (turned && on_changed_)
+            on_changed_();
+    }
+    // Called whenever the flag takes another value, so a window can mark its
+    // title; an empty function stops the calls.
+    void set_changed_listener(std::function<void()> listener) { on_changed_ = std::move(listener); }
     SearchDefinition& current() { return current_; }
     const SearchDefinition& current() const { return current_; }
 
 private:
     int32_t changed_ = 0;
     SearchDefinition current_;
+    std::function<void()> on_changed_;
 };

@@ -17,6 +17,7 @@
 static void register_resources() {
     Q_INIT_RESOURCE(icons);
     Q_INIT_RESOURCE(help);
+    Q_INIT_RESOURCE(license);
 }
 
 namespace global {

@@ -15,6 +15,26 @@
         <source>Web Site ...</source>
         <translation>Website ...</translation>
     </message>
+    <message>
+        <source>Quindle is free software under the MIT License.</source>
+        <translation>Quindle ist freie Software unter der MIT-Lizenz.</translation>
+    </message>
+    <message>
+        <source>&amp;License ...</source>
+        <translation>&amp;Lizenz ...</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <translation>Lizenz</translation>
+    </message>
+    <message>
+        <source>License text</source>
+        <translation>Lizenztext</translation>
+    </message>
+    <message>
+        <source>Read the license text</source>
+        <translation>Den Lizenztext lesen</translation>
+    </message>
 </context>
 <context>
     <name>AttributesDialog</name>
@@ -467,6 +487,22 @@
     <message>
         <source>File saved as %1. Would you like to view it now?</source>
         <translation>Datei gespeichert als %1. Möchten Sie sie jetzt ansehen?</translation>
+    </message>
+    <message>
+        <source>The file is damaged, or it is not a search file of this program.</source>
+        <translation>Die Datei ist beschädigt oder keine Suchdatei dieses Programms.</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Die Datei existiert nicht.</translation>
+    </message>
+    <message>
+        <source>You do not have permission to read the file.</source>
+        <translation>Sie haben keine Berechtigung, die Datei zu lesen.</translation>
+    </message>
+    <message>
+        <source>This is not a regular file.</source>
+        <translation>Dies ist keine gewöhnliche Datei.</translation>
     </message>
 </context>
 <context>
@@ -1002,6 +1038,10 @@
     <message>
         <source>Unable to create script at this time.</source>
         <translation>Das Skript kann jetzt nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
     </message>
 </context>
 <context>

@@ -855,6 +855,38 @@ TEST_F(QuindleRun, ManPageAndCompletionsKeepUpWithTheOptions) {
     EXPECT_EQ(completed, "--threads\n");
 }
 
+// Values complete after "--opt=" as after "--opt", whether bash splits the
+// word at "=" (its default) or not.
+TEST_F(QuindleRun, BashCompletesValuesAfterAnEqualsSign) {
+    tree.file("data/sub/one.txt", "text\n");
+    tree.file("data/same.txt", "text\n");
+    const std::string root = std::string(QUINDLE_TEST_DATA) + "/../..";
+    const std::string sub = data + "/su";
+    const struct {
+        const char* name;
+        std::string words;
+        int cword;
+        std::string expected;
+    } rows[] = {
+        {"value after a split-off =", "--attributes = h", 3, "h"},
+        {"= just typed", "--attributes =", 2, "r n s h a"},
+        {"a folder after a split-off =", "--in = " + sub, 3, data + "/sub"},
+        {"= not a word break", "--attributes=h", 1, "--attributes=h"},
+        {"a folder, = not a word break", "--not-under=" + sub, 1, "--not-under=" + data + "/sub"},
+        {"an option without a value before =", "--text = --thr", 3, "--threads"},
+        {"the option alone", "--in " + sub, 2, data + "/sub"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string completed =
+            shell_output("bash -c 'source " + root +
+                         "/app/completion/quindle-run.bash && COMP_WORDS=(quindle-run " +
+                         row.words + ") && COMP_CWORD=" + std::to_string(row.cword) +
+                         " && _quindle_run && echo \"${COMPREPLY[@]}\"'");
+        EXPECT_EQ(completed, row.expected + "\n");
+    }
+}
+
 // What --not-under and --only-name find is what find finds with -prune and
 // -iname (name masks fold A-Z) on the same tree.
 TEST_F(QuindleRun, NotUnderAndOnlyNameAgreeWithFind) {

@@ -58,6 +58,7 @@ public:
     }
     QString choose_file(QFileDialog* dialog) override {
         file_dialogs.append(dialog);
+        file_dialog_names.append(dialog->objectName());
         return files.isEmpty() ? QString() : files.takeFirst();
     }
 
@@ -81,6 +82,9 @@ public:
     QList<QMessageBox::StandardButton> answers;
     QStringList files;
     QList<QFileDialog*> file_dialogs;
+    // The object names of the file dialogs, which may be gone by the time a
+    // test looks.
+    QStringList file_dialog_names;
     QList<QDialog*> modal_runs;
     std::function<int(QDialog*)> on_exec;
     QList<QUrl> opened;

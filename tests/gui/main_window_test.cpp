@@ -10,8 +10,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <utility>
@@ -19,6 +22,7 @@
 #include "GUI/HelpWindow.h"
 #include "SeamRecorder.h"
 #include "Windows.h"
+#include "core/platform/os.h"
 #include "engine/DefinitionFilter.h"
 #include "engine/NodeResult.h"
 #include "engine/ThreadFlags.h"
@@ -60,7 +64,11 @@ private slots:
     void cancellingNamePatternsRestoresTheBuiltInMasks();
     void filterHelp_data();
     void filterHelp();
-    void yesThenCancelGoesOnWithoutSaving();
+    void saveQuestionOnQuitNewAndOpen_data();
+    void saveQuestionOnQuitNewAndOpen();
+    void escapeOnTheSaveQuestionCancels();
+    void titleNamesTheFileAndMarksChanges();
+    void unreadableFileLeavesTheScreenAsItWas_data();
     void unreadableFileLeavesTheScreenAsItWas();
     void failedSaveKeepsTheChangedMark();
     void fileNamedAtStartOpensAfterTheSetup();
@@ -392,46 +400,186 @@ void MainWindowTest::filterHelp() {
     }
 }
 
-void MainWindowTest::yesThenCancelGoesOnWithoutSaving() {
+// The question before quitting, New and Open: Save, Discard or Cancel. Only
+// a save that happened or a discard lets the command go on; a cancelled
+// question or save dialog leaves the search and its changes as they were.
+void MainWindowTest::saveQuestionOnQuitNewAndOpen_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("file_chosen"); // for the save dialog
+    QTest::addColumn<bool>("goes_on");
+    QTest::addColumn<QStringList>("file_dialogs");
+    const int save = QMessageBox::Save;
+    const int discard = QMessageBox::Discard;
+    const int cancel = QMessageBox::Cancel;
+    for (const QString command : {"quit", "new", "open"}) {
+        const QByteArray c = command.toLatin1();
+        const QStringList opens = command == "open" ? QStringList{"OpenDialog1"} : QStringList{};
+        QTest::newRow(c + ", cancel") << command << cancel << false << false << QStringList{};
+        QTest::newRow(c + ", discard") << command << discard << false << true << opens;
+        QTest::newRow(c + ", save, dialog cancelled")
+            << command << save << false << false << QStringList{"SaveDialog1"};
+        QTest::newRow(c + ", save")
+            << command << save << true << true << QStringList{"SaveDialog1"} + opens;
+    }
+}
+
+void MainWindowTest::saveQuestionOnQuitNewAndOpen() {
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    QFETCH(bool, file_chosen);
+    QFETCH(bool, goes_on);
+    QFETCH(QStringList, file_dialogs);
     Windows windows;
     SeamRecorder seam;
     windows.show();
     MainWindow* w = windows.main.get();
     add_filters(w, {2});
     QCOMPARE(windows.changed(), 1);
-    seam.answers = {QMessageBox::Yes};
-    w->aFileNew->trigger();
+    const QString path = windows.config.filePath("holiday.sea");
+    seam.answers = {static_cast<QMessageBox::StandardButton>(answer)};
+    if (file_chosen)
+        seam.files = {path};
+    bool closed = false;
+    if (command == "quit")
+        closed = w->close();
+    else if (command == "new")
+        w->aFileNew->trigger();
+    else
+        w->aFileOpen->trigger();
+
     QCOMPARE(seam.messages.size(), 1);
     QCOMPARE(seam.messages[0].text, QString("Do you want to save your search changes?"));
     QCOMPARE(seam.messages[0].caption, QString("Notice"));
     QCOMPARE(seam.messages[0].icon, QMessageBox::Information);
-    QCOMPARE(seam.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(seam.file_dialogs.size(), 1);
-    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
-    QCOMPARE(windows.changed(), 0);
-    QVERIFY(w->close());
-    QCOMPARE(seam.messages.size(), 1);
+    QCOMPARE(seam.messages[0].buttons,
+             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(seam.file_dialog_names, file_dialogs);
+    QCOMPARE(QFile::exists(path), file_chosen);
+    QCOMPARE(windows.changed(), goes_on ? 0 : 1);
+    if (command == "quit")
+        QCOMPARE(closed, goes_on);
+    QCOMPARE(w->isVisible(), command != "quit" || !goes_on);
+    const bool renewed = command == "new" && goes_on;
+    QCOMPARE(lines(w->lbConstraintsUsed),
+             renewed ? QStringList({all_files}) : QStringList({by_attribute}));
+    QCOMPARE(w->windowTitle(), file_chosen && !renewed ? QString("holiday.sea [*] - Quindle")
+                                                       : QString("Untitled [*] - Quindle"));
+}
+
+// The real message box, not the test's seam: Esc is Cancel, so the window
+// stays with its changes (a No button took Esc and discarded them).
+void MainWindowTest::escapeOnTheSaveQuestionCancels() {
+    Windows windows;
+    windows.show();
+    MainWindow* w = windows.main.get();
+    add_filters(w, {2});
+    QStringList asked;
+    QTimer press;
+    press.setInterval(20);
+    connect(&press, &QTimer::timeout, w, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked << box->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    press.start();
+    QVERIFY(!w->close());
+    press.stop();
+    QCOMPARE(asked, QStringList{"Do you want to save your search changes?"});
+    QVERIFY(w->isVisible());
+    QCOMPARE(windows.changed(), 1);
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_attribute}));
+}
+
+// The title names the search file and marks unsaved changes; a new search
+// is "Untitled", and a file that cannot be opened leaves the title alone.
+void MainWindowTest::titleNamesTheFileAndMarksChanges() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    MainWindow* w = windows.main.get();
+    QCOMPARE(w->windowTitle(), QString("Untitled [*] - Quindle"));
+    QVERIFY(!w->isWindowModified());
+    add_filters(w, {2});
+    QVERIFY(w->isWindowModified());
+    const QString path = windows.config.filePath("holiday.sea");
+    seam.files = {path};
+    w->aFileSave->trigger();
+    QCOMPARE(w->windowTitle(), QString("holiday.sea [*] - Quindle"));
+    QVERIFY(!w->isWindowModified());
+    // A change in a filter dialog marks it too.
+    windows.name_patterns->edMask->setText("*.txt");
+    windows.name_patterns->btnAddMask->click();
+    QVERIFY(w->isWindowModified());
+
+    seam.answers = {QMessageBox::Discard};
+    w->aFileNew->trigger();
+    QCOMPARE(w->windowTitle(), QString("Untitled [*] - Quindle"));
+    QVERIFY(!w->isWindowModified());
+
+    seam.files = {path};
+    w->aFileOpen->trigger();
+    QCOMPARE(w->windowTitle(), QString("holiday.sea [*] - Quindle"));
+    QVERIFY(!w->isWindowModified());
+    seam.files = {windows.config.filePath("missing.sea")};
+    w->aFileOpen->trigger();
+    QCOMPARE(seam.messages.size(), 2);
+    QCOMPARE(w->windowTitle(), QString("holiday.sea [*] - Quindle"));
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_attribute}));
+}
+
+// A file that cannot be read is named with the reason, and the screen stays
+// as it was: filters, title and changed mark.
+void MainWindowTest::unreadableFileLeavesTheScreenAsItWas_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing"
+                             << "The file does not exist.";
+    QTest::newRow("no permission") << "locked"
+                                   << "You do not have permission to read the file.";
+    QTest::newRow("damaged") << "damaged"
+                             << "The file is damaged, or it is not a search file of this program.";
+    QTest::newRow("a folder") << "folder"
+                              << "This is not a regular file.";
 }
 
 void MainWindowTest::unreadableFileLeavesTheScreenAsItWas() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
     Windows windows;
     SeamRecorder seam;
     windows.show();
     MainWindow* w = windows.main.get();
     add_filters(w, {2, 4});
-    const QString path = windows.config.filePath("notes.sea");
-    {
+    const QString path = windows.config.filePath(kind + ".sea");
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind != "missing") {
         std::ofstream out(path.toStdString(), std::ios::binary);
         out << "not a search file";
     }
+    // Root reads any file: the refusal comes from the system-call seam.
+    OsCalls calls = os();
+    calls.openat = [](int dir, const char* name, int flags, mode_t mode) {
+        if (std::strstr(name, "/locked.sea")) {
+            errno = EACCES;
+            return -1;
+        }
+        return real_os_calls().openat(dir, name, flags, mode);
+    };
+    ScopedOsCalls locked(calls);
+    seam.answers = {QMessageBox::Discard};
     seam.files = {path};
     w->aFileOpen->trigger();
-    QCOMPARE(seam.messages.size(), 1);
-    QCOMPARE(seam.messages[0].text, path);
-    QCOMPARE(seam.messages[0].caption, QString("Unable to read this file."));
-    QCOMPARE(seam.messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(seam.messages.size(), 2);
+    QCOMPARE(seam.messages[1].text, path + "\n\n" + reason);
+    QCOMPARE(seam.messages[1].caption, QString("Unable to read this file."));
+    QCOMPARE(seam.messages[1].icon, QMessageBox::Critical);
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_attribute, by_contents}));
-    QCOMPARE(windows.changed(), 1);
+    QCOMPARE(w->windowTitle(), QString("Untitled [*] - Quindle"));
+    QCOMPARE(windows.changed(), 0);
 }
 
 // A search file named at start (command line, file manager) opens as Open
@@ -468,10 +616,13 @@ void MainWindowTest::unreadableFileNamedAtStartIsReportedAsOpenDoes() {
     windows.main->OpenAtStart(global::to_bytes(path));
     windows.show();
     QTRY_COMPARE(seam.messages.size(), 1);
-    QCOMPARE(seam.messages[0].text, path);
+    QCOMPARE(seam.messages[0].text, path + "\n\nThe file does not exist.");
     QCOMPARE(seam.messages[0].caption, QString("Unable to read this file."));
     QCOMPARE(seam.messages[0].icon, QMessageBox::Critical);
-    QCOMPARE(windows.main->lbConstraintsUsed->count(), 0);
+    // Not an empty search: the one a first start shows, ready to run.
+    QCOMPARE(lines(windows.main->lbConstraintsUsed), QStringList({all_files}));
+    QCOMPARE(rows(windows.main->lvSearchPaths), QStringList({QDir::homePath()}));
+    QCOMPARE(windows.main->windowTitle(), QString("Untitled [*] - Quindle"));
     QCOMPARE(windows.changed(), 0);
 }
 

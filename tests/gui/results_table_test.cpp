@@ -342,6 +342,38 @@ private slots:
         QCOMPARE(model()->rowCount(), 6);
     }
 
+    // A new run shows all it finds: an old filter text would hide its rows.
+    // A refused run changes nothing.
+    void aNewRunClearsTheFilterBox() {
+        for (const char* name : {"tree/a.txt", "tree/b.txt", "tree/c.md"})
+            write_file(home_->filePath(name), "x");
+        add("/old/report");
+        window_->TakeNewResults();
+        QTest::keyClicks(window_->edResultsFilter, "report");
+        QCOMPARE(window_->StartSearch(), 0);
+        QCOMPARE(window_->edResultsFilter->text(), QString("report"));
+        QCOMPARE(paths(), QStringList{"/old/report"});
+        seam_->messages.clear();
+
+        SearchDefinition d;
+        FilterList filters;
+        filters[0] = filter_entry(FilterKind::all_files);
+        d.set_filters(filters);
+        LocationList locations;
+        locations[0] =
+            Location(status_include, zstring(QFile::encodeName(home_->filePath("tree"))));
+        d.set_locations(locations);
+        window_->ShowDefinition(d);
+        QCOMPARE(window_->StartSearch(), 1);
+        QCOMPARE(window_->edResultsFilter->text(), QString());
+        QTRY_VERIFY(!window_->Session().is_running());
+        window_->Session().wait();
+        window_->TakeNewResults();
+        QCOMPARE(model()->rowCount(), 3);
+        QCOMPARE(count().left(13), QString("3 files found"));
+        QVERIFY(seam_->messages.isEmpty());
+    }
+
     // The count line follows the run through the page's feed, as a real run
     // reaches it.
     void countLineTellsTheRunsState() {

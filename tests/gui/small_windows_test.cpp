@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
@@ -32,6 +33,7 @@ private slots:
     void propertiesRefuseWhatIsNoFile();
     void aboutShowsTheBuildDateWhileTheButtonIsHeld();
     void aboutOpensTheWebSite();
+    void aboutNamesTheCopyrightAndShowsTheLicense();
     void noWebSiteHidesEveryWayToIt();
     void everyContextHasItsTopic();
 
@@ -157,6 +159,35 @@ void SmallWindowsTest::aboutOpensTheWebSite() {
     QCOMPARE(seam->opened[0].toString(), windows->about->lblWebSiteURL->text());
     QCOMPARE(seam->opened[1], seam->opened[0]);
     QCOMPARE(windows->about->WebSiteButton()->text(), QString("Web Site ..."));
+}
+
+// The copyright line and the licence text are those of LICENSE, which the
+// package installs as its copyright file.
+void SmallWindowsTest::aboutNamesTheCopyrightAndShowsTheLicense() {
+    QFile license(QStringLiteral(QUINDLE_SOURCE_DIR "/LICENSE"));
+    QVERIFY(license.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(license.readAll());
+    QVERIFY(text.startsWith("MIT License\n"));
+    windows->about->show();
+    QVERIFY(windows->about->lblCopyright->isVisible());
+    QCOMPARE(windows->about->lblCopyright->text(),
+             QString("Copyright \u00a9 2026 The Quindle developers"));
+    QVERIFY(text.contains("Copyright (c) 2026 The Quindle developers\n"));
+    QVERIFY(windows->about->lblLicense->text().contains("MIT License"));
+    QString shown;
+    QString title;
+    seam->on_exec = [&](QDialog* dialog) {
+        title = dialog->objectName() + ": " + dialog->windowTitle();
+        auto* view = dialog->findChild<QPlainTextEdit*>("memLicense");
+        if (view && view->isReadOnly())
+            shown = view->toPlainText();
+        return 0;
+    };
+    windows->about->btnLicense->click();
+    QCOMPARE(seam->modal_runs.size(), 1);
+    QCOMPARE(title, QString("LicenseDialog: License"));
+    QCOMPARE(shown, text);
+    QCOMPARE(AboutWindow::LicenseText(), text);
 }
 
 // No address built in: no menu item, button, link or About button for it,

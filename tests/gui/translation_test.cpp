@@ -136,6 +136,8 @@ void TranslationTest::germanLocaleShowsGermanTexts() {
     QCOMPARE(windows.date_time->windowTitle(), QString("Datum / Zeit"));
     QCOMPARE(windows.about->windowTitle(), QString("Über"));
     QCOMPARE(windows.about->VersionLabel()->text(), QString("Version " QUINDLE_VERSION));
+    QCOMPARE(windows.about->btnLicense->text(), QString("&Lizenz ..."));
+    QCOMPARE(w->windowTitle(), QString("Unbenannt [*] - Quindle"));
 }
 
 void TranslationTest::noMnemonicTwiceInAWindow_data() {

@@ -245,3 +245,22 @@ TEST(CurrentSearch, StartsUnchangedWithANewDefinition) {
     EXPECT_EQ(shared.changed(), 1);
     EXPECT_FALSE(shared.current().scan_enabled());
 }
+
+// The listener hears each turn of the flag once: setting the value it has
+// already is no news (the title would flicker on every keystroke otherwise).
+TEST(CurrentSearch, TellsItsListenerWhenTheFlagTurns) {
+    CurrentSearch shared;
+    int calls = 0;
+    shared.set_changed_listener([&] { ++calls; });
+    shared.set_changed(0);
+    EXPECT_EQ(calls, 0);
+    shared.set_changed(1);
+    shared.set_changed(1);
+    EXPECT_EQ(calls, 1);
+    shared.set_changed(0);
+    EXPECT_EQ(calls, 2);
+    shared.set_changed_listener(nullptr);
+    shared.set_changed(1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(shared.changed(), 1);
+}
