@@ -72,7 +72,7 @@ private:
 };
 
 // A search location: a folder, include or exclude.
-class Location : public IncludeExcludeEntry {
+class Location final : public IncludeExcludeEntry {
 public:
     Location() = default;
     Location(int32_t status, const zstring& path) : IncludeExcludeEntry(status, path) {}
@@ -90,7 +90,7 @@ public:
 // A file-name mask, include or exclude. The mask is a glob over the whole
 // name, case-insensitive for A-Z: "?" one character, "*" any run including
 // the empty one.
-class NameMask : public IncludeExcludeEntry {
+class NameMask final : public IncludeExcludeEntry {
 public:
     NameMask() = default;
     NameMask(int32_t status, const zstring& pattern) : IncludeExcludeEntry(status, pattern) {}
