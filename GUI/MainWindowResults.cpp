@@ -311,14 +311,12 @@ void MainWindow::ShowResultsPage() {
     pages_->setCurrentIndex(page_results);
 }
 
-DefinitionFilter* MainWindow::MakeSearchFilter(zstring& message) {
+std::unique_ptr<DefinitionFilter> MainWindow::MakeSearchFilter(zstring& message) {
     SearchDefinition& definition = current();
     GatherDefinition(definition);
-    auto* filter = new DefinitionFilter;
-    if (!prepare_filter(*filter, definition, message)) {
-        delete filter;
+    auto filter = std::make_unique<DefinitionFilter>();
+    if (!prepare_filter(*filter, definition, message))
         return nullptr;
-    }
     return filter;
 }
 
@@ -326,9 +324,8 @@ int MainWindow::StartSearch() {
     // The search is checked before anything changes on screen: a refused
     // one leaves the page and the last results as they were.
     zstring message;
-    DefinitionFilter* filter = MakeSearchFilter(message);
+    std::unique_ptr<DefinitionFilter> filter = MakeSearchFilter(message);
     if (!message.empty()) {
-        delete filter;
         ShowMessage(this, global::to_display(message), global::caption_error,
                     QMessageBox::Critical);
         return 0;
@@ -340,7 +337,9 @@ int MainWindow::StartSearch() {
     }
     ClearResults();
     ShowResultsPage();
-    return session_.start(operation_search, filter);
+    RunConfig config;
+    config.filter = std::move(filter);
+    return session_.start(std::move(config));
 }
 
 void MainWindow::ShowDetails(bool visible) {

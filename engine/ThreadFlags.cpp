@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-ThreadFlags search_flags;
-
 void ThreadFlags::reset() {
     running.store(0);
     stop_requests.store(0);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // ThreadFlags: the flags a search run shares between the window thread, the
-// consumer thread and the walker thread. Both counters are atomic words; no
-// other lock guards them.
+// consumer thread and the walker thread; each run has its own (SearchRun). Both counters are atomic
+// words; no other lock guards them.
 //
 // Threads that block (the queue's waits) register as stop waiters, so that a
 // stop request wakes them at once instead of being seen at the next poll.
@@ -51,6 +51,3 @@ private:
     std::mutex waiters_mutex_;
     std::vector<StopWaiter*> waiters_; // guarded by waiters_mutex_
 };
-
-// The one process-wide set of flags of real runs.
-extern ThreadFlags search_flags;

@@ -6,6 +6,7 @@
 #include "tests/support/Definition.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TestRun.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@
 
 namespace {
 
-DefinitionFilter* contents_filter(const std::string& root, const char* term) {
-    auto* filter = new DefinitionFilter;
+std::unique_ptr<DefinitionFilter> contents_filter(const std::string& root, const char* term) {
+    auto filter = std::make_unique<DefinitionFilter>();
     filter->set_definition(Definition{{4}, {{root, 0}}, {}, {{1, term}}}.build());
     return filter;
 }
@@ -26,32 +27,29 @@ struct Scratch {
     std::string log = tree.path("run.log");
 };
 
-// A stop left on the process-wide flags for the length of a test, cleared
-// however the test ends: no later test may start with it.
-class StopOnProcessFlags {
-public:
-    StopOnProcessFlags() { search_flags.request_stop(); }
-    ~StopOnProcessFlags() { search_flags.reset(); }
-    StopOnProcessFlags(const StopOnProcessFlags&) = delete;
-    StopOnProcessFlags& operator=(const StopOnProcessFlags&) = delete;
-};
-
 } // namespace
 
-// A stop left on the process-wide flags belongs to no run of a session with
-// flags of its own: its filter must not see it.
-TEST(SearchSessionFlags, AStopOnOtherFlagsDoesNotReachTheRun) {
+// A run's stop is its own: the next run of the same session starts clean and
+// finds what it should.
+TEST(SearchSessionFlags, AStoppedRunLeavesNoStopToTheNext) {
     Scratch run;
     const std::string hit = run.tree.file("data/hit.txt", std::string(30000, 'x') + " alpha");
     run.tree.file("data/miss.txt", "beta");
-    const StopOnProcessFlags stop;
     SearchSession session;
+    {
+        RecordingReceiver stopped;
+        session.add_receiver(&stopped);
+        ASSERT_EQ(session.start(test_run(contents_filter(run.tree.path("data"), "alpha"), run.log)),
+                  1);
+        session.stop();
+        session.wait();
+        session.remove_receiver(&stopped);
+        EXPECT_FALSE(session.is_running());
+    }
     RecordingReceiver receiver;
     session.add_receiver(&receiver);
-    session.set_log_file(run.log.c_str());
-    ASSERT_EQ(session.start(operation_search, contents_filter(run.tree.path("data"), "alpha")), 1);
+    ASSERT_EQ(session.start(test_run(contents_filter(run.tree.path("data"), "alpha"), run.log)), 1);
     session.wait();
-    EXPECT_EQ(search_flags.stop_requests.load(), 1); // still there, yet not seen
     EXPECT_EQ(receiver.results(), std::vector<std::string>{hit});
     EXPECT_FALSE(receiver.stopped_by_user());
 }
@@ -76,8 +74,7 @@ TEST(SearchSessionFanOut, EveryReceiverGetsTheRunAndOneGetsTheMessage) {
     session.add_receiver(&second);
     session.add_receiver(&removed);
     session.remove_receiver(&removed);
-    session.set_log_file(run.log.c_str());
-    ASSERT_EQ(session.start(operation_search, contents_filter(run.tree.path("data"), "alpha")), 1);
+    ASSERT_EQ(session.start(test_run(contents_filter(run.tree.path("data"), "alpha"), run.log)), 1);
     session.wait();
     EXPECT_EQ(first.lines(), second.lines());
     EXPECT_EQ(first.results(), second.results());
@@ -86,7 +83,7 @@ TEST(SearchSessionFanOut, EveryReceiverGetsTheRunAndOneGetsTheMessage) {
     EXPECT_TRUE(removed.lines().empty());
     EXPECT_EQ(removed.starts(), 0);
 
-    EXPECT_EQ(session.start(operation_search, nullptr), 0);
+    EXPECT_EQ(session.start(RunConfig()), 0);
     EXPECT_TRUE(collector.messages().empty());
     EXPECT_EQ(first.messages().size(), 1u);
     EXPECT_TRUE(second.messages().empty());
@@ -101,8 +98,7 @@ TEST(SearchSessionEvents, LinesCarryTheirKindAndRecord) {
     SearchSession session;
     RecordingReceiver receiver;
     session.add_receiver(&receiver);
-    session.set_log_file(run.log.c_str());
-    ASSERT_EQ(session.start(operation_search, contents_filter(run.tree.path("data"), "alpha")), 1);
+    ASSERT_EQ(session.start(test_run(contents_filter(run.tree.path("data"), "alpha"), run.log)), 1);
     session.wait();
     const std::vector<RecordingReceiver::Event> events = receiver.events();
     ASSERT_GE(events.size(), 5u);
