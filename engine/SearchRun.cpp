@@ -16,7 +16,7 @@ SearchRun::SearchRun(RunConfig config, RunReceiver& receiver)
 }
 
 SearchRun::~SearchRun() {
-    flags_.raise_stop();
+    flags_.request_stop();
 }
 
 void SearchRun::start() {

@@ -19,7 +19,7 @@ bool WalkRecordSource::record_waiting() const {
 }
 
 void WalkRecordSource::finish() {
-    flags_.raise_stop();
+    flags_.request_stop();
     // The run ends only after its walker: `running` is clear by the time the
     // receivers hear of the end.
     if (walker_.joinable())
