@@ -136,10 +136,11 @@ private:
     std::vector<std::thread> threads_;
     const std::stop_token stop_; // the run's; none without flags
     std::mutex mutex_;
-    // Readers wait for records or the pool's end; a stop reaches them through
-    // the walker, which ends the pool once its walk is over (a reader has
-    // nothing of its own to end early).
-    std::condition_variable_any work_;
+    // Readers wait for records or the pool's end, not for the stop: a stop
+    // reaches them through the walker, which ends the pool once its walk is
+    // over (a reader has nothing of its own to end early). The walker wakes
+    // them for its records, so the plain condition variable.
+    std::condition_variable work_;
     std::condition_variable_any first_done_; // the walker waits for record wanted_, or a stop
     bool quit_ = false;                      // guarded by mutex_
     std::atomic<unsigned> sleepers_{0};

@@ -22,8 +22,13 @@ public:
 
     // Stops the run: every wait on the token wakes. Later requests change
     // nothing.
-    void request_stop() { stop_.request_stop(); }
-    bool stop_requested() const { return stop_.stop_requested(); }
+    void request_stop() {
+        stopped_.store(true, std::memory_order_release);
+        stop_.request_stop();
+    }
+    // Read at every file, folder and chunk: a word of its own, since the
+    // stop state's word is written each time a wait registers with it.
+    bool stop_requested() const { return stopped_.load(std::memory_order_acquire); }
     // What the run's waits wake on.
     std::stop_token stop_token() const { return stop_.get_token(); }
 
@@ -32,5 +37,6 @@ public:
     std::atomic<int> running{0};
 
 private:
+    std::atomic<bool> stopped_{false}; // set before the stop wakes the waits
     std::stop_source stop_;
 };

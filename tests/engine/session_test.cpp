@@ -2,6 +2,7 @@
 #include "engine/ActivityMessage.h"
 #include "engine/DefinitionFilter.h"
 #include "engine/NodeResult.h"
+#include "engine/SearchRun.h"
 #include "engine/SearchSession.h"
 #include "tests/support/Definition.h"
 #include "tests/support/RecordingReceiver.h"
@@ -11,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -123,4 +127,67 @@ TEST(SearchSessionEvents, LinesCarryTheirKindAndRecord) {
     EXPECT_EQ(rejected, std::vector<std::string>{b});
     EXPECT_EQ(events.back().kind, MessageKind::other); // the count line
     EXPECT_NE(events.back().text.find("Found 2 files."), std::string::npos);
+}
+
+namespace {
+
+// Takes every file, but holds the walker at each one until the run is
+// stopped: a run of it ends only through its stop.
+class HoldsUntilStopped : public NodeSearchFilter {
+public:
+    static inline std::atomic<bool> reached{false};
+    std::unique_ptr<NodeSearchFilter> clone() const override {
+        auto copy = std::make_unique<HoldsUntilStopped>();
+        copy->locations_ = locations_;
+        return copy;
+    }
+    int qualify(NodeResult&) override {
+        reached.store(true);
+        while (!(flags() && flags()->stop_requested()))
+            std::this_thread::yield();
+        return 1;
+    }
+};
+
+} // namespace
+
+// Whoever owns a run that is still walking, letting it go stops it and joins
+// its threads: the receiver has heard the end by the time the owner is gone.
+TEST(SearchRunOwnership, LettingGoOfARunStopsAndJoinsIt) {
+    struct Row {
+        const char* name;
+        bool through_session; // else a SearchRun of the test's own
+    };
+    const Row rows[] = {{"a session", true}, {"a run", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scratch run;
+        run.tree.file("data/a.txt", "alpha");
+        auto filter = std::make_unique<HoldsUntilStopped>();
+        filter->location_list()[0].set_path(run.tree.path("data").c_str());
+        filter->location_list()[0].set_status(status_include);
+        HoldsUntilStopped::reached.store(false);
+        RecordingReceiver receiver;
+        {
+            auto session = std::make_unique<SearchSession>();
+            std::unique_ptr<SearchRun> own;
+            if (row.through_session) {
+                session->add_receiver(&receiver);
+                ASSERT_EQ(session->start(test_run(std::move(filter), run.log, 1)), 1);
+            } else {
+                own =
+                    std::make_unique<SearchRun>(test_run(std::move(filter), run.log, 1), receiver);
+                own->start();
+            }
+            while (!HoldsUntilStopped::reached.load())
+                std::this_thread::yield();
+            EXPECT_TRUE(row.through_session ? session->is_running() : own->is_running());
+            EXPECT_FALSE(receiver.ended());
+        }
+        EXPECT_TRUE(receiver.ended());
+        EXPECT_EQ(receiver.starts(), 1);
+        const std::vector<std::string> lines = receiver.lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().substr(22).rfind("Found ", 0), 0u);
+    }
 }
