@@ -130,7 +130,7 @@ public:
     // The list of what the last run could not search; the results page links
     // to it with its count.
     NotSearchedWindow* NotSearched() const { return not_searched_; }
-    DefinitionFilter* MakeSearchFilter(zstring& message);
+    std::unique_ptr<DefinitionFilter> MakeSearchFilter(zstring& message);
     // Empties the results, builds the filter from the definition on screen and
     // starts a run of it in the session; failures are shown. 1 started.
     int StartSearch();

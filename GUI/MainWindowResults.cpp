@@ -310,14 +310,12 @@ void MainWindow::ShowResultsPage() {
     pages_->setCurrentIndex(page_results);
 }
 
-DefinitionFilter* MainWindow::MakeSearchFilter(zstring& message) {
+std::unique_ptr<DefinitionFilter> MainWindow::MakeSearchFilter(zstring& message) {
     SearchDefinition& definition = current();
     GatherDefinition(definition);
-    auto* filter = new DefinitionFilter;
-    if (!prepare_filter(*filter, definition, message)) {
-        delete filter;
+    auto filter = std::make_unique<DefinitionFilter>();
+    if (!prepare_filter(*filter, definition, message))
         return nullptr;
-    }
     return filter;
 }
 
@@ -325,9 +323,8 @@ int MainWindow::StartSearch() {
     // The search is checked before anything changes on screen: a refused
     // one leaves the page and the last results as they were.
     zstring message;
-    DefinitionFilter* filter = MakeSearchFilter(message);
+    std::unique_ptr<DefinitionFilter> filter = MakeSearchFilter(message);
     if (!message.empty()) {
-        delete filter;
         ShowMessage(this, global::to_display(message), global::caption_error,
                     QMessageBox::Critical);
         return 0;
@@ -341,7 +338,9 @@ int MainWindow::StartSearch() {
     // An old filter text would hide the new run's rows.
     edResultsFilter->clear();
     ShowResultsPage();
-    return session_.start(operation_search, filter);
+    RunConfig config;
+    config.filter = std::move(filter);
+    return session_.start(std::move(config));
 }
 
 void MainWindow::ShowDetails(bool visible) {

@@ -42,8 +42,7 @@ class QToolButton;
 class RunMonitorWindow : public QWidget, public RunReceiver {
     Q_OBJECT
 public:
-    explicit RunMonitorWindow(SearchSession& session = default_session(),
-                              QWidget* parent = nullptr);
+    explicit RunMonitorWindow(SearchSession& session, QWidget* parent = nullptr);
     ~RunMonitorWindow() override;
 
     // Receiver of a run. AddMessage(s) and AddResult: consumer thread.

@@ -13,7 +13,6 @@
 #include "core/platform/files.h"
 #include "core/platform/replace_file.h"
 #include "engine/DefinitionFilter.h"
-#include "engine/RunWalkReport.h"
 #include "engine/SearchSession.h"
 
 #include <fcntl.h>
@@ -26,8 +25,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #ifndef QUINDLE_VERSION
 #error "QUINDLE_VERSION comes from the project's version in CMakeLists.txt"
@@ -200,13 +201,17 @@ int main(int argc, char** argv) {
     if (!options.save_file.empty())
         return save_definition(errors, definition, options.save_file);
 
-    auto* filter = new DefinitionFilter;
+    auto filter = std::make_unique<DefinitionFilter>();
     zstring message;
     if (!prepare_filter(*filter, definition, message)) {
         errors.message(std::string("cannot search: ") + message.c_str());
-        delete filter;
         return exit_trouble;
     }
+    RunConfig config;
+    config.filter = std::move(filter);
+    if (options.threads != 0)
+        config.threads = options.threads;
+    config.log_file = options.log_file.c_str();
 
     // The signals are taken by this thread through sigtimedwait; the run's
     // threads inherit the blocked mask and never see them.
@@ -220,10 +225,8 @@ int main(int argc, char** argv) {
     TerminalReceiver receiver(options.form, errors);
     SearchSession session;
     session.add_receiver(&receiver);
-    session.set_log_file(options.log_file.c_str());
     const auto started = std::chrono::steady_clock::now();
-    set_search_threads(options.threads);
-    if (!session.start(operation_search, filter))
+    if (!session.start(std::move(config)))
         return exit_trouble;
     // Drawn from the first tick on: a run over by then shows no progress at all.
     int signalled = 0;

@@ -44,6 +44,7 @@
 #include "engine/ActivityMessage.h"
 #include "engine/NodeResult.h"
 #include "engine/NodeSearchFilter.h"
+#include "engine/RunConfig.h"
 #include "engine/SearchSession.h"
 #include "search/CurrentSearch.h"
 
@@ -158,7 +159,11 @@ int main(int argc, char** argv) {
     }
     TimedApplication app(argc, argv);
     CurrentSearch search;
-    MainWindow window(default_session(), search);
+    // The windows' session; the timed run has one of its own, so that only
+    // the timing receiver hands the run on to the robot window.
+    SearchSession session;
+    SearchSession run_session;
+    MainWindow window(session, search);
     RunMonitorWindow robot(window.Session(), &window);
     window.SetRunMonitor(&robot);
     window.show();
@@ -197,9 +202,12 @@ int main(int argc, char** argv) {
     app.timing = true;
     run_clock.start();
     if (real_tree) {
-        auto* filter = new NodeSearchFilter;
+        auto filter = std::make_unique<NodeSearchFilter>();
         filter->location_list()[0] = Location(status_include, zstring(root.c_str()));
-        if (start_search(operation_search, filter, &search_flags, &timed) != 1)
+        run_session.add_receiver(&timed);
+        RunConfig config;
+        config.filter = std::move(filter);
+        if (run_session.start(std::move(config)) != 1)
             return 1;
     }
     qint64 produced_ms = -1;
@@ -208,7 +216,7 @@ int main(int argc, char** argv) {
     std::size_t most_waiting = 0;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         most_waiting = std::max(most_waiting, robot.pendingCount());
-        if (real_tree && produced && is_running())
+        if (real_tree && produced && run_session.is_running())
             return;
         if (produced && produced_ms < 0)
             produced_ms = run_clock.elapsed();
@@ -223,7 +231,7 @@ int main(int argc, char** argv) {
     producer.join();
     app.timing = false;
     if (real_tree) {
-        wait_search();
+        run_session.wait();
         if (!keep_tree)
             std::filesystem::remove_all(root);
     }

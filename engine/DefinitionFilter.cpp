@@ -228,8 +228,8 @@ DefinitionFilter::DefinitionFilter() = default;
 
 DefinitionFilter::~DefinitionFilter() = default;
 
-NodeSearchFilter* DefinitionFilter::clone() const {
-    auto* copy = new DefinitionFilter;
+std::unique_ptr<NodeSearchFilter> DefinitionFilter::clone() const {
+    auto copy = std::make_unique<DefinitionFilter>();
     copy->flags_ = flags_;
     copy->definition_ = definition_; // shared, read-only from here
     copy->rules_ = rules_;

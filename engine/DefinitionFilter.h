@@ -38,7 +38,7 @@ public:
     DefinitionFilter();
     ~DefinitionFilter() override;
 
-    NodeSearchFilter* clone() const override;
+    std::unique_ptr<NodeSearchFilter> clone() const override;
     int qualify(NodeResult& record) override;
     unsigned get_locations(LocationList& out) const override;
     bool reads_every_file() const override;

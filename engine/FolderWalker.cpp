@@ -131,12 +131,9 @@ FolderWalker::FolderWalker(unsigned open_folders) {
 FolderWalker::~FolderWalker() {
     while (!frames_.empty()) {
         close_frame(*frames_.back());
-        delete frames_.back();
         frames_.pop_back();
     }
     pool_.reset();
-    for (Frame* f : spare_frames_)
-        delete f;
 }
 
 int FolderWalker::walk(WalkVisitor& report, const zstring& root) {
@@ -227,23 +224,24 @@ FolderWalker::Frame& FolderWalker::enter(std::shared_ptr<FolderHandle> handle, c
             ++lowest_open_;
         }
     }
-    Frame* frame;
+    std::unique_ptr<Frame> frame;
     if (spare_frames_.empty()) {
-        frame = new Frame;
+        frame = std::make_unique<Frame>();
     } else {
-        frame = spare_frames_.back();
+        frame = std::move(spare_frames_.back());
         spare_frames_.pop_back();
     }
     frame->handle = std::move(handle);
     frame->fd = frame->handle->fd;
     frame->path_end = path_.size();
     frame->id = id;
-    frames_.push_back(frame);
+    Frame& pushed = *frame;
+    frames_.push_back(std::move(frame));
     ++folder_serial_;
     ancestors_.insert(id);
     note_open(open_now_, peak_open_);
     ++depth_;
-    return *frame;
+    return pushed;
 }
 
 bool FolderWalker::push(WalkVisitor&, UniqueFd fd, const Identity& id, std::vector<uint32_t> key) {
@@ -308,7 +306,7 @@ void FolderWalker::close_frame(Frame& frame, bool now) {
     frame.fd = -1;
 }
 void FolderWalker::pop(WalkVisitor& report) {
-    Frame* frame = frames_.back();
+    Frame* frame = frames_.back().get();
     if (frames_.size() > 1) {
         Frame& parent = *frames_[frames_.size() - 2];
         if (parent.fd < 0 && !reopen_parent(report, frame->fd)) {
@@ -326,13 +324,14 @@ void FolderWalker::pop(WalkVisitor& report) {
     ancestors_.erase(frame->id);
     path_.resize(frame->parent_end);
     folder_text_dirty_ = true;
+    std::unique_ptr<Frame> spare = std::move(frames_.back());
     frames_.pop_back();
     ++folder_serial_;
     if (pool_)
         pool_->throw_away({nullptr, std::move(frame->rest), std::move(frame->described),
                            std::move(frame->children)});
     frame->clear();
-    spare_frames_.push_back(frame);
+    spare_frames_.push_back(std::move(spare));
     --depth_;
     if (!frames_.empty()) {
         frames_.back()->count += count;
@@ -412,7 +411,7 @@ bool FolderWalker::next_entry(Frame& frame, const char*& name, unsigned char& ty
         if (next_record(frame.chunk.get(), frame.chunk_size, frame.at, name, type))
             return true;
         if (!frame.chunk)
-            frame.chunk.reset(new char[listing_chunk]);
+            frame.chunk = std::make_unique_for_overwrite<char[]>(listing_chunk);
         frame.chunk_size = read_records(frame.fd, frame.chunk.get(), listing_chunk, frame.error);
         frame.at = 0;
         if (frame.chunk_size == 0) {

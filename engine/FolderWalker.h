@@ -206,8 +206,10 @@ private:
     int last_count_ = 0;
     unsigned open_now_ = 0;
     unsigned peak_open_ = 0;
-    std::vector<Frame*> frames_;
-    std::vector<Frame*> spare_frames_;
+    // The open folders, innermost last; frames are reused through the spare
+    // list so a deep walk does not allocate at every folder.
+    std::vector<std::unique_ptr<Frame>> frames_;
+    std::vector<std::unique_ptr<Frame>> spare_frames_;
     std::size_t lowest_open_ = 1; // frames 1 .. lowest_open_-1 are closed
     std::string path_;
     zstring folder_text_;

@@ -14,8 +14,7 @@
 // the published count, and read only after the count has passed it. The count
 // is therefore an atomic word and the hot path takes no lock; the mutex guards
 // the state changes (full, drained, finished) and the condition-variable waits.
-// Every wait also ends on a stop request (the queue registers itself with the
-// run's flags).
+// Every wait also ends on a stop request: it waits on the run's stop_token.
 #pragma once
 
 #include "engine/ThreadFlags.h"
@@ -27,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <vector>
 
 // A batch turns full when it holds more records than this.
@@ -35,7 +35,7 @@ constexpr unsigned default_batch_limit = 10000;
 // that records that come slowly are not held back.
 constexpr std::chrono::milliseconds default_poll_interval{20};
 
-template <class T> class HandOverQueue : private StopWaiter {
+template <class T> class HandOverQueue {
 public:
     // take's answer after the last record of a full batch: the next read
     // starts again at index 0. No batch ever reaches this index.
@@ -50,15 +50,8 @@ public:
     explicit HandOverQueue(ThreadFlags* flags = nullptr, unsigned batch_limit = default_batch_limit,
                            std::chrono::milliseconds poll_interval = default_poll_interval)
         : flags_(flags), batch_limit_(std::clamp(batch_limit, 1u, default_batch_limit)),
-          poll_interval_(poll_interval), blocks_((batch_limit_ + 1 + block_size - 1) / block_size) {
-        if (flags_)
-            flags_->add_waiter(this);
-    }
-
-    ~HandOverQueue() {
-        if (flags_)
-            flags_->remove_waiter(this);
-    }
+          poll_interval_(poll_interval), blocks_((batch_limit_ + 1 + block_size - 1) / block_size),
+          stop_(flags_ ? flags_->stop_token() : std::stop_token()) {}
 
     HandOverQueue(const HandOverQueue&) = delete;
     HandOverQueue& operator=(const HandOverQueue&) = delete;
@@ -88,7 +81,7 @@ public:
         if (state_.load(std::memory_order_acquire) != full)
             return !stopping();
         std::unique_lock<std::mutex> lock(mutex_);
-        space_.wait(lock, [&] { return state_.load() != full || stopping(); });
+        space_.wait(lock, stop_, [&] { return state_.load() != full; });
         return !stopping();
     }
 
@@ -168,7 +161,7 @@ public:
             reader_waiting_.store(true);
             while (!ready()) {
                 // Records that come slowly are not held back for long.
-                if (data_.wait_for(lock, poll_interval_) == std::cv_status::timeout &&
+                if (!data_.wait_for(lock, stop_, poll_interval_, [&] { return ready(); }) &&
                     started_.load() && index < count_.load())
                     break;
             }
@@ -230,12 +223,6 @@ private:
         return count_.load() >= wake_at_.load() || state_.load() == finished;
     }
 
-    void wake_for_stop() override {
-        { std::lock_guard<std::mutex> lock(mutex_); }
-        data_.notify_all();
-        space_.notify_all();
-    }
-
     ThreadFlags* flags_;
     const unsigned batch_limit_;
     const std::chrono::milliseconds poll_interval_;
@@ -250,7 +237,8 @@ private:
     std::atomic<bool> reader_waiting_{false};
     std::atomic<unsigned> wake_at_{1}; // the count a waiting reader wants
     bool drain_pending_ = false;       // consumer thread only
+    const std::stop_token stop_;       // the run's; none without flags
     std::mutex mutex_;
-    std::condition_variable data_;  // the reader waits for a record or the end
-    std::condition_variable space_; // the walker waits for a drained batch
+    std::condition_variable_any data_;  // the reader waits for a record or the end
+    std::condition_variable_any space_; // the walker waits for a drained batch
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/NodeSearchFilter.h"
 
-NodeSearchFilter* NodeSearchFilter::clone() const {
-    auto* copy = new NodeSearchFilter;
+std::unique_ptr<NodeSearchFilter> NodeSearchFilter::clone() const {
+    auto copy = std::make_unique<NodeSearchFilter>();
     copy->locations_ = locations_;
     return copy;
 }

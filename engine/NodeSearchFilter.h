@@ -10,6 +10,8 @@
 #include "engine/ThreadFlags.h"
 #include "search/Criteria.h"
 
+#include <memory>
+
 class NodeResult;
 class FolderRules;
 
@@ -24,7 +26,7 @@ public:
     virtual ~NodeSearchFilter() = default;
     // A new filter of the same kind; the base filter's clone has a copy of the
     // locations and no flags.
-    virtual NodeSearchFilter* clone() const;
+    virtual std::unique_ptr<NodeSearchFilter> clone() const;
     // 1 qualifies the file, anything else rejects it. The base filter takes
     // every file.
     virtual int qualify(NodeResult& record);

@@ -81,7 +81,8 @@ private:
 ReaderPool::ReaderPool(HandOverQueue<NodeResult>& queue, const NodeSearchFilter& filter,
                        ThreadFlags* flags, unsigned threads)
     : queue_(queue), batch_capacity_(queue.batch_capacity()), flags_(flags),
-      opens_(filter.reads_every_file()), jobs_(batch_capacity_) {
+      opens_(filter.reads_every_file()), jobs_(batch_capacity_),
+      stop_(flags ? flags->stop_token() : std::stop_token()) {
     // Each record in flight may hold a folder handle and an open file: an
     // eighth of the budget each, beside the walker's quarter and the
     // readers' own opens.
@@ -100,8 +101,6 @@ ReaderPool::ReaderPool(HandOverQueue<NodeResult>& queue, const NodeSearchFilter&
     published_ = queue_.count();
     filled_.store(published_);
     claimed_.store(published_);
-    if (flags_)
-        flags_->add_waiter(this);
     for (unsigned i = 0; i < threads; ++i)
         filters_.emplace_back(filter.clone());
     for (auto& clone : filters_)
@@ -120,8 +119,6 @@ ReaderPool::~ReaderPool() {
         t.join();
     if (pidfd_ >= 0)
         os().close(pidfd_);
-    if (flags_)
-        flags_->remove_waiter(this);
 }
 
 int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, const char* name,
@@ -248,7 +245,7 @@ bool ReaderPool::wait_for(uint64_t n) {
         std::unique_lock<std::mutex> lock(mutex_);
         wanted_.store(n);
         walker_waiting_.store(true);
-        first_done_.wait(lock, [&] { return job.state.load() != pending || stopping(); });
+        first_done_.wait(lock, stop_, [&] { return job.state.load() != pending; });
         walker_waiting_.store(false);
     }
     if (stopping())

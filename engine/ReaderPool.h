@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,7 +45,7 @@ struct PinnedFolder {
 // and publishes, so the queue keeps its one producer and its batch rule; a
 // batch is only ever filled as far as its last slot, and the next one starts
 // once the reader has drained it.
-class ReaderPool final : private StopWaiter {
+class ReaderPool final {
 public:
     ReaderPool(HandOverQueue<NodeResult>& queue, const NodeSearchFilter& filter, ThreadFlags* flags,
                unsigned threads);
@@ -118,12 +119,6 @@ private:
     void work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user, LocalTimeCache& times,
               OwnTable& table);
 
-    void wake_for_stop() override {
-        { std::lock_guard<std::mutex> lock(mutex_); }
-        first_done_.notify_all();
-        work_.notify_all();
-    }
-
     HandOverQueue<NodeResult>& queue_;
     const unsigned batch_capacity_; // the queue's
     ThreadFlags* flags_;
@@ -139,10 +134,15 @@ private:
     uint64_t pins_ = 0; // walker only: folders pinned so far
     std::vector<std::unique_ptr<NodeSearchFilter>> filters_;
     std::vector<std::thread> threads_;
+    const std::stop_token stop_; // the run's; none without flags
     std::mutex mutex_;
-    std::condition_variable work_;       // readers wait for records
-    std::condition_variable first_done_; // the walker waits for record wanted_
-    bool quit_ = false;                  // guarded by mutex_
+    // Readers wait for records or the pool's end, not for the stop: a stop
+    // reaches them through the walker, which ends the pool once its walk is
+    // over (a reader has nothing of its own to end early). The walker wakes
+    // them for its records, so the plain condition variable.
+    std::condition_variable work_;
+    std::condition_variable_any first_done_; // the walker waits for record wanted_, or a stop
+    bool quit_ = false;                      // guarded by mutex_
     std::atomic<unsigned> sleepers_{0};
     std::atomic<bool> polling_{false}; // a reader looks for work before it sleeps
     static constexpr unsigned poll_rounds = 256;

@@ -16,59 +16,12 @@ constexpr std::size_t block_lines = 2048;
 
 } // namespace
 
-RunConsumer::RunConsumer(ThreadFlags* flags, RunReceiver* receiver, const zstring& log_file)
-    : flags_(flags), receiver_(receiver), run_log_(log_file) {}
+RunConsumer::RunConsumer(ThreadFlags& flags, RunReceiver& receiver, RunLog& log, bool line_texts)
+    : flags_(flags), receiver_(receiver), run_log_(log), file_texts_(line_texts) {}
 
-RunConsumer::~RunConsumer() {
-    join();
-    delete filter_;
-}
-
-int RunConsumer::request(uint8_t operation, NodeSearchFilter* filter, zstring& error) {
-    if (thread_.joinable()) {
-        error = "Search operation is already in progress.";
-        return 0;
-    }
-    if (operation != operation_search) {
-        error = "Un-supported search operation (programming error).";
-        return 0;
-    }
-    operation_ = operation;
-    delete filter_;
-    filter_ = filter;
-    if (!filter_) {
-        error = "Search filter is null (programming error).";
-        return 0;
-    }
-    thread_ = std::thread([this] { Execute(); });
-    return 1;
-}
-
-int RunConsumer::terminate() {
-    if (flags_->running.load() != 0)
+void RunConsumer::terminate() {
+    if (flags_.running.load() != 0)
         terminate_.store(true);
-    return flags_->running.load() == 0 ? 1 : 0;
-}
-
-void RunConsumer::Execute() {
-    if (operation_ == operation_search)
-        run();
-    receiver_->RunEnded(terminate_.load());
-    {
-        std::lock_guard<std::mutex> lock(end_mutex_);
-        ended_ = true;
-    }
-    end_cv_.notify_all();
-}
-
-bool RunConsumer::wait_for_end(std::chrono::milliseconds limit) {
-    std::unique_lock<std::mutex> lock(end_mutex_);
-    return end_cv_.wait_for(lock, limit, [&] { return ended_; });
-}
-
-void RunConsumer::join() {
-    if (thread_.joinable())
-        thread_.join();
 }
 
 void RunConsumer::add_line(const NodeResult& node, MessageKind kind, const NodeResult* result) {
@@ -149,7 +102,7 @@ void RunConsumer::deliver() {
         }
         lines_.push_back(line);
     }
-    receiver_->AddMessages(lines_.data(), lines_.size());
+    receiver_.AddMessages(lines_.data(), lines_.size());
     block.clear();
     pending_.clear();
     not_searched_.clear();
@@ -179,18 +132,8 @@ void RunConsumer::post(const zstring& text) {
     deliver();
 }
 
-void RunConsumer::run() {
-    if (!filter_) {
-        receiver_->ShowRunMessage("THREAD: Programming error. Invalid filter.", "Error",
-                                  RunReceiver::MessageIcon::error);
-        terminate_.store(true);
-        flags_->running.store(0);
-        return;
-    }
-    run_log_.open();
-    file_texts_ = run_log_.enabled() || receiver_->UsesLineText();
-    WalkRecordSource search;
-    search.setup(*filter_, flags_, run_log_.enabled() || receiver_->UsesFileStatus(), sizes_);
+void RunConsumer::run(WalkRecordSource& search) {
+    file_texts_ = file_texts_ || run_log_.enabled();
     const NodeResult empty;
     add_line(empty, MessageKind::activated, nullptr);
     const NodeResult* record = nullptr;
@@ -199,7 +142,7 @@ void RunConsumer::run() {
     // given back: by then the node has been copied out.
     const NodeResult* last = nullptr;
     NodeResult end_record;
-    while (!flags_->stop_requested()) {
+    while (!flags_.stop_requested()) {
         if (!search.record_waiting())
             deliver();
         if (!search.next(record))

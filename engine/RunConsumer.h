@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Run control: one search run at a time, carried by the consumer thread
-// (RunConsumer) and the walker thread it starts through WalkRecordSource.
+// RunConsumer: the work of a search run's consumer thread (the thread is
+// the run's, see SearchRun).
 //
 // The consumer takes the walker's records in walk order, writes one activity
 // line per record to the run log and hands it to the receiver, and passes
@@ -9,55 +9,37 @@
 // block is written whenever the consumer would otherwise wait, so the window
 // never lags behind the walk by more than one block.
 //
-// Thread rules: start_search, stop_search, halt_search and is_running are
-// called on the window thread (quindle-run: its main thread). The run's flags
-// are atomic; the queue waits wake on a stop.
+// Thread rules: run on the consumer thread; terminate and terminated on any
+// thread (an atomic).
 #pragma once
 
 #include "core/zstring.h"
 #include "engine/NodeResult.h"
-#include "engine/NodeSearchFilter.h"
 #include "engine/RunLog.h"
 #include "engine/RunReceiver.h"
-#include "engine/RunSizes.h"
-#include "engine/SearchSession.h"
 #include "engine/ThreadFlags.h"
+#include "engine/WalkRecordSource.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class RunConsumer {
 public:
-    // The thread is built suspended; request starts it.
-    RunConsumer(ThreadFlags* flags, RunReceiver* receiver,
-                const zstring& log_file = "SearchLog.TXT");
-    ~RunConsumer(); // waits for the thread; deletes the filter
+    // The run's flags, receiver and log (none owned; the log already
+    // opened); `line_texts`: a receiver reads the text of file lines.
+    RunConsumer(ThreadFlags& flags, RunReceiver& receiver, RunLog& log, bool line_texts);
     RunConsumer(const RunConsumer&) = delete;
     RunConsumer& operator=(const RunConsumer&) = delete;
 
-    // Hands the run its work (operation 1, a search with this filter, owned
-    // from now on) and starts the thread. 0 and the message otherwise.
-    int request(uint8_t operation, NodeSearchFilter* filter, zstring& error);
-    // Marks the thread as stopped by the user while a search runs; 1 when no
-    // search is running afterwards.
-    int terminate();
+    // The consumer thread's body: takes every record of `source`, then
+    // writes the end lines. The receiver's RunEnded is the caller's.
+    void run(WalkRecordSource& source);
+    // Marks the run as stopped by the user while a search runs.
+    void terminate();
     bool terminated() const { return terminate_.load(); }
-    // The sizes the next run works in (before request).
-    void set_sizes(const RunSizes& sizes) { sizes_ = sizes; }
     // Writes one plain line to the run log and hands it on.
     void post(const zstring& text);
-    zstring log_file_name() const { return run_log_.file_name(); }
-
-    // Waits up to `limit` for the thread body to end; true when it has.
-    bool wait_for_end(std::chrono::milliseconds limit);
-    void join();
-    ThreadFlags* flags() const { return flags_; }
 
 private:
     struct Pending {
@@ -72,8 +54,6 @@ private:
         std::size_t reason_at = std::string::npos;
     };
 
-    void Execute();
-    void run();
     void add_line(const NodeResult& node, MessageKind kind, const NodeResult* result);
     void add_plain_line(const char* text);
     // "Not searched: PATH: REASON" for a record that could not be searched
@@ -84,20 +64,13 @@ private:
     // reason as fields, as a not-searched line has them).
     void add_log_failure();
 
-    ThreadFlags* flags_;
-    RunReceiver* receiver_;
-    NodeSearchFilter* filter_ = nullptr; // owned
-    RunLog run_log_;
-    uint8_t operation_ = 0;
-    RunSizes sizes_;
+    ThreadFlags& flags_;
+    RunReceiver& receiver_;
+    RunLog& run_log_;
     std::atomic<bool> terminate_{false};
     std::vector<Pending> pending_;
     std::string not_searched_; // paths and reasons of the pending lines, NUL-separated
     bool log_failure_told_ = false;
     bool file_texts_ = true; // file lines get their text (a log or a receiver reads it)
     std::vector<RunReceiver::Line> lines_; // the batch handed on; kept for its room
-    std::thread thread_;
-    std::mutex end_mutex_;
-    std::condition_variable end_cv_;
-    bool ended_ = false; // guarded by end_mutex_
 };

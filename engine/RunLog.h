@@ -14,7 +14,8 @@
 // block that cannot be written whole is cut off again, so the file holds whole
 // lines only; the first failure of a run is kept for the caller to report.
 //
-// Used by the run's consumer thread only.
+// Opened by the run before its threads start, then used by the run's
+// consumer thread only.
 #pragma once
 
 #include "core/platform/files.h"

@@ -7,8 +7,7 @@
 //
 // Thread rules: AddMessage, AddResult, AddMessages and RunEnded are called on
 // the run's consumer thread only, in that order of events; ShowRunMessage is
-// called on the thread that called start_search for a refused start, and on
-// the consumer thread for an error found while the run starts up.
+// called on the thread that called SearchSession::start for a refused start.
 #pragma once
 
 #include "engine/ActivityMessage.h"

@@ -9,23 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::atomic<unsigned> forced_threads{0};
-
-} // namespace
-
-void set_search_threads(unsigned threads) {
-    forced_threads.store(threads);
-}
-
-unsigned search_threads() {
-    const unsigned forced = forced_threads.load();
-    if (forced != 0)
-        return forced;
-    return std::min(usable_cores(), 8u);
-}
-
 RunWalkReport::RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads,
                              const RunSizes& sizes)
     : flags_(flags), filter_(filter.clone()), rules_(filter_->folder_rules()),
@@ -38,7 +21,6 @@ RunWalkReport::RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags,
 RunWalkReport::~RunWalkReport() {
     readers_.reset();
     queue_.mark_finished();
-    delete filter_;
 }
 
 WalkStep RunWalkReport::begin() {

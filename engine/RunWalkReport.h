@@ -15,12 +15,6 @@
 
 class ReaderPool;
 
-// The threads a run reads files on: set_search_threads(n) forces n, 0 (the
-// default) means the machine's cores, at most 8. 1 keeps all of it on the
-// walker thread.
-void set_search_threads(unsigned threads);
-unsigned search_threads();
-
 // The search's report: each file becomes a NodeResult, qualified by the
 // walker's own copy of the filter and appended to the queue. A root or folder
 // that cannot be searched becomes a record of its own (Verdict::not_searched,
@@ -37,9 +31,10 @@ unsigned search_threads();
 // so the window is bounded by the descriptor limit too.
 class RunWalkReport final : public WalkVisitor {
 public:
-    // Keeps a clone of `filter`; the flags are not owned.
-    RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags,
-                  unsigned threads = search_threads(), const RunSizes& sizes = RunSizes());
+    // Keeps a clone of `filter`; the flags are not owned. `threads`: the
+    // threads the run reads files on (1: all of it on the walker thread).
+    RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads,
+                  const RunSizes& sizes = RunSizes());
     ~RunWalkReport() override;
     RunWalkReport(const RunWalkReport&) = delete;
     RunWalkReport& operator=(const RunWalkReport&) = delete;
@@ -77,7 +72,7 @@ private:
     ReaderPool* readers();
 
     ThreadFlags* flags_;
-    NodeSearchFilter* filter_; // owned
+    std::unique_ptr<NodeSearchFilter> filter_;
     const FolderRules* rules_; // the filter's; null when no folder is left out
     std::atomic<dev_t> root_device_{0};
     HandOverQueue<NodeResult> queue_;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/SearchSession.h"
 
-#include "engine/RunConsumer.h"
+#include "engine/SearchRun.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -87,118 +87,64 @@ void FanOutReceiver::ShowRunMessage(const zstring& text, const zstring& caption,
 
 // ---- SearchSession ----
 
-SearchSession::SearchSession(ThreadFlags* flags)
-    : flags_(flags ? flags : &own_flags_), active_flags_(flags_) {}
+SearchSession::SearchSession() = default;
 
 SearchSession::~SearchSession() {
-    if (consumer_) {
+    if (run_) {
         stop();
         wait();
     }
 }
 
 bool SearchSession::is_running() const {
-    return active_flags_->running.load() != 0;
+    return run_ && run_->is_running();
 }
 
-int SearchSession::start(uint8_t operation, NodeSearchFilter* filter) {
-    return start(operation, filter, nullptr, nullptr, log_file_);
-}
-
-int SearchSession::start(uint8_t operation, NodeSearchFilter* filter, ThreadFlags* flags,
-                         RunReceiver* receiver, const zstring& log_file) {
-    if (!flags)
-        flags = flags_;
-    if (!receiver)
-        receiver = &fan_out_;
-    if (flags->running.load() != 0 || active_flags_->running.load() != 0) {
-        receiver->ShowRunMessage("Cannot start search: Search is already running.", "NOTICE",
-                                 RunReceiver::MessageIcon::information);
-        delete filter;
+int SearchSession::start(RunConfig config) {
+    if (is_running()) {
+        fan_out_.ShowRunMessage("Cannot start search: Search is already running.", "NOTICE",
+                                RunReceiver::MessageIcon::information);
+        return 0;
+    }
+    if (!config.filter) {
+        fan_out_.ShowRunMessage("Search filter is null (programming error).", "Error",
+                                RunReceiver::MessageIcon::error);
         return 0;
     }
     // A previous run's consumer may still be ending; its last steps must not
-    // touch the new run's walker, so the new run waits for it.
+    // overlap the new run's, so the new run waits for it.
     wait();
-    active_flags_ = flags;
-    // Running from now on: a second start before the walker exists is refused.
-    flags->reset();
-    flags->running.store(1);
-    // The run's stop reaches the filter's own waits and scans.
-    if (filter)
-        filter->set_flags(flags);
-    receiver->RunStarted();
-    consumer_ = std::make_unique<RunConsumer>(flags, receiver, log_file);
-    consumer_->set_sizes(run_sizes_);
-    zstring error;
-    if (!consumer_->request(operation, filter, error)) {
-        flags->running.store(0);
-        if (operation != operation_search)
-            delete filter;
-        receiver->ShowRunMessage(error, "Error", RunReceiver::MessageIcon::error);
-        consumer_.reset();
-        return 0;
-    }
+    config.file_status = config.file_status || fan_out_.UsesFileStatus();
+    config.line_texts = config.line_texts || fan_out_.UsesLineText();
+    run_ = std::make_unique<SearchRun>(std::move(config), fan_out_);
+    run_->start();
     return 1;
 }
 
 void SearchSession::stop() {
-    if (!is_running())
+    if (!run_ || !run_->is_running())
         return;
-    // Marked before the stop is raised: once raised, the walker may end at
-    // any moment, and the run must still count as stopped by the user.
-    if (consumer_)
-        consumer_->terminate();
-    active_flags_->request_stop();
+    run_->stop();
     std::this_thread::yield();
 }
 
 void SearchSession::wait() {
-    if (consumer_) {
-        consumer_->join();
-        consumer_.reset();
+    if (run_) {
+        run_->join();
+        run_.reset();
     }
 }
 
 void SearchSession::halt(std::chrono::milliseconds limit) {
     stop();
-    if (!consumer_)
+    if (!run_)
         return;
-    if (consumer_->wait_for_end(limit)) {
+    if (run_->wait_for_end(limit)) {
         wait();
         return;
     }
     // Still running: its objects stay alive to the very end, and the process
     // ends without running any destructor they might still race with.
-    static_cast<void>(consumer_.release());
+    static_cast<void>(run_.release());
     std::quick_exit(0);
-}
-
-// ---- the default session ----
-
-SearchSession& default_session() {
-    // Never destroyed: a run may still be ending while the process exits.
-    static SearchSession* session = new SearchSession(&search_flags);
-    return *session;
-}
-
-bool is_running() {
-    return default_session().is_running();
-}
-
-int start_search(uint8_t operation, NodeSearchFilter* filter, ThreadFlags* flags,
-                 RunReceiver* receiver, const zstring& log_file) {
-    return default_session().start(operation, filter, flags, receiver, log_file);
-}
-
-void stop_search() {
-    default_session().stop();
-}
-
-void wait_search() {
-    default_session().wait();
-}
-
-void halt_search(std::chrono::milliseconds limit) {
-    default_session().halt(limit);
 }

@@ -1,25 +1,18 @@
 // SPDX-License-Identifier: MIT
 // ThreadFlags: the flags a search run shares between the window thread, the
-// consumer thread and the walker thread. Both counters are atomic words; no
-// other lock guards them.
+// consumer thread, the walker thread and the readers; each run has its own
+// (SearchRun). `running` is an atomic word; the stop is the run's
+// std::stop_source.
 //
-// Threads that block (the queue's waits) register as stop waiters, so that a
-// stop request wakes them at once instead of being seen at the next poll.
+// Every thread of the run that sleeps until another thread acts waits on a
+// std::condition_variable_any with the run's stop_token (the queue's waits,
+// the walker's wait for a reader), so a stop wakes every such sleeper by
+// construction. The waits that do not take the token are named in
+// docs/ARCHITECTURE.md, with what ends them after a stop.
 #pragma once
 
 #include <atomic>
-#include <mutex>
-#include <vector>
-
-// Something that sleeps on a condition variable and must wake when a stop is
-// requested. wake_for_stop is called on the thread that requests the stop.
-class StopWaiter {
-public:
-    virtual void wake_for_stop() = 0;
-
-protected:
-    ~StopWaiter() = default;
-};
+#include <stop_token>
 
 class ThreadFlags {
 public:
@@ -27,30 +20,23 @@ public:
     ThreadFlags(const ThreadFlags&) = delete;
     ThreadFlags& operator=(const ThreadFlags&) = delete;
 
-    // Both counters back to 0.
-    void reset();
+    // Stops the run: every wait on the token wakes. Later requests change
+    // nothing.
+    void request_stop() {
+        stopped_.store(true, std::memory_order_release);
+        stop_.request_stop();
+    }
+    // Read at every file, folder and chunk: a word of its own, since the
+    // stop state's word is written each time a wait registers with it.
+    bool stop_requested() const { return stopped_.load(std::memory_order_acquire); }
+    // What the run's waits wake on.
+    std::stop_token stop_token() const { return stop_.get_token(); }
 
-    // Adds one stop request and wakes every registered waiter.
-    void request_stop();
-    // Sets the stop count to at least 1 and wakes the waiters.
-    void raise_stop();
-    bool stop_requested() const { return stop_requests.load(std::memory_order_acquire) != 0; }
-
-    void add_waiter(StopWaiter* waiter);
-    void remove_waiter(StopWaiter* waiter);
-
-    // Non-zero while a walker thread exists: the program's test whether a
-    // search runs.
+    // Non-zero while the run's walker is at work: the session's answer to
+    // whether a search runs.
     std::atomic<int> running{0};
-    // Stop requests since the run started; non-zero means stop.
-    std::atomic<int> stop_requests{0};
 
 private:
-    void wake_waiters();
-
-    std::mutex waiters_mutex_;
-    std::vector<StopWaiter*> waiters_; // guarded by waiters_mutex_
+    std::atomic<bool> stopped_{false}; // set before the stop wakes the waits
+    std::stop_source stop_;
 };
-
-// The one process-wide set of flags of real runs.
-extern ThreadFlags search_flags;

@@ -1,36 +1,28 @@
 // SPDX-License-Identifier: MIT
-// WalkRecordSource: how the run's consumer gets its records. It builds the
-// walker's report, starts the walker thread, hands out the records in walk
-// order as the queue gives them (passing over the ones dropped after a stop)
-// and stops and joins the walker at the end.
+// WalkRecordSource: how the run's consumer gets its records. It hands out the
+// records of the run's walk in walk order as the queue gives them (passing
+// over the ones dropped after a stop), and at the end stops the walk and
+// waits for the walker thread.
 //
 // Thread rules: the consumer thread only. The records it hands out point into
 // the queue's batch, valid until the next call.
 #pragma once
 
 #include "engine/NodeResult.h"
-#include "engine/NodeSearchFilter.h"
-#include "engine/RunSizes.h"
 #include "engine/RunWalkReport.h"
 #include "engine/ThreadFlags.h"
-#include "engine/WalkerThread.h"
 
-#include <memory>
+#include <thread>
 
-// The consumer's driver: starts the walker, hands out its records, stops it.
+// The consumer's side of the walk: hands out its records, stops it.
 class WalkRecordSource {
 public:
-    WalkRecordSource() = default;
-    ~WalkRecordSource();
+    // The run's report, flags and walker thread (none owned).
+    WalkRecordSource(RunWalkReport& report, ThreadFlags& flags, std::jthread& walker)
+        : report_(report), flags_(flags), walker_(walker) {}
     WalkRecordSource(const WalkRecordSource&) = delete;
     WalkRecordSource& operator=(const WalkRecordSource&) = delete;
 
-    // Builds the walker's report on a clone of the filter and starts the
-    // walker thread. The flags are the caller's to reset before. Without
-    // `file_status` the records of plain files may lack their status (see
-    // RunReceiver::UsesFileStatus). 1.
-    int setup(const NodeSearchFilter& filter, ThreadFlags* flags, bool file_status = true,
-              const RunSizes& sizes = RunSizes());
     // The next record: 1 and the record, valid until the next call, or 0
     // when no more come.
     int next(const NodeResult*& record);
@@ -43,9 +35,9 @@ public:
     int position() const { return position_; }
 
 private:
+    RunWalkReport& report_;
+    ThreadFlags& flags_;
+    std::jthread& walker_;
     int position_ = -1;
     unsigned count_ = 0;
-    ThreadFlags* flags_ = nullptr;
-    std::unique_ptr<RunWalkReport> report_;
-    std::unique_ptr<WalkerThread> walker_;
 };

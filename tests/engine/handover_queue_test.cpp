@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <future>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -27,17 +28,18 @@ bool produce(Queue& q, int first, int last) {
 
 } // namespace
 
-TEST(ThreadFlagsReset, ClearsBothCounters) {
+// A stop is seen by the flags and by every token taken from them, before or
+// after it came, and stays: a run is stopped once.
+TEST(ThreadFlagsStop, IsSeenThroughEveryTokenAndStays) {
     ThreadFlags flags;
-    flags.running = 1;
+    const std::stop_token before = flags.stop_token();
+    EXPECT_FALSE(flags.stop_requested());
+    EXPECT_FALSE(before.stop_requested());
     flags.request_stop();
     flags.request_stop();
-    EXPECT_EQ(flags.stop_requests.load(), 2);
-    flags.raise_stop();
-    EXPECT_EQ(flags.stop_requests.load(), 2);
-    flags.reset();
-    EXPECT_EQ(flags.running.load(), 0);
-    EXPECT_EQ(flags.stop_requests.load(), 0);
+    EXPECT_TRUE(flags.stop_requested());
+    EXPECT_TRUE(before.stop_requested());
+    EXPECT_TRUE(flags.stop_token().stop_requested());
 }
 
 TEST(HandOverQueueTake, ReturnsMinusOneWhenFinishedAndDrained) {

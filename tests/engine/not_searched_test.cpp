@@ -11,6 +11,7 @@
 #include "tests/support/OpenDescriptors.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TestRun.h"
 
 #include <gtest/gtest.h>
 
@@ -88,19 +89,16 @@ TEST(NotSearched, EachReachesTheReceiverAndTheLogInWalkOrder) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::remove(log.c_str());
-        set_search_threads(row.threads);
         ScopedOsCalls failing(failing_calls());
-        auto* filter = new DefinitionFilter;
+        auto filter = std::make_unique<DefinitionFilter>();
         zstring message;
         ASSERT_EQ(prepare_filter(*filter, row.d.build(), message), 1);
         RecordingReceiver receiver;
         SearchSession session;
-        session.set_log_file(log.c_str());
         session.add_receiver(&receiver);
-        ASSERT_EQ(session.start(operation_search, filter), 1);
+        ASSERT_EQ(session.start(test_run(std::move(filter), log, row.threads)), 1);
         receiver.wait_for_end();
         session.wait();
-        set_search_threads(0);
 
         std::vector<Seen> seen;
         for (const RecordingReceiver::Event& e : receiver.events()) {
@@ -152,14 +150,13 @@ TEST(NotSearched, EachReachesTheReceiverAndTheLogInWalkOrder) {
 TEST(NotSearched, ControlBytesInANameStayOnOneLogLine) {
     TempTree tree;
     const std::string odd = tree.path("missing\nline\x7f");
-    auto* filter = new DefinitionFilter;
+    auto filter = std::make_unique<DefinitionFilter>();
     zstring message;
     ASSERT_EQ(prepare_filter(*filter, Definition{{0}, {{odd, 0}}, {}, {}}.build(), message), 1);
     RecordingReceiver receiver;
     SearchSession session;
-    session.set_log_file(tree.path("SearchLog.TXT").c_str());
     session.add_receiver(&receiver);
-    ASSERT_EQ(session.start(operation_search, filter), 1);
+    ASSERT_EQ(session.start(test_run(std::move(filter), tree.path("SearchLog.TXT"))), 1);
     receiver.wait_for_end();
     session.wait();
     const std::vector<RecordingReceiver::Event> events = receiver.events();

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,16 +41,19 @@ constexpr RunSizes program_sizes{};
 // verdicts in the order the consumer got them, and the closing lines.
 std::vector<std::string> run_lines(const SearchDefinition& definition, unsigned threads,
                                    const std::string& log, const RunSizes& sizes = small_sizes) {
-    set_search_threads(threads);
-    auto* filter = new DefinitionFilter;
+    auto filter = std::make_unique<DefinitionFilter>();
     filter->set_definition(definition);
     SearchSession session;
-    session.set_run_sizes(sizes);
     RecordingReceiver receiver;
-    EXPECT_EQ(session.start(operation_search, filter, nullptr, &receiver, log.c_str()), 1);
+    session.add_receiver(&receiver);
+    RunConfig config;
+    config.filter = std::move(filter);
+    config.threads = threads;
+    config.log_file = log.c_str();
+    config.sizes = sizes;
+    EXPECT_EQ(session.start(std::move(config)), 1);
     receiver.wait_for_end();
     session.wait();
-    set_search_threads(0);
     std::vector<std::string> lines;
     for (const std::string& line : receiver.lines())
         lines.push_back(line.size() >= 22 ? line.substr(22) : line);
@@ -177,16 +181,19 @@ struct Found {
 template <class Receiver>
 Found run_records(const SearchDefinition& definition, unsigned threads,
                   const RunSizes& sizes = small_sizes) {
-    set_search_threads(threads);
-    auto* filter = new DefinitionFilter;
+    auto filter = std::make_unique<DefinitionFilter>();
     filter->set_definition(definition);
     SearchSession session;
-    session.set_run_sizes(sizes);
     Receiver receiver;
-    EXPECT_EQ(session.start(operation_search, filter, nullptr, &receiver, ""), 1);
+    session.add_receiver(&receiver);
+    RunConfig config;
+    config.filter = std::move(filter);
+    config.threads = threads;
+    config.log_file = "";
+    config.sizes = sizes;
+    EXPECT_EQ(session.start(std::move(config)), 1);
     receiver.wait_for_end();
     session.wait();
-    set_search_threads(0);
     Found found;
     for (const RecordingReceiver::Event& e : receiver.events()) {
         if (e.verdict < 0)
@@ -361,21 +368,21 @@ TEST(ParallelRunDescriptors, DeepTreeUnderATinyLimitFindsEveryFile) {
 
 namespace {
 
-// A reader that comes to data/f9/n5.txt stays at it until the run is asked to
-// stop: the run cannot end before the stop, and the stop finds the readers
-// holding records.
+// A reader that comes to data/f9/n5.txt stays at it until the test lets it go,
+// after it has asked the run to stop: the run cannot end before the stop, and
+// the stop finds the readers holding records.
 struct HeldFile {
-    static inline const ThreadFlags* flags = nullptr;
     static inline std::atomic<bool> reached{false};
-    static OsCalls make(const ThreadFlags& run_flags) {
-        flags = &run_flags;
+    static inline std::atomic<bool> released{false};
+    static OsCalls make() {
         reached.store(false);
+        released.store(false);
         OsCalls c = os();
         c.read = [](int fd, void* buffer, std::size_t size) {
             const std::string path = path_of_descriptor(fd);
             if (path.size() > 10 && path.compare(path.size() - 10, 10, "/f9/n5.txt") == 0) {
                 reached.store(true);
-                while (!flags->stop_requested())
+                while (!released.load())
                     std::this_thread::yield();
             }
             return real_os_calls().read(fd, buffer, size);
@@ -392,22 +399,26 @@ TEST_F(ParallelRun, StopWhileReadersHoldRecords) {
     const SearchDefinition d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
     {
         SearchSession session;
-        session.set_run_sizes(small_sizes);
-        ScopedOsCalls held(HeldFile::make(session.flags()));
-        set_search_threads(4);
-        auto* filter = new DefinitionFilter;
+        ScopedOsCalls held(HeldFile::make());
+        auto filter = std::make_unique<DefinitionFilter>();
         filter->set_definition(d);
         RecordingReceiver receiver;
-        ASSERT_EQ(session.start(operation_search, filter, nullptr, &receiver, log().c_str()), 1);
+        session.add_receiver(&receiver);
+        RunConfig config;
+        config.filter = std::move(filter);
+        config.threads = 4;
+        config.log_file = log().c_str();
+        config.sizes = small_sizes;
+        ASSERT_EQ(session.start(std::move(config)), 1);
         while (!HeldFile::reached.load() && !receiver.ended())
             std::this_thread::yield();
         ASSERT_TRUE(HeldFile::reached.load()) << "the run ended without reading the held file";
         session.stop();
+        HeldFile::released.store(true);
         receiver.wait_for_end();
         session.wait();
-        set_search_threads(0);
         EXPECT_TRUE(receiver.stopped_by_user());
-        EXPECT_EQ(session.flags().running.load(), 0);
+        EXPECT_FALSE(session.is_running());
     }
     unlink(log().c_str());
     const std::vector<std::string> one = run_lines(d, 1, log(), program_sizes);

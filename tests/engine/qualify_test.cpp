@@ -455,6 +455,7 @@ TEST(DefinitionFilterStop, AStopRejectsTheFileBeingRead) {
 #include "engine/RunConsumer.h"
 #include "engine/SearchSession.h"
 #include "tests/support/RecordingReceiver.h"
+#include "tests/support/TestRun.h"
 
 #include <algorithm>
 
@@ -488,7 +489,7 @@ TEST(DefinitionFilterWalk, WalkedFilesQualifyAsFilesLookedUpAlone) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto* filter = new DefinitionFilter;
+        auto filter = std::make_unique<DefinitionFilter>();
         filter->set_definition(row.d.build());
         EXPECT_EQ(filter->reads_every_file(), row.walk_opens);
         std::vector<std::string> expected;
@@ -501,11 +502,11 @@ TEST(DefinitionFilterWalk, WalkedFilesQualifyAsFilesLookedUpAlone) {
                 expected.push_back(tree.path(std::string("data/") + f));
         }
         RecordingReceiver receiver;
-        ASSERT_EQ(start_search(operation_search, filter, &search_flags, &receiver,
-                               tree.path("log").c_str()),
-                  1);
+        SearchSession session;
+        session.add_receiver(&receiver);
+        ASSERT_EQ(session.start(test_run(std::move(filter), tree.path("log"))), 1);
         receiver.wait_for_end();
-        wait_search();
+        session.wait();
         std::vector<std::string> got = receiver.results();
         std::sort(got.begin(), got.end());
         std::sort(expected.begin(), expected.end());

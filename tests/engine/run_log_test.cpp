@@ -8,6 +8,7 @@
 #include "tests/core/CoreTestSupport.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TestRun.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@
 
 namespace {
 
-NodeSearchFilter* filter_of(const std::string& location) {
-    auto* filter = new NodeSearchFilter;
+std::unique_ptr<NodeSearchFilter> filter_of(const std::string& location) {
+    auto filter = std::make_unique<NodeSearchFilter>();
     filter->location_list()[0].set_path(location.c_str());
     filter->location_list()[0].set_status(status_include);
     return filter;
@@ -179,8 +180,7 @@ TEST(RunLog, ARunTellsOnceThatItsLogFailed) {
         SearchSession session;
         RecordingReceiver receiver;
         session.add_receiver(&receiver);
-        session.set_log_file(row.log.c_str());
-        ASSERT_EQ(session.start(operation_search, filter_of(tree.path("data"))), 1);
+        ASSERT_EQ(session.start(test_run(filter_of(tree.path("data")), row.log)), 1);
         receiver.wait_for_end();
         session.wait();
         const auto told = events_of_kind(receiver, MessageKind::log_failed);

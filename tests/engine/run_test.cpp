@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "core/platform/files.h"
+#include "core/platform/os.h"
 #include "engine/ActivityMessage.h"
 #include "engine/NodeResult.h"
-#include "engine/RunConsumer.h"
 #include "engine/RunSizes.h"
 #include "engine/SearchSession.h"
+#include "tests/support/OpenDescriptors.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TestRun.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -21,8 +24,9 @@
 
 namespace {
 
-NodeSearchFilter* filter_of(const std::vector<std::pair<std::string, int>>& locations) {
-    auto* filter = new NodeSearchFilter;
+std::unique_ptr<NodeSearchFilter>
+filter_of(const std::vector<std::pair<std::string, int>>& locations) {
+    auto filter = std::make_unique<NodeSearchFilter>();
     for (unsigned i = 0; i < locations.size(); ++i) {
         filter->location_list()[i].set_path(locations[i].first.c_str());
         filter->location_list()[i].set_status(locations[i].second);
@@ -33,8 +37,8 @@ NodeSearchFilter* filter_of(const std::vector<std::pair<std::string, int>>& loca
 // Rejects the files whose name starts with "r".
 class RejectR : public NodeSearchFilter {
 public:
-    NodeSearchFilter* clone() const override {
-        auto* copy = new RejectR;
+    std::unique_ptr<NodeSearchFilter> clone() const override {
+        auto copy = std::make_unique<RejectR>();
         copy->locations_ = locations_;
         return copy;
     }
@@ -63,9 +67,17 @@ MessageKind kind_of(const std::string& line) {
 
 class RunTest : public ::testing::Test {
 protected:
-    void TearDown() override { wait_search(); }
+    void TearDown() override { session.wait(); }
+    // Starts a run of `filter` logging to log(), with `to` among the
+    // session's receivers.
+    int start(RunReceiver& to, std::unique_ptr<NodeSearchFilter> filter,
+              const RunSizes& sizes = RunSizes()) {
+        session.add_receiver(&to);
+        return session.start(test_run(std::move(filter), log(), default_search_threads(), sizes));
+    }
     TempTree tree;
     RecordingReceiver receiver;
+    SearchSession session;
     std::string log() const { return tree.path("SearchLog.TXT"); }
 };
 
@@ -76,15 +88,15 @@ TEST_F(RunTest, LinesResultsAndLogOfAWholeRun) {
     tree.file("one/r.txt", "r");
     tree.file("two/b.txt", "b");
     tree.file("SearchLog.TXT", "earlier line\n"); // appended to, never truncated
-    auto* filter = new RejectR;
+    auto filter = std::make_unique<RejectR>();
     filter->location_list()[0].set_path(tree.path("one").c_str());
     filter->location_list()[1].set_path(tree.path("missing").c_str());
     filter->location_list()[2].set_path(tree.path("two/").c_str());
     zstring folder_before;
     ASSERT_TRUE(current_folder(folder_before));
-    ASSERT_EQ(start_search(operation_search, filter, &search_flags, &receiver, log().c_str()), 1);
+    ASSERT_EQ(start(receiver, std::move(filter)), 1);
     receiver.wait_for_end();
-    wait_search();
+    session.wait();
     zstring folder_after;
     ASSERT_TRUE(current_folder(folder_after));
     EXPECT_EQ(std::string(folder_after.c_str()), std::string(folder_before.c_str()));
@@ -141,11 +153,7 @@ TEST_F(RunTest, EndLineNamesTheLastFileAfterItsBatchWasGivenBack) {
     std::vector<std::pair<std::string, int>> locations = {{tree.path("one"), 0}};
     for (unsigned i = 0; i < 2 * (sizes.batch_limit + 1); ++i)
         locations.emplace_back(tree.path("missing" + std::to_string(i)), 0);
-    SearchSession session;
-    session.set_run_sizes(sizes);
-    ASSERT_EQ(
-        session.start(operation_search, filter_of(locations), nullptr, &receiver, log().c_str()),
-        1);
+    ASSERT_EQ(start(receiver, filter_of(locations), sizes), 1);
     receiver.wait_for_end();
     session.wait();
     const std::vector<std::string> lines = receiver.lines();
@@ -172,76 +180,67 @@ TEST_F(RunTest, RunsWithoutAnyFileEndNormally) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         RecordingReceiver r;
-        ASSERT_EQ(start_search(operation_search, filter_of(row.locations), &search_flags, &r,
-                               log().c_str()),
-                  1);
+        ASSERT_EQ(start(r, filter_of(row.locations)), 1);
         r.wait_for_end();
-        wait_search();
+        session.wait();
+        session.remove_receiver(&r);
         const std::vector<std::string> lines = r.lines();
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(kind_of(lines[0]), MessageKind::activated);
         EXPECT_EQ(kind_of(lines[1]), MessageKind::deactivated);
         EXPECT_EQ(text_of(lines[2]), "Found 0 files.");
         EXPECT_FALSE(r.stopped_by_user());
-        EXPECT_FALSE(is_running());
+        EXPECT_FALSE(session.is_running());
     }
 }
 
-TEST_F(RunTest, RefusedStarts) {
-    struct Row {
-        const char* name;
-        uint8_t operation;
-        bool null_filter;
-        const char* message;
-    };
-    const Row rows[] = {
-        {"null filter", operation_search, true,
-         "Error: Search filter is null (programming error)."},
-        {"unknown operation", 2, false,
-         "Error: Un-supported search operation (programming error)."},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        RecordingReceiver r;
-        NodeSearchFilter* filter = row.null_filter ? nullptr : filter_of({{tree.root(), 0}});
-        EXPECT_EQ(start_search(row.operation, filter, &search_flags, &r, log().c_str()), 0);
-        EXPECT_EQ(r.messages(), std::vector<std::string>{row.message});
-        EXPECT_FALSE(r.ended());
-        EXPECT_FALSE(is_running());
-    }
+TEST_F(RunTest, AStartWithoutAFilterIsRefused) {
+    EXPECT_EQ(start(receiver, nullptr), 0);
+    EXPECT_EQ(receiver.messages(),
+              std::vector<std::string>{"Error: Search filter is null (programming error)."});
+    EXPECT_FALSE(receiver.ended());
+    EXPECT_FALSE(session.is_running());
 }
 
 namespace {
 
-// Holds the consumer in its first AddMessage until released, so the walker
-// meets a full batch and waits there.
-class HoldingReceiver : public RecordingReceiver {
-public:
-    void AddMessage(const zstring& line) override {
+// Holds the consumer in its first write to the run log until released, so
+// the walker meets a full batch and waits there. The consumer is held outside
+// the receivers, so the session still answers the test meanwhile.
+struct HeldLogWrite {
+    static inline std::mutex mutex;
+    static inline std::condition_variable cv;
+    static inline bool reached = false;  // guarded by mutex
+    static inline bool released = false; // guarded by mutex
+    static OsCalls make() {
+        reached = false;
+        released = false;
+        OsCalls c = os();
+        c.write = [](int fd, const void* data, std::size_t size) -> ssize_t {
+            const std::string path = path_of_descriptor(fd);
+            const std::string log_name = "/SearchLog.TXT";
+            if (path.size() > log_name.size() &&
+                path.compare(path.size() - log_name.size(), log_name.size(), log_name) == 0) {
+                std::unique_lock<std::mutex> lock(mutex);
+                reached = true;
+                cv.notify_all();
+                cv.wait(lock, [] { return released; });
+            }
+            return real_os_calls().write(fd, data, size);
+        };
+        return c;
+    }
+    static void wait_until_held() {
+        std::unique_lock<std::mutex> lock(mutex);
+        cv.wait(lock, [] { return reached; });
+    }
+    static void release() {
         {
-            std::unique_lock<std::mutex> lock(hold_mutex_);
-            reached_ = true;
-            reached_cv_.notify_all();
-            hold_cv_.wait(lock, [&] { return released_; });
+            std::lock_guard<std::mutex> lock(mutex);
+            released = true;
         }
-        RecordingReceiver::AddMessage(line);
+        cv.notify_all();
     }
-    void wait_until_held() {
-        std::unique_lock<std::mutex> lock(hold_mutex_);
-        reached_cv_.wait(lock, [&] { return reached_; });
-    }
-    void release() {
-        std::lock_guard<std::mutex> lock(hold_mutex_);
-        released_ = true;
-        hold_cv_.notify_all();
-    }
-
-private:
-    std::mutex hold_mutex_;
-    std::condition_variable hold_cv_;
-    std::condition_variable reached_cv_;
-    bool reached_ = false;  // guarded by hold_mutex_
-    bool released_ = false; // guarded by hold_mutex_
 };
 
 } // namespace
@@ -249,31 +248,24 @@ private:
 TEST_F(RunTest, StopWhileTheWalkerWaitsOnAFullBatch) {
     for (int i = 0; i < 12000; ++i)
         tree.file("many/" + std::to_string(i), "");
-    HoldingReceiver held;
-    ASSERT_EQ(start_search(operation_search, filter_of({{tree.path("many"), 0}}), &search_flags,
-                           &held, log().c_str()),
-              1);
+    RecordingReceiver& held = receiver;
+    ScopedOsCalls holding(HeldLogWrite::make());
+    ASSERT_EQ(start(held, filter_of({{tree.path("many"), 0}})), 1);
     // A second start while this one runs is refused and changes nothing, even
     // before its walker exists.
-    RecordingReceiver early;
-    EXPECT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, &early,
-                           log().c_str()),
-              0);
-    EXPECT_EQ(early.messages().size(), 1u);
-    held.wait_until_held();
-    EXPECT_TRUE(is_running());
-    RecordingReceiver other;
-    EXPECT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, &other,
-                           log().c_str()),
-              0);
-    EXPECT_EQ(other.messages(),
-              std::vector<std::string>{"NOTICE: Cannot start search: Search is already running."});
-    stop_search();
-    held.release();
+    const std::string refused = "NOTICE: Cannot start search: Search is already running.";
+    EXPECT_EQ(start(held, filter_of({{tree.root(), 0}})), 0);
+    EXPECT_EQ(held.messages(), std::vector<std::string>{refused});
+    HeldLogWrite::wait_until_held();
+    EXPECT_TRUE(session.is_running());
+    EXPECT_EQ(start(held, filter_of({{tree.root(), 0}})), 0);
+    EXPECT_EQ(held.messages(), (std::vector<std::string>{refused, refused}));
+    session.stop();
+    HeldLogWrite::release();
     held.wait_for_end();
-    wait_search();
+    session.wait();
     EXPECT_TRUE(held.stopped_by_user());
-    EXPECT_FALSE(is_running());
+    EXPECT_FALSE(session.is_running());
     const std::vector<std::string> lines = held.lines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(kind_of(lines[lines.size() - 2]), MessageKind::deactivated);
@@ -295,8 +287,8 @@ Gate gate;
 
 class GatedFilter : public NodeSearchFilter {
 public:
-    NodeSearchFilter* clone() const override {
-        auto* copy = new GatedFilter;
+    std::unique_ptr<NodeSearchFilter> clone() const override {
+        auto copy = std::make_unique<GatedFilter>();
         copy->locations_ = locations_;
         return copy;
     }
@@ -314,21 +306,21 @@ public:
 TEST_F(RunTest, StopWhileTheConsumerWaitsForRecords) {
     tree.file("a", "");
     tree.file("b", "");
-    auto* filter = new GatedFilter;
+    auto filter = std::make_unique<GatedFilter>();
     filter->location_list()[0].set_path(tree.root().c_str());
-    ASSERT_EQ(start_search(operation_search, filter, &search_flags, &receiver, log().c_str()), 1);
+    ASSERT_EQ(start(receiver, std::move(filter)), 1);
     {
         std::unique_lock<std::mutex> lock(gate.mutex);
         gate.cv.wait(lock, [] { return gate.entered; });
     }
-    stop_search();
+    session.stop();
     {
         std::lock_guard<std::mutex> lock(gate.mutex);
         gate.open = true;
     }
     gate.cv.notify_all();
     receiver.wait_for_end();
-    wait_search();
+    session.wait();
     EXPECT_TRUE(receiver.stopped_by_user());
     EXPECT_LE(receiver.results().size(), 1u);
 }
@@ -359,11 +351,10 @@ TEST_F(RunTest, EveryLineIsInTheLogBeforeTheWindowGetsIt) {
     for (int i = 0; i < 50; ++i)
         tree.file("d" + std::to_string(i % 5) + "/f" + std::to_string(i), "");
     LogCheckingReceiver checking(log());
-    ASSERT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags,
-                           &checking, log().c_str()),
-              1);
+    ASSERT_EQ(start(checking, filter_of({{tree.root(), 0}})), 1);
     checking.wait_for_end();
-    wait_search();
+    session.wait();
+    session.remove_receiver(&checking);
     EXPECT_EQ(checking.lines().size(), 50u + 1 /* the log */ + 3);
     EXPECT_EQ(checking.missing, 0);
 }
@@ -387,10 +378,12 @@ TEST_F(RunTest, HaltEndsTheProcessWhenTheRunDoesNotEnd) {
     tree.file("a", "");
     EXPECT_EXIT(
         {
-            StuckReceiver* stuck = new StuckReceiver;
-            start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags, stuck,
-                         log().c_str());
-            halt_search(std::chrono::milliseconds(100));
+            // Both live on: halt ends the process while the run still uses them.
+            auto* stuck = new StuckReceiver;
+            auto* stuck_session = new SearchSession;
+            stuck_session->add_receiver(stuck);
+            stuck_session->start(test_run(filter_of({{tree.root(), 0}}), log()));
+            stuck_session->halt(std::chrono::milliseconds(100));
             std::_Exit(3); // not reached: halt ends the process itself
         },
         ::testing::ExitedWithCode(0), "");
@@ -398,10 +391,8 @@ TEST_F(RunTest, HaltEndsTheProcessWhenTheRunDoesNotEnd) {
 
 TEST_F(RunTest, HaltWaitsForARunThatEnds) {
     tree.file("a", "");
-    ASSERT_EQ(start_search(operation_search, filter_of({{tree.root(), 0}}), &search_flags,
-                           &receiver, log().c_str()),
-              1);
-    halt_search();
+    ASSERT_EQ(start(receiver, filter_of({{tree.root(), 0}})), 1);
+    session.halt();
     EXPECT_TRUE(receiver.ended());
-    EXPECT_FALSE(is_running());
+    EXPECT_FALSE(session.is_running());
 }

@@ -9,6 +9,7 @@
 #include "tests/support/OpenDescriptors.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TestRun.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,13 @@ namespace {
 
 // The found files of a run over the definition, relative to the tree, sorted.
 std::vector<std::string> found(const TempTree& tree, const SearchDefinition& d) {
-    auto* filter = new DefinitionFilter;
+    auto filter = std::make_unique<DefinitionFilter>();
     zstring message;
     EXPECT_EQ(prepare_filter(*filter, d, message), 1) << message.c_str();
     RecordingReceiver receiver;
     SearchSession session;
     session.add_receiver(&receiver);
-    EXPECT_EQ(session.start(operation_search, filter), 1);
+    EXPECT_EQ(session.start(test_run(std::move(filter), "SearchLog.TXT")), 1);
     receiver.wait_for_end();
     session.wait();
     std::vector<std::string> got;

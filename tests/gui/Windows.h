@@ -23,9 +23,9 @@
 #include "GUI/MainWindow.h"
 #include "GUI/NamePatternDialog.h"
 #include "GUI/WordListDialog.h"
-#include "engine/SearchSession.h"
 #include "search/CurrentSearch.h"
 #include "search/ProgramSetup.h"
+#include "tests/gui/PretendSession.h"
 
 struct Windows {
     // A setup folder of its own, or the one given (to see what an earlier
@@ -42,7 +42,7 @@ struct Windows {
                 setup.save_setup();
         }
         global::init_resources();
-        main = std::make_unique<MainWindow>(default_session(), search);
+        main = std::make_unique<MainWindow>(session, search);
         about = new AboutWindow(main->aProgramWebSite, main.get());
         word_list = new WordListDialog(main.get());
         folders = new FolderChooser(search, main.get());
@@ -78,8 +78,9 @@ struct Windows {
 
     QTemporaryDir config;
     QTemporaryDir state;
-    // Made before the windows, so it outlives them.
+    // Made before the windows, so they outlive them.
     CurrentSearch search;
+    PretendSession session;
     std::unique_ptr<MainWindow> main;
     // Children of the main window.
     AboutWindow* about = nullptr;

@@ -94,7 +94,7 @@ void AccessibilityTest::init() {
     global::set_web_site_url("https://quindle.test/");
     windows = std::make_unique<Windows>();
     seam = std::make_unique<SeamRecorder>();
-    auto* robot = new RunMonitorWindow(default_session(), windows->main.get());
+    auto* robot = new RunMonitorWindow(windows->session, windows->main.get());
     windows->main->SetRunMonitor(robot);
     auto* script = new ScriptWindow(windows->main.get());
     auto* progress = new ProgressWindow(windows->main.get());

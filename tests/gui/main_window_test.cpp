@@ -94,9 +94,8 @@ void MainWindowTest::freshStartAsksNothing() {
     QCOMPARE(windows.current().locations()[0].status(), status_include);
     QCOMPARE(w->LocationEdit()->text(), QString());
     zstring message;
-    DefinitionFilter* filter = w->MakeSearchFilter(message);
+    QVERIFY(w->MakeSearchFilter(message));
     QCOMPARE(QString(message.c_str()), QString());
-    delete filter;
     QCOMPARE(lines(w->lbConstraintsAvailable),
              QStringList({all_files, text_only, by_attribute, by_date, by_contents, by_name}));
     QCOMPARE(windows.changed(), 0);
@@ -123,9 +122,8 @@ void MainWindowTest::newSearchThenAttributesRuns() {
     w->btnAddConstraint->click();
     w->AddLocation(Location(status_include, zstring(QFile::encodeName(QDir::homePath()))));
     zstring message;
-    DefinitionFilter* filter = w->MakeSearchFilter(message);
+    QVERIFY(w->MakeSearchFilter(message));
     QCOMPARE(QString(message.c_str()), QString());
-    delete filter;
     // A loaded search that selects by attribute keeps what it chose.
     SearchDefinition chosen;
     FilterList used;
@@ -247,7 +245,7 @@ void MainWindowTest::contentsAreSearchedWhateverTheFilterHistory() {
     windows.contents->btnAdd->click();
     w->AddLocation(Location(status_include, zstring(QFile::encodeName(root).constData())));
     zstring message;
-    std::unique_ptr<DefinitionFilter> filter(w->MakeSearchFilter(message));
+    std::unique_ptr<DefinitionFilter> filter = w->MakeSearchFilter(message);
     QCOMPARE(QString(message.c_str()), QString());
     QVERIFY(filter);
     QVERIFY(!filter->definition().scan_enabled()); // the stored byte as it was
@@ -668,7 +666,7 @@ void MainWindowTest::closingWhileASearchRuns() {
     SeamRecorder seam;
     windows.show();
     MainWindow* w = windows.main.get();
-    search_flags.running = 1;
+    windows.session.pretend_running = true;
     seam.answers = {QMessageBox::No};
     QVERIFY(!w->close());
     QVERIFY(w->isVisible());
@@ -680,16 +678,16 @@ void MainWindowTest::closingWhileASearchRuns() {
     QCOMPARE(seam.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
     seam.answers = {QMessageBox::Yes};
     QVERIFY(w->close());
-    search_flags.running = 0;
+    windows.session.pretend_running = false;
 }
 
 void MainWindowTest::quickSearchWhileASearchRuns() {
     Windows windows;
     SeamRecorder seam;
     windows.show();
-    search_flags.running = 1;
+    windows.session.pretend_running = true;
     windows.main->aProgramQuickSearch->trigger();
-    search_flags.running = 0;
+    windows.session.pretend_running = false;
     QCOMPARE(seam.messages.size(), 1);
     QCOMPARE(seam.messages[0].text, QString("Search is already running."));
     QCOMPARE(seam.messages[0].caption, QString("Quindle"));

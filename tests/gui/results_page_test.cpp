@@ -23,6 +23,7 @@
 #include "engine/SearchSession.h"
 #include "engine/ThreadFlags.h"
 #include "search/CurrentSearch.h"
+#include "tests/gui/PretendSession.h"
 #include "tests/gui/SeamRecorder.h"
 
 namespace {
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<QTemporaryDir> config_;
     // Made before the window, so it outlives it.
     std::unique_ptr<CurrentSearch> search_;
+    PretendSession session_;
     MainWindow* window_ = nullptr;
     std::unique_ptr<SeamRecorder> seam_;
     ResultsModel* model() const { return window_->lbLocalFiles->results(); }
@@ -76,10 +78,10 @@ private slots:
         config_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->filePath("config")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(config_->filePath("data")));
-        search_flags.running = 0;
+        session_.pretend_running = false;
         seam_ = std::make_unique<SeamRecorder>();
         search_ = std::make_unique<CurrentSearch>();
-        window_ = new MainWindow(default_session(), *search_);
+        window_ = new MainWindow(session_, *search_);
         window_->ResultsTimer()->stop();
     }
     void cleanup() {
@@ -281,7 +283,7 @@ private slots:
         QVERIFY(first);
         delete window_;
         QVERIFY(!first);
-        window_ = new MainWindow(default_session(), *search_);
+        window_ = new MainWindow(session_, *search_);
         window_->ResultsTimer()->stop();
         add("/data/two");
         window_->TakeNewResults();
@@ -306,9 +308,9 @@ private slots:
         window_->TakeNewResults();
         select(0);
         seam.messages.clear(); // the file of the line does not exist
-        search_flags.running = 1;
+        session_.pretend_running = true;
         QMetaObject::invokeMethod(window_, command.toLatin1().constData());
-        search_flags.running = 0;
+        session_.pretend_running = false;
         QCOMPARE(seam.messages.size(), 1);
         QCOMPARE(seam.messages[0].text, text);
         QCOMPARE(seam.messages[0].caption, QString("Quindle"));
@@ -318,12 +320,12 @@ private slots:
 
     void captionHighlightTurnsOverWhileARuns() {
         QStringList seen;
-        search_flags.running = 1;
+        session_.pretend_running = true;
         for (int i = 0; i < 3; ++i) {
             window_->TakeNewResults();
             seen << window_->property("captionHighlight").toString();
         }
-        search_flags.running = 0;
+        session_.pretend_running = false;
         window_->TakeNewResults();
         seen << window_->property("captionHighlight").toString();
         QCOMPARE(seen, (QStringList{"true", "false", "true", "false"}));

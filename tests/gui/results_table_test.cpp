@@ -111,7 +111,6 @@ private slots:
     void init() {
         home_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", QFile::encodeName(home_->filePath("data")));
-        search_flags.running = 0;
         seam_ = std::make_unique<SeamRecorder>();
         windows_ = std::make_unique<Windows>(home_->filePath("config"));
         window_ = windows_->main.get();
@@ -382,13 +381,12 @@ private slots:
         const auto run = [&](int files, bool stopped) {
             window_->ClearResults();
             feed.RunStarted();
-            search_flags.running = 1;
+            windows_->session.pretend_running = true;
             for (int i = 0; i < files; ++i)
                 add("/d/f");
             window_->TakeNewResults();
             if (files == 1)
                 QCOMPARE(count(), QString("Searching... 1 file found so far"));
-            search_flags.running = 0;
             feed.RunEnded(stopped);
             window_->TakeNewResults();
         };

@@ -61,13 +61,13 @@ std::atomic<bool> gate_open{false};
 
 class HeldFilter : public NodeSearchFilter {
 public:
-    NodeSearchFilter* clone() const override {
-        auto* copy = new HeldFilter;
+    std::unique_ptr<NodeSearchFilter> clone() const override {
+        auto copy = std::make_unique<HeldFilter>();
         copy->locations_ = locations_;
         return copy;
     }
     int qualify(NodeResult&) override {
-        while (!gate_open && !search_flags.stop_requested())
+        while (!gate_open && !(flags() && flags()->stop_requested()))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return 1;
     }
@@ -103,8 +103,8 @@ private:
         window_->ShowDefinition(definition);
     }
     void wait_for_the_end() {
-        QTRY_VERIFY_WITH_TIMEOUT(!is_running(), 20000);
-        wait_search();
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->Session().is_running(), 20000);
+        window_->Session().wait();
         QTRY_COMPARE(robot_->pendingCount(), std::size_t(0));
         window_->TakeNewResults();
     }
@@ -122,8 +122,8 @@ private slots:
     }
     void cleanup() {
         gate_open = true;
-        stop_search();
-        wait_search();
+        window_->Session().stop();
+        window_->Session().wait();
         windows_.reset();
         window_ = nullptr;
         robot_ = nullptr;
@@ -192,10 +192,10 @@ private slots:
     void aRefusedStartIsShown() {
         write_file(dir_->filePath("a.txt"), "a");
         show_search(FilterKind::all_files);
-        window_->Session().flags().running = 1;
+        windows_->session.pretend_running = true;
         seam_->messages.clear();
         QCOMPARE(window_->StartSearch(), 0);
-        window_->Session().flags().running = 0;
+        windows_->session.pretend_running = false;
         QCOMPARE(seam_->messages.size(), 1);
         QCOMPARE(seam_->messages[0].text,
                  QString("Cannot start search: Search is already running."));
@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(seam_->messages.size(), 1);
         QCOMPARE(seam_->messages[0].caption, QString("Error"));
         QVERIFY(!seam_->messages[0].text.isEmpty());
-        QVERIFY(!is_running());
+        QVERIFY(!window_->Session().is_running());
         QVERIFY(robot_->btnSearchNow->isEnabled());
     }
 
@@ -320,12 +320,14 @@ private slots:
     void refusalsDuringARunAndStop() {
         write_file(dir_->filePath("held.txt"), "x");
         write_file(dir_->filePath("other.txt"), "y");
-        auto* filter = new HeldFilter;
+        auto filter = std::make_unique<HeldFilter>();
         filter->location_list()[0] =
             Location(status_include, zstring(QFile::encodeName(dir_->path()).constData()));
         robot_->show();
-        QCOMPARE(start_search(operation_search, filter, &search_flags, robot_), 1);
-        QTRY_VERIFY(is_running());
+        RunConfig config;
+        config.filter = std::move(filter);
+        QCOMPARE(window_->Session().start(std::move(config)), 1);
+        QTRY_VERIFY(window_->Session().is_running());
         robot_->refreshDisplay();
         QVERIFY(robot_->btnStop->isEnabled());
         QVERIFY(!robot_->btnSearchNow->isEnabled());

@@ -13,6 +13,7 @@
 #include "engine/ActivityMessage.h"
 #include "engine/NodeResult.h"
 #include "engine/ThreadFlags.h"
+#include "tests/gui/PretendSession.h"
 #include "tests/gui/SeamRecorder.h"
 
 namespace {
@@ -43,11 +44,13 @@ QStringList shown_lines(const RunMonitorWindow& robot) {
 
 class RunMonitorTest : public QObject {
     Q_OBJECT
+    PretendSession session_;
+
 private slots:
-    void init() { search_flags.running = 0; }
+    void init() { session_.pretend_running = false; }
 
     void startsResetAndIdle() {
-        RunMonitorWindow robot;
+        RunMonitorWindow robot(session_);
         QCOMPARE(robot.windowTitle(), QString("Search Activity Log"));
         QCOMPARE(robot.stQualified->text(), QString("000000"));
         QCOMPARE(robot.ebQualifiedTally->text(), QString("0"));
@@ -73,7 +76,7 @@ private slots:
     }
     void runShowsCountersTotalsAndLines() {
         QFETCH(int, batch);
-        RunMonitorWindow robot;
+        RunMonitorWindow robot(session_);
         // As a run hands them on: the text with the line's kind and record.
         struct Sent {
             zstring text;
@@ -151,7 +154,7 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QString, status);
         QFETCH(QString, shown);
-        RunMonitorWindow robot;
+        RunMonitorWindow robot(session_);
         robot.HandleMessage(zstring(line.constData()));
         robot.refreshDisplay();
         QCOMPARE(robot.ebpwStatus->text(), status);
@@ -160,7 +163,7 @@ private slots:
 
     // A folder counts each time the shown folder changes.
     void foldersCountChangesOfTheShownFolder() {
-        RunMonitorWindow robot;
+        RunMonitorWindow robot(session_);
         for (const char* path : {"/t/a/1", "/t/a/2", "/t/a/b/3", "/t/a/4"})
             robot.AddMessage(line_of(MessageKind::qualified, path, 1));
         robot.refreshDisplay();
@@ -176,7 +179,7 @@ private slots:
     }
 
     void keepsTheNewest150NewestFirst() {
-        RunMonitorWindow robot;
+        RunMonitorWindow robot(session_);
         auto post = [&](int from, int to) {
             for (int i = from; i < to; ++i)
                 robot.AddMessage(
@@ -195,7 +198,7 @@ private slots:
     // Totals are 64-bit; only a total past 2^64 - 1 shows the overflow, and
     // it stays until the display is reset.
     void sizeTotalsAndReset() {
-        RunMonitorWindow robot;
+        RunMonitorWindow robot(session_);
         robot.AddMessage(line_of(MessageKind::qualified, "/t/big", 5ull << 30));
         robot.refreshDisplay();
         QCOMPARE(robot.ebQualifiedTally->text(), QString("5,368,709,120 bytes"));
@@ -224,7 +227,7 @@ private slots:
     // A burst far larger than one slice is handled over several slices, in
     // order, with nothing lost.
     void burstIsHandledInSlices() {
-        RunMonitorWindow robot;
+        RunMonitorWindow robot(session_);
         constexpr int burst = 200000;
         for (int i = 0; i < burst; ++i)
             robot.AddMessage(
@@ -240,9 +243,9 @@ private slots:
     }
 
     void buttonsFollowTheRunAndItsEnd() {
-        RunMonitorWindow robot;
+        RunMonitorWindow robot(session_);
         robot.show();
-        search_flags.running = 1;
+        session_.pretend_running = true;
         robot.refreshDisplay();
         QVERIFY(robot.btnStop->isEnabled());
         QVERIFY(!robot.btnSearchNow->isEnabled());
@@ -254,17 +257,17 @@ private slots:
         QVERIFY(robot.isVisible());
 
         // Ended by itself: the window hides.
-        search_flags.running = 0;
+        session_.pretend_running = false;
         robot.RunEnded(false);
         QTRY_VERIFY(!robot.isVisible());
     }
 
     void searchIsRefusedWhileARunIsActive() {
         SeamRecorder seam;
-        RunMonitorWindow robot;
-        search_flags.running = 1;
+        RunMonitorWindow robot(session_);
+        session_.pretend_running = true;
         robot.btnSearchNowClick();
-        search_flags.running = 0;
+        session_.pretend_running = false;
         QCOMPARE(seam.messages.size(), 1);
         QCOMPARE(seam.messages[0].text,
                  QString("Please wait for present search operation to terminate."));
@@ -273,7 +276,7 @@ private slots:
 
     void runMessagesReachTheWindowThread() {
         SeamRecorder seam;
-        RunMonitorWindow robot;
+        RunMonitorWindow robot(session_);
         std::thread consumer([&] {
             robot.ShowRunMessage(zstring("THREAD: x"), zstring("Error"),
                                  RunReceiver::MessageIcon::error);

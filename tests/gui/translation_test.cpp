@@ -129,7 +129,7 @@ void TranslationTest::germanLocaleShowsGermanTexts() {
     QCOMPARE(QByteArray(global::line_bytes(w->lbConstraintsAvailable->item(0)).c_str())
                  .startsWith("DETECT all files"),
              true);
-    RunMonitorWindow robot(default_session(), w);
+    RunMonitorWindow robot(windows.session, w);
     QCOMPARE(robot.windowTitle(), QString("Suchprotokoll"));
     QCOMPARE(windows.attributes->windowTitle(), QString("Dateiattribute"));
     QCOMPARE(windows.attributes->btnCancel->text(), QString("&Abbrechen"));
@@ -159,7 +159,7 @@ void TranslationTest::noMnemonicTwiceInAWindow() {
                               windows.date_time,
                               windows.name_patterns,
                               windows.contents,
-                              new RunMonitorWindow(default_session(), w),
+                              new RunMonitorWindow(windows.session, w),
                               new ScriptWindow(w),
                               new ProgressWindow(w),
                               new FilePropertiesWindow(w)};
