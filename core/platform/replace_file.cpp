@@ -29,7 +29,10 @@ zstring resolve_target(const zstring& target) {
         char* real = os().realpath(target);
         if (real) {
             zstring resolved(real);
-            std::free(real); // realpath gives a buffer of its own
+            // realpath hands over a buffer of its own, released with free: the one
+            // owner the type cannot show.
+            // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
+            std::free(real);
             return resolved;
         }
     }
