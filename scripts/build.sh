@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Configures with a preset of CMakePresets.json ($QUINDLE_PRESET, release unless told) and builds
 # into the preset's folder (build/ for release) or $QUINDLE_BUILD_DIR; extra arguments go to cmake.
-# Prints only warnings and errors.
+# Prints only warnings and errors. $QUINDLE_JOBS caps the parallel jobs (all cores unless told).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 preset=${QUINDLE_PRESET:-release}
@@ -21,7 +21,7 @@ if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ] || [ -n "${QUINDLE_PRESET:-}" 
     cat "$log"; exit 1
   fi
 fi
-if ! cmake --build "$dir" --parallel "$(nproc)" >"$log" 2>&1; then
+if ! cmake --build "$dir" --parallel "${QUINDLE_JOBS:-$(nproc)}" >"$log" 2>&1; then
   cat "$log"; exit 1
 fi
 grep -E 'warning:' "$log" || true
