@@ -35,6 +35,10 @@
         <source>Read the license text</source>
         <translation>Den Lizenztext lesen</translation>
     </message>
+    <message>
+        <source>Program icon</source>
+        <translation>Programmsymbol</translation>
+    </message>
 </context>
 <context>
     <name>AttributesDialog</name>
@@ -644,14 +648,6 @@
         <translation>Suchergebnisse</translation>
     </message>
     <message>
-        <source>Not searched</source>
-        <translation>Nicht durchsucht</translation>
-    </message>
-    <message>
-        <source>Search File Filters</source>
-        <translation>Dateifilter</translation>
-    </message>
-    <message>
         <source>Omit</source>
         <translation>Auslassen</translation>
     </message>
@@ -889,7 +885,7 @@
     </message>
     <message>
         <source>&amp;Include</source>
-        <translation>&amp;Einbeziehen</translation>
+        <translation>Ein&amp;beziehen</translation>
     </message>
     <message>
         <source>E&amp;xclude</source>
@@ -986,10 +982,6 @@
         <translation>Ergebnisse filtern</translation>
     </message>
     <message>
-        <source>Results count</source>
-        <translation>Anzahl der Ergebnisse</translation>
-    </message>
-    <message>
         <source>Search &amp;Results</source>
         <translation>Such&amp;ergebnisse</translation>
     </message>
@@ -1042,6 +1034,62 @@
     <message>
         <source>Untitled</source>
         <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <source>Search File Fil&amp;ters</source>
+        <translation>Datei&amp;filter</translation>
+    </message>
+    <message>
+        <source>Search L&amp;ocations</source>
+        <translation>Suchor&amp;te</translation>
+    </message>
+    <message>
+        <source>Search Res&amp;ults</source>
+        <translation>Suchergebn&amp;isse</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>More Tools</source>
+        <translation>Weitere Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>File Filters</source>
+        <translation>Dateifilter</translation>
+    </message>
+    <message>
+        <source>Status of the selected location</source>
+        <translation>Status des gewählten Orts</translation>
+    </message>
+    <message>
+        <source>No further rules in the search file</source>
+        <translation>Keine weiteren Regeln in der Suchdatei</translation>
+    </message>
+    <message>
+        <source>Clear the filter</source>
+        <translation>Filter leeren</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Keine Ergebnisse</translation>
+    </message>
+    <message>
+        <source>Everything could be searched</source>
+        <translation>Alles konnte durchsucht werden</translation>
+    </message>
+    <message>
+        <source>More Menus</source>
+        <translation>Weitere Menüs</translation>
+    </message>
+    <message>
+        <source>Select All Files</source>
+        <translation>Alle Dateien auswählen</translation>
     </message>
 </context>
 <context>
@@ -1101,6 +1149,14 @@
     <message>
         <source>Restore O&amp;riginal</source>
         <translation>O&amp;riginal wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Names and masks</source>
+        <translation>Namen und Masken</translation>
+    </message>
+    <message>
+        <source>Status of the selected item</source>
+        <translation>Status des gewählten Eintrags</translation>
     </message>
 </context>
 <context>
@@ -1403,6 +1459,22 @@
     <message>
         <source>Reset Results</source>
         <translation>Ergebnisse zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Search status</source>
+        <translation>Suchstatus</translation>
+    </message>
+    <message>
+        <source>Folder being searched</source>
+        <translation>Ordner, der gerade durchsucht wird</translation>
+    </message>
+    <message>
+        <source>Size of the qualified files</source>
+        <translation>Größe der qualifizierten Dateien</translation>
+    </message>
+    <message>
+        <source>Size of the rejected files</source>
+        <translation>Größe der abgelehnten Dateien</translation>
     </message>
 </context>
 <context>
