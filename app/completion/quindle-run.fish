@@ -21,6 +21,8 @@ complete -c quindle-run -s S -l size -x -d 'Size: +N at least, -N at most (units
 complete -c quindle-run -s 0 -l null -l print0 -d 'End each path with a NUL byte'
 complete -c quindle-run -l count -d 'Print only the number of qualified files'
 complete -c quindle-run -l json -d 'One JSON object per file, then a summary'
+complete -c quindle-run -l csv -d 'A CSV table of the files and their details'
+complete -c quindle-run -l max-results -x -d 'Stop after N qualified files'
 complete -c quindle-run -l stats -d 'A line of counts on standard error'
 complete -c quindle-run -s j -l threads -x -d 'Read files on N threads'
 complete -c quindle-run -l log -r -F -d 'Append the run log to FILE'
