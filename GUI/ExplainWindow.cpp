@@ -131,7 +131,7 @@ QString bytes_text(uint64_t bytes) {
 // A narrowing filter's step: what the entry asks and what the file has.
 QString narrowing_text(const QualifyStep& s, const SearchDefinition& d, const NodeResult& record) {
     const zstring& entry = d.extensions()[static_cast<unsigned>(s.index)];
-    const char* value = nullptr;
+    std::string_view value;
     if (extension_has_key(entry, extension_size, &value)) {
         SizeRange range;
         parse_size_range(zstring(value), range);

@@ -36,11 +36,10 @@ std::vector<NarrowingStep> make_narrowing_tests(const SearchDefinition& definiti
     const ExtensionList& entries = definition.extensions();
     for (unsigned i = 0; i < entries.count(); ++i) {
         for (const NarrowingTestRow& row : makers) {
-            const char* value = nullptr;
+            std::string_view value;
             if (!extension_has_key(entries[i], row.key, &value))
                 continue;
-            const auto skip = static_cast<unsigned>(value - entries[i].c_str());
-            std::unique_ptr<NarrowingTest> test = row.make(entries[i].substr(skip, ~0u), context);
+            std::unique_ptr<NarrowingTest> test = row.make(zstring(value), context);
             if (test)
                 steps.push_back({i, std::move(test)});
         }

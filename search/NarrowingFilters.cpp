@@ -112,12 +112,10 @@ ExtensionList unreadable_extensions(const SearchDefinition& definition) {
     const ExtensionList& entries = definition.extensions();
     for (unsigned i = 0; i < entries.count(); ++i) {
         for (const NarrowingKey& row : keys) {
-            const char* value = nullptr;
+            std::string_view value;
             if (!extension_has_key(entries[i], row.key, &value))
                 continue;
-            const std::size_t skip = static_cast<std::size_t>(value - entries[i].c_str());
-            const zstring rest = entries[i].substr(static_cast<unsigned>(skip), ~0u);
-            if (!row.readable(rest))
+            if (!row.readable(zstring(value)))
                 out[out.count()] = entries[i];
         }
     }
