@@ -91,11 +91,20 @@ Which files:
                          (name begins with "."), a archive (a regular file):
                          files having at least one of them
       --all-of           with --attributes: files having all of them
+  -S, --size SIZE        +SIZE at least, -SIZE at most, SIZE exactly that many
+                         bytes; units b, k, m, g, t (powers of 1000) and ki,
+                         mi, gi, ti (powers of 1024), in any case: -S +10m,
+                         --size -4ki (repeatable, all must hold)
 Output:
   -0, --null, --print0   end each path with a NUL byte instead of a line end
       --count            print only the number of qualified files
       --json             one JSON object per qualified file and line, then a
                          summary object (see quindle-run(1))
+      --csv              a table (RFC 4180 CSV, CR LF line ends): a header line,
+                         then per file its path, name, folder, size in bytes,
+                         modification time (ISO 8601), MIME type and found
+                         order; names are written as their bytes
+      --max-results N    stop the search after N qualified files (exit 0)
       --stats            after the run, a line of counts on standard error
   -j, --threads N        read files on N threads (default: the cores, at most
                          8; 1 does all of it on one thread; same results)
@@ -112,7 +121,8 @@ something went wrong: the search cannot run, a search file cannot be read,
 the options are wrong, a folder or file could not be searched (its path and
 the reason are printed, after the results), or output could not be written.
 SIGINT (Ctrl-C) and SIGTERM stop the search as the Stop button does and end
-the program by that signal; a second one ends it at once.
+the program by that signal (--json writes its summary first); a second one
+ends it at once.
 
 While standard error is a terminal and standard output is not a pipe, a
 progress line shows the files seen, the files qualified, the folders and the
@@ -192,6 +202,8 @@ int main(int argc, char** argv) {
         errors.message(error);
         return exit_trouble;
     }
+    for (const std::string& notice : options.notices)
+        errors.message(notice);
     if (options.help)
         return write_checked(errors, usage, sizeof usage - 1) ? exit_found : exit_trouble;
     if (options.version) {
@@ -222,7 +234,7 @@ int main(int argc, char** argv) {
     sigaddset(&wanted, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &wanted, nullptr);
 
-    TerminalReceiver receiver(options.form, errors);
+    TerminalReceiver receiver(options.form, errors, options.max_results);
     SearchSession session;
     session.add_receiver(&receiver);
     const auto started = std::chrono::steady_clock::now();
@@ -231,6 +243,7 @@ int main(int argc, char** argv) {
     // Drawn from the first tick on: a run over by then shows no progress at all.
     int signalled = 0;
     bool stopped = false;
+    bool limit_stop = false; // not a stop of the user's: the run did what was asked
     std::chrono::steady_clock::time_point deadline{};
     while (!receiver.ended()) {
         // Short ticks after a signal, so the deadline is kept.
@@ -246,6 +259,10 @@ int main(int argc, char** argv) {
             stopped = true;
             session.stop();
         }
+        if (receiver.limit_reached() && !limit_stop && !stopped) {
+            limit_stop = true;
+            session.stop();
+        }
         // A consumer blocked on a full pipe cannot see the stop.
         if (signalled && std::chrono::steady_clock::now() >= deadline) {
             errors.clear_progress();
@@ -255,10 +272,15 @@ int main(int argc, char** argv) {
     }
     session.wait();
     errors.clear_progress();
-    if (signalled)
-        end_by_signal(signalled);
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // A run stopped by a signal still closes its JSON lines with the summary,
+    // so a reader learns it was stopped; then it ends by that signal.
+    if (signalled) {
+        if (options.form == OutputForm::json && !receiver.output_error())
+            receiver.write_out(receiver.summary(elapsed, true));
+        end_by_signal(signalled);
+    }
     if (options.form == OutputForm::count)
         receiver.write_out(std::to_string(receiver.qualified()) + "\n");
     if (options.form == OutputForm::json)

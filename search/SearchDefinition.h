@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
 
 #include "core/DataFileHeader.h"
 #include "core/zstring.h"
@@ -62,6 +63,8 @@ public:
                               double format_version = search_file_version);
     SearchDefinition(const SearchDefinition&) = default;
     SearchDefinition& operator=(const SearchDefinition&) = default;
+    SearchDefinition(SearchDefinition&&) = default;
+    SearchDefinition& operator=(SearchDefinition&&) = default;
 
     // A name without "/" goes into the current folder. The old file survives a
     // save that fails, and no partial file is left.
@@ -94,10 +97,10 @@ public:
     const ExtensionList& extensions() const { return extensions_; }
     void set_extensions(const ExtensionList& extensions) { extensions_ = extensions; }
     // The values of every entry with this key, in order.
-    void get_extension_values(const char* key, Array<CountedText, unsigned int>& out) const;
+    void get_extension_values(std::string_view key, Array<CountedText, unsigned int>& out) const;
     // Replaces the entries of this key (they go to the end, in the given
     // order); entries of other keys keep their places.
-    void set_extension_values(const char* key, const Array<CountedText, unsigned int>& values);
+    void set_extension_values(std::string_view key, const Array<CountedText, unsigned int>& values);
 
     // Locations excluded with everything below them (compared byte for byte).
     bool excludes_below(const zstring& location) const;
@@ -138,8 +141,10 @@ private:
     ExtensionList extensions_;
 };
 
-// Whether the entry's key is `key`; `value` then points at its value.
-bool extension_has_key(const zstring& entry, const char* key, const char** value = nullptr);
+// Whether the entry's key is `key`; `value` then views its value, every byte
+// of it (a value may hold NUL).
+bool extension_has_key(const zstring& entry, std::string_view key,
+                       std::string_view* value = nullptr);
 
 // Every field equal (the header's label, creator and version included).
 bool operator==(const SearchDefinition& a, const SearchDefinition& b);

@@ -483,7 +483,7 @@ TEST_F(QuindleRun, ConventionsOfFindFdAndRipgrep) {
          {"--count", "--json"},
          2,
          "",
-         "quindle-run: --json: cannot be used with another of -0, --count, --json\n"},
+         "quindle-run: --json: cannot be used with another of -0, --count, --json, --csv\n"},
         {"--count", {"--in", "DATA", "--count"}, 0, "4\n", ""},
         {"--stats",
          {"--in", "DATA", "--name", "a.h", "--not-name", "*", "--stats"},
@@ -721,6 +721,49 @@ TEST_F(QuindleRun, CtrlCStopsTheRun) {
     close(out_pipe[0]);
     EXPECT_EQ(wait_child(pid), 128 + SIGINT);
     EXPECT_LT(split(out, '\n').size(), 12004u);
+}
+
+// A --json run that a signal stops still ends its lines with the summary,
+// which says it was stopped, and then ends by the signal.
+TEST_F(QuindleRun, AStoppedJsonRunWritesItsSummary) {
+    for (int i = 0; i < 20000; ++i)
+        tree.file("data/many/file-" + std::to_string(i), "");
+    const std::string out_file = tree.path("tmp/out.json");
+    // The signal must come while the run is at work: an attempt whose run
+    // ended first is made again.
+    int status = 0;
+    std::string out;
+    for (int attempt = 0; attempt < 3 && status != 128 + SIGINT; ++attempt) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int fd = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, 1);
+            execl(runner_path().c_str(), "quindle-run", "--json", "--in", data.c_str(), nullptr);
+            _exit(127);
+        }
+        bool ended = false;
+        for (struct stat info{}; stat(out_file.c_str(), &info) != 0 || info.st_size == 0;) {
+            int own = 0;
+            if (waitpid(pid, &own, WNOHANG) == pid) {
+                ended = true;
+                status = WIFEXITED(own) ? WEXITSTATUS(own) : 128 + WTERMSIG(own);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (!ended) {
+            kill(pid, SIGINT);
+            status = wait_child(pid);
+        }
+        out = tree.read("tmp/out.json");
+    }
+    ASSERT_EQ(status, 128 + SIGINT);
+    const std::vector<std::string> lines = split(out, '\n');
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LT(lines.size(), 20001u);
+    EXPECT_EQ(lines.back().rfind("{\"type\":\"summary\",", 0), 0u) << lines.back();
+    EXPECT_NE(lines.back().find("\"stopped\":true"), std::string::npos) << lines.back();
+    EXPECT_EQ(out.back(), '\n');
 }
 
 TEST_F(QuindleRun, NulSeparatorsAndWalkOrder) {
@@ -1038,4 +1081,275 @@ TEST_F(QuindleRun, WhatCannotBeSearchedIsReportedAndExits2) {
     EXPECT_EQ(without_times(file_root.out),
               "{\"type\":\"summary\",\"qualified\":0,\"rejected\":0,\"folders\":0,"
               "\"not_searched\":1,\"elapsed_seconds\":E,\"stopped\":false}\n");
+}
+
+// --size as fd spells it, against find's -size in bytes ("c"), where +N means
+// more than N: so at least N is find's +(N-1)c.
+TEST_F(QuindleRun, SizeAgreesWithFind) {
+    for (const auto& [name, size] :
+         std::vector<std::pair<std::string, std::size_t>>{{"data/k999", 999},
+                                                          {"data/k1000", 1000},
+                                                          {"data/k1001", 1001},
+                                                          {"data/sub/ki1024", 1024},
+                                                          {"data/sub/ki1025", 1025},
+                                                          {"data/m", 1000000}})
+        tree.file(name, std::string(size, 'x'));
+    const std::string find = "/usr/bin/find";
+    if (access(find.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "no find";
+    const struct {
+        const char* name;
+        std::vector<std::string> ours;
+        std::vector<std::string> theirs;
+    } rows[] = {
+        {"at least, powers of 1000", {"-S", "+1k"}, {"-size", "+999c"}},
+        {"at most, powers of 1024, upper case", {"--size", "-1KI"}, {"-size", "-1025c"}},
+        {"exactly", {"--size=1000b"}, {"-size", "1000c"}},
+        {"exactly, kib spelled out", {"-S", "1kib"}, {"-size", "1024c"}},
+        {"all must hold", {"-S", "+1000b", "-S", "-1ki"}, {"-size", "+999c", "-size", "-1025c"}},
+        {"with --only-name",
+         {"-S", "+1k", "--only-name", "ki*"},
+         {"-size", "+999c", "-name", "ki*"}},
+        {"megabytes", {"-S", "+1m"}, {"-size", "+999999c"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> ours = {"--in", data};
+        ours.insert(ours.end(), row.ours.begin(), row.ours.end());
+        std::vector<std::string> theirs = {data, "-type", "f"};
+        theirs.insert(theirs.end(), row.theirs.begin(), row.theirs.end());
+        const Outcome o = runner.run(ours);
+        const Outcome f = runner.run(theirs, {}, find);
+        EXPECT_EQ(f.status, 0);
+        EXPECT_EQ(o.status, f.out.empty() ? 1 : 0) << o.err;
+        EXPECT_EQ(sorted_lines(o.out), sorted_lines(f.out));
+        EXPECT_EQ(o.err, "");
+    }
+}
+
+TEST_F(QuindleRun, SizeRefusesWhatItCannotRead) {
+    const std::vector<Row> rows = {
+        {"an unknown unit",
+         {"--in", "DATA", "--size", "10q"},
+         2,
+         "",
+         "quindle-run: --size: 10q: \"q\" is not a unit: b, k, m, g, t (1000) or ki, mi, gi, ti "
+         "(1024)\n"},
+        {"no unit",
+         {"--in", "DATA", "-S", "+10"},
+         2,
+         "",
+         "quindle-run: --size: +10: needs a unit: b, k, m, g, t (1000) or ki, mi, gi, ti (1024)\n"},
+        {"no number",
+         {"--in", "DATA", "-S", "+k"},
+         2,
+         "",
+         "quindle-run: --size: +k: not a size: [+-]NUMBER and a unit b, k, m, g, t (1000) or ki, "
+         "mi, gi, ti (1024)\n"},
+        {"too large",
+         {"--in", "DATA", "-S", "20000000ti"},
+         2,
+         "",
+         "quindle-run: --size: 20000000ti: too large\n"},
+        {"no size can meet both",
+         {"--in", "DATA", "-S", "+2k", "-S", "-1k"},
+         2,
+         "",
+         "quindle-run: --size: -1k: no file can be at least 2000 and at most 1000 bytes\n"},
+    };
+    check_rows(*this, runner, rows);
+}
+
+// A saved --size comes back; a value a later version wrote is kept, said
+// once, and left out of the search.
+TEST_F(QuindleRun, SizeIsSavedAndALaterValueIsKept) {
+    tree.file("data/big", std::string(5000, 'x'));
+    const std::string sea = tree.path("size.sea");
+    ASSERT_EQ(runner.run({"--in", data, "-S", "+4k", "--save", sea}).status, 0);
+    EXPECT_NE(tree.read("size.sea").find("QXT11 10 size=4000-"), std::string::npos);
+    Outcome o = runner.run({sea});
+    EXPECT_EQ(o.out, data + "/big\n");
+    std::string bytes = tree.read("size.sea");
+    bytes.replace(bytes.find("10 size=4000-"), 13, "10 size=4000Q");
+    tree.file("later.sea", bytes);
+    o = runner.run({tree.path("later.sea"), "--count"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "5\n");
+    EXPECT_EQ(o.err, "quindle-run: " + tree.path("later.sea") +
+                         ": size=4000Q: a value this version cannot read; kept in the file, left "
+                         "out of the search\n");
+    ASSERT_EQ(runner.run({tree.path("later.sea"), "--save", tree.path("again.sea")}).status, 0);
+    EXPECT_EQ(tree.read("again.sea"), bytes);
+}
+
+// --max-results stops at the Nth qualified file as fd's does: those files,
+// in walk order, exit 0, and nothing of the run after them.
+TEST_F(QuindleRun, MaxResultsEndsTheRunAtTheLimit) {
+    const std::vector<Row> refused = {
+        {"zero",
+         {"--in", "DATA", "--max-results", "0"},
+         2,
+         "",
+         "quindle-run: --max-results \"0\": not a whole number of 1 or more\n"},
+        {"not a number",
+         {"--in", "DATA", "--max-results=ten"},
+         2,
+         "",
+         "quindle-run: --max-results \"ten\": not a whole number of 1 or more\n"},
+        {"negative",
+         {"--in", "DATA", "--max-results", "-1"},
+         2,
+         "",
+         "quindle-run: --max-results \"-1\": not a whole number of 1 or more\n"},
+        {"signed",
+         {"--in", "DATA", "--max-results", "+2"},
+         2,
+         "",
+         "quindle-run: --max-results \"+2\": not a whole number of 1 or more\n"},
+        {"number and text",
+         {"--in", "DATA", "--max-results", "2x"},
+         2,
+         "",
+         "quindle-run: --max-results \"2x\": not a whole number of 1 or more\n"},
+        {"too big",
+         {"--in", "DATA", "--max-results", "99999999999999999999999"},
+         2,
+         "",
+         "quindle-run: --max-results \"99999999999999999999999\": not a whole number of 1 or "
+         "more\n"},
+        {"no value",
+         {"--in", "DATA", "--max-results"},
+         2,
+         "",
+         "quindle-run: --max-results: needs a value (see --help)\n"},
+        {"count within the limit", {"--in", "DATA", "--count", "--max-results", "3"}, 0, "3\n", ""},
+        {"limit above the count", {"--in", "DATA", "--count", "--max-results", "10"}, 0, "4\n", ""},
+    };
+    check_rows(*this, runner, refused);
+
+    const std::vector<std::string> all = split(runner.run({"--in", data, "-j", "1"}).out, '\n');
+    ASSERT_EQ(all.size(), 4u);
+    for (const char* threads : {"1", "4"}) {
+        SCOPED_TRACE(std::string("threads ") + threads);
+        const Outcome two = runner.run({"--in", data, "-j", threads, "--max-results", "2"});
+        EXPECT_EQ(two.status, 0);
+        EXPECT_EQ(split(two.out, '\n'), std::vector<std::string>(all.begin(), all.begin() + 2));
+        EXPECT_EQ(two.err, "");
+    }
+
+    const Outcome json = runner.run({"--in", data, "-j", "1", "--json", "--max-results", "1"});
+    EXPECT_EQ(json.status, 0);
+    const std::vector<std::string> objects = split(json.out, '\n');
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_NE(objects[0].find("{\"text\":\"" + all[0] + "\"}"), std::string::npos);
+    EXPECT_EQ(without_times(objects[1]),
+              "{\"type\":\"summary\",\"qualified\":1,\"rejected\":0,\"folders\":1,"
+              "\"not_searched\":0,\"elapsed_seconds\":E,\"stopped\":false,\"limit_reached\":true}");
+    const Outcome under = runner.run({"--in", data, "--json", "--max-results", "5"});
+    EXPECT_NE(under.out.find("\"stopped\":false,\"limit_reached\":false}"), std::string::npos);
+    EXPECT_EQ(runner.run({"--in", data, "--json"}).out.find("limit_reached"), std::string::npos)
+        << "without a limit the summary is as before";
+
+    // Something not searched before the limit still makes it exit 2; the
+    // root that comes after the limit is not reported.
+    const Outcome missing_first =
+        runner.run({"--in", tree.path("missing"), "--in", data, "--max-results", "1", "-j", "1"});
+    EXPECT_EQ(missing_first.status, 2);
+    EXPECT_EQ(missing_first.out, all[0] + "\n");
+    EXPECT_EQ(missing_first.err, fill("quindle-run: TREE/missing: No such file or directory\n"));
+    const Outcome missing_after =
+        runner.run({"--in", data, "--in", tree.path("missing"), "--max-results", "1", "-j", "1"});
+    EXPECT_EQ(missing_after.status, 0);
+    EXPECT_EQ(missing_after.err, "");
+}
+
+// The run stops at the limit rather than walking on with its output thrown
+// away: the run log, which sees every file the walk hands over, holds far
+// fewer than the tree's files. Each file is read (--contains), so the walk
+// takes long enough for the stop to come first.
+TEST_F(QuindleRun, MaxResultsStopsTheWalk) {
+    constexpr int folders = 40, per_folder = 500;
+    for (int f = 0; f < folders; ++f)
+        for (int i = 0; i < per_folder; ++i)
+            tree.file("data/many/f" + std::to_string(f) + "/n" + std::to_string(i), "needle\n");
+    const std::string log = tree.path("tmp/run.log");
+    const Outcome o = runner.run(
+        {"--in", data, "--contains", "needle", "--max-results", "1", "-j", "1", "--log", log});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(split(o.out, '\n').size(), 1u);
+    EXPECT_LT(log_lines(log).size(), static_cast<std::size_t>(folders * per_folder) / 2);
+}
+
+// --csv is the export's table: parsed back by Python's csv module, every
+// field holds the bytes of the file's path, name and folder, whatever they
+// hold, with size, time and found order beside them.
+TEST_F(QuindleRun, CsvReadsBackAsTheSameBytes) {
+    if (shell_output("python3 -c 'print(1)' 2>/dev/null") != "1\n")
+        GTEST_SKIP() << "python3 is needed to read the CSV back";
+    const std::vector<std::string> odd = {"comma, here", "quote \"q\"", "line\nend",  "cr\rx",
+                                          "tab\there",   "bad\xff\xfe", "back\\slash"};
+    for (const std::string& name : odd) {
+        tree.file("data/odd/" + name, "12345");
+        tree.set_mtime("data/odd/" + name, fixture_time);
+    }
+    const Outcome o = runner.run({"--in", data, "--csv", "-j", "1"});
+    ASSERT_EQ(o.status, 0);
+    const std::string header = "Path,Name,Folder,Size,Modified,Type,Found order\r\n";
+    EXPECT_EQ(o.out.substr(0, header.size()), header);
+    EXPECT_EQ(o.out.rfind("\r\n"), o.out.size() - 2);
+    const std::string csv = tree.file("tmp/out.csv", o.out);
+    // Each field's bytes in hex after an "x", one row a line.
+    const std::string rows = shell_output(
+        "python3 -c 'import csv,sys\n"
+        "for row in csv.reader(open(sys.argv[1], newline=\"\", encoding=\"latin-1\")):\n"
+        "    print(\" \".join(\"x\" + f.encode(\"latin-1\").hex() for f in row))' " +
+        csv);
+    std::vector<std::vector<std::string>> table;
+    for (const std::string& line : split(rows, '\n')) {
+        std::vector<std::string> fields;
+        std::istringstream words(line);
+        for (std::string hex; words >> hex;) {
+            std::string bytes;
+            for (std::size_t i = 1; i + 1 < hex.size(); i += 2)
+                bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+            fields.push_back(bytes);
+        }
+        table.push_back(fields);
+    }
+    const std::vector<std::string> plain =
+        split(runner.run({"--in", data, "-0", "-j", "1"}).out, '\0');
+    ASSERT_EQ(table.size(), plain.size() + 1);
+    EXPECT_EQ(table[0], (std::vector<std::string>{"Path", "Name", "Folder", "Size", "Modified",
+                                                  "Type", "Found order"}));
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const std::string& path = plain[i];
+        SCOPED_TRACE(path);
+        const std::vector<std::string>& row = table[i + 1];
+        ASSERT_EQ(row.size(), 7u);
+        EXPECT_EQ(row[0], path);
+        EXPECT_EQ(row[1], path.substr(path.rfind('/') + 1));
+        EXPECT_EQ(row[2], path.substr(0, path.rfind('/')));
+        EXPECT_EQ(row[3],
+                  std::to_string(std::ifstream(path, std::ios::binary | std::ios::ate).tellg()));
+        EXPECT_EQ(row[4], "2024-06-01T12:00:00+00:00");
+        EXPECT_EQ(row[6], std::to_string(i + 1));
+    }
+    const std::vector<Row> refused = {
+        {"with --json",
+         {"--csv", "--json"},
+         2,
+         "",
+         "quindle-run: --json: cannot be used with another of -0, --count, --json, --csv\n"},
+        {"with -0",
+         {"-0", "--csv"},
+         2,
+         "",
+         "quindle-run: --csv: cannot be used with another of -0, --count, --json, --csv\n"},
+        {"with --count",
+         {"--csv", "--count"},
+         2,
+         "",
+         "quindle-run: --count: cannot be used with another of -0, --count, --json, --csv\n"},
+    };
+    check_rows(*this, runner, refused);
 }
