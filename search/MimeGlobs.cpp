@@ -165,7 +165,8 @@ MimeGlobs::TypeId MimeGlobs::intern(std::string_view type_name) {
     const auto found = ids_.find(std::string(type_name));
     if (found != ids_.end())
         return found->second;
-    if (types_.size() > UINT16_MAX)
+    // The highest number stays free for those who mark a type not yet known.
+    if (types_.size() >= UINT16_MAX)
         return no_type;
     const auto id = static_cast<TypeId>(types_.size());
     types_.emplace_back(type_name);

@@ -29,7 +29,8 @@
 class MimeGlobs {
 public:
     // A MIME type as a small number: 0 for "no type" (no pattern takes the
-    // name), 1 and up for the types the database names, in the order first met.
+    // name), 1 and up for the types the database names, in the order first
+    // met; never UINT16_MAX.
     using TypeId = uint16_t;
     static constexpr TypeId no_type = 0;
 
