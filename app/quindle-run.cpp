@@ -96,6 +96,11 @@ Output:
       --count            print only the number of qualified files
       --json             one JSON object per qualified file and line, then a
                          summary object (see quindle-run(1))
+      --csv              a table (RFC 4180 CSV, CR LF line ends): a header line,
+                         then per file its path, name, folder, size in bytes,
+                         modification time (ISO 8601), MIME type and found
+                         order; names are written as their bytes
+      --max-results N    stop the search after N qualified files (exit 0)
       --stats            after the run, a line of counts on standard error
   -j, --threads N        read files on N threads (default: the cores, at most
                          8; 1 does all of it on one thread; same results)
@@ -222,7 +227,7 @@ int main(int argc, char** argv) {
     sigaddset(&wanted, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &wanted, nullptr);
 
-    TerminalReceiver receiver(options.form, errors);
+    TerminalReceiver receiver(options.form, errors, options.max_results);
     SearchSession session;
     session.add_receiver(&receiver);
     const auto started = std::chrono::steady_clock::now();
@@ -231,6 +236,7 @@ int main(int argc, char** argv) {
     // Drawn from the first tick on: a run over by then shows no progress at all.
     int signalled = 0;
     bool stopped = false;
+    bool limit_stop = false; // not a stop of the user's: the run did what was asked
     std::chrono::steady_clock::time_point deadline{};
     while (!receiver.ended()) {
         // Short ticks after a signal, so the deadline is kept.
@@ -244,6 +250,10 @@ int main(int argc, char** argv) {
         }
         if ((signalled || receiver.output_error()) && !stopped) {
             stopped = true;
+            session.stop();
+        }
+        if (receiver.limit_reached() && !limit_stop && !stopped) {
+            limit_stop = true;
             session.stop();
         }
         // A consumer blocked on a full pipe cannot see the stop.

@@ -23,6 +23,40 @@
 #include <utility>
 #include <vector>
 
+// The bytes left on the stream from where it stands, or -1 when it cannot
+// seek. Its state and position stay as they were.
+inline long long stream_bytes_left(std::istream& in) {
+    using pos = std::streambuf::pos_type;
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr)
+        return -1;
+    const pos here = buffer->pubseekoff(0, std::ios::cur, std::ios::in);
+    if (here == pos(-1))
+        return -1;
+    const pos end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
+    buffer->pubseekpos(here, std::ios::in);
+    return end == pos(-1) ? -1 : static_cast<long long>(end - here);
+}
+
+// What the stored lists of one file may hold together: its reader hands one
+// budget to each list it reads, so a file of many lists is bounded like a file
+// of one.
+class ListBudget {
+public:
+    explicit ListBudget(unsigned long long elements) noexcept : left_(elements) {}
+    unsigned long long left() const noexcept { return left_; }
+    // Takes n elements; false, taking none, when fewer are left.
+    bool take(unsigned long long n) noexcept {
+        if (n > left_)
+            return false;
+        left_ -= n;
+        return true;
+    }
+
+private:
+    unsigned long long left_;
+};
+
 template <class T, class I = unsigned int> class Array {
 public:
     Array() noexcept : serial_(next_serial()) {}
@@ -86,10 +120,20 @@ public:
     // them build millions of elements.
     static constexpr unsigned long long max_elements = 1000000;
 
-    // Replaces the list by the one on the stream. A damaged count cannot make
-    // it allocate ahead: elements are added one by one while the stream holds.
-    // A count above `limit` fails the stream before any element is read.
+    // Replaces the list by the one on the stream. A count above `limit` fails
+    // the stream before any element is read, as does one whose elements need
+    // more bytes than the stream still holds (each at least T's
+    // least_stream_bytes, 1 where T names none): only then is room for them
+    // reserved, exactly. A stream that cannot seek, and so cannot tell what it
+    // holds, gets its elements added one by one while it lasts.
     void read(std::istream& in, unsigned long long limit = ~0ULL) {
+        ListBudget budget(limit);
+        read(in, budget);
+    }
+
+    // The same, with a limit that several lists of one file share: the count
+    // is taken from what the budget has left.
+    void read(std::istream& in, ListBudget& budget) {
         clear();
         if (in.fail())
             return;
@@ -97,16 +141,22 @@ public:
         in >> wanted;
         if (in.fail())
             return;
-        if (wanted > limit) {
+        char separator;
+        if (wanted > last_index + 1ULL || !budget.take(wanted)) {
             in.setstate(std::ios::failbit);
             return;
         }
-        char separator;
         if (!in.get(separator))
             return;
+        const long long held = stream_bytes_left(in);
+        if (held >= 0) {
+            if (wanted > static_cast<unsigned long long>(held) / least_stream_bytes()) {
+                in.setstate(std::ios::failbit);
+                return;
+            }
+            items_.reserve(static_cast<std::size_t>(wanted));
+        }
         for (unsigned long long i = 0; i < wanted && !in.fail(); ++i) {
-            if (i > last_index)
-                break;
             items_.emplace_back();
             items_.back().read(in);
         }
@@ -121,6 +171,13 @@ private:
     // What an access the list cannot serve gets: an empty element outside the
     // list, one per thread, emptied again for each such access, so a write to
     // it changes no list.
+    static constexpr unsigned long long least_stream_bytes() {
+        if constexpr (requires { T::least_stream_bytes; })
+            return T::least_stream_bytes;
+        else
+            return 1;
+    }
+
     static T& refused_element() {
         thread_local T outside{};
         outside = T();

@@ -123,6 +123,9 @@ public:
 
     void write(std::ostream& out) const override { write_stream(out); }
     void read(std::istream& in) override { read_stream(in); }
+
+    // The shortest stream form: "0 ", an empty text.
+    static constexpr unsigned least_stream_bytes = 2;
 };
 
 // Writes the number in decimal with a "," between every three digits.

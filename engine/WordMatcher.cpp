@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/WordMatcher.h"
 
+#include "engine/WordCharacters.h"
+
 #include <algorithm>
 #include <deque>
 
@@ -12,12 +14,15 @@
 // How the matcher works.
 //
 // Every key is folded and its blank runs made single; what is left is a string
-// over "classes": one class per folded value that occurs in some key, plus two
-// classes for all other bytes (non-word and word bytes; zero, 0xFF and bytes
-// no key holds fall there, so nothing ever matches across them). A whole-word
-// key that begins with a word byte becomes several strings, one per non-word
-// class before it; where it ends in a word byte, its hit waits for the next
-// byte (in the next chunk, or the end of the data) to be no word byte. These
+// over "classes": one class per folded value that occurs in some key, plus
+// three classes for all other bytes (ASCII non-word and word bytes, and bytes
+// from 128 up; zero, 0xFF and bytes no key holds fall there, so nothing ever
+// matches across them). A whole-word key that begins with a word character
+// becomes several strings, one per class before it that is no ASCII word
+// byte; where that class is a byte from 128 up, the hit is kept only when the
+// character the byte ends (decoded back from it) is no word character. Where
+// the key ends in a word character, its hit waits for the next character (in
+// the next chunk, or the end of the data) to be no word character. These
 // strings make an Aho-Corasick automaton with a full transition table,
 // over the text with its blank runs made single. Reading raw bytes, a blank
 // that follows a blank must leave the state as it is: a state reached by a
@@ -38,17 +43,40 @@
 namespace {
 
 bool is_word_byte(unsigned char b) {
-    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_' ||
-           b >= 0x80;
+    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_';
+}
+
+// The value a byte is compared as; letters keep their case when it matters.
+int fold_byte(char c, bool match_case) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 9 || b == 10 || b == 11 || b == 13)
+        return 32;
+    if (!match_case && b >= 'a' && b <= 'z')
+        return b - 'a' + 'A';
+    return static_cast<signed char>(c);
+}
+
+// Whether a key's first or last character is a word character, decoded
+// from the key's own bytes.
+bool key_begins_with_word(const zstring& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.bytes().data());
+    return !text.bytes().empty() && word_character_at(p, text.bytes().size()) == 1;
+}
+
+bool key_ends_with_word(const zstring& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.bytes().data());
+    return word_character_before(p, p + text.bytes().size());
 }
 
 constexpr unsigned skip_span = 4;     // bytes the skip test looks at
-constexpr unsigned nonword_other = 0; // class of non-word bytes no key holds
-constexpr unsigned word_other = 1;    // class of word bytes no key holds
+constexpr unsigned nonword_other = 0; // class of ASCII non-word bytes no key holds
+constexpr unsigned word_other = 1;    // class of ASCII word bytes no key holds
+constexpr unsigned high_other = 2;    // class of bytes from 128 up no key holds
 
 struct Output {
     unsigned key;
-    unsigned char waits; // 1: a whole word, found once the next byte is no word byte
+    unsigned char waits;        // 1: a whole word, found once the next character is no word
+    unsigned char check_before; // 1: the byte before the key is from 128 up; decode it
 };
 
 #ifdef QUINDLE_MATCHER_AVX2
@@ -150,6 +178,7 @@ struct WordMatcher::Automaton {
     bool any_body = false;         // some key can be found by the automaton
     std::vector<unsigned> empty_keys;
     std::vector<std::vector<bool>> body_blanks; // per key: which tokens are blanks
+    bool match_case = false;
 
     const Output* outputs_of(uint32_t state, const Output** end) const {
         const uint32_t n = state / width;
@@ -162,12 +191,7 @@ MatcherKey::MatcherKey(const zstring& text, int id, bool whole_word)
     : text_(text), id_(id), whole_word_(whole_word) {}
 
 int MatcherKey::fold(char c) const {
-    const auto b = static_cast<unsigned char>(c);
-    if (b == 9 || b == 10 || b == 11 || b == 13)
-        return 32;
-    if (b >= 'a' && b <= 'z')
-        return b - 'a' + 'A';
-    return static_cast<signed char>(c);
+    return fold_byte(c, false);
 }
 
 bool MatcherKey::matches_at(const char* at, const char* end) const {
@@ -197,6 +221,11 @@ bool MatcherKey::matches_at(const char* at, const char* end) const {
 WordMatcher::WordMatcher() = default;
 WordMatcher::~WordMatcher() = default;
 
+void WordMatcher::set_match_case(bool on) {
+    match_case_ = on;
+    automaton_.reset();
+}
+
 int WordMatcher::add_key(const zstring& text, int id, bool whole_word) {
     if (id == -1)
         return 0;
@@ -213,8 +242,9 @@ struct KeyClasses {
     // Per key; empty for the empty key and for one that can never match.
     std::vector<std::vector<unsigned char>> bodies;
     int class_of[256]; // folded value -> class, -1 for none
-    std::vector<unsigned char> class_value = {0, 0};
-    std::vector<bool> class_word = {false, true};
+    std::vector<unsigned char> class_value = {0, 0, 0};
+    std::vector<bool> class_word = {false, true, false}; // an ASCII word byte
+    std::vector<bool> class_high = {false, false, true}; // a byte from 128 up
 
     unsigned width() const { return static_cast<unsigned>(class_value.size()); }
     unsigned symbol(unsigned char value) const { return static_cast<unsigned>(class_of[value]); }
@@ -224,7 +254,6 @@ struct KeyClasses {
 // never match and gets no strings. Also notes, per key, which tokens are
 // blanks, and which keys are empty.
 KeyClasses fold_keys(const Array<MatcherKey, unsigned int>& keys, WordMatcher::Automaton& a) {
-    const MatcherKey folder;
     const unsigned nkeys = keys.count();
     KeyClasses k;
     k.bodies.resize(nkeys);
@@ -235,7 +264,7 @@ KeyClasses fold_keys(const Array<MatcherKey, unsigned int>& keys, WordMatcher::A
         const zstring& text = keys[key].text();
         bool dead = false;
         for (unsigned i = 0; i < text.length(); ++i) {
-            const int f = folder.fold(text[i]);
+            const int f = fold_byte(text[i], a.match_case);
             if (f == -1) {
                 dead = true;
                 break;
@@ -258,6 +287,7 @@ KeyClasses fold_keys(const Array<MatcherKey, unsigned int>& keys, WordMatcher::A
                 k.class_of[v] = static_cast<int>(k.class_value.size());
                 k.class_value.push_back(v);
                 k.class_word.push_back(is_word_byte(v));
+                k.class_high.push_back(v >= 0x80);
             }
         }
         a.any_body = true;
@@ -268,14 +298,14 @@ KeyClasses fold_keys(const Array<MatcherKey, unsigned int>& keys, WordMatcher::A
 // The class of every raw byte: that of its folded value, else one of the two
 // classes of bytes no key holds.
 void fill_byte_classes(const KeyClasses& k, WordMatcher::Automaton& a) {
-    const MatcherKey folder;
     a.width = k.width();
     for (unsigned b = 0; b < 256; ++b) {
-        const int f = folder.fold(static_cast<char>(b));
+        const int f = fold_byte(static_cast<char>(b), a.match_case);
         const int c = f == -1 ? -1 : k.class_of[static_cast<unsigned char>(f)];
-        a.cls[b] = static_cast<unsigned char>(
-            c >= 0 ? c
-                   : (is_word_byte(static_cast<unsigned char>(b)) ? word_other : nonword_other));
+        const unsigned other = b >= 0x80                                     ? high_other
+                               : is_word_byte(static_cast<unsigned char>(b)) ? word_other
+                                                                             : nonword_other;
+        a.cls[b] = static_cast<unsigned char>(c >= 0 ? static_cast<unsigned>(c) : other);
     }
 }
 
@@ -315,7 +345,7 @@ struct Trie {
 };
 
 // One string per key, or, for a whole-word key that begins with a word
-// byte, one per non-word class before it.
+// character, one per class before it that is no ASCII word byte.
 Trie make_trie(const KeyClasses& k, const Array<MatcherKey, unsigned int>& keys) {
     const unsigned width = k.width();
     Trie trie(width);
@@ -331,8 +361,9 @@ Trie make_trie(const KeyClasses& k, const Array<MatcherKey, unsigned int>& keys)
             body.push_back(k.symbol(v));
         trie.first_symbol[body.front()] = true;
         const bool ww = keys[key].whole_word();
-        const bool lead = ww && k.class_word[body.front()];
-        const Output out{key, static_cast<unsigned char>(ww && k.class_word[body.back()])};
+        const bool lead = ww && key_begins_with_word(keys[key].text());
+        const Output out{key,
+                         static_cast<unsigned char>(ww && key_ends_with_word(keys[key].text())), 0};
         if (!lead) {
             trie.insert(body, out);
             continue;
@@ -340,7 +371,9 @@ Trie make_trie(const KeyClasses& k, const Array<MatcherKey, unsigned int>& keys)
         for (unsigned l : nonword_classes) {
             std::vector<unsigned> symbols = {l};
             symbols.insert(symbols.end(), body.begin(), body.end());
-            trie.insert(symbols, out);
+            Output checked = out;
+            checked.check_before = k.class_high[l] ? 1 : 0;
+            trie.insert(symbols, checked);
         }
     }
     return trie;
@@ -506,6 +539,7 @@ void fill_skip_tables(const KeyClasses& k, WordMatcher::Automaton& a) {
 // The stages the comment at the top names, in order.
 void WordMatcher::build() {
     auto a = std::make_unique<Automaton>();
+    a->match_case = match_case_;
     const KeyClasses classes = fold_keys(keys_, *a);
     fill_byte_classes(classes, *a);
     Trie trie = make_trie(classes, keys_);
@@ -523,6 +557,8 @@ void WordMatcher::begin_stream() {
     stream_.offset = 0;
     stream_.dropped.assign(keys_.count(), 0);
     stream_.waiting.clear();
+    stream_.chunk = nullptr;
+    stream_.history_length = 0;
     stream_.skip.reset();
     stream_.newly_dropped.clear();
     stream_.skip_stale = false;
@@ -693,32 +729,113 @@ int WordMatcher::deliver(Stream& stream, unsigned key, uint64_t end, MatchSink& 
     return answer != MatchSink::stop;
 }
 
-int WordMatcher::report(Stream& stream, uint32_t state, uint64_t at, int next_byte,
-                        MatchSink& sink) {
+int WordMatcher::report(Stream& stream, uint32_t state, uint64_t at, std::size_t index,
+                        std::size_t n, MatchSink& sink) {
     const Output* end = nullptr;
     for (const Output* o = automaton_->outputs_of(state, &end); o != end; ++o) {
-        if (o->waits && next_byte < 0) {
-            if (!stream.dropped[o->key])
-                stream.waiting.push_back(o->key);
+        if (stream.dropped[o->key])
             continue;
+        if (o->check_before && !before_is_boundary(stream, o->key, at + 1))
+            continue;
+        if (o->waits) {
+            const unsigned char* after = stream.chunk + index + 1;
+            const std::size_t left = n - index - 1;
+            const int word = word_character_at(after, left);
+            if (word == 1)
+                continue;
+            if (word < 0) {
+                // The chunk ends before the next character does.
+                Waiting waiting;
+                waiting.key = o->key;
+                waiting.end = at + 1;
+                waiting.have = static_cast<unsigned char>(std::min<std::size_t>(left, 3));
+                std::copy(after, after + waiting.have, waiting.next);
+                stream.waiting.push_back(waiting);
+                continue;
+            }
         }
-        if (o->waits && is_word_byte(static_cast<unsigned char>(next_byte)))
-            continue;
         if (!deliver(stream, o->key, at + 1, sink))
             return 0;
     }
     return 1;
 }
 
-int WordMatcher::settle_waiting(Stream& stream, int next_byte, MatchSink& sink) {
-    std::vector<unsigned> waiting;
-    waiting.swap(stream.waiting);
-    if (next_byte >= 0 && is_word_byte(static_cast<unsigned char>(next_byte)))
+bool WordMatcher::before_is_boundary(const Stream& stream, unsigned key, uint64_t end) const {
+    // Inside run, the stream's offset is that of the chunk's first byte.
+    const uint64_t base = stream.offset;
+    auto byte_at = [&](uint64_t at) -> int {
+        if (at >= base)
+            return stream.chunk[at - base];
+        if (base - at <= stream.history_length)
+            return stream.history[stream.history_length - (base - at)];
+        return -1;
+    };
+    auto blank = [&](int b) {
+        return b >= 0 && fold_byte(static_cast<char>(b), match_case_) == 32;
+    };
+    // Back over the key's tokens to its first byte; a blank token stands for
+    // a whole run.
+    const std::vector<bool>& tokens = automaton_->body_blanks[key];
+    uint64_t i = end;
+    for (std::size_t k = tokens.size(); k-- > 0;) {
+        --i;
+        if (!tokens[k])
+            continue;
+        while (i > 0 && blank(byte_at(i - 1)))
+            --i;
+        if (i > 0 && byte_at(i - 1) < 0)
+            return true;
+    }
+    unsigned char before[4] = {};
+    unsigned have = 0;
+    for (uint64_t at = i >= 4 ? i - 4 : 0; at < i; ++at) {
+        const int b = byte_at(at);
+        if (b < 0) {
+            have = 0;
+            continue;
+        }
+        before[have++] = static_cast<unsigned char>(b);
+    }
+    return !word_character_before(before, before + have);
+}
+
+int WordMatcher::settle_waiting(Stream& stream, const unsigned char* p, std::size_t n,
+                                MatchSink& sink) {
+    if (stream.waiting.empty())
         return 1;
-    for (unsigned key : waiting)
-        if (!deliver(stream, key, stream.offset, sink))
+    std::vector<Waiting> waiting;
+    waiting.swap(stream.waiting);
+    for (Waiting& w : waiting) {
+        int word = word_character_at(w.next, w.have);
+        for (std::size_t used = 0; word < 0 && p != nullptr && used < n && w.have < 4; ++used) {
+            w.next[w.have++] = p[used];
+            word = word_character_at(w.next, w.have);
+        }
+        if (word < 0 && p != nullptr) {
+            stream.waiting.push_back(w);
+            continue;
+        }
+        // At the end of the data, a sequence cut short is no character.
+        if (word == 1)
+            continue;
+        if (!deliver(stream, w.key, w.end, sink))
             return 0;
+    }
     return 1;
+}
+
+void WordMatcher::keep_history(Stream& stream, const unsigned char* p, std::size_t n) {
+    if (n >= history_size) {
+        std::copy(p + n - history_size, p + n, stream.history);
+        stream.history_length = history_size;
+        return;
+    }
+    const auto keep =
+        std::min<unsigned>(stream.history_length, history_size - static_cast<unsigned>(n));
+    std::copy(stream.history + stream.history_length - keep, stream.history + stream.history_length,
+              stream.history);
+    std::copy(p, p + n, stream.history + keep);
+    stream.history_length = keep + static_cast<unsigned>(n);
 }
 
 int WordMatcher::run(Stream& stream, const unsigned char* p, std::size_t n, MatchSink& sink) {
@@ -729,10 +846,12 @@ int WordMatcher::run(Stream& stream, const unsigned char* p, std::size_t n, Matc
     const uint64_t base = stream.offset;
     uint32_t s = stream.state;
     std::size_t i = 0;
+    stream.chunk = p;
 
     auto finish = [&](int result) {
         stream.state = s;
         stream.offset = base + i;
+        keep_history(stream, p, i);
         return result;
     };
 
@@ -745,10 +864,10 @@ int WordMatcher::run(Stream& stream, const unsigned char* p, std::size_t n, Matc
         return false;
     };
     // A whole word found at the end of the last chunk waits for this byte.
-    if (!stream.waiting.empty() && n > 0 && !settle_waiting(stream, p[0], sink))
+    if (!stream.waiting.empty() && n > 0 && !settle_waiting(stream, p, n, sink))
         return 0;
     auto step = [&](uint32_t t, std::size_t at) {
-        return t < output_from || report(stream, t, base + at, at + 1 < n ? p[at + 1] : -1, sink);
+        return t < output_from || report(stream, t, base + at, at, n, sink);
     };
     while (i < n && !a.empty_keys.empty() && empty_wanted()) {
         const uint32_t t = next[s + cls[p[i]]];
@@ -831,7 +950,7 @@ int WordMatcher::end_stream(MatchSink& sink) {
     // The end of the data completes the whole words that wait for the next
     // byte.
     stream_.state = automaton_->start;
-    return settle_waiting(stream_, -1, sink);
+    return settle_waiting(stream_, nullptr, 0, sink);
 }
 
 void WordMatcher::collect_block_hits() {
@@ -844,10 +963,11 @@ void WordMatcher::collect_block_hits() {
     BlockCollector collector;
     const auto* p = reinterpret_cast<const unsigned char*>(data_);
     run(local, p, length_, collector);
-    settle_waiting(local, -1, collector);
+    settle_waiting(local, nullptr, 0, collector);
 
-    const MatcherKey folder;
-    auto blank = [&](std::size_t i) { return folder.fold(static_cast<char>(p[i])) == 32; };
+    auto blank = [&](std::size_t i) {
+        return fold_byte(static_cast<char>(p[i]), match_case_) == 32;
+    };
     for (const auto& [end, key] : collector.ends) {
         const std::vector<bool>& tokens = automaton_->body_blanks[key];
         if (tokens.empty()) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The word matcher: finds every place where one of a set of keys occurs in
-// file bytes. Comparison folds a-z to A-Z and treats any run of blanks, tabs,
+// file bytes. Comparison folds a-z to A-Z (unless the matcher is set to match
+// case, for all its keys) and treats any run of blanks, tabs,
 // line feeds, vertical tabs and carriage returns as one blank, in the data and
 // in the key alike (so "new  york" finds "new\n york"). A key matches at any
 // byte, also inside a longer word, unless it was added as a whole word. A zero
@@ -21,8 +22,10 @@
 //    as if the file had been one block. Each occurrence is reported once, to a
 //    MatchSink, when its last byte has been read: with its key, identifier
 //    and the stream offset just past its last byte. A whole-word hit is known
-//    only when the byte after it is read, so it can arrive with the next chunk
-//    or at end_stream. Hits are reported in order of that offset; for a key
+//    only when the character after it is read, so it can arrive with the next
+//    chunk or at end_stream. Hits are reported in order of that offset (one
+//    whose next character a chunk's end cuts may come up to three bytes
+//    late); for a key
 //    that begins with a blank, one hit stands for the whole run it starts in,
 //    and a key that ends in a blank ends at the first blank of its run.
 //    Chunks may have any size, including 0. Add every key before
@@ -31,11 +34,14 @@
 //    dropped key no longer holds up the skipping.
 //
 // Whole words (add_key with whole_word set): the hit must not touch a word
-// byte (A-Z, a-z, 0-9, '_', any byte of 128 or above) on a side where the key
-// itself ends in a word byte. Block edges, the stream's ends and zero bytes
-// count as non-word bytes. A key "cat" is then found in "a cat." but not in
-// "concatenate"; this is grep -w's rule for keys that begin and end in word
-// bytes.
+// character (WordCharacters.h: Unicode letters, marks, digits, connector
+// punctuation, decoded from UTF-8) on a side where the key itself ends in a
+// word character. Block edges, the stream's ends, zero bytes and bytes that
+// are not UTF-8 count as non-word. A key "cat" is then found in "a cat." and
+// in "、cat、" but not in "concatenate" or "écat"; this is grep -w's rule for
+// keys that begin and end in word characters. Deciding the character before a
+// hit looks back at most 64 bytes into the chunk before; a key whose blank
+// run reaches further back is taken as whole on that side.
 //
 // Keys are turned into the automaton lazily, on the first search or
 // begin_stream after add_key; that takes microseconds for a few keys and up
@@ -105,6 +111,10 @@ public:
 
     // Appends a key; the identifier -1 is refused (0), otherwise 1.
     int add_key(const zstring& text, int id, bool whole_word = false);
+    // Off (the default): a-z and A-Z compare equal. On: every byte compares
+    // as itself, blanks aside. Applies to every key; starts the stream afresh.
+    void set_match_case(bool on);
+    bool match_case() const { return match_case_; }
     unsigned key_count() const { return keys_.count(); }
     const MatcherKey& key(unsigned index) const { return keys_[index]; }
 
@@ -135,12 +145,25 @@ public:
     struct SkipTables;
 
 private:
+    // A whole-word hit waiting for the character after it.
+    struct Waiting {
+        unsigned key = 0;
+        uint64_t end = 0;
+        unsigned char next[4] = {}; // the bytes after it read so far
+        unsigned char have = 0;
+    };
+    static constexpr unsigned history_size = 64;
+
     struct Stream {
         uint32_t state = 0;
         uint64_t offset = 0;
         std::vector<unsigned char> dropped; // per key
-        std::vector<unsigned> waiting;      // whole-word hits ending at offset, until the next byte
-        std::unique_ptr<SkipTables> skip;   // without the dropped keys; null: the automaton's
+        std::vector<Waiting> waiting;       // whole-word hits, until their next character is known
+        // The chunk being read, and the last bytes before it.
+        const unsigned char* chunk = nullptr;
+        unsigned char history[history_size] = {};
+        unsigned history_length = 0;
+        std::unique_ptr<SkipTables> skip;    // without the dropped keys; null: the automaton's
         std::vector<unsigned> newly_dropped; // keys still in skip
         bool skip_stale = false;             // newly_dropped is not empty
     };
@@ -148,14 +171,18 @@ private:
     void build();
     int run(Stream& stream, const unsigned char* p, std::size_t n, MatchSink& sink);
     int deliver(Stream& stream, unsigned key, uint64_t end, MatchSink& sink);
-    int report(Stream& stream, uint32_t state, uint64_t at, int next_byte, MatchSink& sink);
-    int settle_waiting(Stream& stream, int next_byte, MatchSink& sink);
+    int report(Stream& stream, uint32_t state, uint64_t at, std::size_t index, std::size_t n,
+               MatchSink& sink);
+    bool before_is_boundary(const Stream& stream, unsigned key, uint64_t end) const;
+    int settle_waiting(Stream& stream, const unsigned char* p, std::size_t n, MatchSink& sink);
+    static void keep_history(Stream& stream, const unsigned char* p, std::size_t n);
     void collect_block_hits();
 
     Array<MatcherKey, unsigned int> keys_;
     std::unique_ptr<Automaton> automaton_; // null until built for the current keys
     Stream stream_;
     bool skipping_ = true;
+    bool match_case_ = false;
 
     // The current block and the place of the last hit in it.
     unsigned length_ = 0;

@@ -18,13 +18,14 @@ build=(
   git g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  shared-mime-info
+  libicu-dev libre2-dev shared-mime-info
 )
 test=(
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev clang-format clang-tidy
   appstream desktop-file-utils shared-mime-info libglib2.0-bin man-db
+  python3
 )
 package=(dpkg-dev file fakeroot lintian)
 bench=(libbenchmark-dev hyperfine ripgrep fd-find findutils grep time util-linux strace)

@@ -34,6 +34,8 @@ public:
     // they were.
     void write(std::ostream& out) const override;
     void read(std::istream& in) override;
+    // The shortest record: the two numbers and an empty text.
+    static constexpr unsigned least_stream_bytes = 4 + 4 + 2;
 
     int set(int32_t qualifier, const zstring& text, uint32_t found);
     // Takes a dialog line apart: the first ">" ends the qualifier part; the

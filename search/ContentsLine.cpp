@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "search/ContentsLine.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -89,11 +91,22 @@ int WordListTerm::words(WordList& out) const {
     const int start = list_start(text_);
     if (start < 0)
         return ContentsLine::words(out);
+    // The words are taken as far as the list goes: a count higher than the
+    // words there still gives those there. No more than a stored list may
+    // hold are read, so a term cannot make a run build millions of them.
     std::istringstream in(std::string(text_.c_str() + start));
-    out.read(in);
-    // A list cut short keeps the element whose read failed; drop it.
-    if (in.fail() && out.count() > 0)
-        out.remove(out.count() - 1);
+    unsigned long long announced = 0;
+    char separator = 0;
+    if (!(in >> announced) || !in.get(separator))
+        return 0;
+    const unsigned long long wanted = std::min(announced, WordList::max_elements);
+    for (unsigned long long i = 0; i < wanted; ++i) {
+        CountedText word;
+        word.read(in);
+        if (in.fail())
+            break;
+        out[out.count()] = std::move(word);
+    }
     return out.count() > 0 ? 1 : 0;
 }
 

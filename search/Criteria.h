@@ -56,6 +56,8 @@ public:
 
     std::ostream& write(std::ostream& out) const;
     std::istream& read(std::istream& in);
+    // The shortest record: the status and an empty text.
+    static constexpr unsigned least_stream_bytes = 4 + 2;
 
 protected:
     IncludeExcludeEntry() = default;

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "core/paths.h"
 #include "core/platform/replace_file.h"
@@ -24,16 +25,16 @@ bool same_list(const Array<T, unsigned int>& a, const Array<T, unsigned int>& b)
     return true;
 }
 
-// An entry is "key=value" with a key of at least one byte.
+// An entry is "key=value" with a key of at least one byte; either side may
+// hold any byte, NUL included.
 bool well_formed_extension(const zstring& entry) {
-    const char* text = entry.c_str();
-    const char* equals = std::strchr(text, '=');
-    return equals != nullptr && equals != text;
+    const std::size_t equals = entry.bytes().find('=');
+    return equals != std::string_view::npos && equals != 0;
 }
 
 // What stands after the masks: nothing, or the marker, the list and nothing
 // more. Anything else is a damaged file.
-bool read_extensions(std::istream& in, ExtensionList& out) {
+bool read_extensions(std::istream& in, ExtensionList& out, ListBudget& budget) {
     using traits = std::istream::traits_type;
     if (traits::eq_int_type(in.peek(), traits::eof()))
         return !in.bad();
@@ -41,7 +42,7 @@ bool read_extensions(std::istream& in, ExtensionList& out) {
     if (!in.read(marker, sizeof marker) ||
         std::memcmp(marker, extension_marker, sizeof marker) != 0)
         return false;
-    out.read(in);
+    out.read(in, budget);
     if (in.fail())
         return false;
     for (unsigned i = 0; i < out.count(); ++i)
@@ -52,13 +53,12 @@ bool read_extensions(std::istream& in, ExtensionList& out) {
 
 } // namespace
 
-bool extension_has_key(const zstring& entry, const char* key, const char** value) {
-    const std::size_t n = std::strlen(key);
-    const char* text = entry.c_str();
-    if (std::strncmp(text, key, n) != 0 || text[n] != '=')
+bool extension_has_key(const zstring& entry, std::string_view key, std::string_view* value) {
+    const std::string_view text = entry.bytes();
+    if (text.size() <= key.size() || text.substr(0, key.size()) != key || text[key.size()] != '=')
         return false;
     if (value)
-        *value = text + n + 1;
+        *value = text.substr(key.size() + 1);
     return true;
 }
 
@@ -88,10 +88,10 @@ void SearchDefinition::set_scan(bool on) {
 void SearchDefinition::get_extension_values(const char* key,
                                             Array<CountedText, unsigned int>& out) const {
     out.clear();
-    const char* value = nullptr;
+    std::string_view value;
     for (unsigned i = 0; i < extensions_.count(); ++i)
         if (extension_has_key(extensions_[i], key, &value))
-            out[out.count()] = value;
+            out[out.count()] = CountedText(value);
 }
 
 void SearchDefinition::set_extension_values(const char* key,
@@ -110,10 +110,10 @@ void SearchDefinition::set_extension_values(const char* key,
 }
 
 bool SearchDefinition::excludes_below(const zstring& location) const {
-    const char* value = nullptr;
+    std::string_view value;
     for (unsigned i = 0; i < extensions_.count(); ++i)
         if (extension_has_key(extensions_[i], extension_exclude_below, &value) &&
-            std::strcmp(value, location.c_str()) == 0)
+            value == location.bytes())
             return true;
     return false;
 }
@@ -128,18 +128,17 @@ void SearchDefinition::set_excludes_below(const zstring& location, bool on) {
         extensions_[extensions_.count()] = entry;
         return;
     }
-    const char* value = nullptr;
+    std::string_view value;
     for (unsigned i = extensions_.count(); i-- > 0;)
         if (extension_has_key(extensions_[i], extension_exclude_below, &value) &&
-            std::strcmp(value, location.c_str()) == 0)
+            value == location.bytes())
             extensions_.remove(i);
 }
 
 bool SearchDefinition::one_file_system() const {
-    const char* value = nullptr;
+    std::string_view value;
     for (unsigned i = 0; i < extensions_.count(); ++i)
-        if (extension_has_key(extensions_[i], extension_one_file_system, &value) &&
-            std::strcmp(value, "1") == 0)
+        if (extension_has_key(extensions_[i], extension_one_file_system, &value) && value == "1")
             return true;
     return false;
 }
@@ -184,12 +183,15 @@ int SearchDefinition::write_body(std::ostream& out) const {
     return out.fail() ? 0 : 1;
 }
 
-// No list of a search file may hold more elements than this.
+// The lists of a search file together hold at most this many elements, so
+// any file within search_file_limit loads or is refused in a few times its
+// size of memory.
 constexpr unsigned long long list_limit = MaskList::max_elements;
 
 int SearchDefinition::read_body(std::istream& in) {
     SearchDefinition fresh(search_file_label);
-    fresh.filters_.read(in, list_limit);
+    ListBudget budget(list_limit);
+    fresh.filters_.read(in, budget);
     char separator;
     if (!read_raw32(in, fresh.date_rule_) || !in.get(separator))
         return 0;
@@ -204,16 +206,16 @@ int SearchDefinition::read_body(std::istream& in) {
     fresh.attributes_ = FileAttributes(selected, mode);
     if (in.fail())
         return 0;
-    fresh.terms_.read(in, list_limit);
+    fresh.terms_.read(in, budget);
     if (in.fail())
         return 0;
-    fresh.locations_.read(in, list_limit);
+    fresh.locations_.read(in, budget);
     if (in.fail())
         return 0;
-    fresh.masks_.read(in, list_limit);
-    if (in.fail() || !read_extensions(in, fresh.extensions_))
+    fresh.masks_.read(in, budget);
+    if (in.fail() || !read_extensions(in, fresh.extensions_, budget))
         return 0;
-    *this = fresh;
+    *this = std::move(fresh);
     return 1;
 }
 

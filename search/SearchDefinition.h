@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
 
 #include "core/DataFileHeader.h"
 #include "core/zstring.h"
@@ -62,6 +63,8 @@ public:
                               double format_version = search_file_version);
     SearchDefinition(const SearchDefinition&) = default;
     SearchDefinition& operator=(const SearchDefinition&) = default;
+    SearchDefinition(SearchDefinition&&) = default;
+    SearchDefinition& operator=(SearchDefinition&&) = default;
 
     // A name without "/" goes into the current folder. The old file survives a
     // save that fails, and no partial file is left.
@@ -138,8 +141,10 @@ private:
     ExtensionList extensions_;
 };
 
-// Whether the entry's key is `key`; `value` then points at its value.
-bool extension_has_key(const zstring& entry, const char* key, const char** value = nullptr);
+// Whether the entry's key is `key`; `value` then views its value, every byte
+// of it (a value may hold NUL).
+bool extension_has_key(const zstring& entry, std::string_view key,
+                       std::string_view* value = nullptr);
 
 // Every field equal (the header's label, creator and version included).
 bool operator==(const SearchDefinition& a, const SearchDefinition& b);

@@ -40,6 +40,8 @@ enum : int {
     opt_one_file_system,
     opt_not_under,
     opt_only_name,
+    opt_max_results,
+    opt_csv,
 };
 
 const option long_options[] = {
@@ -63,6 +65,8 @@ const option long_options[] = {
     {"print0", no_argument, nullptr, '0'},
     {"count", no_argument, nullptr, opt_count},
     {"json", no_argument, nullptr, opt_json},
+    {"csv", no_argument, nullptr, opt_csv},
+    {"max-results", required_argument, nullptr, opt_max_results},
     {"stats", no_argument, nullptr, opt_stats},
     {"threads", required_argument, nullptr, 'j'},
     {"save", required_argument, nullptr, opt_save},
@@ -127,7 +131,7 @@ int prefix_count(const std::string& text) {
 
 bool set_output(CliOptions& o, OutputForm form, const char* name, std::string& error) {
     if (o.form != OutputForm::lines && o.form != form) {
-        error = std::string(name) + ": cannot be used with another of -0, --count, --json";
+        error = std::string(name) + ": cannot be used with another of -0, --count, --json, --csv";
         return false;
     }
     o.form = form;
@@ -143,6 +147,21 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
         return set_output(o, OutputForm::count, "--count", error);
     case opt_json:
         return set_output(o, OutputForm::json, "--json", error);
+    case opt_csv:
+        return set_output(o, OutputForm::csv, "--csv", error);
+    case opt_max_results: {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long n = std::strtoull(s.value.c_str(), &end, 10);
+        // strtoull would take a sign or leading blanks.
+        if (s.value.empty() || s.value[0] < '0' || s.value[0] > '9' || *end != 0 || errno != 0 ||
+            n < 1) {
+            error = "--max-results " + quoted(s.value) + ": not a whole number of 1 or more";
+            return false;
+        }
+        o.max_results = static_cast<unsigned long>(n);
+        return true;
+    }
     case opt_stats:
         o.stats = true;
         return true;

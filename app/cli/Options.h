@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-enum class OutputForm { lines, nul, json, count };
+enum class OutputForm { lines, nul, json, count, csv };
 
 struct CliOptions {
     std::string search_file; // empty: none given
@@ -20,8 +20,9 @@ struct CliOptions {
     bool stats = false;
     bool help = false;
     bool version = false;
-    bool only_matching = false; // --only-name was given
-    unsigned threads = 0;       // 0: the default
+    bool only_matching = false;    // --only-name was given
+    unsigned threads = 0;          // 0: the default
+    unsigned long max_results = 0; // --max-results; 0: no limit
 };
 
 // Parses argv into the options and the definition. false when the command

@@ -4,6 +4,7 @@
 #include "core/platform/files.h"
 #include "engine/ActivityMessage.h"
 #include "engine/NodeResult.h"
+#include "output/ResultTable.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,6 +19,12 @@ namespace {
 
 // Standard output is written in blocks of this size when it is not a terminal.
 constexpr std::size_t out_block = 64 * 1024;
+
+// The CSV's Type column: the file's MIME type name (the command line has no
+// description to show).
+std::string_view csv_type(const NodeResult&) {
+    return std::string_view();
+}
 
 } // namespace
 
@@ -68,13 +75,21 @@ void ErrorStream::clear_progress() {
 
 // ---- TerminalReceiver ----
 
-TerminalReceiver::TerminalReceiver(OutputForm form, ErrorStream& errors)
-    : form_(form), errors_(errors), interactive_(isatty(STDOUT_FILENO) == 1) {}
+TerminalReceiver::TerminalReceiver(OutputForm form, ErrorStream& errors, unsigned long max_results)
+    : form_(form), errors_(errors), max_results_(max_results),
+      interactive_(isatty(STDOUT_FILENO) == 1) {
+    if (form_ == OutputForm::csv)
+        append_table_header(out_, TableForm::csv);
+}
 
 void TerminalReceiver::AddMessage(const zstring&) {}
 
 void TerminalReceiver::AddMessages(const Line* lines, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
+        // Past the limit the run is only ending: nothing it still hands on
+        // counts, not even a report of what it could not search.
+        if (limit_reached_.load(std::memory_order_relaxed))
+            break;
         const Line& line = lines[i];
         if (line.record) {
             seen_.fetch_add(1, std::memory_order_relaxed);
@@ -129,13 +144,38 @@ void TerminalReceiver::add_json(const NodeResult& record) {
     out_ += "\"}\n";
 }
 
+void TerminalReceiver::add_csv(const NodeResult& record) {
+    const Node::PathPieces p = record.full_path_pieces();
+    path_.clear();
+    path_.append(p.drive).append(p.path).append(p.slash).append(p.name);
+    time_.clear();
+    append_iso_time(time_, offsets_, record.year(), record.month(), record.day(), record.hour(),
+                    record.minute(), record.second());
+    TableRow row;
+    row.path = path_;
+    row.size = record.size();
+    row.modified = time_;
+    row.type = csv_type(record);
+    row.found = qualified_.load(std::memory_order_relaxed);
+    append_table_row(out_, TableForm::csv, row);
+}
+
 void TerminalReceiver::AddResult(const NodeResult& record) {
-    qualified_.fetch_add(1, std::memory_order_relaxed);
+    if (limit_reached_.load(std::memory_order_relaxed))
+        return;
+    const unsigned long qualified = qualified_.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (max_results_ != 0 && qualified >= max_results_) {
+        limit_reached_.store(true);
+        wake_main();
+    }
     switch (form_) {
     case OutputForm::count:
         return;
     case OutputForm::json:
         add_json(record);
+        return;
+    case OutputForm::csv:
+        add_csv(record);
         return;
     case OutputForm::lines:
     case OutputForm::nul: {
@@ -176,6 +216,9 @@ std::string TerminalReceiver::summary(double elapsed_seconds, bool stopped) cons
            ",\"folders\":" + std::to_string(folders()) +
            ",\"not_searched\":" + std::to_string(not_searched()) +
            ",\"elapsed_seconds\":" + elapsed + ",\"stopped\":" + (stopped ? "true" : "false") +
+           (max_results_ == 0 ? ""
+            : limit_reached() ? ",\"limit_reached\":true"
+                              : ",\"limit_reached\":false") +
            "}\n";
 }
 

@@ -43,15 +43,20 @@ private:
 
 class TerminalReceiver : public RunReceiver {
 public:
-    TerminalReceiver(OutputForm form, ErrorStream& errors);
+    // With `max_results` (0: none), everything after that many qualified
+    // files is left out, as if the run had ended there, and limit_reached()
+    // tells the main thread (woken) to stop the run.
+    TerminalReceiver(OutputForm form, ErrorStream& errors, unsigned long max_results = 0);
 
     void AddMessage(const zstring& line) override;
     void AddMessages(const Line* lines, std::size_t count) override;
     void AddResult(const NodeResult& record) override;
     void RunEnded(bool stopped_by_user) override;
     void ShowRunMessage(const zstring& text, const zstring& caption, MessageIcon icon) override;
-    // Only the JSON form prints sizes, times and attributes.
-    bool UsesFileStatus() const override { return form_ == OutputForm::json; }
+    // Only the JSON and CSV forms print sizes, times and attributes.
+    bool UsesFileStatus() const override {
+        return form_ == OutputForm::json || form_ == OutputForm::csv;
+    }
     // It reads the records; the lines' texts are the run log's.
     bool UsesLineText() const override { return false; }
 
@@ -59,7 +64,8 @@ public:
     void flush();
     // Writes a whole text to standard output, checked (--count, the summary).
     void write_out(const std::string& text);
-    // The JSON summary object line.
+    // The JSON summary object line; it says whether the limit was reached
+    // when a limit was given.
     std::string summary(double elapsed_seconds, bool stopped) const;
 
     bool ended() const { return ended_.load(); }
@@ -72,23 +78,28 @@ public:
     // Folders holding at least one file seen.
     unsigned long folders() const { return folders_.load(); }
     unsigned long not_searched() const { return not_searched_.load(); }
+    bool limit_reached() const { return limit_reached_.load(); }
 
 private:
     void add_json(const NodeResult& record);
+    void add_csv(const NodeResult& record);
     void wake_main();
 
     OutputForm form_;
     ErrorStream& errors_;
+    unsigned long max_results_;
     bool interactive_; // standard output is a terminal: write every batch at once
     pthread_t main_thread_ = pthread_self();
     std::string out_;                              // consumer thread only
     std::string path_;                             // consumer thread only
+    std::string time_;                             // consumer thread only
     zstring last_folder_;                          // consumer thread only
     std::unordered_set<std::string> folders_seen_; // consumer thread only
     LocalOffsets offsets_;                         // consumer thread only
     std::atomic<bool> ended_{false};
     std::atomic<int> output_error_{0};
     std::atomic<bool> had_errors_{false};
+    std::atomic<bool> limit_reached_{false};
     std::atomic<unsigned long> seen_{0};
     std::atomic<unsigned long> qualified_{0};
     std::atomic<unsigned long> folders_{0};

@@ -483,7 +483,7 @@ TEST_F(QuindleRun, ConventionsOfFindFdAndRipgrep) {
          {"--count", "--json"},
          2,
          "",
-         "quindle-run: --json: cannot be used with another of -0, --count, --json\n"},
+         "quindle-run: --json: cannot be used with another of -0, --count, --json, --csv\n"},
         {"--count", {"--in", "DATA", "--count"}, 0, "4\n", ""},
         {"--stats",
          {"--in", "DATA", "--name", "a.h", "--not-name", "*", "--stats"},
@@ -1038,4 +1038,176 @@ TEST_F(QuindleRun, WhatCannotBeSearchedIsReportedAndExits2) {
     EXPECT_EQ(without_times(file_root.out),
               "{\"type\":\"summary\",\"qualified\":0,\"rejected\":0,\"folders\":0,"
               "\"not_searched\":1,\"elapsed_seconds\":E,\"stopped\":false}\n");
+}
+
+// --max-results stops at the Nth qualified file as fd's does: those files,
+// in walk order, exit 0, and nothing of the run after them.
+TEST_F(QuindleRun, MaxResultsEndsTheRunAtTheLimit) {
+    const std::vector<Row> refused = {
+        {"zero",
+         {"--in", "DATA", "--max-results", "0"},
+         2,
+         "",
+         "quindle-run: --max-results \"0\": not a whole number of 1 or more\n"},
+        {"not a number",
+         {"--in", "DATA", "--max-results=ten"},
+         2,
+         "",
+         "quindle-run: --max-results \"ten\": not a whole number of 1 or more\n"},
+        {"negative",
+         {"--in", "DATA", "--max-results", "-1"},
+         2,
+         "",
+         "quindle-run: --max-results \"-1\": not a whole number of 1 or more\n"},
+        {"signed",
+         {"--in", "DATA", "--max-results", "+2"},
+         2,
+         "",
+         "quindle-run: --max-results \"+2\": not a whole number of 1 or more\n"},
+        {"number and text",
+         {"--in", "DATA", "--max-results", "2x"},
+         2,
+         "",
+         "quindle-run: --max-results \"2x\": not a whole number of 1 or more\n"},
+        {"too big",
+         {"--in", "DATA", "--max-results", "99999999999999999999999"},
+         2,
+         "",
+         "quindle-run: --max-results \"99999999999999999999999\": not a whole number of 1 or "
+         "more\n"},
+        {"no value",
+         {"--in", "DATA", "--max-results"},
+         2,
+         "",
+         "quindle-run: --max-results: needs a value (see --help)\n"},
+        {"count within the limit", {"--in", "DATA", "--count", "--max-results", "3"}, 0, "3\n", ""},
+        {"limit above the count", {"--in", "DATA", "--count", "--max-results", "10"}, 0, "4\n", ""},
+    };
+    check_rows(*this, runner, refused);
+
+    const std::vector<std::string> all = split(runner.run({"--in", data, "-j", "1"}).out, '\n');
+    ASSERT_EQ(all.size(), 4u);
+    for (const char* threads : {"1", "4"}) {
+        SCOPED_TRACE(std::string("threads ") + threads);
+        const Outcome two = runner.run({"--in", data, "-j", threads, "--max-results", "2"});
+        EXPECT_EQ(two.status, 0);
+        EXPECT_EQ(split(two.out, '\n'), std::vector<std::string>(all.begin(), all.begin() + 2));
+        EXPECT_EQ(two.err, "");
+    }
+
+    const Outcome json = runner.run({"--in", data, "-j", "1", "--json", "--max-results", "1"});
+    EXPECT_EQ(json.status, 0);
+    const std::vector<std::string> objects = split(json.out, '\n');
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_NE(objects[0].find("{\"text\":\"" + all[0] + "\"}"), std::string::npos);
+    EXPECT_EQ(without_times(objects[1]),
+              "{\"type\":\"summary\",\"qualified\":1,\"rejected\":0,\"folders\":1,"
+              "\"not_searched\":0,\"elapsed_seconds\":E,\"stopped\":false,\"limit_reached\":true}");
+    const Outcome under = runner.run({"--in", data, "--json", "--max-results", "5"});
+    EXPECT_NE(under.out.find("\"stopped\":false,\"limit_reached\":false}"), std::string::npos);
+    EXPECT_EQ(runner.run({"--in", data, "--json"}).out.find("limit_reached"), std::string::npos)
+        << "without a limit the summary is as before";
+
+    // Something not searched before the limit still makes it exit 2; the
+    // root that comes after the limit is not reported.
+    const Outcome missing_first =
+        runner.run({"--in", tree.path("missing"), "--in", data, "--max-results", "1", "-j", "1"});
+    EXPECT_EQ(missing_first.status, 2);
+    EXPECT_EQ(missing_first.out, all[0] + "\n");
+    EXPECT_EQ(missing_first.err, fill("quindle-run: TREE/missing: No such file or directory\n"));
+    const Outcome missing_after =
+        runner.run({"--in", data, "--in", tree.path("missing"), "--max-results", "1", "-j", "1"});
+    EXPECT_EQ(missing_after.status, 0);
+    EXPECT_EQ(missing_after.err, "");
+}
+
+// The run stops at the limit rather than walking on with its output thrown
+// away: the run log, which sees every file the walk hands over, holds far
+// fewer than the tree's files. Each file is read (--contains), so the walk
+// takes long enough for the stop to come first.
+TEST_F(QuindleRun, MaxResultsStopsTheWalk) {
+    constexpr int folders = 40, per_folder = 500;
+    for (int f = 0; f < folders; ++f)
+        for (int i = 0; i < per_folder; ++i)
+            tree.file("data/many/f" + std::to_string(f) + "/n" + std::to_string(i), "needle\n");
+    const std::string log = tree.path("tmp/run.log");
+    const Outcome o = runner.run(
+        {"--in", data, "--contains", "needle", "--max-results", "1", "-j", "1", "--log", log});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(split(o.out, '\n').size(), 1u);
+    EXPECT_LT(log_lines(log).size(), static_cast<std::size_t>(folders * per_folder) / 2);
+}
+
+// --csv is the export's table: parsed back by Python's csv module, every
+// field holds the bytes of the file's path, name and folder, whatever they
+// hold, with size, time and found order beside them.
+TEST_F(QuindleRun, CsvReadsBackAsTheSameBytes) {
+    if (shell_output("python3 -c 'print(1)' 2>/dev/null") != "1\n")
+        GTEST_SKIP() << "python3 is needed to read the CSV back";
+    const std::vector<std::string> odd = {"comma, here", "quote \"q\"", "line\nend",  "cr\rx",
+                                          "tab\there",   "bad\xff\xfe", "back\\slash"};
+    for (const std::string& name : odd) {
+        tree.file("data/odd/" + name, "12345");
+        tree.set_mtime("data/odd/" + name, fixture_time);
+    }
+    const Outcome o = runner.run({"--in", data, "--csv", "-j", "1"});
+    ASSERT_EQ(o.status, 0);
+    const std::string header = "Path,Name,Folder,Size,Modified,Type,Found order\r\n";
+    EXPECT_EQ(o.out.substr(0, header.size()), header);
+    EXPECT_EQ(o.out.rfind("\r\n"), o.out.size() - 2);
+    const std::string csv = tree.file("tmp/out.csv", o.out);
+    // Each field's bytes in hex after an "x", one row a line.
+    const std::string rows = shell_output(
+        "python3 -c 'import csv,sys\n"
+        "for row in csv.reader(open(sys.argv[1], newline=\"\", encoding=\"latin-1\")):\n"
+        "    print(\" \".join(\"x\" + f.encode(\"latin-1\").hex() for f in row))' " +
+        csv);
+    std::vector<std::vector<std::string>> table;
+    for (const std::string& line : split(rows, '\n')) {
+        std::vector<std::string> fields;
+        std::istringstream words(line);
+        for (std::string hex; words >> hex;) {
+            std::string bytes;
+            for (std::size_t i = 1; i + 1 < hex.size(); i += 2)
+                bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+            fields.push_back(bytes);
+        }
+        table.push_back(fields);
+    }
+    const std::vector<std::string> plain =
+        split(runner.run({"--in", data, "-0", "-j", "1"}).out, '\0');
+    ASSERT_EQ(table.size(), plain.size() + 1);
+    EXPECT_EQ(table[0], (std::vector<std::string>{"Path", "Name", "Folder", "Size", "Modified",
+                                                  "Type", "Found order"}));
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const std::string& path = plain[i];
+        SCOPED_TRACE(path);
+        const std::vector<std::string>& row = table[i + 1];
+        ASSERT_EQ(row.size(), 7u);
+        EXPECT_EQ(row[0], path);
+        EXPECT_EQ(row[1], path.substr(path.rfind('/') + 1));
+        EXPECT_EQ(row[2], path.substr(0, path.rfind('/')));
+        EXPECT_EQ(row[3],
+                  std::to_string(std::ifstream(path, std::ios::binary | std::ios::ate).tellg()));
+        EXPECT_EQ(row[4], "2024-06-01T12:00:00+00:00");
+        EXPECT_EQ(row[6], std::to_string(i + 1));
+    }
+    const std::vector<Row> refused = {
+        {"with --json",
+         {"--csv", "--json"},
+         2,
+         "",
+         "quindle-run: --json: cannot be used with another of -0, --count, --json, --csv\n"},
+        {"with -0",
+         {"-0", "--csv"},
+         2,
+         "",
+         "quindle-run: --csv: cannot be used with another of -0, --count, --json, --csv\n"},
+        {"with --count",
+         {"--csv", "--count"},
+         2,
+         "",
+         "quindle-run: --count: cannot be used with another of -0, --count, --json, --csv\n"},
+    };
+    check_rows(*this, runner, refused);
 }

@@ -89,10 +89,54 @@ TEST(ArrayStream, CountedTextsRoundTrip) {
     EXPECT_EQ(b.count(), 0u);
 }
 
-// A count the stream cannot back: the list holds what was read and room for
-// a few more, never room for the count.
-TEST(ArrayStream, HugeCountOnAShortStreamEndsFailed) {
-    std::istringstream in("4294967295 3 abc");
+namespace {
+
+// A stream buffer over bytes that cannot seek, as a pipe's: it cannot tell
+// what it still holds.
+class UnseekableBuffer : public std::streambuf {
+public:
+    explicit UnseekableBuffer(std::string bytes) : bytes_(std::move(bytes)) {
+        setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+    }
+
+private:
+    std::string bytes_;
+};
+
+} // namespace
+
+// A count the stream's bytes cannot back fails it before any element is read
+// or any room is reserved; one they can back gets exactly its room.
+TEST(ArrayStream, CountsAreCheckedAgainstTheBytesLeft) {
+    using Texts = Array<CountedText, unsigned int>;
+    const struct {
+        const char* name;
+        const char* bytes;
+        bool fails;
+        unsigned count;
+    } rows[] = {
+        {"huge count, three bytes", "4294967295 3 abc", true, 0},
+        {"two empty texts need four bytes", "2 0 0", true, 0},
+        {"two empty texts in four bytes", "2 0 0 ", false, 2},
+        {"count past what a list holds", "4294967296 0 ", true, 0},
+        {"three texts, then more bytes", "3 1 a1 b1 cxyz", false, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::istringstream in(row.bytes);
+        Texts a;
+        a.read(in);
+        EXPECT_EQ(in.fail(), row.fails);
+        EXPECT_EQ(a.count(), row.count);
+        EXPECT_EQ(a.spare(), 0u);
+    }
+}
+
+// Where the stream cannot tell its length, a count it cannot back still
+// allocates only for what was read: elements come one by one.
+TEST(ArrayStream, HugeCountOnAnUnseekableStreamEndsFailed) {
+    UnseekableBuffer buffer("4294967295 3 abc");
+    std::istream in(&buffer);
     Array<CountedText, unsigned int> a;
     a.read(in);
     EXPECT_TRUE(in.fail());
@@ -100,6 +144,38 @@ TEST(ArrayStream, HugeCountOnAShortStreamEndsFailed) {
     EXPECT_STREQ(a[0], "abc");
     // Grown one element at a time: the room is that of two elements.
     EXPECT_LE(static_cast<unsigned long long>(a.count()) + a.spare(), 8u);
+}
+
+// Lists read with one budget share its elements: the second list gets what
+// the first left, and a count past that fails the stream unread.
+TEST(ArrayStream, ListsOfABudgetShareItsElements) {
+    using Texts = Array<CountedText, unsigned int>;
+    std::istringstream in("3 0 0 0 2 0 0 1 0 ");
+    ListBudget budget(5);
+    Texts first, second, third;
+    first.read(in, budget);
+    second.read(in, budget);
+    EXPECT_FALSE(in.fail());
+    EXPECT_EQ(first.count() + second.count(), 5u);
+    EXPECT_EQ(budget.left(), 0u);
+    third.read(in, budget);
+    EXPECT_TRUE(in.fail());
+    EXPECT_EQ(third.count(), 0u);
+}
+
+// Checking the bytes left moves nothing: the stream goes on where it stood.
+TEST(ArrayStream, BytesLeftLeavesTheStreamAsItWas) {
+    std::istringstream in("12345");
+    char c = 0;
+    in.get(c);
+    EXPECT_EQ(stream_bytes_left(in), 4);
+    in.get(c);
+    EXPECT_EQ(c, '2');
+    UnseekableBuffer buffer("abc");
+    std::istream pipe(&buffer);
+    EXPECT_EQ(stream_bytes_left(pipe), -1);
+    pipe.get(c);
+    EXPECT_EQ(c, 'a');
 }
 
 // A whole, well-formed list longer than the limit given is refused as a

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/WordMatcher.h"
 
+#include "engine/WordCharacters.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,19 +16,28 @@ namespace {
 
 // ---- The plain algorithm, kept as simple as it can be: the oracle. ----
 
+// Whether the oracle compares letters exactly; set per random row.
+bool oracle_match_case = false;
+
 int fold(char c) {
     const auto b = static_cast<unsigned char>(c);
     if (b == 9 || b == 10 || b == 11 || b == 13)
         return 32;
-    if (b >= 'a' && b <= 'z')
+    if (!oracle_match_case && b >= 'a' && b <= 'z')
         return b - 32;
     return static_cast<signed char>(c);
 }
 
-bool is_word(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_' ||
-           b >= 0x80;
+const unsigned char* bytes(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+// The word character that begins at i, or ends just before i.
+bool word_at(const std::string& s, std::size_t i) {
+    return i < s.size() && word_character_at(bytes(s) + i, s.size() - i) == 1;
+}
+bool word_before(const std::string& s, std::size_t i) {
+    return word_character_before(bytes(s), bytes(s) + i);
 }
 
 struct PlainKey {
@@ -81,14 +92,14 @@ long plain_match(const std::string& data, std::size_t p, const std::string& key)
     return static_cast<long>(last + 1);
 }
 
-// A whole word must not touch word bytes where the key ends in one.
+// A whole word must not touch word characters where the key ends in one.
 bool plain_whole_word(const std::string& data, std::size_t p, long end, const std::string& key) {
     if (key.empty())
         return true;
-    if (is_word(key.front()) && p > 0 && is_word(data[p - 1]))
+    if (word_at(key, 0) && word_before(data, p))
         return false;
     const auto e = static_cast<std::size_t>(end);
-    if (is_word(key.back()) && e < data.size() && is_word(data[e]))
+    if (word_before(key, key.size()) && word_at(data, e))
         return false;
     return true;
 }
@@ -163,8 +174,13 @@ std::vector<Hit> stream_hits(WordMatcher& m, const std::string& data,
     }
     m.feed(data.data() + from, data.size() - from, r);
     m.end_stream(r);
-    EXPECT_TRUE(std::is_sorted(r.hits.begin(), r.hits.end(),
-                               [](const Hit& a, const Hit& b) { return a.position < b.position; }));
+    // In order, but a whole word whose next character a chunk's end cuts may
+    // come up to three bytes late.
+    std::size_t latest = 0;
+    for (const Hit& h : r.hits) {
+        EXPECT_GE(h.position + 3, latest);
+        latest = std::max(latest, h.position);
+    }
     std::sort(r.hits.begin(), r.hits.end());
     return r.hits;
 }
@@ -240,6 +256,88 @@ TEST(WordMatcherBlock, HandCases) {
     }
 }
 
+// Whole words by Unicode word characters: ASCII, Latin-1 bytes (not UTF-8,
+// so no word character), UTF-8 letters and marks, CJK punctuation and
+// ideographs.
+TEST(WordMatcherBlock, WholeWordsByCharacter) {
+    struct Row {
+        const char* name;
+        const char* key;
+        std::string data;
+        std::vector<unsigned> want; // positions
+    };
+    const Row rows[] = {
+        {"ASCII punctuation and edges", "cat", "cat,cat_ (cat)", {0, 10}},
+        {"ASCII digit is a word character", "cat", "cat9 9cat cat", {10}},
+        {"Latin-1 byte beside it is not UTF-8",
+         "cat",
+         "\xe9"
+         "cat cat\xe9",
+         {1, 5}},
+        {"UTF-8 letter before",
+         "cat",
+         "\xc3\xa9"
+         "cat cat",
+         {6}},
+        {"UTF-8 letter after", "cat", "cat\xc3\xa9 cat", {6}},
+        {"combining accent after is a mark", "cat", "cat\xcc\x81 cat", {6}},
+        {"CJK punctuation around", "PowerPC", "\xe3\x80\x81PowerPC\xe3\x80\x81", {3}},
+        {"CJK ideograph is a word character", "PowerPC", "\xe4\xb8\x80PowerPC PowerPC", {11}},
+        {"key of UTF-8 letters",
+         "\xc3\xbc"
+         "ber",
+         "M\xc3\xbc"
+         "ber \xc3\xbc"
+         "ber.",
+         {7}},
+        {"key that ends in punctuation checks its word end only", "cat.", "cat.x bcat.", {0}},
+        {"cut sequence before is no character",
+         "cat",
+         "\xe4\xb8"
+         "cat",
+         {2}},
+        {"key with a blank run and a letter before",
+         "new york",
+         "\xc3\xa9new  york new york",
+         {12}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WordMatcher m;
+        m.add_key(row.key, 0, true);
+        std::vector<unsigned> positions;
+        for (const Hit& h : block_hits(m, row.data))
+            positions.push_back(static_cast<unsigned>(h.position));
+        EXPECT_EQ(positions, row.want);
+    }
+}
+
+TEST(WordMatcherBlock, MatchCase) {
+    struct Row {
+        const char* name;
+        const char* key;
+        bool match_case;
+        const char* data;
+        std::vector<unsigned> want;
+    };
+    const Row rows[] = {
+        {"folded by default", "PowerPC", false, "powerpc POWERPC PowerPC", {0, 8, 16}},
+        {"exact when asked", "PowerPC", true, "powerpc POWERPC PowerPC", {16}},
+        {"blanks still fold with match case", "a b", true, "a\n\tb A B", {0}},
+        {"bytes from 128 up compare exactly either way", "\xc3\xa9", true, "\xc3\x89\xc3\xa9", {2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WordMatcher m;
+        m.set_match_case(row.match_case);
+        m.add_key(row.key, 0);
+        std::vector<unsigned> positions;
+        for (const Hit& h : block_hits(m, row.data))
+            positions.push_back(static_cast<unsigned>(h.position));
+        EXPECT_EQ(positions, row.want);
+    }
+}
+
 TEST(WordMatcherBlock, RefusalsAndEmptyInput) {
     WordMatcher m;
     EXPECT_EQ(m.search("abc", 3), -1); // no keys
@@ -289,6 +387,22 @@ TEST(WordMatcherStream, HitsStraddleChunks) {
         {"split inside a blank run", {"new york", 0, false}, {"new \n", "", "\t york"}, {11}},
         {"whole word waits for the next chunk", {"cat", 0, true}, {"a cat", "s cat", "."}, {10}},
         {"whole word at the end of the stream", {"cat", 0, true}, {"a ", "cat"}, {5}},
+        {"letter after cut by the chunk's end", {"cat", 0, true}, {"a cat\xc3", "\xa9 x"}, {}},
+        {"punctuation after cut by two chunk ends",
+         {"cat", 0, true},
+         {"a cat\xe3", "\x80", "\x81"},
+         {5}},
+        {"sequence cut by the stream's end", {"cat", 0, true}, {"a cat\xe3\x80"}, {5}},
+        {"letter before in the chunk before",
+         {"cat", 0, true},
+         {"a \xc3", "\xa9"
+                    "cat "},
+         {}},
+        {"punctuation before in the chunk before",
+         {"cat", 0, true},
+         {"\xe3\x80", "\x81"
+                      "cat "},
+         {6}},
         {"zero byte between chunks", {"abc", 0, false}, {"ab", std::string("\0c", 2)}, {}},
         {"leading blank run over three chunks", {" b", 0, false}, {"a ", "   ", " b"}, {7}},
         {"trailing blank ends at the run's first blank", {"a ", 0, false}, {"xa", "  ", " "}, {3}},
@@ -382,6 +496,9 @@ TEST(WordMatcherRandom, AgreesWithPlainAlgorithm) {
     const Profile profiles[] = {
         // Few letters, every special byte: hits and edge cases everywhere.
         {"dense", "aAbB  \t\n\r\v\f\0\xff\xe9._1"s, "abB \t\n\xff\xe9._"s, 70, 5, 5},
+        // Pieces of UTF-8 (\xc3\xa9 "é", \xe3\x80\x81 "、", \xcc\x81 a combining
+        // accent), whole and cut, next to whole words.
+        {"utf-8", "aAb _.\xc3\xa9\xe3\x80\x81\xcc\x81"s, "aAb\xc3\xa9\x81 "s, 60, 4, 4},
         // Long runs of bytes no key holds, so the vector skip does the work.
         {"sparse", "xyzXYZxyzxyz0123456789aB \n\0\xff"s, "abAB \n"s, 400, 6, 4},
         // Many keys.
@@ -402,6 +519,7 @@ TEST(WordMatcherRandom, AgreesWithPlainAlgorithm) {
                 keys.push_back({text, static_cast<int>(rng() % 7), rng() % 3 == 0});
             }
             const std::string data = draw(rng, profile.data_bytes, profile.max_data);
+            oracle_match_case = rng() % 4 == 0;
             // Chunks of one or two bytes, of a few, of many.
             const unsigned cut_odds = std::vector<unsigned>{2, 16, 200}[rng() % 3];
             std::vector<std::size_t> cuts;
@@ -412,7 +530,7 @@ TEST(WordMatcherRandom, AgreesWithPlainAlgorithm) {
             std::vector<PlainKey> single = keys;
             for (PlainKey& k : single)
                 k.text = single_blanks(k.text);
-            for (std::size_t k = 0; k < keys.size(); ++k) {
+            for (std::size_t k = 0; k < keys.size() && !oracle_match_case; ++k) {
                 const MatcherKey key(keys[k].text.c_str(), keys[k].id, false);
                 for (std::size_t p = 0; p < data.size(); ++p)
                     ASSERT_EQ(key.matches_at(data.data() + p, data.data() + data.size()),
@@ -427,6 +545,7 @@ TEST(WordMatcherRandom, AgreesWithPlainAlgorithm) {
                              (skip ? " skipping" : " every byte"));
                 WordMatcher m;
                 m.set_skipping(skip);
+                m.set_match_case(oracle_match_case);
                 add_keys(m, keys);
                 ASSERT_EQ(block_hits(m, data), want_block) << describe(keys, data);
                 ASSERT_EQ(stream_hits(m, data, cuts), want_stream) << describe(keys, data);

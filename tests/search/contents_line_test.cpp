@@ -177,3 +177,18 @@ TEST(WordListTermWords, ClearSetsTheDefaultSwitches) {
     EXPECT_FALSE(is_word_list_text(" <must contain> ENHANCE(a)"));
     EXPECT_FALSE(is_word_list_text("ENHANCE(a) without the list"));
 }
+
+// A term's word list is a stored list too: no more words than any stored list
+// may hold are built from it, however many it holds.
+TEST(WordListTermWords, NoMoreThanAStoredListHolds) {
+    const unsigned long long limit = WordList::max_elements;
+    std::string line = "x\t" + std::to_string(limit + 1) + ' ';
+    for (unsigned long long i = 0; i <= limit; ++i)
+        line += "1 w";
+    WordListTerm d;
+    d.set_text(zstring(line));
+    WordList got;
+    EXPECT_EQ(d.words(got), 1);
+    EXPECT_EQ(got.count(), limit);
+    EXPECT_STREQ(got[0], "w");
+}

@@ -221,6 +221,41 @@ TEST(SearchDefinitionExtensions, AccessorsReadAndReplaceTheirKeysOnly) {
         EXPECT_STREQ(d.extensions()[i], expected[i]);
 }
 
+// Values are counted texts end to end: a NUL inside one is a byte like any
+// other, on reading, on writing and in every accessor.
+TEST(SearchDefinitionExtensions, EveryByteOfAValueIsKept) {
+    using namespace std::string_literals;
+    const std::string extended = golden("search_extended.sea");
+    const std::string body = extended.substr(0, extended.find("QXT1"));
+    const auto counted = [](const std::string& text) {
+        return std::to_string(text.size()) + ' ' + text;
+    };
+    const std::string input = body + "QXT1" + "4 " + counted("unknown=a\0b"s) +
+                              counted("skip-folder=.git\0rest"s) +
+                              counted("exclude-below=/home/u\0x"s) + counted("\0key=\0\0\0"s);
+    SearchDefinition d;
+    ASSERT_EQ(read_bytes(d, input), 1);
+    // Read and written once, the file is what it was.
+    EXPECT_EQ(file_bytes(d), input);
+
+    Array<CountedText, unsigned int> skip;
+    d.get_skip_folders(skip);
+    ASSERT_EQ(skip.count(), 1u);
+    EXPECT_EQ(skip[0].bytes(), ".git\0rest"s);
+    EXPECT_TRUE(d.excludes_below(zstring("/home/u\0x"s)));
+    EXPECT_FALSE(d.excludes_below("/home/u"));
+    d.set_excludes_below("/home/u", false); // another location: the entry stays
+    EXPECT_TRUE(d.excludes_below(zstring("/home/u\0x"s)));
+
+    // Adding a folder name keeps the one that was there, bytes and all.
+    skip[1] = "node_modules";
+    d.set_skip_folders(skip);
+    d.get_skip_folders(skip);
+    ASSERT_EQ(skip.count(), 2u);
+    EXPECT_EQ(skip[0].bytes(), ".git\0rest"s);
+    EXPECT_EQ(d.extensions()[0].bytes(), "unknown=a\0b"s);
+}
+
 TEST(SearchDefinitionExtensions, NoEntryWritesTheOlderLayout) {
     SearchDefinition d = full_definition();
     d.set_excludes_below("/home/user/My Documents/old stuff", true);
@@ -402,6 +437,65 @@ TEST(SearchDefinitionFormat, ListsPastTheLimitAreRefused) {
         EXPECT_EQ(read_bytes(back, file_bytes(d)), n <= 1000000u ? 1 : 0);
         EXPECT_EQ(back.masks().count(), n <= 1000000u ? n : 0u);
     }
+}
+
+// The limit holds for all the lists of a file together, the extension section
+// among them: a file of 33 million empty extension entries once grew to
+// gigabytes before its count was checked.
+TEST(SearchDefinitionFormat, AllListsTogetherHoldAtMostAMillionElements) {
+    const struct {
+        const char* name;
+        unsigned masks;
+        unsigned extensions;
+        bool loads;
+    } rows[] = {
+        {"a million extension entries", 0, 1000000, true},
+        {"one extension entry more", 0, 1000001, false},
+        {"masks and entries at the limit", 999999, 1, true},
+        {"masks and entries past it", 999999, 2, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SearchDefinition d;
+        MaskList masks;
+        for (unsigned i = 0; i < row.masks; ++i)
+            masks[i] = NameMask(status_exclude, "a");
+        d.set_masks(masks);
+        ExtensionList extensions;
+        for (unsigned i = 0; i < row.extensions; ++i)
+            extensions[i] = "k=";
+        d.set_extensions(extensions);
+        SearchDefinition back;
+        EXPECT_EQ(read_bytes(back, file_bytes(d)), row.loads ? 1 : 0);
+        EXPECT_EQ(back.masks().count() + back.extensions().count(),
+                  row.loads ? row.masks + row.extensions : 0u);
+    }
+}
+
+// Each list gets exactly the room its count asks for, once that count is
+// known to fit the bytes left; a count they cannot back is refused unread.
+TEST(SearchDefinitionFormat, ListsAreReservedExactly) {
+    SearchDefinition d = full_definition();
+    MaskList masks;
+    for (unsigned i = 0; i < 1000; ++i)
+        masks[i] = NameMask(status_include, "*.c");
+    d.set_masks(masks);
+    ExtensionList extensions;
+    for (unsigned i = 0; i < 300; ++i)
+        extensions[i] = "later-key=v";
+    d.set_extensions(extensions);
+    SearchDefinition back;
+    ASSERT_EQ(read_bytes(back, file_bytes(d)), 1);
+    EXPECT_EQ(back.filters().spare(), 0u);
+    EXPECT_EQ(back.terms().spare(), 0u);
+    EXPECT_EQ(back.locations().spare(), 0u);
+    EXPECT_EQ(back.masks().spare(), 0u);
+    EXPECT_EQ(back.extensions().spare(), 0u);
+
+    const std::string extended = golden("search_extended.sea");
+    const std::string body = extended.substr(0, extended.find("QXT1"));
+    EXPECT_EQ(read_bytes(back, body + "QXT1" + "999999 " + std::string(1000, '0')), 0);
+    EXPECT_TRUE(back == d);
 }
 
 TEST(SearchDefinitionDisk, SaveAndLoadBack) {
