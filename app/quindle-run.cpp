@@ -117,7 +117,8 @@ something went wrong: the search cannot run, a search file cannot be read,
 the options are wrong, a folder or file could not be searched (its path and
 the reason are printed, after the results), or output could not be written.
 SIGINT (Ctrl-C) and SIGTERM stop the search as the Stop button does and end
-the program by that signal; a second one ends it at once.
+the program by that signal (--json writes its summary first); a second one
+ends it at once.
 
 While standard error is a terminal and standard output is not a pipe, a
 progress line shows the files seen, the files qualified, the folders and the
@@ -265,10 +266,15 @@ int main(int argc, char** argv) {
     }
     session.wait();
     errors.clear_progress();
-    if (signalled)
-        end_by_signal(signalled);
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // A run stopped by a signal still closes its JSON lines with the summary,
+    // so a reader learns it was stopped; then it ends by that signal.
+    if (signalled) {
+        if (options.form == OutputForm::json && !receiver.output_error())
+            receiver.write_out(receiver.summary(elapsed, true));
+        end_by_signal(signalled);
+    }
     if (options.form == OutputForm::count)
         receiver.write_out(std::to_string(receiver.qualified()) + "\n");
     if (options.form == OutputForm::json)

@@ -723,6 +723,49 @@ TEST_F(QuindleRun, CtrlCStopsTheRun) {
     EXPECT_LT(split(out, '\n').size(), 12004u);
 }
 
+// A --json run that a signal stops still ends its lines with the summary,
+// which says it was stopped, and then ends by the signal.
+TEST_F(QuindleRun, AStoppedJsonRunWritesItsSummary) {
+    for (int i = 0; i < 20000; ++i)
+        tree.file("data/many/file-" + std::to_string(i), "");
+    const std::string out_file = tree.path("tmp/out.json");
+    // The signal must come while the run is at work: an attempt whose run
+    // ended first is made again.
+    int status = 0;
+    std::string out;
+    for (int attempt = 0; attempt < 3 && status != 128 + SIGINT; ++attempt) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int fd = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, 1);
+            execl(runner_path().c_str(), "quindle-run", "--json", "--in", data.c_str(), nullptr);
+            _exit(127);
+        }
+        bool ended = false;
+        for (struct stat info{}; stat(out_file.c_str(), &info) != 0 || info.st_size == 0;) {
+            int own = 0;
+            if (waitpid(pid, &own, WNOHANG) == pid) {
+                ended = true;
+                status = WIFEXITED(own) ? WEXITSTATUS(own) : 128 + WTERMSIG(own);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (!ended) {
+            kill(pid, SIGINT);
+            status = wait_child(pid);
+        }
+        out = tree.read("tmp/out.json");
+    }
+    ASSERT_EQ(status, 128 + SIGINT);
+    const std::vector<std::string> lines = split(out, '\n');
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LT(lines.size(), 20001u);
+    EXPECT_EQ(lines.back().rfind("{\"type\":\"summary\",", 0), 0u) << lines.back();
+    EXPECT_NE(lines.back().find("\"stopped\":true"), std::string::npos) << lines.back();
+    EXPECT_EQ(out.back(), '\n');
+}
+
 TEST_F(QuindleRun, NulSeparatorsAndWalkOrder) {
     const Outcome plain = runner.run({"--in", data});
     const Outcome nul = runner.run({"--in", data, "-0"});
