@@ -46,6 +46,7 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class ResultsActions;
+class ResultsExport;
 class ResultsTable;
 
 class AboutWindow;
@@ -202,6 +203,7 @@ public:
     QLabel* stNotSearched = nullptr; // "N folders or files could not be searched" (a link)
     ResultsTable* lbLocalFiles = nullptr;
     ResultsActions* SrActions = nullptr;
+    ResultsExport* SrExport = nullptr; // "Export Results ..." (aSrExport)
     QMenu* popSearchResults = nullptr;
 
     // The last file opened or saved; "Default.sea" at first.

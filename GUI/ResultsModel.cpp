@@ -292,6 +292,20 @@ unsigned ResultsModel::found_position(int row) const {
     return found_[id_of(row)];
 }
 
+uint64_t ResultsModel::size_at(int row) const {
+    return sizes_[id_of(row)];
+}
+
+QDateTime ResultsModel::modified_at(int row) const {
+    const uint64_t stamp = stamps_[id_of(row)];
+    if (stamp == 0)
+        return QDateTime();
+    return QDateTime(QDate(static_cast<int>(stamp >> 40), static_cast<int>((stamp >> 32) & 0xff),
+                           static_cast<int>((stamp >> 24) & 0xff)),
+                     QTime(static_cast<int>((stamp >> 16) & 0xff),
+                           static_cast<int>((stamp >> 8) & 0xff), static_cast<int>(stamp & 0xff)));
+}
+
 std::size_t ResultsModel::memory_bytes() const {
     return paths_.memory_bytes() + sizes_.capacity() * sizeof(uint64_t) +
            stamps_.capacity() * sizeof(uint64_t) + found_.capacity() * sizeof(uint32_t) +

@@ -17,6 +17,7 @@
 
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 
 #include <cstdint>
@@ -84,6 +85,10 @@ public:
 
     // The walk position (1 for the first file found) of a shown row.
     unsigned found_position(int row) const;
+    // The size in bytes and the local last-write time of a shown row; the
+    // time is invalid for a path added without one.
+    uint64_t size_at(int row) const;
+    QDateTime modified_at(int row) const;
     // Heap bytes held for the rows, for measuring.
     std::size_t memory_bytes() const;
 

@@ -7,8 +7,6 @@
 // The command line: "quindle [FILE.sea]" opens the search file as Open does;
 // --version and --help answer without a display.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QUrl>
 
@@ -78,12 +76,17 @@ bool start_file(int argc, char** argv, zstring& file) {
             std::fprintf(stderr, "quindle: one search file at a time\n%s", usage);
             return false;
         }
+        // The name's own bytes, also where they are not UTF-8 (a QString
+        // would turn them into another name): an address is percent-decoded
+        // byte by byte, a relative name joins the current folder's bytes.
         QByteArray bytes(a);
         if (bytes.startsWith("file://"))
-            bytes = QFile::encodeName(QUrl::fromEncoded(bytes).toLocalFile());
-        if (!bytes.startsWith('/'))
-            bytes = QFile::encodeName(QDir::current().absolutePath()) + '/' + bytes;
+            bytes = QByteArray::fromPercentEncoding(
+                QUrl::fromEncoded(bytes).path(QUrl::FullyEncoded).toLatin1());
         file = zstring(bytes.constData());
+        zstring folder;
+        if (!bytes.startsWith('/') && current_folder(folder))
+            file = join_path(folder, bytes.constData());
     }
     return true;
 }

@@ -1229,6 +1229,29 @@
     </message>
 </context>
 <context>
+    <name>ResultsExport</name>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Tab-separated text (*.tsv *.tab)</source>
+        <translation>Text mit Tabulatoren (*.tsv *.tab)</translation>
+    </message>
+    <message>
+        <source>Export Results ...</source>
+        <translation>Ergebnisse exportieren ...</translation>
+    </message>
+    <message>
+        <source>Save the listed files with their details as a CSV or tab-separated table, for a spreadsheet or a script.</source>
+        <translation>Die aufgeführten Dateien mit ihren Angaben als CSV-Tabelle oder Tabelle mit Tabulatoren speichern, für eine Tabellenkalkulation oder ein Skript.</translation>
+    </message>
+    <message>
+        <source>Export Results</source>
+        <translation>Ergebnisse exportieren</translation>
+    </message>
+</context>
+<context>
     <name>ResultsModel</name>
     <message>
         <source>Name</source>

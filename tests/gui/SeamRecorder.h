@@ -59,6 +59,8 @@ public:
     QString choose_file(QFileDialog* dialog) override {
         file_dialogs.append(dialog);
         file_dialog_names.append(dialog->objectName());
+        if (on_choose_file)
+            on_choose_file(dialog);
         return files.isEmpty() ? QString() : files.takeFirst();
     }
 
@@ -87,6 +89,8 @@ public:
     QStringList file_dialog_names;
     QList<QDialog*> modal_runs;
     std::function<int(QDialog*)> on_exec;
+    // Acts on a file dialog before its answer is given (picks a file type).
+    std::function<void(QFileDialog*)> on_choose_file;
     QList<QUrl> opened;
     bool open_succeeds = true;
     QList<StartedProgram> started;

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -315,6 +317,66 @@ private slots:
         QVERIFY2(failure.text.startsWith("These files could not be moved to the trash:\n"
                                          "/nonexistent/c.txt: "),
                  qPrintable(failure.text));
+    }
+
+    // Two names that show alike: "bad\xff.txt" is not UTF-8 and decodes to
+    // the text of "bad\xef\xbf\xbd.txt". Every action on the first acts on
+    // its own bytes and never reaches the second.
+    void actionsOnANameThatIsNotUtf8ActOnThatFileOnly() {
+        const std::string folder = QFile::encodeName(home_->filePath("f")).toStdString();
+        std::filesystem::create_directories(folder);
+        const QByteArray bad = QByteArray::fromStdString(folder + "/bad\xff.txt");
+        const QByteArray look_alike = QByteArray::fromStdString(folder + "/bad\xef\xbf\xbd.txt");
+        for (const QByteArray& path : {bad, look_alike})
+            std::ofstream(path.toStdString()) << path.toStdString();
+        add(bad);
+        add(look_alike);
+        window_->TakeNewResults();
+        const QByteArray address = "file://" + bad.toPercentEncoding("/");
+        QVERIFY(address.endsWith("/bad%FF.txt"));
+        select_rows({0});
+
+        window_->aSrOpenExecute();
+        QCOMPARE(seam_->opened.size(), 1);
+        QCOMPARE(seam_->opened[0].toEncoded(), address);
+        seam_->open_succeeds = false;
+        window_->aSrOpenExecute();
+        QCOMPARE(seam_->started.size(), 1);
+        QCOMPARE(seam_->started[0].arguments, QStringList{QString::fromLatin1(address)});
+
+        window_->SrActions->aSrOpenFolder->trigger();
+        QCOMPARE(seam_->shown_items.size(), 1);
+        QCOMPARE(seam_->shown_items[0].size(), 1);
+        QCOMPARE(seam_->shown_items[0][0].toEncoded(), address);
+
+        window_->SrActions->aSrCopyPath->trigger();
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->data("text/plain"), bad);
+        QCOMPARE(copied->urls().size(), 1);
+        QCOMPARE(copied->urls()[0].toEncoded(), address);
+        window_->SrActions->aSrCopyName->trigger();
+        QCOMPARE(QApplication::clipboard()->mimeData()->data("text/plain"),
+                 QByteArray("bad\xff.txt"));
+
+        seam_->answers << QMessageBox::Yes;
+        window_->SrActions->aSrTrash->trigger();
+        QVERIFY(!std::filesystem::exists(std::filesystem::symlink_status(bad.toStdString())));
+        QVERIFY(std::filesystem::exists(look_alike.toStdString()));
+        const std::string trash = QFile::encodeName(home_->filePath("data/Trash")).toStdString();
+        std::ifstream trashed(trash + "/files/bad\xff.txt");
+        std::string content;
+        std::getline(trashed, content);
+        QCOMPARE(QByteArray::fromStdString(content), bad);
+        std::ifstream info(trash + "/info/bad\xff.txt.trashinfo");
+        std::string line;
+        std::getline(info, line);
+        std::getline(info, line);
+        QCOMPARE(QByteArray::fromStdString(line), "Path=" + bad.toPercentEncoding("/-._~"));
+        QCOMPARE(model()->rowCount(), 1);
+        QCOMPARE(model()->line(0), look_alike);
+        for (const ShownMessage& m : seam_->messages)
+            QVERIFY2(!m.text.startsWith("These files"), qPrintable(m.text));
     }
 
     void filterBoxNarrowsIgnoringCaseAndCounts() {
