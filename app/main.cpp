@@ -25,10 +25,12 @@
 #include "GUI/ProgressWindow.h"
 #include "GUI/RunMonitorWindow.h"
 #include "GUI/ScriptWindow.h"
+#include "GUI/SizeDialog.h"
 #include "GUI/WordListDialog.h"
 #include "core/platform/files.h"
 #include "engine/SearchSession.h"
 #include "search/CurrentSearch.h"
+#include "search/NarrowingFilters.h"
 
 namespace {
 
@@ -133,6 +135,7 @@ int main(int argc, char** argv) {
     dialogs.date_time = new DateTimeDialog(&main_window);
     dialogs.name_patterns = new NamePatternDialog(search, &main_window);
     dialogs.contents = new ContentsDialog(search, *word_list, &main_window);
+    dialogs.narrowing.insert(extension_size, new SizeDialog(&main_window));
     dialogs.script = new ScriptWindow(&main_window);
     // Made as every window is, to be found by its object name; saving and
     // scripting show progress windows of their own.

@@ -127,17 +127,3 @@ bool is_stale_term_entry(const zstring& value, const TermList& terms) {
             return false;
     return true;
 }
-
-std::vector<zstring> unreadable_term_entries(const SearchDefinition& definition) {
-    std::vector<zstring> out;
-    Array<CountedText, unsigned int> values;
-    definition.get_extension_values(extension_term, values);
-    for (unsigned i = 0; i < values.count(); ++i) {
-        int32_t qualifier = 0;
-        TermOptions options;
-        zstring text;
-        if (!parse_term_entry(values[i], qualifier, options, text))
-            out.push_back(values[i]);
-    }
-    return out;
-}

@@ -45,7 +45,3 @@ void set_term_options(SearchDefinition& definition, const std::vector<TermOption
 // Whether a readable entry names no term of the list (it is dropped when the
 // definition is written).
 bool is_stale_term_entry(const zstring& value, const TermList& terms);
-
-// The values of the entries this build cannot read, for the one report when
-// a file is loaded.
-std::vector<zstring> unreadable_term_entries(const SearchDefinition& definition);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "search/ContentsLine.h"
+#include "search/NarrowingFilters.h"
 #include "search/SearchDefinition.h"
 
 namespace {
@@ -106,7 +107,10 @@ TEST(TermOptions, UnreadableEntriesStayAndStaleOnesGo) {
     ext[1] = "term=1:w:gone"; // its term was deleted by an older build
     ext[2] = "skip-folder=.git";
     d.set_extensions(ext);
-    EXPECT_EQ(unreadable_term_entries(d), (std::vector<zstring>{zstring("1:wz:cat")}));
+    // Reported once at loading, with the other narrowing keys' values.
+    const ExtensionList unreadable = unreadable_extensions(d);
+    ASSERT_EQ(unreadable.count(), 1u);
+    EXPECT_EQ(std::string(unreadable[0].bytes()), "term=1:wz:cat");
     EXPECT_FALSE(term_options(d)[0].any());
     EXPECT_EQ(entries(written_and_read(d)),
               (std::vector<std::string>{"term=1:wz:cat", "skip-folder=.git"}));
