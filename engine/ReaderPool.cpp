@@ -325,17 +325,25 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
             (opens_ && job.type == DT_REG && open_and_describe(at, where, user, times, entry)) ||
             describe_entry(at, where, user, times, entry);
         entry.name = name;
-        // Vanished since it was listed, or replaced by a folder or a link:
-        // as if it had been gone.
-        if (!described || (entry.kind != EntryKind::file && entry.kind != EntryKind::special))
-            verdict = Verdict::dropped;
         file_fd = entry.file_fd;
-        if (verdict != Verdict::dropped) {
+        if (!described) {
+            // Gone since it was listed, or in a folder that can be listed
+            // but not entered: not searched, and said so.
+            std::string path = job.folder->path.c_str();
+            if (path != "/")
+                path += '/';
+            path += name;
+            record.set_not_searched(zstring(path.c_str()), entry.error);
+            verdict = Verdict::not_searched;
+        } else if (entry.kind != EntryKind::file && entry.kind != EntryKind::special) {
+            verdict = Verdict::dropped; // replaced by a folder or a link since
+        }
+        if (verdict == Verdict::rejected) {
             entry.folder_fd = folder_fd;
             record.fill(job.folder->path, entry);
         }
     }
-    if (verdict != Verdict::dropped) {
+    if (verdict == Verdict::rejected) {
         record.set_folder_fd(folder_fd);
         record.set_file_fd(file_fd);
         verdict = filter.qualify(record) == 1 ? Verdict::qualified : Verdict::rejected;
