@@ -18,6 +18,7 @@
 #include "GUI/AttributesDialog.h"
 #include "GUI/ContentsDialog.h"
 #include "GUI/DateTimeDialog.h"
+#include "GUI/FileTypeLabels.h"
 #include "GUI/FolderChooser.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/MainWindow.h"
@@ -25,10 +26,12 @@
 #include "GUI/ProgressWindow.h"
 #include "GUI/RunMonitorWindow.h"
 #include "GUI/ScriptWindow.h"
+#include "GUI/SizeDialog.h"
 #include "GUI/WordListDialog.h"
 #include "core/platform/files.h"
 #include "engine/SearchSession.h"
 #include "search/CurrentSearch.h"
+#include "search/NarrowingFilters.h"
 
 namespace {
 
@@ -119,6 +122,7 @@ int main(int argc, char** argv) {
     global::init_resources();
     global::install_translations(QLocale());
     QApplication::setWindowIcon(global::program_icon());
+    UseInstalledIconThemeAsFallback();
 
     // The one search session of the program; every window reaches it
     // through its constructor.
@@ -133,6 +137,7 @@ int main(int argc, char** argv) {
     dialogs.date_time = new DateTimeDialog(&main_window);
     dialogs.name_patterns = new NamePatternDialog(search, &main_window);
     dialogs.contents = new ContentsDialog(search, *word_list, &main_window);
+    dialogs.narrowing.insert(extension_size, new SizeDialog(&main_window));
     dialogs.script = new ScriptWindow(&main_window);
     // Made as every window is, to be found by its object name; saving and
     // scripting show progress windows of their own.

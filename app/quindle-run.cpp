@@ -91,6 +91,10 @@ Which files:
                          (name begins with "."), a archive (a regular file):
                          files having at least one of them
       --all-of           with --attributes: files having all of them
+  -S, --size SIZE        +SIZE at least, -SIZE at most, SIZE exactly that many
+                         bytes; units b, k, m, g, t (powers of 1000) and ki,
+                         mi, gi, ti (powers of 1024), in any case: -S +10m,
+                         --size -4ki (repeatable, all must hold)
 Output:
   -0, --null, --print0   end each path with a NUL byte instead of a line end
       --count            print only the number of qualified files
@@ -198,6 +202,8 @@ int main(int argc, char** argv) {
         errors.message(error);
         return exit_trouble;
     }
+    for (const std::string& notice : options.notices)
+        errors.message(notice);
     if (options.help)
         return write_checked(errors, usage, sizeof usage - 1) ? exit_found : exit_trouble;
     if (options.version) {

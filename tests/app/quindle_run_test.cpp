@@ -1083,6 +1083,105 @@ TEST_F(QuindleRun, WhatCannotBeSearchedIsReportedAndExits2) {
               "\"not_searched\":1,\"elapsed_seconds\":E,\"stopped\":false}\n");
 }
 
+// --size as fd spells it, against find's -size in bytes ("c"), where +N means
+// more than N: so at least N is find's +(N-1)c.
+TEST_F(QuindleRun, SizeAgreesWithFind) {
+    for (const auto& [name, size] :
+         std::vector<std::pair<std::string, std::size_t>>{{"data/k999", 999},
+                                                          {"data/k1000", 1000},
+                                                          {"data/k1001", 1001},
+                                                          {"data/sub/ki1024", 1024},
+                                                          {"data/sub/ki1025", 1025},
+                                                          {"data/m", 1000000}})
+        tree.file(name, std::string(size, 'x'));
+    const std::string find = "/usr/bin/find";
+    if (access(find.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "no find";
+    const struct {
+        const char* name;
+        std::vector<std::string> ours;
+        std::vector<std::string> theirs;
+    } rows[] = {
+        {"at least, powers of 1000", {"-S", "+1k"}, {"-size", "+999c"}},
+        {"at most, powers of 1024, upper case", {"--size", "-1KI"}, {"-size", "-1025c"}},
+        {"exactly", {"--size=1000b"}, {"-size", "1000c"}},
+        {"exactly, kib spelled out", {"-S", "1kib"}, {"-size", "1024c"}},
+        {"all must hold", {"-S", "+1000b", "-S", "-1ki"}, {"-size", "+999c", "-size", "-1025c"}},
+        {"with --only-name",
+         {"-S", "+1k", "--only-name", "ki*"},
+         {"-size", "+999c", "-name", "ki*"}},
+        {"megabytes", {"-S", "+1m"}, {"-size", "+999999c"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> ours = {"--in", data};
+        ours.insert(ours.end(), row.ours.begin(), row.ours.end());
+        std::vector<std::string> theirs = {data, "-type", "f"};
+        theirs.insert(theirs.end(), row.theirs.begin(), row.theirs.end());
+        const Outcome o = runner.run(ours);
+        const Outcome f = runner.run(theirs, {}, find);
+        EXPECT_EQ(f.status, 0);
+        EXPECT_EQ(o.status, f.out.empty() ? 1 : 0) << o.err;
+        EXPECT_EQ(sorted_lines(o.out), sorted_lines(f.out));
+        EXPECT_EQ(o.err, "");
+    }
+}
+
+TEST_F(QuindleRun, SizeRefusesWhatItCannotRead) {
+    const std::vector<Row> rows = {
+        {"an unknown unit",
+         {"--in", "DATA", "--size", "10q"},
+         2,
+         "",
+         "quindle-run: --size: 10q: \"q\" is not a unit: b, k, m, g, t (1000) or ki, mi, gi, ti "
+         "(1024)\n"},
+        {"no unit",
+         {"--in", "DATA", "-S", "+10"},
+         2,
+         "",
+         "quindle-run: --size: +10: needs a unit: b, k, m, g, t (1000) or ki, mi, gi, ti (1024)\n"},
+        {"no number",
+         {"--in", "DATA", "-S", "+k"},
+         2,
+         "",
+         "quindle-run: --size: +k: not a size: [+-]NUMBER and a unit b, k, m, g, t (1000) or ki, "
+         "mi, gi, ti (1024)\n"},
+        {"too large",
+         {"--in", "DATA", "-S", "20000000ti"},
+         2,
+         "",
+         "quindle-run: --size: 20000000ti: too large\n"},
+        {"no size can meet both",
+         {"--in", "DATA", "-S", "+2k", "-S", "-1k"},
+         2,
+         "",
+         "quindle-run: --size: -1k: no file can be at least 2000 and at most 1000 bytes\n"},
+    };
+    check_rows(*this, runner, rows);
+}
+
+// A saved --size comes back; a value a later version wrote is kept, said
+// once, and left out of the search.
+TEST_F(QuindleRun, SizeIsSavedAndALaterValueIsKept) {
+    tree.file("data/big", std::string(5000, 'x'));
+    const std::string sea = tree.path("size.sea");
+    ASSERT_EQ(runner.run({"--in", data, "-S", "+4k", "--save", sea}).status, 0);
+    EXPECT_NE(tree.read("size.sea").find("QXT11 10 size=4000-"), std::string::npos);
+    Outcome o = runner.run({sea});
+    EXPECT_EQ(o.out, data + "/big\n");
+    std::string bytes = tree.read("size.sea");
+    bytes.replace(bytes.find("10 size=4000-"), 13, "10 size=4000Q");
+    tree.file("later.sea", bytes);
+    o = runner.run({tree.path("later.sea"), "--count"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "5\n");
+    EXPECT_EQ(o.err, "quindle-run: " + tree.path("later.sea") +
+                         ": size=4000Q: a value this version cannot read; kept in the file, left "
+                         "out of the search\n");
+    ASSERT_EQ(runner.run({tree.path("later.sea"), "--save", tree.path("again.sea")}).status, 0);
+    EXPECT_EQ(tree.read("again.sea"), bytes);
+}
+
 // --max-results stops at the Nth qualified file as fd's does: those files,
 // in walk order, exit 0, and nothing of the run after them.
 TEST_F(QuindleRun, MaxResultsEndsTheRunAtTheLimit) {
