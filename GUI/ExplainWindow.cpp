@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/WindowGeometry.h"
 #include "engine/DefinitionFilter.h"
 #include "engine/FolderRules.h"
 #include "engine/NodeResult.h"
@@ -434,6 +435,7 @@ ExplainWindow::ExplainWindow(QWidget* owner) : QDialog(owner) {
     layout->addWidget(stExplainVerdict);
     layout->addWidget(btnExplainClose, 0, Qt::AlignRight);
     resize(720, 440);
+    RememberGeometry(this, QStringLiteral("explain"));
 }
 
 bool ExplainWindow::Fill(const SearchDefinition& definition, const QByteArray& path,

@@ -277,6 +277,11 @@ void MainWindow::UpdateResultsCount() {
     const QString text = ResultsCountText(state);
     if (stResultsCount->text() != text)
         stResultsCount->setText(text);
+    // The status bar tells of the run, whatever the filter box holds.
+    state.filtered = false;
+    const QString run_state = ran_ ? ResultsCountText(state) : tr("Ready");
+    if (stRunState->text() != run_state)
+        stRunState->setText(run_state);
 }
 
 void MainWindow::ExplainFile(const QByteArray& path) {

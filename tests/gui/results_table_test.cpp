@@ -557,18 +557,20 @@ private slots:
         QVERIFY(seam_->messages.isEmpty());
     }
 
-    // Column widths and order, and the window's place, outlive the window.
+    // Column widths and order, and the window's place, outlive the window;
+    // the folder column still takes the width left over.
     void layoutIsRememberedInTheSettings() {
         const QString config = home_->filePath("config");
         QHeaderView* header = table()->horizontalHeader();
-        header->resizeSection(ResultsModel::col_folder, 123);
+        header->resizeSection(ResultsModel::col_name, 123);
         header->moveSection(header->visualIndex(ResultsModel::col_type), 0);
         window_->resize(700, 500);
         windows_.reset();
         QVERIFY(QFile::exists(config + "/quindle/quindle-windows.conf"));
         Windows again(config);
         QHeaderView* restored = again.main->lbLocalFiles->horizontalHeader();
-        QCOMPARE(restored->sectionSize(ResultsModel::col_folder), 123);
+        QCOMPARE(restored->sectionSize(ResultsModel::col_name), 123);
+        QCOMPARE(restored->sectionResizeMode(ResultsModel::col_folder), QHeaderView::Stretch);
         QCOMPARE(restored->visualIndex(ResultsModel::col_type), 0);
         QCOMPARE(again.main->size(), QSize(700, 500));
     }
