@@ -443,6 +443,55 @@ private slots:
         }
     }
 
+    // The title follows the verdict, each line's mark agrees with its text,
+    // and "not text" names the byte that decided it.
+    void explainTitleAndMarksFollowTheVerdict() {
+        const QByteArray text = write_file(home_->filePath("tree/text.txt"), "plain\n");
+        const QByteArray zero = write_file(home_->filePath("tree/zero.bin"), QByteArray("abc\0d", 5));
+        const QByteArray high = write_file(home_->filePath("tree/high.bin"), "a\xff");
+        QTemporaryDir elsewhere;
+        const QByteArray outside = write_file(elsewhere.filePath("o.txt"), "x");
+        SearchDefinition d;
+        FilterList filters;
+        filters[0] = filter_entry(FilterKind::text_only);
+        d.set_filters(filters);
+        LocationList locations;
+        locations[0] =
+            Location(status_include, zstring(QFile::encodeName(home_->filePath("tree"))));
+        d.set_locations(locations);
+        const struct {
+            const char* name;
+            QByteArray path;
+            QString title;
+            QString location_mark;
+            QString text_line; // the text test's line, mark and all
+        } rows[] = {
+            {"text", text, "Why was this found?", "+", "+ DETECT text files only: text"},
+            {"zero byte", zero, "Why was this not found?", "+",
+             "- DETECT text files only: not text: the first byte that is not text is 0x00, at "
+             "offset 3"},
+            {"not UTF-8", high, "Why was this not found?", "+",
+             "- DETECT text files only: not text: the first byte that is not text is 0xFF, at "
+             "offset 1"},
+            {"outside every location", outside, "Why was this not found?", "-",
+             "+ DETECT text files only: text"},
+        };
+        for (const auto& row : rows) {
+            const Explanation e = ExplainFile(d, row.path);
+            const QString got = e.lines.join(" | ");
+            QVERIFY2(e.lines.size() >= 2, row.name);
+            QVERIFY2(e.lines[0].mid(2).startsWith("Locations:") &&
+                         e.lines[0].left(1) == row.location_mark,
+                     qPrintable(QString(row.name) + ": " + got));
+            QVERIFY2(e.lines[1] == row.text_line, qPrintable(QString(row.name) + ": " + got));
+            ExplainWindow window(window_);
+            QString message;
+            QVERIFY(window.Fill(d, row.path, message));
+            QVERIFY2(window.windowTitle() == row.title,
+                     qPrintable(QString(row.name) + ": " + window.windowTitle()));
+        }
+    }
+
     void explainShowsEachFiltersDecisionInTheEnginesOrder() {
         const QByteArray hit = write_file(home_->filePath("tree/hit.txt"), "alpha beta\n");
         const QByteArray miss = write_file(home_->filePath("tree/miss.txt"), "alpha\n");
