@@ -116,7 +116,8 @@ void ResultsTable::RestoreLayout() {
 void ResultsTable::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers() == Qt::NoModifier) {
-        if (currentIndex().isValid())
+        // Ctrl+A after a run selects every row without making one current.
+        if (currentIndex().isValid() || selectionModel()->hasSelection())
             emit openRequested();
         event->accept();
         return;

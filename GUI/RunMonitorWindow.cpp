@@ -141,9 +141,9 @@ RunMonitorWindow::RunMonitorWindow(SearchSession& session, QWidget* parent)
     btnResetResults->setToolTip(tr("Set the counters and size totals back to zero."));
     btnHelp->setToolTip(tr("Show the help for this window."));
     // Their hints show in the status bar too, as the main window's do.
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             btnSearchNow, btnStop, btnHelp, btnHideRobot, btnResetTimer, btnResetCounters,
-             btnResetResults})
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{btnSearchNow, btnStop, btnHelp, btnHideRobot,
+                                                 btnResetTimer, btnResetCounters, btnResetResults})
         button->setStatusTip(button->toolTip());
     // A total of 20 digits, grouped, and its unit fit in the box uncut.
     for (QLineEdit* tally : {ebQualifiedTally, ebRejectedTally})

@@ -215,9 +215,10 @@ private slots:
         QCOMPARE(items,
                  (QStringList{"Saveresults1=Open ...", "aSrOpenFolder=Open Containing Folder",
                               "aSrCopyPath=Copy Path", "aSrCopyName=Copy Name", "Exclude1=Omit",
-                              "aSrTrash=Move to Trash", "aSrExplain=Why Was This Found?",
-                              "Empty1=Empty", "Saveresults2=Save Results ...",
-                              "BatchMaker1=Batch Maker ...", "Properties1=Properties ..."}));
+                              "aSrUndoOmit=Undo Omit", "aSrTrash=Move to Trash",
+                              "aSrExplain=Why Was This Found?", "Empty1=Empty",
+                              "Saveresults2=Save Results ...", "BatchMaker1=Batch Maker ...",
+                              "Properties1=Properties ..."}));
         window_->popSearchResults->hide();
     }
 
