@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
@@ -22,6 +23,7 @@
 #include "search/ContentTerm.h"
 #include "search/ContentsLine.h"
 #include "search/FilterCatalogue.h"
+#include "search/NarrowingFilters.h"
 #include "search/SearchDefinition.h"
 
 namespace {
@@ -122,6 +124,39 @@ QString term_text(const ContentTerm& term) {
     return T(how).arg(list_text ? shown.join(", ") : quoted(term));
 }
 
+QString bytes_text(uint64_t bytes) {
+    return T(QT_TRANSLATE_NOOP("ExplainWindow", "%1 bytes"))
+        .arg(QLocale().toString(static_cast<qulonglong>(bytes)));
+}
+
+// A narrowing filter's step: what the entry asks and what the file has.
+QString narrowing_text(const QualifyStep& s, const SearchDefinition& d, const NodeResult& record) {
+    const zstring& entry = d.extensions()[static_cast<unsigned>(s.index)];
+    std::string_view value;
+    if (extension_has_key(entry, extension_size, &value)) {
+        SizeRange range;
+        parse_size_range(zstring(value), range);
+        QStringList asked;
+        if (range.at_least)
+            asked << T(QT_TRANSLATE_NOOP("ExplainWindow", "at least %1"))
+                         .arg(bytes_text(*range.at_least));
+        if (range.at_most)
+            asked << T(QT_TRANSLATE_NOOP("ExplainWindow", "at most %1"))
+                         .arg(bytes_text(*range.at_most));
+        if (asked.isEmpty())
+            asked << T(QT_TRANSLATE_NOOP("ExplainWindow", "any size"));
+        return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: %2, which is %3"))
+                         : T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: %2, which is not %3")))
+            .arg(
+                QCoreApplication::translate("FilterCatalogue", narrowing_key(extension_size)->line),
+                bytes_text(record.size()),
+                asked.join(T(QT_TRANSLATE_NOOP("ExplainWindow", " and "))));
+    }
+    return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: passed"))
+                     : T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: rejected")))
+        .arg(show(entry));
+}
+
 // Whether `folder` is the folder `root` or lies below it (no trailing "/"
 // on either, "/" being the root of all).
 bool holds(std::string_view root, std::string_view folder) {
@@ -179,6 +214,8 @@ QString describe(const QualifyStep& s, const SearchDefinition& d, const NodeResu
                                    "exclude location holds it directly"))
             .arg(quoted(d.locations()[static_cast<unsigned>(taking)].path()));
     }
+    case QualifyStep::narrowing:
+        return narrowing_text(s, d, record);
     case QualifyStep::date: {
         const DateRuleMoment& m = d.moment();
         const QString when =

@@ -49,6 +49,7 @@
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/NamePatternDialog.h"
+#include "GUI/NarrowingDialog.h"
 #include "GUI/NotSearchedWindow.h"
 #include "GUI/ResultsActions.h"
 #include "GUI/ResultsFeed.h"
@@ -60,6 +61,7 @@
 #include "core/platform/files.h"
 #include "search/CurrentSearch.h"
 #include "search/FilterCatalogue.h"
+#include "search/NarrowingFilters.h"
 #include "search/ProgramSetup.h"
 #include "search/SearchDefinition.h"
 
@@ -538,6 +540,8 @@ void MainWindow::ListAvailableFilters() {
     const FilterList catalogue = filter_catalogue();
     for (unsigned i = 0; i < catalogue.count(); ++i)
         global::add_line(lbConstraintsAvailable, catalogue[i]);
+    for (const NarrowingKey* row : narrowing_lines())
+        global::add_line(lbConstraintsAvailable, narrowing_entry(*row));
     // The program's icon is compiled in; the window took it above.
     search_.set_changed(0);
     painted_ = 0;
@@ -696,8 +700,10 @@ void MainWindow::GatherDefinition(SearchDefinition& definition) {
     FileAttributes attributes;
     dialogs_.attributes->Collect(attributes);
     definition.set_attributes(attributes);
+    // The narrowing filters' lines are not entries of the filter list; their
+    // dialogs wrote their entries into the definition on OK.
     FilterList filters;
-    for (int i = 0; i < lbConstraintsUsed->count(); ++i)
+    for (int i = 0; i < FixedFilterLines(); ++i)
         filters[static_cast<unsigned>(i)] = global::line_bytes(lbConstraintsUsed->item(i));
     definition.set_filters(filters);
     dialogs_.date_time->Collect(definition);
@@ -723,6 +729,11 @@ void MainWindow::ShowDefinition(const SearchDefinition& shown) {
     lbConstraintsUsed->clear();
     for (unsigned i = 0; i < definition.filters().count(); ++i)
         global::add_line(lbConstraintsUsed, definition.filters()[i]);
+    for (const NarrowingKey* row : narrowing_lines())
+        if (uses_extension(definition, row->key))
+            global::add_line(lbConstraintsUsed, narrowing_entry(*row));
+    for (NarrowingDialog* dialog : std::as_const(dialogs_.narrowing))
+        dialog->Apply(definition);
     current().set_locations(LocationList());
     lvSearchPaths->clear();
     for (unsigned i = 0; i < definition.locations().count(); ++i)
@@ -772,6 +783,19 @@ bool MainWindow::OpenSearchFile(const zstring& path) {
     search_.set_changed(0);
     title_file_ = global::to_display(path);
     ShowTitle();
+    // Said once, here: the values stay in the file and out of every run.
+    const ExtensionList unreadable = unreadable_extensions(definition);
+    if (unreadable.count() > 0) {
+        QStringList entries;
+        for (unsigned i = 0; i < unreadable.count(); ++i)
+            entries << global::to_display(unreadable[i]);
+        ShowMessage(this,
+                    tr("This search file holds settings that this version of the program cannot "
+                       "read:\n%1\nThey are kept in the file when it is saved and take no part "
+                       "in the search.")
+                        .arg(entries.join(QLatin1Char('\n'))),
+                    global::caption_notice, QMessageBox::Warning);
+    }
     return true;
 }
 
@@ -909,27 +933,61 @@ void MainWindow::aPageHelpExecute() {
 
 // ---- Filter page ----
 
+int MainWindow::FixedFilterLines() const {
+    int n = 0;
+    while (n < lbConstraintsUsed->count() &&
+           !narrowing_line_of(global::line_bytes(lbConstraintsUsed->item(n))))
+        ++n;
+    return n;
+}
+
 void MainWindow::btnAddConstraintClick() {
     QListWidgetItem* selected = lbConstraintsAvailable->currentItem();
     if (!selected || !selected->isSelected())
         return;
     const zstring entry = global::line_bytes(selected);
-    if (filter_kind(entry) == FilterKind::no_kind)
+    const NarrowingKey* narrowing = narrowing_line_of(entry);
+    if (!narrowing && filter_kind(entry) == FilterKind::no_kind)
         return;
+    if (narrowing) {
+        for (int i = FixedFilterLines(); i < lbConstraintsUsed->count(); ++i)
+            if (global::line_bytes(lbConstraintsUsed->item(i)) == entry) {
+                lbConstraintsUsed->setCurrentRow(i);
+                return;
+            }
+        // Its dialog says what it takes; cancelled, nothing is added.
+        if (!EditNarrowingFilter(narrowing->key))
+            return;
+    }
     FilterList used;
-    for (int i = 0; i < lbConstraintsUsed->count(); ++i)
+    for (int i = 0; i < FixedFilterLines(); ++i)
         used[static_cast<unsigned>(i)] = global::line_bytes(lbConstraintsUsed->item(i));
-    const UsedFilterChange change = add_used_filter(used, entry);
+    // A narrowing filter narrows what the fixed ones take: with no DETECT
+    // filter in use, "DETECT all files" comes first, so the search has a scope.
+    UsedFilterChange change;
+    if (narrowing) {
+        if (!has_filter_kind(used, FilterKind::all_files) &&
+            !has_filter_kind(used, FilterKind::text_only))
+            change = add_used_filter(used, filter_entry(FilterKind::all_files));
+    } else {
+        change = add_used_filter(used, entry);
+    }
     if (change.scan >= 0)
         current().set_scan(change.scan == 1);
     // The list box follows the list entry by entry, so a swap or an in-place
-    // replacement keeps every other line where it was.
+    // replacement keeps every other line where it was; the narrowing lines
+    // stay after the fixed ones.
     for (unsigned i = 0; i < used.count(); ++i) {
         QListWidgetItem* line = lbConstraintsUsed->item(static_cast<int>(i));
-        if (!line)
-            global::add_line(lbConstraintsUsed, used[i]);
+        if (static_cast<int>(i) >= FixedFilterLines())
+            global::add_line(lbConstraintsUsed, used[i], static_cast<int>(i));
         else if (!(global::line_bytes(line) == used[i]))
             global::set_line(line, used[i]);
+    }
+    if (narrowing) {
+        global::add_line(lbConstraintsUsed, entry);
+        lbConstraintsUsed->setCurrentRow(lbConstraintsUsed->count() - 1);
+        search_.set_changed(1);
     }
     if (change.select >= 0)
         lbConstraintsUsed->setCurrentRow(change.select);
@@ -937,11 +995,27 @@ void MainWindow::btnAddConstraintClick() {
         search_.set_changed(1);
 }
 
+bool MainWindow::EditNarrowingFilter(const char* key) {
+    NarrowingDialog* dialog = dialogs_.narrowing.value(QString::fromLatin1(key));
+    if (!dialog)
+        return false;
+    dialog->Apply(current());
+    if (RunModal(dialog) != global::modal_ok)
+        return false;
+    dialog->Collect(current());
+    search_.set_changed(1);
+    return true;
+}
+
 void MainWindow::btnDeleteConstraintClick() {
     search_.set_changed(1);
     QListWidgetItem* selected = lbConstraintsUsed->currentItem();
-    if (selected && selected->isSelected())
+    if (selected && selected->isSelected()) {
+        // A narrowing filter's entries go with its line.
+        if (const NarrowingKey* narrowing = narrowing_line_of(global::line_bytes(selected)))
+            set_extension_value(current(), narrowing->key, std::nullopt);
         delete selected;
+    }
     if (lbConstraintsUsed->count() == 0)
         btnEditAttributes->setEnabled(false);
     else
@@ -963,6 +1037,10 @@ void MainWindow::btnEditAttributesClick() {
 }
 
 void MainWindow::EditFilter(const zstring& entry) {
+    if (const NarrowingKey* narrowing = narrowing_line_of(entry)) {
+        EditNarrowingFilter(narrowing->key);
+        return;
+    }
     switch (filter_kind(entry)) {
     case FilterKind::attributes:
         RunModal(dialogs_.attributes);
@@ -996,6 +1074,10 @@ void MainWindow::btnHelpOnSelectedFilterClick() {
 }
 
 void MainWindow::ShowFilterHelp(const zstring& entry) {
+    if (const NarrowingKey* narrowing = narrowing_line_of(entry)) {
+        ShowHelp(narrowing->help_topic);
+        return;
+    }
     const FilterHelp help = filter_help(filter_kind(entry));
     if (help.message)
         ShowMessage(this, help.message, filter_help_caption, QMessageBox::NoIcon);

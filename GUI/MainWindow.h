@@ -20,6 +20,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMap>
 #include <QPointer>
 
 #include <memory>
@@ -46,6 +47,7 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class ResultsActions;
+class ResultsExport;
 class ResultsTable;
 
 class AboutWindow;
@@ -55,6 +57,7 @@ class CurrentSearch;
 class DateTimeDialog;
 class FolderChooser;
 class NamePatternDialog;
+class NarrowingDialog;
 class ScriptWindow;
 
 class NameMask;
@@ -78,6 +81,9 @@ struct MainWindowDialogs {
     ContentsDialog* contents = nullptr;
     // Made at the first Batch Maker when none is given.
     ScriptWindow* script = nullptr;
+    // The dialogs of the narrowing filters' catalogue lines, by the key that
+    // names each line's filter (extension_size, ...).
+    QMap<QString, NarrowingDialog*> narrowing;
 };
 
 class MainWindow : public QMainWindow {
@@ -118,6 +124,9 @@ public:
     void OpenAtStart(const zstring& path);
     void SaveSearchFile(const zstring& path);
     void EditFilter(const zstring& entry);
+    // The dialog of a narrowing filter's line; false when it was cancelled
+    // (or the line has no dialog).
+    bool EditNarrowingFilter(const char* key);
     void ShowFilterHelp(const zstring& entry);
     void AddLocation(const Location& location);
 
@@ -202,6 +211,7 @@ public:
     QLabel* stNotSearched = nullptr; // "N folders or files could not be searched" (a link)
     ResultsTable* lbLocalFiles = nullptr;
     ResultsActions* SrActions = nullptr;
+    ResultsExport* SrExport = nullptr; // "Export Results ..." (aSrExport)
     QMenu* popSearchResults = nullptr;
 
     // The status bar (StatusBar1) shows the actions' hints, and beside them
@@ -263,6 +273,9 @@ protected:
 
 private:
     void ListAvailableFilters();
+    // The used-filters list holds the fixed filters' lines first and the
+    // narrowing filters' lines after them: the number of the first.
+    int FixedFilterLines() const;
     void ApplySetupAtFirstPaint();
     void CreateActions();
     void CreateMenusAndToolbar();

@@ -32,6 +32,7 @@
 #include "GUI/MainWindow.h"
 #include "GUI/ProgressWindow.h"
 #include "GUI/ResultsActions.h"
+#include "GUI/ResultsExport.h"
 #include "GUI/ResultsFeed.h"
 #include "GUI/ResultsModel.h"
 #include "GUI/ResultsTable.h"
@@ -123,6 +124,7 @@ void MainWindow::BuildResultsPage(QWidget* page) {
     SrActions = new ResultsActions(this, lbLocalFiles, model_of(lbLocalFiles));
     SrActions->setOnRemoved([this] { UpdateResultsCount(); });
     SrActions->setOnExplain([this](const QByteArray& path) { ExplainFile(path); });
+    SrExport = new ResultsExport(this, lbLocalFiles, model_of(lbLocalFiles));
     aSrOmit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     aSrOmit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     lbLocalFiles->addActions({aSrOmit});
@@ -172,6 +174,11 @@ void MainWindow::BuildResultsPage(QWidget* page) {
     popSearchResults->insertActions(
         popSearchResults->actions().value(5),
         {SrActions->aSrUndoOmit, SrActions->aSrTrash, SrActions->aSrExplain});
+    // The export after "Save Results ...".
+    const QList<QAction*> entries = popSearchResults->actions();
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (entries[i]->objectName() == QLatin1String("Saveresults2"))
+            popSearchResults->insertAction(entries.value(i + 1), SrExport->aSrExport);
 
     // Two of them on the toolbar too, after the script button.
     if (auto* scripts = tool_bar_->findChild<QToolButton*>("btnActions")) {
@@ -200,7 +207,7 @@ void MainWindow::BuildResultsPage(QWidget* page) {
     results_menu->addSeparator();
     results_menu->addActions({aSrOmit, SrActions->aSrUndoOmit, SrActions->aSrTrash, aSrEmpty});
     results_menu->addSeparator();
-    results_menu->addActions({aSrSaveResults, aSrBatchMaker});
+    results_menu->addActions({aSrSaveResults, SrExport->aSrExport, aSrBatchMaker});
     const QList<QAction*> menus = menuBar()->actions();
     menuBar()->insertMenu(menus.size() > 1 ? menus.last() : nullptr, results_menu);
 

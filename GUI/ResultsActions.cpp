@@ -5,23 +5,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QMimeData>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTableView>
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/ResultsModel.h"
 #include "core/paths.h"
+#include "core/platform/trash.h"
 #include "core/zstring.h"
 
 namespace {
@@ -80,18 +80,17 @@ QString FormatSize(uint64_t bytes) {
 QMimeData* PathsMimeData(const QList<QByteArray>& paths) {
     auto* data = new QMimeData;
     QList<QUrl> urls;
-    QStringList lines;
-    for (const QByteArray& path : paths) {
+    for (const QByteArray& path : paths)
         urls << FileUrl(path);
-        lines << QFile::decodeName(path);
-    }
     data->setUrls(urls);
     // GNOME's and Xfce's file managers paste files from this form only.
     QByteArray copied("copy");
     for (const QUrl& url : urls)
         copied += '\n' + url.toEncoded();
     data->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
-    data->setText(lines.join(QLatin1Char('\n')));
+    // The text is the paths' own bytes: decoded, a name that is not UTF-8
+    // would paste as another file's name.
+    data->setData(QStringLiteral("text/plain"), paths.join('\n'));
     return data;
 }
 
@@ -182,11 +181,14 @@ void ResultsActions::aSrCopyPathExecute() {
 }
 
 void ResultsActions::aSrCopyNameExecute() {
-    QStringList names;
+    QList<QByteArray> names;
     for (const QByteArray& path : SelectedPaths())
-        names << QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
-    if (!names.isEmpty())
-        QApplication::clipboard()->setText(names.join(QLatin1Char('\n')));
+        names << path.mid(path.lastIndexOf('/') + 1);
+    if (names.isEmpty())
+        return;
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain"), names.join('\n'));
+    QApplication::clipboard()->setMimeData(data);
 }
 
 void ResultsActions::aSrOmitExecute() {
@@ -239,18 +241,17 @@ void ResultsActions::aSrTrashExecute() {
     if (ShowMessage(owner_, question, tr("Move to Trash"), QMessageBox::Question,
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    // Without the data folder Qt cannot make the home trash and puts the
-    // files in a "files" folder of the current folder instead.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     QList<int> trashed;
     QStringList failures;
+    // The file's own bytes go to the system: a name that is not UTF-8 would
+    // come back from a QString as another file's name.
     for (int row : rows) {
         const QByteArray path = model_->line(row);
-        QFile file(QFile::decodeName(path));
-        if (file.moveToTrash())
+        zstring reason;
+        if (move_to_trash(zstring(std::string_view(path.constData(), path.size())), reason))
             trashed << row;
         else
-            failures << QFile::decodeName(path) + ": " + file.errorString();
+            failures << QFile::decodeName(path) + ": " + QString::fromLocal8Bit(reason.c_str());
     }
     if (!trashed.isEmpty()) {
         view_->selectionModel()->clearSelection();

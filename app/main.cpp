@@ -7,8 +7,6 @@
 // The command line: "quindle [FILE.sea]" opens the search file as Open does;
 // --version and --help answer without a display.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QUrl>
 
@@ -20,6 +18,7 @@
 #include "GUI/AttributesDialog.h"
 #include "GUI/ContentsDialog.h"
 #include "GUI/DateTimeDialog.h"
+#include "GUI/FileTypeLabels.h"
 #include "GUI/FolderChooser.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/MainWindow.h"
@@ -27,10 +26,12 @@
 #include "GUI/ProgressWindow.h"
 #include "GUI/RunMonitorWindow.h"
 #include "GUI/ScriptWindow.h"
+#include "GUI/SizeDialog.h"
 #include "GUI/WordListDialog.h"
 #include "core/platform/files.h"
 #include "engine/SearchSession.h"
 #include "search/CurrentSearch.h"
+#include "search/NarrowingFilters.h"
 
 namespace {
 
@@ -78,12 +79,17 @@ bool start_file(int argc, char** argv, zstring& file) {
             std::fprintf(stderr, "quindle: one search file at a time\n%s", usage);
             return false;
         }
+        // The name's own bytes, also where they are not UTF-8 (a QString
+        // would turn them into another name): an address is percent-decoded
+        // byte by byte, a relative name joins the current folder's bytes.
         QByteArray bytes(a);
         if (bytes.startsWith("file://"))
-            bytes = QFile::encodeName(QUrl::fromEncoded(bytes).toLocalFile());
-        if (!bytes.startsWith('/'))
-            bytes = QFile::encodeName(QDir::current().absolutePath()) + '/' + bytes;
+            bytes = QByteArray::fromPercentEncoding(
+                QUrl::fromEncoded(bytes).path(QUrl::FullyEncoded).toLatin1());
         file = zstring(bytes.constData());
+        zstring folder;
+        if (!bytes.startsWith('/') && current_folder(folder))
+            file = join_path(folder, bytes.constData());
     }
     return true;
 }
@@ -116,6 +122,7 @@ int main(int argc, char** argv) {
     global::init_resources();
     global::install_translations(QLocale());
     QApplication::setWindowIcon(global::program_icon());
+    UseInstalledIconThemeAsFallback();
 
     // The one search session of the program; every window reaches it
     // through its constructor.
@@ -130,6 +137,7 @@ int main(int argc, char** argv) {
     dialogs.date_time = new DateTimeDialog(&main_window);
     dialogs.name_patterns = new NamePatternDialog(search, &main_window);
     dialogs.contents = new ContentsDialog(search, *word_list, &main_window);
+    dialogs.narrowing.insert(extension_size, new SizeDialog(&main_window));
     dialogs.script = new ScriptWindow(&main_window);
     // Made as every window is, to be found by its object name; saving and
     // scripting show progress windows of their own.

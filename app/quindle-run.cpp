@@ -91,6 +91,10 @@ Which files:
                          (name begins with "."), a archive (a regular file):
                          files having at least one of them
       --all-of           with --attributes: files having all of them
+  -S, --size SIZE        +SIZE at least, -SIZE at most, SIZE exactly that many
+                         bytes; units b, k, m, g, t (powers of 1000) and ki,
+                         mi, gi, ti (powers of 1024), in any case: -S +10m,
+                         --size -4ki (repeatable, all must hold)
 Output:
   -0, --null, --print0   end each path with a NUL byte instead of a line end
       --count            print only the number of qualified files
@@ -117,7 +121,8 @@ something went wrong: the search cannot run, a search file cannot be read,
 the options are wrong, a folder or file could not be searched (its path and
 the reason are printed, after the results), or output could not be written.
 SIGINT (Ctrl-C) and SIGTERM stop the search as the Stop button does and end
-the program by that signal; a second one ends it at once.
+the program by that signal (--json writes its summary first); a second one
+ends it at once.
 
 While standard error is a terminal and standard output is not a pipe, a
 progress line shows the files seen, the files qualified, the folders and the
@@ -197,6 +202,8 @@ int main(int argc, char** argv) {
         errors.message(error);
         return exit_trouble;
     }
+    for (const std::string& notice : options.notices)
+        errors.message(notice);
     if (options.help)
         return write_checked(errors, usage, sizeof usage - 1) ? exit_found : exit_trouble;
     if (options.version) {
@@ -265,10 +272,15 @@ int main(int argc, char** argv) {
     }
     session.wait();
     errors.clear_progress();
-    if (signalled)
-        end_by_signal(signalled);
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // A run stopped by a signal still closes its JSON lines with the summary,
+    // so a reader learns it was stopped; then it ends by that signal.
+    if (signalled) {
+        if (options.form == OutputForm::json && !receiver.output_error())
+            receiver.write_out(receiver.summary(elapsed, true));
+        end_by_signal(signalled);
+    }
     if (options.form == OutputForm::count)
         receiver.write_out(std::to_string(receiver.qualified()) + "\n");
     if (options.form == OutputForm::json)

@@ -233,12 +233,16 @@ std::unique_ptr<NodeSearchFilter> DefinitionFilter::clone() const {
     copy->flags_ = flags_;
     copy->definition_ = definition_; // shared, read-only from here
     copy->rules_ = rules_;
+    copy->narrowing_ = narrowing_;
     copy->chunk_size_ = chunk_size_;
     return copy;
 }
 
 bool DefinitionFilter::reads_every_file() const {
     const SearchDefinition& d = definition();
+    // A narrowing filter rejects files before they are read.
+    if (!narrowing_->empty())
+        return false;
     const FilterList& used = d.filters();
     if (used.count() == 0)
         return false;
@@ -262,6 +266,9 @@ bool DefinitionFilter::reads_status() const {
     // The text test asks only whether the file is a device, FIFO or socket,
     // which the listing's type tells.
     const SearchDefinition& d = definition();
+    for (const NarrowingStep& step : *narrowing_)
+        if (step.test->reads_status())
+            return true;
     return d.has_filter_kind(FilterKind::date) || d.has_filter_kind(FilterKind::attributes);
 }
 
@@ -298,6 +305,10 @@ void DefinitionFilter::set_definition(const SearchDefinition& definition) {
     definition_ = std::make_shared<const SearchDefinition>(definition);
     auto rules = std::make_shared<const FolderRules>(*definition_);
     rules_ = rules->is_empty() ? nullptr : std::move(rules);
+    // Relative times count back from now: the filter is set just before its
+    // run starts.
+    narrowing_ = std::make_shared<const std::vector<NarrowingStep>>(
+        make_narrowing_tests(*definition_, NarrowingContext{.run_start = os().now()}));
     plan_.reset();
     scan_.reset();
 }
@@ -402,6 +413,14 @@ int DefinitionFilter::qualify(NodeResult& record) {
         return 0;
     }
     tell(trace_, {.test = QualifyStep::location, .passed = 1});
+    for (const NarrowingStep& step : *narrowing_) {
+        const bool passed = step.test->passes(record);
+        tell(trace_, {.test = QualifyStep::narrowing,
+                      .passed = passed ? 1 : 0,
+                      .index = static_cast<int>(step.entry)});
+        if (!passed)
+            return 0;
+    }
     int result = 0;
     if (p.has(FilterKind::date)) {
         result = 1;

@@ -3,9 +3,12 @@
 //
 // prepare checks a definition before a run and refuses an incomplete one with
 // the user's message. qualify tests one file, cheapest criteria first, and
-// stops at the first failure: exclude locations, date, "DETECT all files",
-// name masks, attributes, then the two tests that read the file (text
-// detection, contents). A file failing an earlier test is never opened.
+// stops at the first failure: exclude locations, the narrowing filters of the
+// extension section (size, ...), date, "DETECT all files", name masks,
+// attributes, then the two tests that read the file (text detection,
+// contents). A file failing an earlier test is never opened. The narrowing
+// filters narrow what the fixed ones take; they are tried before them because
+// they never read a file, which gives the same verdict sooner.
 //
 // Only regular files are read; a special file (device, FIFO, socket) is not
 // text and fails the content test. Contents are read in chunks, holes of
@@ -19,6 +22,7 @@
 // the definition itself is shared and never changed once set.
 #pragma once
 
+#include "engine/NarrowingTests.h"
 #include "engine/NodeSearchFilter.h"
 #include "search/SearchDefinition.h"
 
@@ -70,6 +74,9 @@ private:
     std::shared_ptr<const SearchDefinition> definition_ =
         std::make_shared<const SearchDefinition>();
     std::shared_ptr<const FolderRules> rules_; // shared by the clones, never changed
+    // The narrowing tests, made with the definition; shared by the clones.
+    std::shared_ptr<const std::vector<NarrowingStep>> narrowing_ =
+        std::make_shared<const std::vector<NarrowingStep>>();
     std::size_t chunk_size_ = default_chunk_size;
     std::unique_ptr<Plan> plan_;
     std::unique_ptr<Scan> scan_;

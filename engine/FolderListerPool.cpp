@@ -98,7 +98,9 @@ void FolderListerPool::offer_statuses(const std::shared_ptr<FolderStatuses>& sta
     unlock_and_wake(lock);
 }
 
-void FolderListerPool::take(FolderListing& listing) {
+bool FolderListerPool::take(FolderListing& listing, const std::stop_token& stop) {
+    if (stop.stop_requested())
+        return false;
     auto lock = lock_briefly(mutex_);
     if (listing.state == FolderListing::queued) {
         listing.state = FolderListing::running;
@@ -109,7 +111,7 @@ void FolderListerPool::take(FolderListing& listing) {
         listing.state = FolderListing::done;
         share_children(listing);
         unlock_and_wake(lock);
-        return;
+        return true;
     }
     if (listing.state != FolderListing::done && spin_) {
         // The lister is at it and most listings take microseconds.
@@ -119,13 +121,15 @@ void FolderListerPool::take(FolderListing& listing) {
         lock = lock_briefly(mutex_);
     }
     walker_waits_ = true;
-    done_.wait(lock, [&] { return listing.state == FolderListing::done; });
+    const bool listed =
+        done_.wait(lock, stop, [&] { return listing.state == FolderListing::done; });
     walker_waits_ = false;
-    if (listing.counted) {
+    if (listed && listing.counted) {
         listing.counted = false;
         give_back_locked();
     }
     unlock_and_wake(lock);
+    return listed;
 }
 
 void FolderListerPool::cancel(std::vector<std::shared_ptr<FolderListing>>& listings,

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,9 +78,10 @@ public:
     void offer_statuses(const std::shared_ptr<FolderStatuses>& statuses);
 
     // The walk has come to `listing`: waits for a lister that is at it, or
-    // lists it here when none has begun. After this the listing is the
-    // walk's.
-    void take(FolderListing& listing);
+    // lists it here when none has begun; true once the listing is the walk's.
+    // false when `stop` came first: nothing is listed then, and a listing a
+    // lister is at stays the lister's (the walk cancels it).
+    bool take(FolderListing& listing, const std::stop_token& stop = {});
 
     // The walk will not take these listings (a folder it left or refused):
     // what was listed ahead is closed and nothing below them is done.
@@ -136,8 +138,8 @@ private:
     const UserIdentity user_;
     std::atomic<bool> root_on_pseudo_{false};
     std::mutex mutex_;
-    std::condition_variable work_; // listers wait for a listing to do
-    std::condition_variable done_; // the walk waits for a listing a lister has
+    std::condition_variable work_;     // listers wait for a listing to do
+    std::condition_variable_any done_; // the walk waits for a listing a lister has, or a stop
     // The listings to do, a heap with the earliest in the walk's order on top.
     static bool later(const std::shared_ptr<FolderListing>& a,
                       const std::shared_ptr<FolderListing>& b);

@@ -109,24 +109,42 @@ bool FolderStatuses::describe_next(const UserIdentity& user, LocalTimeCache& tim
         if (!describe_entry(handle->fd, entries[i].name, user, times, entries[i]))
             entries[i].name = nullptr;
     done[s].store(1, std::memory_order_release);
-    done[s].notify_all();
+    {
+        // A walk between its test of the mark and its sleep holds the
+        // mutex: taking it here means the notify cannot fall in between.
+        const std::lock_guard<std::mutex> lock(wait_mutex);
+    }
+    slice_done.notify_all();
     return true;
 }
 
-ListedEntry& FolderStatuses::entry(std::size_t i, const UserIdentity& user, LocalTimeCache& times) {
+ListedEntry* FolderStatuses::entry(std::size_t i, const UserIdentity& user, LocalTimeCache& times,
+                                   const std::stop_token& stop) {
     const std::size_t s = i / slice;
-    while (done[s].load(std::memory_order_acquire) == 0) {
+    auto described = [&] { return done[s].load(std::memory_order_acquire) != 0; };
+    while (!described()) {
         if (describe_next(user, times))
             continue;
-        done[s].wait(0, std::memory_order_acquire); // a helper is at it
+        std::unique_lock<std::mutex> lock(wait_mutex); // a helper is at it
+        if (!slice_done.wait(lock, stop, described))
+            return nullptr;
     }
-    return entries[i];
+    return &entries[i];
 }
 
-void FolderStatuses::complete(const UserIdentity& user, LocalTimeCache& times) {
-    if (!entries.empty())
-        entry(entries.size() - 1, user, times);
-    for (uint32_t s = 0; s < slices; ++s)
-        done[s].wait(0, std::memory_order_acquire);
+void FolderStatuses::complete(const UserIdentity& user, LocalTimeCache& times,
+                              const std::stop_token& stop) {
+    if (!entries.empty() && !entry(entries.size() - 1, user, times, stop)) {
+        give_up();
+        return;
+    }
+    for (uint32_t s = 0; s < slices; ++s) {
+        std::unique_lock<std::mutex> lock(wait_mutex);
+        if (!slice_done.wait(lock, stop,
+                             [&] { return done[s].load(std::memory_order_acquire) != 0; })) {
+            give_up();
+            return;
+        }
+    }
     handle.reset();
 }

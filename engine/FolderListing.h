@@ -15,9 +15,12 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,10 @@ struct FolderStatuses {
     std::atomic<uint32_t> next{0};            // the first slice no one has taken
     uint32_t slice;                           // entries a slice
     uint32_t slices = 0;
+    // The walk waits here for a slice a helper is at; a stop ends the wait.
+    // Taken once a slice, after its mark: nothing waits on it in the loop.
+    std::mutex wait_mutex;
+    std::condition_variable_any slice_done;
 
     // The entries of `records` that are no folders (`count` of them), none
     // described yet, in slices of `slice_size`.
@@ -79,11 +86,16 @@ struct FolderStatuses {
     // Takes and describes the next slice; false when none is left.
     bool describe_next(const UserIdentity& user, LocalTimeCache& times);
     // Entry i, described: by this thread when its slice is not begun, or
-    // waited for.
-    ListedEntry& entry(std::size_t i, const UserIdentity& user, LocalTimeCache& times);
+    // waited for. Null when `stop` came first: the slice is still a
+    // helper's, and the entry must not be read.
+    ListedEntry* entry(std::size_t i, const UserIdentity& user, LocalTimeCache& times,
+                       const std::stop_token& stop = {});
     // Everything described, here or by the helpers at it: the folder's
     // handle is then let go (the walk is closing it for want of descriptors).
-    void complete(const UserIdentity& user, LocalTimeCache& times);
+    // On a stop nothing more is begun and the handle stays with the helpers
+    // still at it, closed with the last of them.
+    void complete(const UserIdentity& user, LocalTimeCache& times,
+                  const std::stop_token& stop = {});
 
     // Nothing more is begun (the walk left the folder early).
     void give_up() { next.store(slices); }

@@ -187,14 +187,19 @@ int FolderWalker::walk(WalkVisitor& report, const zstring& root, UniqueFd root_f
             pop(report);
             continue;
         }
+        bool go_on = true;
         if (type == DT_DIR) {
-            visit_folder(report, frame, name, frame.take_child());
-        } else if (!(frame.statuses ? visit_described(report, frame,
-                                                      frame.statuses->entry(frame.next_described++,
-                                                                            user_, times_))
-                     : frame.next_described < frame.described.size()
-                         ? visit_described(report, frame, frame.described[frame.next_described++])
-                         : visit_file(report, frame, name, type))) {
+            go_on = visit_folder(report, frame, name, frame.take_child());
+        } else if (frame.statuses) {
+            ListedEntry* entry =
+                frame.statuses->entry(frame.next_described++, user_, times_, stop_);
+            go_on = entry && visit_described(report, frame, *entry);
+        } else if (frame.next_described < frame.described.size()) {
+            go_on = visit_described(report, frame, frame.described[frame.next_described++]);
+        } else {
+            go_on = visit_file(report, frame, name, type);
+        }
+        if (!go_on) {
             report.warning(WalkStoppedWarning());
             if (frames_.size() == 1)
                 total = frame.count;
@@ -354,7 +359,7 @@ bool FolderWalker::free_a_handle(WalkVisitor& report) {
     if (lowest_open_ < top) {
         read_all(*frames_[lowest_open_]);
         if (frames_[lowest_open_]->statuses)
-            frames_[lowest_open_]->statuses->complete(user_, times_);
+            frames_[lowest_open_]->statuses->complete(user_, times_, stop_);
         close_frame(*frames_[lowest_open_], true);
         ++lowest_open_;
         return true;
@@ -400,7 +405,7 @@ bool FolderWalker::reopen_parent(WalkVisitor& report, int child_fd) {
 void FolderWalker::read_ahead_and_close(Frame& frame) {
     read_all(frame);
     if (frame.statuses)
-        frame.statuses->complete(user_, times_);
+        frame.statuses->complete(user_, times_, stop_);
     close_frame(frame);
 }
 
@@ -421,7 +426,7 @@ bool FolderWalker::next_entry(Frame& frame, const char*& name, unsigned char& ty
     }
 }
 
-void FolderWalker::visit_folder(WalkVisitor& report, Frame& frame, const char* name,
+bool FolderWalker::visit_folder(WalkVisitor& report, Frame& frame, const char* name,
                                 std::shared_ptr<FolderListing> ahead) {
     const std::size_t before = path_.size();
     if (path_.empty() || path_.back() != '/')
@@ -447,15 +452,17 @@ void FolderWalker::visit_folder(WalkVisitor& report, Frame& frame, const char* n
     }
     if (ahead && ahead->cancelled)
         ahead.reset(); // given up while the walk was away: opened here
-    if (ahead)
-        pool_->take(*ahead);
+    if (ahead && !pool_->take(*ahead, stop_)) {
+        leave(); // a stop came while a lister was at it
+        return false;
+    }
     struct stat info;
     UniqueFd child;
     if (ahead && ahead->handle) {
         info = ahead->info;
     } else if (ahead && ahead->pseudo) {
         leave();
-        return;
+        return true;
     } else {
         // Not listed ahead, or it failed there: opened here, where a failure
         // is reported in its place.
@@ -469,25 +476,25 @@ void FolderWalker::visit_folder(WalkVisitor& report, Frame& frame, const char* n
             if (error != ENOENT && error != ENOTDIR && error != ELOOP)
                 report.warning(FolderUnreadableWarning(zstring(path_.c_str()), error));
             leave();
-            return;
+            return true;
         }
         if (os().fstat(child.get(), &info) != 0) {
             report.warning(FolderUnreadableWarning(zstring(path_.c_str()), errno));
             leave();
-            return;
+            return true;
         }
     }
     const Identity id{info.st_dev, info.st_ino};
     if (ancestors_.count(id) != 0) {
         leave(); // a loop back to a folder the walk is inside
-        return;
+        return true;
     }
     if (child.valid() && info.st_dev != frame.id.device && !root_on_pseudo_) {
         struct statfs fs;
         if (os().fstatfs(child.get(), &fs) == 0 &&
             is_pseudo_file_system(static_cast<long>(fs.f_type))) {
             leave();
-            return;
+            return true;
         }
     }
     ListedEntry folder_entry;
@@ -497,13 +504,14 @@ void FolderWalker::visit_folder(WalkVisitor& report, Frame& frame, const char* n
     folder_entry.folder_fd = frame.fd;
     if (report.folder(folder_text(), folder_entry) != WalkStep::go_on) {
         leave();
-        return;
+        return true;
     }
     if (child.valid())
         push(report, std::move(child), id, std::move(key));
     else
         push_listed(*ahead, id);
     frames_.back()->parent_end = before;
+    return true;
 }
 
 bool FolderWalker::visit_described(WalkVisitor& report, Frame& frame, ListedEntry& entry) {
@@ -544,8 +552,7 @@ bool FolderWalker::visit_file(WalkVisitor& report, Frame& frame, const char* nam
 bool FolderWalker::report_entry(WalkVisitor& report, Frame& frame, ListedEntry& entry) {
     switch (entry.kind) {
     case EntryKind::folder:
-        visit_folder(report, frame, entry.name, nullptr);
-        return true;
+        return visit_folder(report, frame, entry.name, nullptr);
     case EntryKind::link_to_folder:
     case EntryKind::passed_over:
         return true;

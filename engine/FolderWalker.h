@@ -36,6 +36,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -168,6 +169,11 @@ public:
         big_folder_ = big_folder;
     }
 
+    // Ends the walk's waits for its helpers (a listing or a status slice
+    // one of them is at) when a stop comes; the walk then unwinds as for a
+    // file the report stopped at. Before the first walk.
+    void set_stop(std::stop_token stop) { stop_ = std::move(stop); }
+
     int depth() const { return depth_; }
     int last_count() const { return last_count_; }
     // Most descriptors the last walk held at once for its folders.
@@ -191,7 +197,7 @@ private:
     void read_ahead_and_close(Frame& frame);
     bool reopen_parent(WalkVisitor& report, int child_fd);
     bool free_a_handle(WalkVisitor& report);
-    void visit_folder(WalkVisitor& report, Frame& frame, const char* name,
+    bool visit_folder(WalkVisitor& report, Frame& frame, const char* name,
                       std::shared_ptr<FolderListing> ahead);
     bool visit_file(WalkVisitor& report, Frame& frame, const char* name, unsigned char type);
     bool open_regular(Frame& frame, const char* name);
@@ -229,6 +235,7 @@ private:
     uint32_t slice_ = default_status_slice;
     std::size_t big_folder_ = default_big_folder;
     std::unique_ptr<FolderListerPool> pool_; // from the first sub-folder of a walk with listers
+    std::stop_token stop_;
     UserIdentity user_;
     LocalTimeCache times_;
     ListedEntry entry_;

@@ -13,6 +13,7 @@
 struct QualifyStep {
     enum Test {
         location,   // an exclude location holding the file directly
+        narrowing,  // a narrowing filter; index: its entry in the extension list
         date,       // "SELECT by date/time ..."
         all_files,  // "DETECT all files"
         masks,      // "SELECT by name pattern ..."

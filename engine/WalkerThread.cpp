@@ -12,6 +12,7 @@
 
 void walk_locations(RunWalkReport& report, ThreadFlags& flags) {
     FolderWalker finder;
+    finder.set_stop(flags.stop_token());
     finder.set_open_files(report.filter().reads_every_file());
     if (report.threads() >= 2) {
         finder.set_listers(report.threads());

@@ -85,7 +85,7 @@ void SearchDefinition::set_scan(bool on) {
     scan_switch_ = marks;
 }
 
-void SearchDefinition::get_extension_values(const char* key,
+void SearchDefinition::get_extension_values(std::string_view key,
                                             Array<CountedText, unsigned int>& out) const {
     out.clear();
     std::string_view value;
@@ -94,7 +94,7 @@ void SearchDefinition::get_extension_values(const char* key,
             out[out.count()] = CountedText(value);
 }
 
-void SearchDefinition::set_extension_values(const char* key,
+void SearchDefinition::set_extension_values(std::string_view key,
                                             const Array<CountedText, unsigned int>& values) {
     ExtensionList kept;
     for (unsigned i = 0; i < extensions_.count(); ++i)

@@ -97,10 +97,10 @@ public:
     const ExtensionList& extensions() const { return extensions_; }
     void set_extensions(const ExtensionList& extensions) { extensions_ = extensions; }
     // The values of every entry with this key, in order.
-    void get_extension_values(const char* key, Array<CountedText, unsigned int>& out) const;
+    void get_extension_values(std::string_view key, Array<CountedText, unsigned int>& out) const;
     // Replaces the entries of this key (they go to the end, in the given
     // order); entries of other keys keep their places.
-    void set_extension_values(const char* key, const Array<CountedText, unsigned int>& values);
+    void set_extension_values(std::string_view key, const Array<CountedText, unsigned int>& values);
 
     // Locations excluded with everything below them (compared byte for byte).
     bool excludes_below(const zstring& location) const;

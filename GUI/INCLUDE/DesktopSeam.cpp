@@ -79,7 +79,13 @@ bool StartTextEditor(const QByteArray& path) {
         program = desktop.find_program("xdg-open");
     if (program.isEmpty())
         return false;
-    return desktop.start_detached(program, {QFile::decodeName(path)});
+    // A name that is not UTF-8 does not survive a QString (the program would
+    // open another file's name): such a file goes as its file: address, which
+    // the editors and xdg-open all take.
+    const QString name = QFile::decodeName(path);
+    const bool lossless = QFile::encodeName(name) == path;
+    return desktop.start_detached(
+        program, {lossless ? name : QString::fromLatin1(FileUrl(path).toEncoded())});
 }
 
 bool ShowInFileManager(const QList<QByteArray>& paths) {

@@ -118,7 +118,9 @@ QString shown_text(const zstring& bytes) {
     QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by attribute ..."),
     QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by date/time ..."),
     QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by contents ..."),
-    QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by name pattern ...")};
+    QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by name pattern ..."),
+    // The narrowing filters' lines (search/NarrowingFilters).
+    QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by size ...")};
 
 void set_line(QListWidgetItem* item, const zstring& bytes) {
     item->setData(Qt::UserRole, QByteArray(bytes.c_str()));

@@ -461,6 +461,42 @@
         <source>Verdict: rejected, and the search does not reach it.</source>
         <translation>Urteil: abgelehnt, und die Suche erreicht sie nicht.</translation>
     </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>at least %1</source>
+        <translation>mindestens %1</translation>
+    </message>
+    <message>
+        <source>at most %1</source>
+        <translation>höchstens %1</translation>
+    </message>
+    <message>
+        <source>any size</source>
+        <translation>jede Größe</translation>
+    </message>
+    <message>
+        <source>%1: %2, which is %3</source>
+        <translation>%1: %2, also %3</translation>
+    </message>
+    <message>
+        <source>%1: %2, which is not %3</source>
+        <translation>%1: %2, also nicht %3</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <source>%1: passed</source>
+        <translation>%1: bestanden</translation>
+    </message>
+    <message>
+        <source>%1: rejected</source>
+        <translation>%1: abgelehnt</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -593,6 +629,10 @@
     <message>
         <source>SELECT by name pattern ...</source>
         <translation>AUSWÄHLEN nach Namensmuster ...</translation>
+    </message>
+    <message>
+        <source>SELECT by size ...</source>
+        <translation>AUSWÄHLEN nach Größe ...</translation>
     </message>
 </context>
 <context>
@@ -1043,6 +1083,14 @@
         <source>Untitled</source>
         <translation>Unbenannt</translation>
     </message>
+    <message>
+        <source>This search file holds settings that this version of the program cannot read:
+%1
+They are kept in the file when it is saved and take no part in the search.</source>
+        <translation>Diese Suchdatei enthält Einstellungen, die diese Version des Programms nicht lesen kann:
+%1
+Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht mit.</translation>
+    </message>
 </context>
 <context>
     <name>NamePatternDialog</name>
@@ -1226,6 +1274,29 @@
     <message>
         <source> bytes</source>
         <translation> Bytes</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsExport</name>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Tab-separated text (*.tsv *.tab)</source>
+        <translation>Text mit Tabulatoren (*.tsv *.tab)</translation>
+    </message>
+    <message>
+        <source>Export Results ...</source>
+        <translation>Ergebnisse exportieren ...</translation>
+    </message>
+    <message>
+        <source>Save the listed files with their details as a CSV or tab-separated table, for a spreadsheet or a script.</source>
+        <translation>Die aufgeführten Dateien mit ihren Angaben als CSV-Tabelle oder Tabelle mit Tabulatoren speichern, für eine Tabellenkalkulation oder ein Skript.</translation>
+    </message>
+    <message>
+        <source>Export Results</source>
+        <translation>Ergebnisse exportieren</translation>
     </message>
 </context>
 <context>
@@ -1474,6 +1545,57 @@
     <message>
         <source>Generate</source>
         <translation>Erzeugen</translation>
+    </message>
+</context>
+<context>
+    <name>SizeDialog</name>
+    <message>
+        <source>bytes</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source> Include files of: </source>
+        <translation> Dateien einschließen mit: </translation>
+    </message>
+    <message>
+        <source>At &amp;least</source>
+        <translation>&amp;Mindestens</translation>
+    </message>
+    <message>
+        <source>Smallest size</source>
+        <translation>Kleinste Größe</translation>
+    </message>
+    <message>
+        <source>Unit of the smallest size</source>
+        <translation>Einheit der kleinsten Größe</translation>
+    </message>
+    <message>
+        <source>At &amp;most</source>
+        <translation>&amp;Höchstens</translation>
+    </message>
+    <message>
+        <source>Largest size</source>
+        <translation>Größte Größe</translation>
+    </message>
+    <message>
+        <source>Unit of the largest size</source>
+        <translation>Einheit der größten Größe</translation>
+    </message>
+    <message>
+        <source>Please choose &quot;At least&quot;, &quot;At most&quot; or both.</source>
+        <translation>Bitte „Mindestens“, „Höchstens“ oder beides wählen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a size. Please type a number.</source>
+        <translation>„%1“ ist keine Größe. Bitte eine Zahl eingeben.</translation>
+    </message>
+    <message>
+        <source>No file can be at least %1 and at most %2 bytes.</source>
+        <translation>Keine Datei kann mindestens %1 und höchstens %2 Bytes groß sein.</translation>
     </message>
 </context>
 <context>

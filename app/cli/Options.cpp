@@ -44,6 +44,12 @@ enum : int {
     opt_csv,
 };
 
+// The options of narrowing filters; their step adds "DETECT all files" where
+// no DETECT filter is in use.
+bool is_narrowing(int code) {
+    return code == 'S';
+}
+
 const option long_options[] = {
     {"in", required_argument, nullptr, opt_in},
     {"not-in", required_argument, nullptr, opt_not_in},
@@ -52,6 +58,7 @@ const option long_options[] = {
     {"name", required_argument, nullptr, opt_name},
     {"not-name", required_argument, nullptr, opt_not_name},
     {"only-name", required_argument, nullptr, opt_only_name},
+    {"size", required_argument, nullptr, 'S'},
     {"contains", required_argument, nullptr, opt_contains},
     {"may-contain", required_argument, nullptr, opt_may_contain},
     {"lacks", required_argument, nullptr, opt_lacks},
@@ -76,7 +83,7 @@ const option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 // Leading ":" so that a missing value is told apart from an unknown option.
-const char short_options[] = ":0j:hV";
+const char short_options[] = ":0j:hVS:";
 
 struct Step {
     int code;
@@ -223,6 +230,30 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
     case opt_one_file_system:
         d.set_one_file_system(true);
         return true;
+    case 'S': {
+        SizeRange asked;
+        std::string reason;
+        if (!parse_size_option(s.value, asked, reason)) {
+            error = "--size: " + s.value + ": " + reason;
+            return false;
+        }
+        // Every --size must hold: the ranges meet.
+        SizeRange range;
+        if (const std::optional<zstring> stored = extension_value(d, extension_size))
+            parse_size_range(*stored, range);
+        if (asked.at_least && (!range.at_least || *asked.at_least > *range.at_least))
+            range.at_least = asked.at_least;
+        if (asked.at_most && (!range.at_most || *asked.at_most < *range.at_most))
+            range.at_most = asked.at_most;
+        if (range.is_empty()) {
+            error = "--size: " + s.value + ": no file can be at least " +
+                    std::to_string(*range.at_least) + " and at most " +
+                    std::to_string(*range.at_most) + " bytes";
+            return false;
+        }
+        set_extension_value(d, extension_size, size_range_text(range));
+        return true;
+    }
     case opt_name:
     case opt_not_name:
     case opt_only_name: {
@@ -308,6 +339,72 @@ bool digits(const char*& p, int count, int& out) {
 }
 
 } // namespace
+
+bool parse_size_option(const std::string& text, SizeRange& out, std::string& reason) {
+    reason = "not a size: [+-]NUMBER and a unit b, k, m, g, t (1000) or ki, mi, gi, ti (1024)";
+    std::size_t i = 0;
+    const char sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? text[i++] : 0;
+    const std::size_t digits_start = i;
+    uint64_t n = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const auto digit = static_cast<uint64_t>(text[i] - '0');
+        if (n > (UINT64_MAX - digit) / 10) {
+            reason = "too large";
+            return false;
+        }
+        n = n * 10 + digit;
+    }
+    if (i == digits_start)
+        return false;
+    std::string unit;
+    for (; i < text.size(); ++i)
+        unit += static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] - 'A' + 'a' : text[i]);
+    static constexpr struct {
+        const char* name;
+        uint64_t factor;
+    } units[] = {
+        {"b", 1},
+        {"k", 1000},
+        {"kb", 1000},
+        {"ki", 1024},
+        {"kib", 1024},
+        {"m", 1000ull * 1000},
+        {"mb", 1000ull * 1000},
+        {"mi", 1024ull * 1024},
+        {"mib", 1024ull * 1024},
+        {"g", 1000ull * 1000 * 1000},
+        {"gb", 1000ull * 1000 * 1000},
+        {"gi", 1024ull * 1024 * 1024},
+        {"gib", 1024ull * 1024 * 1024},
+        {"t", 1000ull * 1000 * 1000 * 1000},
+        {"tb", 1000ull * 1000 * 1000 * 1000},
+        {"ti", 1024ull * 1024 * 1024 * 1024},
+        {"tib", 1024ull * 1024 * 1024 * 1024},
+    };
+    uint64_t factor = 0;
+    for (const auto& u : units)
+        if (unit == u.name)
+            factor = u.factor;
+    if (factor == 0) {
+        reason = unit.empty() ? "needs a unit: b, k, m, g, t (1000) or ki, mi, gi, ti (1024)"
+                              : "\"" + unit +
+                                    "\" is not a unit: b, k, m, g, t (1000) or ki, mi, "
+                                    "gi, ti (1024)";
+        return false;
+    }
+    if (n > UINT64_MAX / factor) {
+        reason = "too large";
+        return false;
+    }
+    n *= factor;
+    SizeRange range;
+    if (sign != '-')
+        range.at_least = n;
+    if (sign != '+')
+        range.at_most = n;
+    out = range;
+    return true;
+}
 
 std::string normal_path(const std::string& path, const std::string& current) {
     const std::string full = !path.empty() && path[0] == '/' ? path : current + "/" + path;
@@ -504,6 +601,12 @@ bool parse_command_line(int argc, char** argv, CliOptions& o, SearchDefinition& 
             return false;
         }
         d = loaded;
+        const ExtensionList unreadable = unreadable_extensions(d);
+        for (unsigned i = 0; i < unreadable.count(); ++i)
+            o.notices.push_back(o.search_file + ": " +
+                                std::string(unreadable[i].c_str(), unreadable[i].length()) +
+                                ": a value this version cannot read; kept in the file, left "
+                                "out of the search");
     } else {
         FilterList used;
         used[0] = filter_entry(FilterKind::all_files);
@@ -512,6 +615,11 @@ bool parse_command_line(int argc, char** argv, CliOptions& o, SearchDefinition& 
     for (const Step& s : steps)
         if (!apply(s, o, d, error))
             return false;
+    for (const Step& s : steps)
+        if (is_narrowing(s.code)) {
+            ensure_detect_filter(d);
+            break;
+        }
     if (o.only_matching) {
         // The reject-all mask stays behind every mask given.
         MaskList m = d.masks();

@@ -5,6 +5,7 @@
 // "quindle-run: WHAT: REASON".
 #pragma once
 
+#include "search/NarrowingFilters.h"
 #include "search/SearchDefinition.h"
 
 #include <string>
@@ -23,6 +24,9 @@ struct CliOptions {
     bool only_matching = false;    // --only-name was given
     unsigned threads = 0;          // 0: the default
     unsigned long max_results = 0; // --max-results; 0: no limit
+    // What the run should know but does not stop it (a value of the search
+    // file this build cannot read), one line each, without the program name.
+    std::vector<std::string> notices;
 };
 
 // Parses argv into the options and the definition. false when the command
@@ -40,6 +44,11 @@ std::string normal_path(const std::string& path, const std::string& current);
 // false and the reason for text that is not such a moment or an impossible
 // date (2024-02-31).
 bool parse_moment(const std::string& text, DateRuleMoment& out, std::string& reason);
+
+// Reads a --size value as fd does: "+N" at least, "-N" at most, N alone
+// exactly; a unit b, k, m, g, t (powers of 1000) or ki, mi, gi, ti (of 1024),
+// any case, an optional "b" after it. false and the reason otherwise.
+bool parse_size_option(const std::string& text, SizeRange& out, std::string& reason);
 
 // Loads a search file, telling apart a missing file, a folder, an empty file,
 // another kind of file and a damaged search file in `reason`.

@@ -46,6 +46,9 @@ OsCalls real_os_calls() {
     c.fchmod = ::fchmod;
     c.fsync = ::fsync;
     c.rename = ::rename;
+    c.rename_noreplace = [](const char* from, const char* to) {
+        return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    };
     c.unlink = ::unlink;
     c.realpath = [](const char* path) { return ::realpath(path, nullptr); };
     c.readlink = ::readlink;

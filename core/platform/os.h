@@ -40,6 +40,9 @@ struct OsCalls {
     int (*fchmod)(int fd, mode_t mode);
     int (*fsync)(int fd);
     int (*rename)(const char* from, const char* to);
+    // rename that fails with EEXIST rather than replace an existing target
+    // (renameat2 with RENAME_NOREPLACE).
+    int (*rename_noreplace)(const char* from, const char* to);
     int (*unlink)(const char* path);
     // realpath(3) into a buffer of its own (the caller frees it), or null.
     char* (*realpath)(const char* path);

@@ -723,6 +723,49 @@ TEST_F(QuindleRun, CtrlCStopsTheRun) {
     EXPECT_LT(split(out, '\n').size(), 12004u);
 }
 
+// A --json run that a signal stops still ends its lines with the summary,
+// which says it was stopped, and then ends by the signal.
+TEST_F(QuindleRun, AStoppedJsonRunWritesItsSummary) {
+    for (int i = 0; i < 20000; ++i)
+        tree.file("data/many/file-" + std::to_string(i), "");
+    const std::string out_file = tree.path("tmp/out.json");
+    // The signal must come while the run is at work: an attempt whose run
+    // ended first is made again.
+    int status = 0;
+    std::string out;
+    for (int attempt = 0; attempt < 3 && status != 128 + SIGINT; ++attempt) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int fd = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, 1);
+            execl(runner_path().c_str(), "quindle-run", "--json", "--in", data.c_str(), nullptr);
+            _exit(127);
+        }
+        bool ended = false;
+        for (struct stat info{}; stat(out_file.c_str(), &info) != 0 || info.st_size == 0;) {
+            int own = 0;
+            if (waitpid(pid, &own, WNOHANG) == pid) {
+                ended = true;
+                status = WIFEXITED(own) ? WEXITSTATUS(own) : 128 + WTERMSIG(own);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (!ended) {
+            kill(pid, SIGINT);
+            status = wait_child(pid);
+        }
+        out = tree.read("tmp/out.json");
+    }
+    ASSERT_EQ(status, 128 + SIGINT);
+    const std::vector<std::string> lines = split(out, '\n');
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LT(lines.size(), 20001u);
+    EXPECT_EQ(lines.back().rfind("{\"type\":\"summary\",", 0), 0u) << lines.back();
+    EXPECT_NE(lines.back().find("\"stopped\":true"), std::string::npos) << lines.back();
+    EXPECT_EQ(out.back(), '\n');
+}
+
 TEST_F(QuindleRun, NulSeparatorsAndWalkOrder) {
     const Outcome plain = runner.run({"--in", data});
     const Outcome nul = runner.run({"--in", data, "-0"});
@@ -1038,6 +1081,105 @@ TEST_F(QuindleRun, WhatCannotBeSearchedIsReportedAndExits2) {
     EXPECT_EQ(without_times(file_root.out),
               "{\"type\":\"summary\",\"qualified\":0,\"rejected\":0,\"folders\":0,"
               "\"not_searched\":1,\"elapsed_seconds\":E,\"stopped\":false}\n");
+}
+
+// --size as fd spells it, against find's -size in bytes ("c"), where +N means
+// more than N: so at least N is find's +(N-1)c.
+TEST_F(QuindleRun, SizeAgreesWithFind) {
+    for (const auto& [name, size] :
+         std::vector<std::pair<std::string, std::size_t>>{{"data/k999", 999},
+                                                          {"data/k1000", 1000},
+                                                          {"data/k1001", 1001},
+                                                          {"data/sub/ki1024", 1024},
+                                                          {"data/sub/ki1025", 1025},
+                                                          {"data/m", 1000000}})
+        tree.file(name, std::string(size, 'x'));
+    const std::string find = "/usr/bin/find";
+    if (access(find.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "no find";
+    const struct {
+        const char* name;
+        std::vector<std::string> ours;
+        std::vector<std::string> theirs;
+    } rows[] = {
+        {"at least, powers of 1000", {"-S", "+1k"}, {"-size", "+999c"}},
+        {"at most, powers of 1024, upper case", {"--size", "-1KI"}, {"-size", "-1025c"}},
+        {"exactly", {"--size=1000b"}, {"-size", "1000c"}},
+        {"exactly, kib spelled out", {"-S", "1kib"}, {"-size", "1024c"}},
+        {"all must hold", {"-S", "+1000b", "-S", "-1ki"}, {"-size", "+999c", "-size", "-1025c"}},
+        {"with --only-name",
+         {"-S", "+1k", "--only-name", "ki*"},
+         {"-size", "+999c", "-name", "ki*"}},
+        {"megabytes", {"-S", "+1m"}, {"-size", "+999999c"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> ours = {"--in", data};
+        ours.insert(ours.end(), row.ours.begin(), row.ours.end());
+        std::vector<std::string> theirs = {data, "-type", "f"};
+        theirs.insert(theirs.end(), row.theirs.begin(), row.theirs.end());
+        const Outcome o = runner.run(ours);
+        const Outcome f = runner.run(theirs, {}, find);
+        EXPECT_EQ(f.status, 0);
+        EXPECT_EQ(o.status, f.out.empty() ? 1 : 0) << o.err;
+        EXPECT_EQ(sorted_lines(o.out), sorted_lines(f.out));
+        EXPECT_EQ(o.err, "");
+    }
+}
+
+TEST_F(QuindleRun, SizeRefusesWhatItCannotRead) {
+    const std::vector<Row> rows = {
+        {"an unknown unit",
+         {"--in", "DATA", "--size", "10q"},
+         2,
+         "",
+         "quindle-run: --size: 10q: \"q\" is not a unit: b, k, m, g, t (1000) or ki, mi, gi, ti "
+         "(1024)\n"},
+        {"no unit",
+         {"--in", "DATA", "-S", "+10"},
+         2,
+         "",
+         "quindle-run: --size: +10: needs a unit: b, k, m, g, t (1000) or ki, mi, gi, ti (1024)\n"},
+        {"no number",
+         {"--in", "DATA", "-S", "+k"},
+         2,
+         "",
+         "quindle-run: --size: +k: not a size: [+-]NUMBER and a unit b, k, m, g, t (1000) or ki, "
+         "mi, gi, ti (1024)\n"},
+        {"too large",
+         {"--in", "DATA", "-S", "20000000ti"},
+         2,
+         "",
+         "quindle-run: --size: 20000000ti: too large\n"},
+        {"no size can meet both",
+         {"--in", "DATA", "-S", "+2k", "-S", "-1k"},
+         2,
+         "",
+         "quindle-run: --size: -1k: no file can be at least 2000 and at most 1000 bytes\n"},
+    };
+    check_rows(*this, runner, rows);
+}
+
+// A saved --size comes back; a value a later version wrote is kept, said
+// once, and left out of the search.
+TEST_F(QuindleRun, SizeIsSavedAndALaterValueIsKept) {
+    tree.file("data/big", std::string(5000, 'x'));
+    const std::string sea = tree.path("size.sea");
+    ASSERT_EQ(runner.run({"--in", data, "-S", "+4k", "--save", sea}).status, 0);
+    EXPECT_NE(tree.read("size.sea").find("QXT11 10 size=4000-"), std::string::npos);
+    Outcome o = runner.run({sea});
+    EXPECT_EQ(o.out, data + "/big\n");
+    std::string bytes = tree.read("size.sea");
+    bytes.replace(bytes.find("10 size=4000-"), 13, "10 size=4000Q");
+    tree.file("later.sea", bytes);
+    o = runner.run({tree.path("later.sea"), "--count"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "5\n");
+    EXPECT_EQ(o.err, "quindle-run: " + tree.path("later.sea") +
+                         ": size=4000Q: a value this version cannot read; kept in the file, left "
+                         "out of the search\n");
+    ASSERT_EQ(runner.run({tree.path("later.sea"), "--save", tree.path("again.sea")}).status, 0);
+    EXPECT_EQ(tree.read("again.sea"), bytes);
 }
 
 // --max-results stops at the Nth qualified file as fd's does: those files,

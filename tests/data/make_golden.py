@@ -104,6 +104,23 @@ def search_extended():
         EXTENSION_MARKER + listed(extensions))
 
 
+def narrowed(extensions):
+    """A definition with the fixed filters "DETECT all files" and "SELECT by
+    contents ..." that a narrowing filter's entries narrow."""
+    filters = [filter_entry(0), filter_entry(4)]
+    terms = [term(1, "report")]
+    locations = [place(0, "/home/user")]
+    return (header("Morlin", "Quindle") + search_body(
+        filters, 0, [0] * 6, "." + "+" * 9, "." * 10, "." * 10, terms, locations, []) +
+        EXTENSION_MARKER + listed([counted(e) for e in extensions]))
+
+
+def search_size():
+    """At least 1 KiB and at most 1 MB; a file without the lower side would
+    store "size=-1000000"."""
+    return narrowed([b"size=1024-1000000"])
+
+
 def special_items():
     return listed([place(0, "README.*"), place(1, "*.TMP")])
 
@@ -125,6 +142,7 @@ FILES = {
     "search_new.sea": search_new,
     "search_full.sea": search_full,
     "search_extended.sea": search_extended,
+    "search_size.sea": search_size,
     "special_items.lst": special_items,
     "setup.zYz": setup,
 }

@@ -14,12 +14,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -291,6 +295,115 @@ TEST(FolderWalkerWalk, BigFoldersDescribedInSlicesKeepTheirOrder) {
         ASSERT_GE(stopped.events.size(), static_cast<std::size_t>(taken) + 1);
         EXPECT_TRUE(std::equal(stopped.events.begin(), stopped.events.begin() + taken + 1,
                                alone.events.begin()));
+    }
+}
+
+namespace {
+
+// A helper of the walk (a lister) that comes to the held folder, or to a
+// status in it, stays in that system call until the walk has ended. The walk
+// can end only if a stop ends its wait for that helper.
+struct HeldHelper {
+    enum class Hold { listing, status };
+    static inline Hold hold = Hold::listing;
+    static inline std::thread::id walker;
+    static inline std::atomic<bool> opened_by_helper{false};
+    static inline std::atomic<bool> reached{false};
+    static inline std::atomic<bool> released{false};
+    static bool on_helper() { return std::this_thread::get_id() != walker; }
+    static void stay() {
+        reached.store(true);
+        while (!released.load())
+            std::this_thread::yield();
+    }
+    static OsCalls make(Hold h) {
+        hold = h;
+        walker = std::this_thread::get_id();
+        opened_by_helper.store(false);
+        reached.store(false);
+        released.store(false);
+        OsCalls c = os();
+        c.openat = [](int fd, const char* path, int flags, mode_t mode) {
+            if (std::strcmp(path, "held") == 0 && on_helper()) {
+                opened_by_helper.store(true);
+                if (hold == Hold::listing)
+                    stay();
+            }
+            return real_os_calls().openat(fd, path, flags, mode);
+        };
+        c.fstatat = [](int fd, const char* path, struct stat* info, int flags) {
+            if (hold == Hold::status && path[0] == 'f' && on_helper())
+                stay();
+            return real_os_calls().fstatat(fd, path, info, flags);
+        };
+        return c;
+    }
+};
+
+// Holds the walk at its way into "only" until a helper has taken "held"
+// (so the walk cannot list it itself), and at "held" until a helper sits in
+// a status of it; lets the helpers go once the walk has ended.
+class HeldWalkReport : public ListingReport {
+public:
+    WalkStep folder(const zstring& path, const ListedEntry& entry) override {
+        const std::string p = path.c_str();
+        if (p.ends_with("/only"))
+            while (!HeldHelper::opened_by_helper.load())
+                std::this_thread::yield();
+        if (p.ends_with("/held"))
+            while (!HeldHelper::reached.load())
+                std::this_thread::yield();
+        return ListingReport::folder(path, entry);
+    }
+    void end(int count) override {
+        HeldHelper::released.store(true);
+        ListingReport::end(count);
+    }
+};
+
+} // namespace
+
+// A stop ends the walk's wait for a listing a lister is at and for a status
+// slice a lister is reading: the walk unwinds with the stop's warning while
+// that lister still sits in its system call (it is let go only when the walk
+// has ended, so without the stop this test would hang).
+TEST(FolderWalkerWalk, AStopEndsTheWaitsForAHelper) {
+    TempTree tree;
+    for (int i = 0; i < 12; ++i)
+        tree.file("only/held/f" + std::to_string(i), "x");
+    const struct {
+        const char* name;
+        HeldHelper::Hold hold;
+    } rows[] = {
+        {"a lister at the listing the walk needs", HeldHelper::Hold::listing},
+        {"a lister at a status slice the walk needs", HeldHelper::Hold::status},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScopedOsCalls held(HeldHelper::make(row.hold));
+        std::stop_source stop;
+        FolderWalker finder;
+        finder.set_listers(2);
+        finder.set_describe_ahead(row.hold == HeldHelper::Hold::status);
+        finder.set_status_slices(2, 4);
+        finder.set_stop(stop.get_token());
+        std::jthread stopper([&] {
+            while (!HeldHelper::reached.load() && !HeldHelper::released.load())
+                std::this_thread::yield();
+            // Most likely the walk is asleep in its wait by now; a stop that
+            // comes before it must end the walk just as well.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            stop.request_stop();
+        });
+        HeldWalkReport report;
+        EXPECT_EQ(finder.walk(report, tree.root().c_str()), 0);
+        EXPECT_EQ(finder.depth(), 0);
+        EXPECT_TRUE(HeldHelper::reached.load());
+        EXPECT_NE(std::find(report.warnings.begin(), report.warnings.end(),
+                            "WARNING: Folder recusrion stopped."),
+                  report.warnings.end());
+        for (const std::string& event : report.events)
+            EXPECT_EQ(event.find("/held/f"), std::string::npos) << event;
     }
 }
 

@@ -60,6 +60,8 @@ public:
         file_dialogs.append(dialog);
         file_dialog_names.append(dialog->objectName());
         file_dialog_folders.append(dialog->directory().path());
+        if (on_choose_file)
+            on_choose_file(dialog);
         return files.isEmpty() ? QString() : files.takeFirst();
     }
 
@@ -90,6 +92,8 @@ public:
     QStringList file_dialog_folders;
     QList<QDialog*> modal_runs;
     std::function<int(QDialog*)> on_exec;
+    // Acts on a file dialog before its answer is given (picks a file type).
+    std::function<void(QFileDialog*)> on_choose_file;
     QList<QUrl> opened;
     bool open_succeeds = true;
     QList<StartedProgram> started;

@@ -22,8 +22,10 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/MainWindow.h"
 #include "GUI/NamePatternDialog.h"
+#include "GUI/SizeDialog.h"
 #include "GUI/WordListDialog.h"
 #include "search/CurrentSearch.h"
+#include "search/NarrowingFilters.h"
 #include "search/ProgramSetup.h"
 #include "tests/gui/PretendSession.h"
 
@@ -50,6 +52,7 @@ struct Windows {
         date_time = new DateTimeDialog(main.get());
         name_patterns = new NamePatternDialog(search, main.get());
         contents = new ContentsDialog(search, *word_list, main.get());
+        size = new SizeDialog(main.get());
         MainWindowDialogs dialogs;
         dialogs.about = about;
         dialogs.folders = folders;
@@ -57,6 +60,7 @@ struct Windows {
         dialogs.date_time = date_time;
         dialogs.name_patterns = name_patterns;
         dialogs.contents = contents;
+        dialogs.narrowing.insert(extension_size, size);
         main->SetDialogs(dialogs);
     }
     ~Windows() {
@@ -69,7 +73,9 @@ struct Windows {
     void show() {
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        QTRY_VERIFY(main->lbConstraintsAvailable->count() == 6 && painted());
+        QTRY_VERIFY(main->lbConstraintsAvailable->count() ==
+                        filter_kind_count + static_cast<int>(narrowing_lines().size()) &&
+                    painted());
     }
     bool painted() const { return name_patterns->lvSearchMasks->topLevelItemCount() > 0; }
 
@@ -90,6 +96,7 @@ struct Windows {
     DateTimeDialog* date_time = nullptr;
     NamePatternDialog* name_patterns = nullptr;
     ContentsDialog* contents = nullptr;
+    SizeDialog* size = nullptr;
 };
 
 // The visible lines of a list box.

@@ -217,8 +217,8 @@ private slots:
                               "aSrCopyPath=Copy Path", "aSrCopyName=Copy Name", "Exclude1=Omit",
                               "aSrUndoOmit=Undo Omit", "aSrTrash=Move to Trash",
                               "aSrExplain=Why Was This Found?", "Empty1=Empty",
-                              "Saveresults2=Save Results ...", "BatchMaker1=Batch Maker ...",
-                              "Properties1=Properties ..."}));
+                              "Saveresults2=Save Results ...", "aSrExport=Export Results ...",
+                              "BatchMaker1=Batch Maker ...", "Properties1=Properties ..."}));
         window_->popSearchResults->hide();
     }
 

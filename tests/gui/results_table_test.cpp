@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -108,6 +110,11 @@ private:
     QString count() const { return window_->stResultsCount->text(); }
 
 private slots:
+    void initTestCase() {
+        // File types come from a small database of the tests' own (before the
+        // first window reads one), not from the machine's.
+        qputenv("XDG_DATA_DIRS", QUINDLE_SOURCE_DIR "/tests/data/mime");
+    }
     void init() {
         home_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", QFile::encodeName(home_->filePath("data")));
@@ -148,7 +155,8 @@ private slots:
         QCOMPARE(model()->index(1, ResultsModel::col_size).data().toString(), QString("300 bytes"));
         QCOMPARE(model()->index(1, ResultsModel::col_modified).data().toString(),
                  QString("2020-01-03 12:00:00"));
-        QCOMPARE(model()->index(1, ResultsModel::col_type).data().toString(), QString("md"));
+        QCOMPARE(model()->index(1, ResultsModel::col_type).data().toString(),
+                 QString("Markdown document"));
         QCOMPARE(model()->index(1, ResultsModel::col_folder).data().toString(), QString("/d/a"));
 
         // Files that arrive while the table is sorted take their places.
@@ -159,6 +167,59 @@ private slots:
         QCOMPARE(paths(), (QStringList{"/d/z/Aardvark", "/d/a/Alpha.md", "/d/c/beta.TXT",
                                        "/d/b/gamma.c", "/d/z/zulu"}));
         QCOMPARE(model()->index(0, ResultsModel::col_found).data().toString(), QString("4"));
+    }
+
+    // The Type column names the kind of file from its name alone (the files
+    // do not exist), with an icon beside the name, and sorts by that text.
+    void typeColumnNamesTheKindAndSortsByItsText() {
+        struct Case {
+            const char* path;
+            const char* text;
+            const char* mime;
+        };
+        const Case cases[] = {
+            {"/t/notes.TXT", "Plain text document", "text/plain"},
+            {"/t/main.c", "C source code", "text/x-csrc"},
+            {"/t/main.C", "C++ source code", "text/x-c++src"},
+            {"/t/src.tar.gz", "Tar archive (gzip-compressed)", "application/x-compressed-tar"},
+            {"/t/LICENSE", "Unknown", "application/octet-stream"},
+            {"/t/.png", "PNG image", "image/png"},
+            {"/t/b.md", "Markdown document", "text/markdown"},
+            {"/t/a.md", "Markdown document", "text/markdown"},
+        };
+        for (const Case& c : cases)
+            add(c.path);
+        window_->TakeNewResults();
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            const Case& c = cases[row];
+            const QModelIndex type = model()->index(row, ResultsModel::col_type);
+            QCOMPARE(type.data().toString(), QString(c.text));
+            QCOMPARE(model()->type_text(row), QString(c.text));
+            QCOMPARE(model()->mime_type(row), QString(c.mime));
+            QCOMPARE(type.data(ResultsModel::MimeTypeRole).toString(), QString(c.mime));
+            QCOMPARE(type.data(Qt::ToolTipRole).toString(), QString(c.mime));
+            // The offscreen tests have no icon theme: the program's own icons stand in.
+            QVERIFY(!model()
+                         ->index(row, ResultsModel::col_name)
+                         .data(Qt::DecorationRole)
+                         .value<QIcon>()
+                         .isNull());
+        }
+        click_header(ResultsModel::col_type);
+        const QStringList by_type{"/t/main.c",    "/t/main.C", "/t/a.md",       "/t/b.md",
+                                  "/t/notes.TXT", "/t/.png",   "/t/src.tar.gz", "/t/LICENSE"};
+        QCOMPARE(paths(), by_type);
+        // New files take their places, a type not seen before included.
+        add("/t/0.gz");
+        add("/t/c.md");
+        window_->TakeNewResults();
+        QStringList merged = by_type;
+        merged.insert(2, "/t/0.gz");
+        merged.insert(5, "/t/c.md");
+        QCOMPARE(paths(), merged);
+        click_header(ResultsModel::col_type);
+        std::reverse(merged.begin(), merged.end());
+        QCOMPARE(paths(), merged);
     }
 
     // Rows merged in batch by batch while sorted stand where a sort of all
@@ -426,6 +487,66 @@ private slots:
                  qPrintable(failure.text));
         // A file gone to the trash does not come back by Undo Omit.
         QVERIFY(!window_->SrActions->aSrUndoOmit->isEnabled());
+    }
+
+    // Two names that show alike: "bad\xff.txt" is not UTF-8 and decodes to
+    // the text of "bad\xef\xbf\xbd.txt". Every action on the first acts on
+    // its own bytes and never reaches the second.
+    void actionsOnANameThatIsNotUtf8ActOnThatFileOnly() {
+        const std::string folder = QFile::encodeName(home_->filePath("f")).toStdString();
+        std::filesystem::create_directories(folder);
+        const QByteArray bad = QByteArray::fromStdString(folder + "/bad\xff.txt");
+        const QByteArray look_alike = QByteArray::fromStdString(folder + "/bad\xef\xbf\xbd.txt");
+        for (const QByteArray& path : {bad, look_alike})
+            std::ofstream(path.toStdString()) << path.toStdString();
+        add(bad);
+        add(look_alike);
+        window_->TakeNewResults();
+        const QByteArray address = "file://" + bad.toPercentEncoding("/");
+        QVERIFY(address.endsWith("/bad%FF.txt"));
+        select_rows({0});
+
+        window_->aSrOpenExecute();
+        QCOMPARE(seam_->opened.size(), 1);
+        QCOMPARE(seam_->opened[0].toEncoded(), address);
+        seam_->open_succeeds = false;
+        window_->aSrOpenExecute();
+        QCOMPARE(seam_->started.size(), 1);
+        QCOMPARE(seam_->started[0].arguments, QStringList{QString::fromLatin1(address)});
+
+        window_->SrActions->aSrOpenFolder->trigger();
+        QCOMPARE(seam_->shown_items.size(), 1);
+        QCOMPARE(seam_->shown_items[0].size(), 1);
+        QCOMPARE(seam_->shown_items[0][0].toEncoded(), address);
+
+        window_->SrActions->aSrCopyPath->trigger();
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->data("text/plain"), bad);
+        QCOMPARE(copied->urls().size(), 1);
+        QCOMPARE(copied->urls()[0].toEncoded(), address);
+        window_->SrActions->aSrCopyName->trigger();
+        QCOMPARE(QApplication::clipboard()->mimeData()->data("text/plain"),
+                 QByteArray("bad\xff.txt"));
+
+        seam_->answers << QMessageBox::Yes;
+        window_->SrActions->aSrTrash->trigger();
+        QVERIFY(!std::filesystem::exists(std::filesystem::symlink_status(bad.toStdString())));
+        QVERIFY(std::filesystem::exists(look_alike.toStdString()));
+        const std::string trash = QFile::encodeName(home_->filePath("data/Trash")).toStdString();
+        std::ifstream trashed(trash + "/files/bad\xff.txt");
+        std::string content;
+        std::getline(trashed, content);
+        QCOMPARE(QByteArray::fromStdString(content), bad);
+        std::ifstream info(trash + "/info/bad\xff.txt.trashinfo");
+        std::string line;
+        std::getline(info, line);
+        std::getline(info, line);
+        QCOMPARE(QByteArray::fromStdString(line), "Path=" + bad.toPercentEncoding("/-._~"));
+        QCOMPARE(model()->rowCount(), 1);
+        QCOMPARE(model()->line(0), look_alike);
+        for (const ShownMessage& m : seam_->messages)
+            QVERIFY2(!m.text.startsWith("These files"), qPrintable(m.text));
     }
 
     void filterBoxNarrowsIgnoringCaseAndCounts() {

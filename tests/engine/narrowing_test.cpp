@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+// The narrowing filters in a run: they narrow what the fixed filters take
+// ("DETECT all files" alone included), a file is tested at its edges, a value
+// this build cannot read takes no part, and the trace names the entry.
+#include "engine/DefinitionFilter.h"
+#include "engine/NodeResult.h"
+#include "engine/QualifyTrace.h"
+#include "engine/SearchSession.h"
+#include "search/NarrowingFilters.h"
+#include "tests/support/Definition.h"
+#include "tests/support/RecordingReceiver.h"
+#include "tests/support/TempTree.h"
+#include "tests/support/TestRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The found files of a run, relative to the tree, sorted.
+std::vector<std::string> found(const TempTree& tree, const SearchDefinition& d,
+                               unsigned threads = 1) {
+    auto filter = std::make_unique<DefinitionFilter>();
+    zstring message;
+    EXPECT_EQ(prepare_filter(*filter, d, message), 1) << message.c_str();
+    RecordingReceiver receiver;
+    SearchSession session;
+    session.add_receiver(&receiver);
+    EXPECT_EQ(session.start(test_run(std::move(filter), "SearchLog.TXT", threads)), 1);
+    receiver.wait_for_end();
+    session.wait();
+    std::vector<std::string> got;
+    for (const std::string& path : receiver.results())
+        got.push_back(path.substr(tree.root().size() + 1));
+    std::sort(got.begin(), got.end());
+    return got;
+}
+
+SearchDefinition sized(const TempTree& tree, std::vector<int> kinds, const char* size,
+                       std::vector<std::pair<int, std::string>> terms = {}) {
+    Definition parts;
+    parts.kinds = std::move(kinds);
+    parts.locations = {{tree.root(), status_include}};
+    parts.terms = std::move(terms);
+    SearchDefinition d = parts.build();
+    set_extension_value(d, extension_size, zstring(size));
+    return d;
+}
+
+struct Steps final : QualifyTrace {
+    std::vector<QualifyStep> steps;
+    void step(const QualifyStep& s) override { steps.push_back(s); }
+};
+
+} // namespace
+
+TEST(NarrowingSize, TakesFilesAtItsEdges) {
+    TempTree tree;
+    tree.file("empty");
+    tree.file("nine", std::string(9, 'x'));
+    tree.file("ten", std::string(10, 'x'));
+    tree.file("sub/twenty", std::string(20, 'x'));
+    tree.file("sub/twenty-one", std::string(21, 'x'));
+    using V = std::vector<std::string>;
+    const struct {
+        const char* name;
+        const char* size;
+        V expected;
+    } rows[] = {
+        {"exactly at the lower side", "10-", {"sub/twenty", "sub/twenty-one", "ten"}},
+        {"exactly at the upper side", "-20", {"empty", "nine", "sub/twenty", "ten"}},
+        {"a range", "10-20", {"sub/twenty", "ten"}},
+        {"one size", "9-9", {"nine"}},
+        {"zero bytes", "-0", {"empty"}},
+        {"no side: any size", "-", {"empty", "nine", "sub/twenty", "sub/twenty-one", "ten"}},
+        {"no size fits", "21-20", {}},
+        {"a value this build cannot read: left out",
+         "10q-",
+         {"empty", "nine", "sub/twenty", "sub/twenty-one", "ten"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // "DETECT all files" alone would settle every file: the size still narrows.
+        EXPECT_EQ(found(tree, sized(tree, {0}, row.size)), row.expected);
+        EXPECT_EQ(found(tree, sized(tree, {0}, row.size), 4), row.expected);
+    }
+}
+
+TEST(NarrowingSize, NarrowsWhatTheFixedFiltersTake) {
+    TempTree tree;
+    tree.file("small.txt", "report\n");
+    tree.file("large.txt", "report " + std::string(100, 'x') + "\n");
+    tree.file("large.bin", std::string(100, '\0'));
+    using V = std::vector<std::string>;
+    // Text files only and a contents term each take files that the size then narrows.
+    EXPECT_EQ(found(tree, sized(tree, {1}, "50-")), V({"large.txt"}));
+    EXPECT_EQ(found(tree, sized(tree, {0, 4}, "-50", {{qualifier_must, "report"}})),
+              V({"small.txt"}));
+    EXPECT_EQ(found(tree, sized(tree, {0, 4}, "50-", {{qualifier_must, "report"}}), 4),
+              V({"large.txt"}));
+}
+
+TEST(NarrowingSize, RejectsBeforeReadingAndNeedsTheStatus) {
+    TempTree tree;
+    const std::string path = tree.file("big.txt", std::string(100, 'a'));
+    DefinitionFilter filter;
+    zstring message;
+    SearchDefinition d = sized(tree, {1}, "-50");
+    ASSERT_EQ(prepare_filter(filter, d, message), 1);
+    EXPECT_TRUE(filter.reads_status());
+    EXPECT_FALSE(filter.reads_every_file());
+    Steps trace;
+    filter.set_trace(&trace);
+    NodeResult record;
+    ASSERT_EQ(record.load(path.c_str()), 1);
+    EXPECT_EQ(filter.qualify(record), 0);
+    // The location, then the size rejects: the text test is never tried.
+    ASSERT_EQ(trace.steps.size(), 2u);
+    EXPECT_EQ(trace.steps[1].test, QualifyStep::narrowing);
+    EXPECT_EQ(trace.steps[1].passed, 0);
+    EXPECT_EQ(trace.steps[1].index, 0);
+    // Without narrowing filters the same definition needs no status.
+    set_extension_value(d, extension_size, std::nullopt);
+    ASSERT_EQ(prepare_filter(filter, d, message), 1);
+    EXPECT_FALSE(filter.reads_status());
+}

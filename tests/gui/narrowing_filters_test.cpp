@@ -1,0 +1,356 @@
+// SPDX-License-Identifier: MIT
+// The narrowing filters in the window: their catalogue lines, their dialogs
+// (which refuse a value and stay open), their lines after the fixed ones in
+// the used-filters list, "DETECT all files" put first when no DETECT filter
+// is in use, and their entries through save and open.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "GUI/ExplainWindow.h"
+#include "SeamRecorder.h"
+#include "Windows.h"
+#include "engine/DefinitionFilter.h"
+#include "search/FilterCatalogue.h"
+#include "search/NarrowingFilters.h"
+
+namespace {
+
+constexpr const char* all_files = "DETECT all files";
+constexpr const char* text_only = "DETECT text files only";
+constexpr const char* by_date = "SELECT by date/time ...";
+constexpr const char* by_size = "SELECT by size ...";
+constexpr int size_row = filter_kind_count; // the first line after the fixed kinds
+
+void add_row(MainWindow* w, int row) {
+    click_row(w->lbConstraintsAvailable, row);
+    w->btnAddConstraint->click();
+}
+
+zstring size_entry(const SearchDefinition& d) {
+    const std::optional<zstring> value = extension_value(d, extension_size);
+    return value ? *value : zstring("(none)");
+}
+
+// Fills the size dialog and presses OK, as a user would.
+std::function<int(QDialog*)> answer_size(bool low, const QString& least, int least_unit,
+                                         bool high = false, const QString& most = QString(),
+                                         int most_unit = 0) {
+    return [=](QDialog* dialog) {
+        auto* size = qobject_cast<SizeDialog*>(dialog);
+        if (!size)
+            return 9;
+        size->ckAtLeast->setChecked(low);
+        size->edAtLeast->setText(least);
+        size->cbAtLeastUnit->setCurrentIndex(least_unit);
+        size->ckAtMost->setChecked(high);
+        size->edAtMost->setText(most);
+        size->cbAtMostUnit->setCurrentIndex(most_unit);
+        size->setResult(0);
+        size->btnOk->click();
+        return size->result() == 0 ? 9 : size->result();
+    };
+}
+
+} // namespace
+
+class NarrowingFiltersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void sizeLineComesAfterTheFixedOnesWithDetectFirst_data();
+    void sizeLineComesAfterTheFixedOnesWithDetectFirst();
+    void cancelAddsNothing();
+    void sizeDialogRefusesAndStaysOpen_data();
+    void sizeDialogRefusesAndStaysOpen();
+    void sizeDialogShowsTheStoredRange_data();
+    void sizeDialogShowsTheStoredRange();
+    void removingTheLineRemovesTheEntry();
+    void sizeSurvivesSaveNewAndOpen();
+    void unreadableValueIsToldOnceAndKept();
+    void explanationTellsTheSize();
+
+private:
+    std::unique_ptr<Windows> windows;
+    std::unique_ptr<SeamRecorder> seam;
+};
+
+void NarrowingFiltersTest::init() {
+    windows = std::make_unique<Windows>();
+    seam = std::make_unique<SeamRecorder>();
+    windows->show();
+}
+
+void NarrowingFiltersTest::cleanup() {
+    seam.reset();
+    windows.reset();
+}
+
+void NarrowingFiltersTest::sizeLineComesAfterTheFixedOnesWithDetectFirst_data() {
+    QTest::addColumn<QList<int>>("before"); // catalogue rows added before the size line
+    QTest::addColumn<QList<int>>("after");  // and after it
+    QTest::addColumn<QStringList>("used");
+    QTest::addColumn<bool>("scan");
+    QTest::newRow("no DETECT filter: all files comes first")
+        << QList<int>{3} << QList<int>{} << QStringList{by_date, all_files, by_size} << false;
+    QTest::newRow("text files only stays")
+        << QList<int>{1} << QList<int>{} << QStringList{text_only, by_size} << true;
+    QTest::newRow("a fixed filter added later goes before it")
+        << QList<int>{0} << QList<int>{3} << QStringList{all_files, by_date, by_size} << true;
+    QTest::newRow("text files only later takes all files' place")
+        << QList<int>{3} << QList<int>{1} << QStringList{by_date, text_only, by_size} << true;
+}
+
+void NarrowingFiltersTest::sizeLineComesAfterTheFixedOnesWithDetectFirst() {
+    QFETCH(QList<int>, before);
+    QFETCH(QList<int>, after);
+    QFETCH(QStringList, used);
+    QFETCH(bool, scan);
+    MainWindow* w = windows->main.get();
+    w->lbConstraintsUsed->clear();
+    for (int row : before)
+        add_row(w, row);
+    seam->on_exec = answer_size(true, "10", 1);
+    add_row(w, size_row);
+    for (int row : after)
+        add_row(w, row);
+    QCOMPARE(lines(w->lbConstraintsUsed), used);
+    QCOMPARE(seam->modal_runs.size(), 1);
+    SearchDefinition d;
+    w->GatherDefinition(d);
+    QCOMPARE(QString(size_entry(d).c_str()), QString("10240-"));
+    // The stored filter list keeps the fixed kinds only.
+    QCOMPARE(d.filters().count(), static_cast<unsigned>(used.size() - 1));
+    for (unsigned i = 0; i < d.filters().count(); ++i)
+        QVERIFY(filter_kind(d.filters()[i]) != FilterKind::no_kind);
+    QCOMPARE(d.scan_enabled(), scan);
+    QCOMPARE(windows->changed(), 1);
+    zstring message;
+    QVERIFY(w->MakeSearchFilter(message) || message == "No search directories selected.");
+}
+
+void NarrowingFiltersTest::cancelAddsNothing() {
+    MainWindow* w = windows->main.get();
+    w->lbConstraintsUsed->clear();
+    add_row(w, 3);
+    windows->search.set_changed(0);
+    add_row(w, size_row); // the recorder cancels every dialog
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_date}));
+    QVERIFY(!uses_extension(windows->current(), extension_size));
+    QCOMPARE(windows->changed(), 0);
+    // Adding it again when it is in use selects its line, no second one.
+    seam->on_exec = answer_size(true, "1", 0);
+    add_row(w, size_row);
+    add_row(w, size_row);
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_date, all_files, by_size}));
+    QCOMPARE(w->lbConstraintsUsed->currentRow(), 2);
+}
+
+void NarrowingFiltersTest::sizeDialogRefusesAndStaysOpen_data() {
+    QTest::addColumn<bool>("low");
+    QTest::addColumn<QString>("least");
+    QTest::addColumn<int>("least_unit");
+    QTest::addColumn<bool>("high");
+    QTest::addColumn<QString>("most");
+    QTest::addColumn<int>("most_unit");
+    QTest::addColumn<QString>("message"); // empty: taken
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("neither side") << false << "1" << 0 << false << "" << 0
+                                  << "Please choose \"At least\", \"At most\" or both."
+                                  << "";
+    QTest::newRow("not a number") << true << "ten" << 0 << false << "" << 0
+                                  << "\"ten\" is not a size. Please type a number."
+                                  << "";
+    QTest::newRow("negative") << true << "-1" << 0 << false << "" << 0
+                              << "\"-1\" is not a size. Please type a number."
+                              << "";
+    QTest::newRow("beyond any file") << false << "" << 0 << true << "99999999999" << 3
+                                     << "\"99999999999\" is not a size. Please type a number."
+                                     << "";
+    QTest::newRow("no size fits") << true << "2" << 4 << true << "1999" << 0
+                                  << "No file can be at least 2,000 and at most 1,999 bytes."
+                                  << "";
+    QTest::newRow("one size exactly") << true << "1" << 4 << true << "1000" << 0 << ""
+                                      << "1000-1000";
+    QTest::newRow("a fraction of a unit") << true << "1.5" << 1 << false << "" << 0 << ""
+                                          << "1536-";
+    QTest::newRow("at most, decimal unit") << false << "junk" << 0 << true << "3" << 6 << ""
+                                           << "-3000000000";
+}
+
+void NarrowingFiltersTest::sizeDialogRefusesAndStaysOpen() {
+    QFETCH(bool, low);
+    QFETCH(QString, least);
+    QFETCH(int, least_unit);
+    QFETCH(bool, high);
+    QFETCH(QString, most);
+    QFETCH(int, most_unit);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    MainWindow* w = windows->main.get();
+    seam->on_exec = answer_size(low, least, least_unit, high, most, most_unit);
+    add_row(w, size_row);
+    if (message.isEmpty()) {
+        QVERIFY(seam->messages.isEmpty());
+        QCOMPARE(QString(size_entry(windows->current()).c_str()), stored);
+        QCOMPARE(lines(w->lbConstraintsUsed).last(), QString(by_size));
+    } else {
+        // Refused: the message, and the dialog was not closed by OK.
+        QCOMPARE(seam->messages.size(), 1);
+        QCOMPARE(seam->messages[0].text, message);
+        QCOMPARE(seam->messages[0].icon, QMessageBox::Critical);
+        QVERIFY(!uses_extension(windows->current(), extension_size));
+        QVERIFY(!lines(w->lbConstraintsUsed).contains(by_size));
+    }
+}
+
+void NarrowingFiltersTest::sizeDialogShowsTheStoredRange_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("low");
+    QTest::addColumn<QString>("least");
+    QTest::addColumn<QString>("least_unit");
+    QTest::addColumn<bool>("high");
+    QTest::addColumn<QString>("most");
+    QTest::addColumn<QString>("most_unit");
+    QTest::newRow("binary units") << "1048576-3221225472" << true << "1"
+                                  << "MiB" << true << "3"
+                                  << "GiB";
+    QTest::newRow("decimal unit, no upper side") << "5000000-" << true << "5"
+                                                 << "MB" << false << ""
+                                                 << "";
+    QTest::newRow("bytes that fit no unit") << "-1001" << false << ""
+                                            << "" << true << "1001"
+                                            << "bytes";
+    QTest::newRow("zero") << "0-" << true << "0"
+                          << "bytes" << false << ""
+                          << "";
+}
+
+void NarrowingFiltersTest::sizeDialogShowsTheStoredRange() {
+    QFETCH(QString, value);
+    QFETCH(bool, low);
+    QFETCH(QString, least);
+    QFETCH(QString, least_unit);
+    QFETCH(bool, high);
+    QFETCH(QString, most);
+    QFETCH(QString, most_unit);
+    SizeDialog* f = windows->size;
+    SearchDefinition d;
+    set_extension_value(d, extension_size, zstring(value.toLatin1().constData()));
+    f->Apply(d);
+    QCOMPARE(f->ckAtLeast->isChecked(), low);
+    if (low) {
+        QCOMPARE(f->edAtLeast->text(), least);
+        QCOMPARE(f->cbAtLeastUnit->currentText(), least_unit);
+    }
+    QCOMPARE(f->ckAtMost->isChecked(), high);
+    if (high) {
+        QCOMPARE(f->edAtMost->text(), most);
+        QCOMPARE(f->cbAtMostUnit->currentText(), most_unit);
+    }
+    // And back: the same value.
+    SearchDefinition back;
+    f->Collect(back);
+    QCOMPARE(QString(size_entry(back).c_str()), value);
+}
+
+void NarrowingFiltersTest::removingTheLineRemovesTheEntry() {
+    MainWindow* w = windows->main.get();
+    seam->on_exec = answer_size(true, "7", 0);
+    add_row(w, size_row);
+    QVERIFY(uses_extension(windows->current(), extension_size));
+    // Modify opens the dialog again and takes the new value.
+    click_row(w->lbConstraintsUsed, w->lbConstraintsUsed->count() - 1);
+    QVERIFY(w->btnEditAttributes->isEnabled());
+    seam->on_exec = answer_size(true, "8", 0);
+    w->btnEditAttributes->click();
+    QCOMPARE(QString(size_entry(windows->current()).c_str()), QString("8-"));
+    w->btnDeleteConstraint->click();
+    QVERIFY(!lines(w->lbConstraintsUsed).contains(by_size));
+    QVERIFY(!uses_extension(windows->current(), extension_size));
+}
+
+void NarrowingFiltersTest::sizeSurvivesSaveNewAndOpen() {
+    MainWindow* w = windows->main.get();
+    seam->on_exec = answer_size(true, "2", 2, true, "3", 3);
+    add_row(w, size_row);
+    const QString path = windows->config.filePath("size.sea");
+    w->SaveSearchFile(zstring(QFile::encodeName(path).constData()));
+    QCOMPARE(windows->changed(), 0);
+    w->aFileNew->trigger();
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files}));
+    QVERIFY(!uses_extension(windows->current(), extension_size));
+    windows->size->ckAtMost->setChecked(false);
+    QVERIFY(w->OpenSearchFile(zstring(QFile::encodeName(path).constData())));
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files, by_size}));
+    QCOMPARE(QString(size_entry(windows->current()).c_str()), QString("2097152-3221225472"));
+    QVERIFY(windows->size->ckAtMost->isChecked());
+    QCOMPARE(windows->size->cbAtMostUnit->currentText(), QString("GiB"));
+    QVERIFY(seam->messages.isEmpty());
+}
+
+void NarrowingFiltersTest::unreadableValueIsToldOnceAndKept() {
+    MainWindow* w = windows->main.get();
+    SearchDefinition d;
+    FilterList used;
+    used[0] = filter_entry(FilterKind::all_files);
+    d.set_filters(used);
+    ExtensionList entries;
+    entries[0] = "size=10Q-";
+    entries[1] = "later-key=kept";
+    d.set_extensions(entries);
+    const QString path = windows->config.filePath("later.sea");
+    QVERIFY(d.save(zstring(QFile::encodeName(path).constData())));
+    QVERIFY(w->OpenSearchFile(zstring(QFile::encodeName(path).constData())));
+    QCOMPARE(seam->messages.size(), 1);
+    QVERIFY(seam->messages[0].text.contains("size=10Q-"));
+    QVERIFY(!seam->messages[0].text.contains("later-key"));
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files, by_size}));
+    const QString again = windows->config.filePath("again.sea");
+    w->SaveSearchFile(zstring(QFile::encodeName(again).constData()));
+    // The window writes its own date and attributes; the extension section
+    // comes back as it was read.
+    QFile b(again);
+    QVERIFY(b.open(QIODevice::ReadOnly));
+    QVERIFY(b.readAll().endsWith("QXT12 9 size=10Q-14 later-key=kept"));
+    QCOMPARE(seam->messages.size(), 1);
+}
+
+void NarrowingFiltersTest::explanationTellsTheSize() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString file = windows->config.filePath("five.txt");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("12345");
+    f.close();
+    SearchDefinition d;
+    FilterList used;
+    used[0] = filter_entry(FilterKind::all_files);
+    d.set_filters(used);
+    LocationList locations;
+    locations[0] = Location(status_include, zstring(QFile::encodeName(windows->config.path())));
+    d.set_locations(locations);
+    const struct {
+        const char* value;
+        int verdict;
+        const char* line;
+    } rows[] = {
+        {"5-", 1, "+ SELECT by size ...: 5 bytes, which is at least 5 bytes"},
+        {"-4", 0, "- SELECT by size ...: 5 bytes, which is not at most 4 bytes"},
+        {"1-5", 1, "+ SELECT by size ...: 5 bytes, which is at least 1 bytes and at most 5 bytes"},
+    };
+    for (const auto& row : rows) {
+        set_extension_value(d, extension_size, zstring(row.value));
+        const Explanation e = ExplainFile(d, QFile::encodeName(file));
+        QCOMPARE(e.verdict, row.verdict);
+        QVERIFY2(e.lines.contains(row.line), qPrintable(e.lines.join('\n')));
+    }
+}
+
+QTEST_MAIN(NarrowingFiltersTest)
+#include "narrowing_filters_test.moc"

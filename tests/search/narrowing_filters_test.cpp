@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+#include "search/NarrowingFilters.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/FilterCatalogue.h"
+
+namespace {
+
+std::string golden(const char* name) {
+    std::ifstream in(std::string(QUINDLE_TEST_DATA) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string file_bytes(const SearchDefinition& d) {
+    std::ostringstream out;
+    EXPECT_EQ(d.write_file(out), 1);
+    return out.str();
+}
+
+// The definition every narrowing golden file narrows (make_golden.py's
+// narrowed()), with the given entries.
+SearchDefinition narrowed(std::initializer_list<const char*> entries) {
+    SearchDefinition d;
+    FilterList filters;
+    filters[0] = filter_entry(FilterKind::all_files);
+    filters[1] = filter_entry(FilterKind::contents);
+    d.set_filters(filters);
+    d.set_scan(false);
+    TermList terms;
+    terms[0].set(qualifier_must, "report", 0);
+    d.set_terms(terms);
+    LocationList locations;
+    locations[0] = Location(status_include, "/home/user");
+    d.set_locations(locations);
+    ExtensionList extensions;
+    for (const char* e : entries)
+        extensions[extensions.count()] = e;
+    d.set_extensions(extensions);
+    return d;
+}
+
+SearchDefinition with(const char* entry) {
+    SearchDefinition d;
+    ExtensionList extensions;
+    extensions[0] = entry;
+    d.set_extensions(extensions);
+    return d;
+}
+
+} // namespace
+
+TEST(SizeRange, ReadsDecimalSidesAroundOneDash) {
+    const struct {
+        const char* name;
+        const char* value;
+        bool readable;
+        std::optional<uint64_t> least, most;
+    } rows[] = {
+        {"both sides", "1024-1000000", true, 1024, 1000000},
+        {"lower side only", "5-", true, 5, std::nullopt},
+        {"upper side only", "-5", true, std::nullopt, 5},
+        {"neither side: any size", "-", true, std::nullopt, std::nullopt},
+        {"the largest size", "18446744073709551615-", true, UINT64_MAX, std::nullopt},
+        {"one past the largest", "18446744073709551616-", false, {}, {}},
+        {"no dash", "1024", false, {}, {}},
+        {"two dashes", "1-2-3", false, {}, {}},
+        {"a unit", "10k-", false, {}, {}},
+        {"a sign", "+10-", false, {}, {}},
+        {"a blank", " 10-", false, {}, {}},
+        {"empty", "", false, {}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SizeRange range;
+        range.at_least = 77;
+        ASSERT_EQ(parse_size_range(row.value, range), row.readable);
+        if (!row.readable) {
+            EXPECT_EQ(range.at_least, 77u); // untouched
+            continue;
+        }
+        EXPECT_EQ(range.at_least, row.least);
+        EXPECT_EQ(range.at_most, row.most);
+        EXPECT_STREQ(size_range_text(range), row.value);
+    }
+}
+
+TEST(SizeRange, HoldsItsEdges) {
+    SizeRange range;
+    ASSERT_TRUE(parse_size_range("10-20", range));
+    const struct {
+        uint64_t size;
+        bool holds;
+    } rows[] = {{9, false}, {10, true}, {20, true}, {21, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.size);
+        EXPECT_EQ(range.holds(row.size), row.holds);
+    }
+    EXPECT_FALSE(range.is_empty());
+    ASSERT_TRUE(parse_size_range("21-20", range));
+    EXPECT_TRUE(range.is_empty());
+    ASSERT_TRUE(parse_size_range("20-20", range));
+    EXPECT_FALSE(range.is_empty());
+}
+
+TEST(NarrowingFilters, SizeGoldenFileWritesAndReadsBack) {
+    const SearchDefinition d = narrowed({"size=1024-1000000"});
+    EXPECT_EQ(file_bytes(d), golden("search_size.sea"));
+    SearchDefinition read;
+    std::istringstream in(golden("search_size.sea"));
+    ASSERT_EQ(read.read_file(in), 1);
+    EXPECT_TRUE(read == d);
+    // The filter list holds the fixed kinds alone.
+    EXPECT_EQ(read.filters().count(), 2u);
+    EXPECT_EQ(read.single_filter_kind(), FilterKind::several);
+    EXPECT_STREQ(*extension_value(read, extension_size), "1024-1000000");
+}
+
+TEST(NarrowingFilters, UnreadableValuesOfKnownKeysAreFound) {
+    using namespace std::string_view_literals;
+    const struct {
+        const char* name;
+        std::string_view entry; // may hold a NUL byte
+        bool unreadable;
+    } rows[] = {
+        {"a size", "size=1-2", false},
+        {"a size in a later unit", "size=1Q-", true},
+        {"a size with a NUL byte", "size=1\0-"sv, true},
+        {"a count", "max-depth=3", false},
+        {"a negative count", "min-depth=-1", true},
+        {"a duration with a unit", "changed-within=3d", true},
+        {"a count too large", "changed-before=9223372036854775808", true},
+        {"a key this build does not know", "later-key=anything", false},
+        {"a key that begins like a known one", "sizes=abc", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SearchDefinition d;
+        ExtensionList extensions;
+        extensions[0] = "skip-folder=.git";
+        extensions[1] = zstring(row.entry);
+        d.set_extensions(extensions);
+        const ExtensionList found = unreadable_extensions(d);
+        ASSERT_EQ(found.count(), row.unreadable ? 1u : 0u);
+        if (row.unreadable) {
+            EXPECT_TRUE(found[0] == extensions[1]);
+        }
+    }
+}
+
+TEST(NarrowingFilters, CatalogueLinesAreNoFixedEntries) {
+    ASSERT_FALSE(narrowing_lines().empty());
+    EXPECT_STREQ(narrowing_lines()[0]->line, "SELECT by size ...");
+    for (const NarrowingKey* row : narrowing_lines()) {
+        SCOPED_TRACE(row->line);
+        const CountedText entry = narrowing_entry(*row);
+        EXPECT_EQ(narrowing_line_of(entry), row);
+        // Its number is no fixed kind, so the fixed lists' rules never take it for one.
+        const FilterKind kind = filter_kind(entry);
+        EXPECT_TRUE(kind != FilterKind::no_kind && filter_name(kind) == nullptr);
+    }
+    for (unsigned i = 0; i < filter_catalogue().count(); ++i)
+        EXPECT_EQ(narrowing_line_of(filter_catalogue()[i]), nullptr);
+    EXPECT_EQ(narrowing_line_of("SELECT by size ..."), nullptr);
+    // Keys shown elsewhere have no line.
+    EXPECT_EQ(narrowing_key(extension_max_depth)->line, nullptr);
+    EXPECT_EQ(narrowing_key("later-key"), nullptr);
+}
+
+TEST(NarrowingFilters, DetectAllFilesComesFirstWhenNoDetectFilterIsInUse) {
+    const struct {
+        const char* name;
+        std::vector<FilterKind> used;
+        bool added;
+        std::vector<FilterKind> after;
+        bool scan;
+    } rows[] = {
+        {"no filter at all", {}, true, {FilterKind::all_files}, true},
+        {"the date filter",
+         {FilterKind::date},
+         true,
+         {FilterKind::date, FilterKind::all_files},
+         false},
+        {"all files already", {FilterKind::all_files}, false, {FilterKind::all_files}, true},
+        {"text files only",
+         {FilterKind::contents, FilterKind::text_only},
+         false,
+         {FilterKind::contents, FilterKind::text_only},
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SearchDefinition d;
+        FilterList used;
+        for (const FilterKind kind : row.used)
+            used[used.count()] = filter_entry(kind);
+        d.set_filters(used);
+        EXPECT_EQ(ensure_detect_filter(d), row.added);
+        ASSERT_EQ(d.filters().count(), row.after.size());
+        for (unsigned i = 0; i < row.after.size(); ++i)
+            EXPECT_EQ(filter_kind(d.filters()[i]), row.after[i]);
+        EXPECT_EQ(d.scan_enabled(), row.scan);
+    }
+}
+
+TEST(NarrowingFilters, OneValuePerKeyReplacedInPlaceOfTheOld) {
+    SearchDefinition d = with("size=1-");
+    EXPECT_TRUE(uses_extension(d, extension_size));
+    EXPECT_FALSE(uses_extension(d, extension_max_depth));
+    set_extension_value(d, extension_size, zstring("-9"));
+    ASSERT_EQ(d.extensions().count(), 1u);
+    EXPECT_STREQ(d.extensions()[0], "size=-9");
+    set_extension_value(d, extension_size, std::nullopt);
+    EXPECT_EQ(d.extensions().count(), 0u);
+    EXPECT_FALSE(extension_value(d, extension_size).has_value());
+}
