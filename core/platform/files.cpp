@@ -179,6 +179,9 @@ namespace {
 } // namespace
 
 zstring error_text(int error) {
+    if (error == error_line_too_long)
+        return "a line (for an expression that spans lines, the file) is longer than 8 MiB, more "
+               "than a regular expression meets";
     char buffer[256] = {};
     return zstring(reason_of(strerror_r(error, buffer, sizeof buffer), buffer));
 }

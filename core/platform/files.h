@@ -89,6 +89,9 @@ unsigned usable_cores();
 
 // The system's text for an errno value ("Permission denied").
 zstring error_text(int error);
+// Not an errno value: a file with a line too long for a regular expression
+// to meet (error_text gives the reason).
+constexpr int error_line_too_long = 0x10001;
 
 // One read(2) through the table; -1 on error.
 long read_bytes(int fd, void* buffer, unsigned long size);
