@@ -114,6 +114,7 @@ MainWindow::MainWindow(SearchSession& session, CurrentSearch& search, QWidget* p
     CreateActions();
     CreateMenusAndToolbar();
     statusBar()->setObjectName("StatusBar1");
+    statusBar()->setAccessibleName(tr("Status bar"));
     stRunState = new QLabel(statusBar());
     stRunState->setObjectName("stRunState");
     statusBar()->addPermanentWidget(stRunState);

@@ -208,6 +208,7 @@ RunMonitorWindow::RunMonitorWindow(SearchSession& session, QWidget* parent)
     bar->addWidget(btnHelp);
     statusBar = new QStatusBar(this);
     statusBar->setObjectName("StatusBar1");
+    statusBar->setAccessibleName(tr("Status bar"));
     statusBar->setSizeGripEnabled(false);
     stRunState = new QLabel(tr("Ready"), statusBar);
     stRunState->setObjectName("stRunState");

@@ -1139,6 +1139,10 @@ They are kept in the file when it is saved and take no part in the search.</sour
 %1
 Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht mit.</translation>
     </message>
+    <message>
+        <source>Status bar</source>
+        <translation>Statusleiste</translation>
+    </message>
 </context>
 <context>
     <name>NamePatternDialog</name>
@@ -1608,6 +1612,10 @@ Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht 
     <message>
         <source>Size of the rejected files</source>
         <translation>Größe der abgelehnten Dateien</translation>
+    </message>
+    <message>
+        <source>Status bar</source>
+        <translation>Statusleiste</translation>
     </message>
 </context>
 <context>

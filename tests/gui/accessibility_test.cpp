@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -77,7 +78,8 @@ QList<QWidget*> listed_controls(QWidget* window) {
         if (w->window() != window)
             continue;
         if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
-            qobject_cast<QMenuBar*>(w) || qobject_cast<QToolBar*>(w) || qobject_cast<QLabel*>(w))
+            qobject_cast<QMenuBar*>(w) || qobject_cast<QToolBar*>(w) ||
+            qobject_cast<QStatusBar*>(w) || qobject_cast<QLabel*>(w))
             out << w;
     }
     return out;
