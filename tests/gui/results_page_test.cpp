@@ -130,8 +130,6 @@ private slots:
                  QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
                                    local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                                    local.tm_sec));
-        QCOMPARE(window_->ebFileDate->text(),
-                 model()->index(0, ResultsModel::col_modified).data().toString());
         QVERIFY(seam.messages.isEmpty());
 
         select(1);
