@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/WindowGeometry.h"
 

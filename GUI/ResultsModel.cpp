@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/ResultsModel.h"
 
 #include <QCollator>
@@ -14,6 +13,7 @@
 #include <unordered_map>
 
 #include "GUI/FileTypeLabels.h"
+#include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/ResultsActions.h"
 #include "search/Node.h"
 

@@ -185,8 +185,8 @@ void ShowInFileManager(const QList<QByteArray>& paths, QObject* context,
         };
         auto tally = std::make_shared<Tally>(Tally{folders.size()});
         for (const QByteArray& folder : folders)
-            desktop.run_program(opener, {QString::fromLatin1(FileUrl(folder).toEncoded())},
-                                context, [tally, done](bool ok) {
+            desktop.run_program(opener, {QString::fromLatin1(FileUrl(folder).toEncoded())}, context,
+                                [tally, done](bool ok) {
                                     tally->all = tally->all && ok;
                                     if (--tally->waiting == 0)
                                         done(tally->all);

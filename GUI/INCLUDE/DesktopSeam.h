@@ -50,8 +50,8 @@ public:
     // is called on the window thread with whether it ended with exit status
     // 0 (false when it could not be started), unless `context` is gone by
     // then. A program still running when the window program ends goes on.
-    virtual void run_program(const QString& program, const QStringList& arguments,
-                             QObject* context, const std::function<void(bool)>& done) = 0;
+    virtual void run_program(const QString& program, const QStringList& arguments, QObject* context,
+                             const std::function<void(bool)>& done) = 0;
 
     // The seam in force; never null.
     static DesktopSeam& current();

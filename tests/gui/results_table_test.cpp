@@ -877,11 +877,10 @@ private slots:
             QObject context;
             int answers = 0;
             bool ok = !c.ok;
-            DesktopSeam::current().run_program(c.program, c.arguments, &context,
-                                               [&](bool result) {
-                                                   ++answers;
-                                                   ok = result;
-                                               });
+            DesktopSeam::current().run_program(c.program, c.arguments, &context, [&](bool result) {
+                ++answers;
+                ok = result;
+            });
             if (QByteArray(c.name) == "slow failure")
                 QVERIFY2(answers == 0, c.name);
             QTRY_VERIFY2(answers == 1, c.name);
