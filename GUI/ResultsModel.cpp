@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/ResultsModel.h"
 
+#include <QCollator>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -11,10 +12,13 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "GUI/FileTypeLabels.h"
 #include "GUI/ResultsActions.h"
 #include "search/Node.h"
 
 namespace {
+
+constexpr MimeGlobs::TypeId type_not_read = UINT16_MAX;
 
 struct FoldTable {
     unsigned char to[256];
@@ -92,11 +96,9 @@ constexpr const char* headers[ResultsModel::column_count] = {
     QT_TRANSLATE_NOOP("ResultsModel", "Size"), QT_TRANSLATE_NOOP("ResultsModel", "Modified"),
     QT_TRANSLATE_NOOP("ResultsModel", "Type"), QT_TRANSLATE_NOOP("ResultsModel", "Found order")};
 
-// The key a text column sorts a path by.
+// The key the name or folder column sorts a path by.
 std::string_view text_key(int column, std::string_view path) {
-    return column == ResultsModel::col_name     ? name_part(path)
-           : column == ResultsModel::col_folder ? folder_part(path)
-                                                : type_part(path);
+    return column == ResultsModel::col_folder ? folder_part(path) : name_part(path);
 }
 
 // A text a row sorts by, with a head: the first eight folded bytes after
@@ -139,6 +141,15 @@ int text_order(int column, const HeadedText& key_a, const HeadedText& name_a,
     return c != 0 ? c : headed_compare(name_a, name_b, ends.name, false);
 }
 
+// The order of two rows by type: the place of the type's text, then the
+// name, folded, as the folder column goes.
+int type_order(uint32_t rank_a, const HeadedText& name_a, uint32_t rank_b, const HeadedText& name_b,
+               std::size_t name_end = 0) {
+    if (rank_a != rank_b)
+        return rank_a < rank_b ? -1 : 1;
+    return headed_compare(name_a, name_b, name_end, false);
+}
+
 } // namespace
 
 int fold_compare(std::string_view a, std::string_view b, bool raw_ties) {
@@ -177,15 +188,6 @@ std::string_view folder_part(std::string_view path) {
     return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
-std::string_view type_part(std::string_view path) {
-    const std::string_view name = name_part(path);
-    const std::size_t dot = name.rfind('.');
-    // A leading dot marks a hidden file, not an extension.
-    if (dot == std::string_view::npos || dot == 0)
-        return std::string_view();
-    return name.substr(dot + 1);
-}
-
 void ResultsModel::Batch::add(const Node& node) {
     const Node::PathPieces path = node.full_path_pieces();
     paths.append_joined({path.drive, path.path, path.slash, path.name});
@@ -199,7 +201,8 @@ void ResultsModel::Batch::clear() {
     stamps.clear();
 }
 
-ResultsModel::ResultsModel(QObject* parent) : QAbstractTableModel(parent) {}
+ResultsModel::ResultsModel(QObject* parent)
+    : QAbstractTableModel(parent), labels_(&FileTypeLabels::shared()) {}
 
 int ResultsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(shown().size());
@@ -217,6 +220,52 @@ std::string_view ResultsModel::path_of(Id id) const {
     return paths_.at(id);
 }
 
+MimeGlobs::TypeId ResultsModel::type_of(Id id) const {
+    MimeGlobs::TypeId& type = types_[id];
+    if (type == type_not_read)
+        type = labels_->type_of_name(name_part(path_of(id)));
+    return type;
+}
+
+void ResultsModel::rank_types(Id first, Id end) {
+    bool fresh = false;
+    for (Id id = first; id < end; ++id) {
+        const MimeGlobs::TypeId type = type_of(id);
+        if (type >= type_ranked_.size())
+            type_ranked_.resize(static_cast<std::size_t>(type) + 1, false);
+        if (!type_ranked_[type]) {
+            type_ranked_[type] = true;
+            fresh = true;
+        }
+    }
+    if (!fresh)
+        return;
+    std::vector<MimeGlobs::TypeId> ranked;
+    for (std::size_t type = 0; type < type_ranked_.size(); ++type)
+        if (type_ranked_[type])
+            ranked.push_back(static_cast<MimeGlobs::TypeId>(type));
+    std::vector<QString> text(type_ranked_.size());
+    for (MimeGlobs::TypeId type : ranked)
+        text[type] = labels_->description(type);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(ranked.begin(), ranked.end(), [&](MimeGlobs::TypeId a, MimeGlobs::TypeId b) {
+        const int c = collator.compare(text[a], text[b]);
+        return c != 0 ? c < 0 : a < b;
+    });
+    type_rank_.resize(type_ranked_.size(), 0);
+    for (std::size_t i = 0; i < ranked.size(); ++i)
+        type_rank_[ranked[i]] = static_cast<uint32_t>(i);
+}
+
+QString ResultsModel::type_text(int row) const {
+    return labels_->description(type_of(id_of(row)));
+}
+
+QString ResultsModel::mime_type(int row) const {
+    return labels_->mime_name(type_of(id_of(row)));
+}
+
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return QVariant();
@@ -225,9 +274,15 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
         return index.column() == col_size || index.column() == col_found
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role == MimeTypeRole)
+        return labels_->mime_name(type_of(id));
+    if (role == Qt::DecorationRole && index.column() == col_name)
+        return labels_->icon(type_of(id));
     if (role == Qt::ToolTipRole) {
         if (index.column() == col_size)
             return FormatByteCount(sizes_[id]);
+        if (index.column() == col_type)
+            return labels_->mime_name(type_of(id));
         return decode(path_of(id));
     }
     if (role != Qt::DisplayRole)
@@ -242,7 +297,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     case col_modified:
         return show_time(stamps_[id]);
     case col_type:
-        return decode(type_part(path_of(id)));
+        return labels_->description(type_of(id));
     case col_found:
         return QString::number(found_[id]);
     default:
@@ -309,7 +364,8 @@ QDateTime ResultsModel::modified_at(int row) const {
 std::size_t ResultsModel::memory_bytes() const {
     return paths_.memory_bytes() + sizes_.capacity() * sizeof(uint64_t) +
            stamps_.capacity() * sizeof(uint64_t) + found_.capacity() * sizeof(uint32_t) +
-           order_.capacity() * sizeof(Id) + view_.capacity() * sizeof(Id);
+           types_.capacity() * sizeof(MimeGlobs::TypeId) + order_.capacity() * sizeof(Id) +
+           view_.capacity() * sizeof(Id);
 }
 
 void ResultsModel::shown_lines(ResultList& out, bool& all) const {
@@ -326,14 +382,17 @@ int ResultsModel::compare(Id a, Id b) const {
     int c = 0;
     switch (sort_column_) {
     case col_name:
-    case col_folder:
-    case col_type: {
+    case col_folder: {
         const std::string_view pa = path_of(a);
         const std::string_view pb = path_of(b);
         c = text_order(sort_column_, {text_key(sort_column_, pa)}, {name_part(pa)},
                        {text_key(sort_column_, pb)}, {name_part(pb)});
         break;
     }
+    case col_type:
+        c = type_order(type_rank_[type_of(a)], {name_part(path_of(a))}, type_rank_[type_of(b)],
+                       {name_part(path_of(b))});
+        break;
     case col_size:
         c = sizes_[a] < sizes_[b] ? -1 : sizes_[a] > sizes_[b] ? 1 : 0;
         break;
@@ -377,15 +436,21 @@ void ResultsModel::sort_all() {
         HeadedText key;
         HeadedText name;
         Id id;
+        uint32_t type_rank;
     };
     std::vector<Keyed> keyed(n);
     const int column = sort_column_;
+    if (column == col_type)
+        rank_types(0, static_cast<Id>(n));
     // Every row sorts by its own key with the walk order breaking ties, so
     // the rows can be read in the order they are stored.
     for (std::size_t i = 0; i < n; ++i) {
         const Id id = static_cast<Id>(i);
         const std::string_view path = path_of(id);
-        keyed[i] = {{text_key(column, path)}, {name_part(path)}, id};
+        keyed[i] = {{text_key(column, path)},
+                    {name_part(path)},
+                    id,
+                    column == col_type ? type_rank_[type_of(id)] : 0};
     }
     // Returns where the heads end.
     const auto set_heads = [&keyed](HeadedText Keyed::*field) {
@@ -411,12 +476,14 @@ void ResultsModel::sort_all() {
         return end;
     };
     HeadEnds ends;
-    // By name the key is the name: its head alone decides.
-    if (column != col_name)
+    // By name the key is the name: its head alone decides; by type the
+    // type's place does.
+    if (column == col_folder)
         ends.key = set_heads(&Keyed::key);
     ends.name = set_heads(&Keyed::name);
     const auto less = [column, ascending, ends](const Keyed& x, const Keyed& y) {
-        int c = text_order(column, x.key, x.name, y.key, y.name, ends);
+        int c = column == col_type ? type_order(x.type_rank, x.name, y.type_rank, y.name, ends.name)
+                                   : text_order(column, x.key, x.name, y.key, y.name, ends);
         if (c == 0)
             c = x.id < y.id ? -1 : 1;
         return ascending ? c < 0 : c > 0;
@@ -526,6 +593,8 @@ void ResultsModel::added(Id first, Id end) {
     const bool walk_order = sort_column_ == col_found && sort_order_ == Qt::AscendingOrder;
     if (walk_order)
         return;
+    if (sort_column_ == col_type)
+        rank_types(first, end);
     // The new rows were shown at the end; now they move to their places.
     relayout([this, first, end, shown_new] {
         const auto less = [this](Id a, Id b) { return before(a, b); };
@@ -549,6 +618,7 @@ void ResultsModel::append(Batch& batch) {
     stamps_.insert(stamps_.end(), batch.stamps.begin(), batch.stamps.end());
     for (Id id = first; id < paths_.count(); ++id)
         found_.push_back(next_found_++);
+    types_.resize(paths_.count(), type_not_read);
     batch.clear();
     added(first, paths_.count());
 }
@@ -567,6 +637,7 @@ void ResultsModel::clear() {
     std::vector<uint64_t>().swap(sizes_);
     std::vector<uint64_t>().swap(stamps_);
     std::vector<uint32_t>().swap(found_);
+    std::vector<MimeGlobs::TypeId>().swap(types_);
     std::vector<Id>().swap(order_);
     std::vector<Id>().swap(view_);
     next_found_ = 1;
@@ -586,6 +657,7 @@ void ResultsModel::remove_rows(const QList<int>& rows) {
     ResultList paths;
     std::vector<uint64_t> sizes, stamps;
     std::vector<uint32_t> found;
+    std::vector<MimeGlobs::TypeId> types;
     for (Id id = 0; id < paths_.count(); ++id) {
         if (gone[id])
             continue;
@@ -594,6 +666,7 @@ void ResultsModel::remove_rows(const QList<int>& rows) {
         sizes.push_back(sizes_[id]);
         stamps.push_back(stamps_[id]);
         found.push_back(found_[id]);
+        types.push_back(types_[id]);
     }
     const auto renumber = [&](std::vector<Id>& list) {
         std::vector<Id> kept;
@@ -609,5 +682,6 @@ void ResultsModel::remove_rows(const QList<int>& rows) {
     sizes_.swap(sizes);
     stamps_.swap(stamps);
     found_.swap(found);
+    types_.swap(types);
     endResetModel();
 }

@@ -5,7 +5,9 @@
 // A million rows stay cheap: the paths are bytes in a ResultList (no object
 // per row), beside them one size, one packed local time and one walk
 // position per row; decoding for display happens only for painted rows, and
-// every action takes a row's original bytes. Sorting and filtering never
+// every action takes a row's original bytes. A row's file type is found from
+// its name (MimeGlobs, no look into the file) the first time it is shown or
+// sorted by, and kept as a 2-byte number. Sorting and filtering never
 // copy a path: they permute and select 4-byte row numbers. A sort builds its
 // keys once and sorts them; a filter that only grows looks only at the rows
 // already shown. A batch of new files joins in one insertion and, when the
@@ -25,13 +27,17 @@
 #include <vector>
 
 #include "output/ResultList.h"
+#include "search/MimeGlobs.h"
 
+class FileTypeLabels;
 class Node;
 
 class ResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { col_name, col_folder, col_size, col_modified, col_type, col_found, column_count };
+    // data() of any column in this role: the row's MIME type ("text/x-csrc").
+    static constexpr int MimeTypeRole = Qt::UserRole + 1;
 
     // Files found and not yet shown: the path, size and time of each.
     struct Batch {
@@ -53,7 +59,8 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Found order ascending is the walk order; every other column sorts with
-    // the walk order breaking ties, so a sort is the same each time.
+    // the walk order breaking ties, so a sort is the same each time. Type
+    // sorts by the text it shows, then by name.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
@@ -83,6 +90,12 @@ public:
     // Takes the shown rows out of the model (not the files).
     void remove_rows(const QList<int>& rows);
 
+    // The Type column's text of a shown row ("C source code"), and the MIME
+    // type it describes ("text/x-csrc"; "application/octet-stream" when the
+    // name says nothing), as the table shows them and an export writes them.
+    QString type_text(int row) const;
+    QString mime_type(int row) const;
+
     // The walk position (1 for the first file found) of a shown row.
     unsigned found_position(int row) const;
     // The size in bytes and the local last-write time of a shown row; the
@@ -97,6 +110,10 @@ private:
     Id id_of(int row) const;
     const std::vector<Id>& shown() const { return filtered_ ? view_ : order_; }
     std::string_view path_of(Id id) const;
+    MimeGlobs::TypeId type_of(Id id) const;
+    // Gives the types of the rows first to end - 1 their place in the order
+    // of the Type column; the types ranked before keep their order.
+    void rank_types(Id first, Id end);
     bool passes(Id id) const;
     // Negative, zero or positive as row a sorts before, with or after b
     // under the current column, ascending.
@@ -112,6 +129,12 @@ private:
     std::vector<uint64_t> sizes_;
     std::vector<uint64_t> stamps_;
     std::vector<uint32_t> found_;
+    // Each row's type, found when first asked for (type_not_read before).
+    mutable std::vector<MimeGlobs::TypeId> types_;
+    FileTypeLabels* labels_;
+    // By type: its place in the Type column's order, and whether it has one.
+    std::vector<uint32_t> type_rank_;
+    std::vector<bool> type_ranked_;
     // Every row in the shown order; the view is the part that passes the filter.
     std::vector<Id> order_;
     std::vector<Id> view_;
@@ -130,4 +153,3 @@ int fold_compare(std::string_view a, std::string_view b, bool raw_ties = true);
 // The name, folder and extension parts of a path's bytes.
 std::string_view name_part(std::string_view path);
 std::string_view folder_part(std::string_view path);
-std::string_view type_part(std::string_view path);

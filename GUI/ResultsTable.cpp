@@ -65,7 +65,7 @@ ResultsTable::ResultsTable(QWidget* parent) : QTableView(parent), model_(new Res
     columns->resizeSection(ResultsModel::col_folder, 300);
     columns->resizeSection(ResultsModel::col_size, 80);
     columns->resizeSection(ResultsModel::col_modified, 140);
-    columns->resizeSection(ResultsModel::col_type, 50);
+    columns->resizeSection(ResultsModel::col_type, 220);
     // Wide enough for its title and the sort mark.
     columns->resizeSection(ResultsModel::col_found,
                            columns->fontMetrics().horizontalAdvance("Found order") + 32);

@@ -18,6 +18,7 @@
 #include "GUI/AttributesDialog.h"
 #include "GUI/ContentsDialog.h"
 #include "GUI/DateTimeDialog.h"
+#include "GUI/FileTypeLabels.h"
 #include "GUI/FolderChooser.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/MainWindow.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     global::init_resources();
     global::install_translations(QLocale());
     QApplication::setWindowIcon(global::program_icon());
+    UseInstalledIconThemeAsFallback();
 
     // The one search session of the program; every window reaches it
     // through its constructor.

@@ -90,6 +90,12 @@ Which files:
       --lacks TEXT       the file must not contain TEXT
                          Texts match inside words, letters A-Z in either case,
                          and any run of blanks and line ends as one blank.
+  -w, --whole-word       the texts match only as whole words (Unicode letters,
+                         marks, digits and "_" are word characters)
+  -s, --case-sensitive   the texts match letters in their case only
+      --regex            the texts are regular expressions (RE2 syntax), one
+                         line at a time: ^ and $ at line ends, no blank
+                         folding; without -s, case folds as Unicode says
       --before MOMENT    last written at or before MOMENT
       --since MOMENT     last written at or after MOMENT
                          MOMENT is local time: YYYY-MM-DD (midnight),

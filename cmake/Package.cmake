@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in a release build directory gives
 # quindle_VERSION_ARCH.deb with what `cmake --install` installs. Its library
-# dependencies come from dpkg-shlibdeps; the Wayland platform plugin is only
-# recommended (the program runs on X11 without it), as are Qt's translations.
+# dependencies come from dpkg-shlibdeps, with shared-mime-info beside them; the
+# Wayland platform plugin is only recommended (the program runs on X11 without
+# it), as are Qt's translations and an icon theme.
 set(CPACK_PACKAGE_NAME quindle)
 set(CPACK_PACKAGE_VENDOR "The Quindle developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -17,8 +18,15 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUINDLE_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's own dialogs and buttons in the user's language come from qt6-translations-l10n.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
+# File types come from the shared MIME database (quindle-run --file-type, the
+# Type column): dpkg-shlibdeps cannot see that, so it is named here and the
+# library dependencies are added to it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info")
+# Qt's own dialogs and buttons in the user's language come from qt6-translations-l10n;
+# the file-type icons of the results from an icon theme (without one, the program's own
+# plain set stands in).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-wayland, qt6-translations-l10n, adwaita-icon-theme | breeze-icon-theme")
 if(QUINDLE_WEB_SITE)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUINDLE_WEB_SITE}")
 endif()

@@ -18,7 +18,7 @@ build=(
   git g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  libicu-dev libre2-dev
+  libicu-dev libre2-dev shared-mime-info
 )
 test=(
   libgtest-dev libgmock-dev

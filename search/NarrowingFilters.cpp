@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "search/NarrowingFilters.h"
 
+#include "search/TermOptions.h"
+
 #include <array>
 #include <cstring>
 #include <limits>
@@ -41,12 +43,21 @@ bool readable_count(const zstring& value) {
     return parse_count(value, n);
 }
 
-const std::array<NarrowingKey, 5> keys = {{
+bool readable_term(const zstring& value) {
+    int32_t qualifier = 0;
+    TermOptions options;
+    zstring text;
+    return parse_term_entry(value, qualifier, options, text) == 1;
+}
+
+const std::array<NarrowingKey, 6> keys = {{
     {extension_size, readable_size, "SELECT by size ...", 100, size_topic},
     {extension_changed_within, readable_count, nullptr, 0, 1217},
     {extension_changed_before, readable_count, nullptr, 0, 1217},
     {extension_max_depth, readable_count, nullptr, 0, 1206},
     {extension_min_depth, readable_count, nullptr, 0, 1206},
+    // Options of a contents term, shown on the term's line.
+    {extension_term, readable_term, nullptr, 0, 1219},
 }};
 
 const std::array<const NarrowingKey*, 1> lines = {&keys[0]};

@@ -110,6 +110,11 @@ private:
     QString count() const { return window_->stResultsCount->text(); }
 
 private slots:
+    void initTestCase() {
+        // File types come from a small database of the tests' own (before the
+        // first window reads one), not from the machine's.
+        qputenv("XDG_DATA_DIRS", QUINDLE_SOURCE_DIR "/tests/data/mime");
+    }
     void init() {
         home_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", QFile::encodeName(home_->filePath("data")));
@@ -150,7 +155,8 @@ private slots:
         QCOMPARE(model()->index(1, ResultsModel::col_size).data().toString(), QString("300 bytes"));
         QCOMPARE(model()->index(1, ResultsModel::col_modified).data().toString(),
                  QString("2020-01-03 12:00:00"));
-        QCOMPARE(model()->index(1, ResultsModel::col_type).data().toString(), QString("md"));
+        QCOMPARE(model()->index(1, ResultsModel::col_type).data().toString(),
+                 QString("Markdown document"));
         QCOMPARE(model()->index(1, ResultsModel::col_folder).data().toString(), QString("/d/a"));
 
         // Files that arrive while the table is sorted take their places.
@@ -161,6 +167,59 @@ private slots:
         QCOMPARE(paths(), (QStringList{"/d/z/Aardvark", "/d/a/Alpha.md", "/d/c/beta.TXT",
                                        "/d/b/gamma.c", "/d/z/zulu"}));
         QCOMPARE(model()->index(0, ResultsModel::col_found).data().toString(), QString("4"));
+    }
+
+    // The Type column names the kind of file from its name alone (the files
+    // do not exist), with an icon beside the name, and sorts by that text.
+    void typeColumnNamesTheKindAndSortsByItsText() {
+        struct Case {
+            const char* path;
+            const char* text;
+            const char* mime;
+        };
+        const Case cases[] = {
+            {"/t/notes.TXT", "Plain text document", "text/plain"},
+            {"/t/main.c", "C source code", "text/x-csrc"},
+            {"/t/main.C", "C++ source code", "text/x-c++src"},
+            {"/t/src.tar.gz", "Tar archive (gzip-compressed)", "application/x-compressed-tar"},
+            {"/t/LICENSE", "Unknown", "application/octet-stream"},
+            {"/t/.png", "PNG image", "image/png"},
+            {"/t/b.md", "Markdown document", "text/markdown"},
+            {"/t/a.md", "Markdown document", "text/markdown"},
+        };
+        for (const Case& c : cases)
+            add(c.path);
+        window_->TakeNewResults();
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            const Case& c = cases[row];
+            const QModelIndex type = model()->index(row, ResultsModel::col_type);
+            QCOMPARE(type.data().toString(), QString(c.text));
+            QCOMPARE(model()->type_text(row), QString(c.text));
+            QCOMPARE(model()->mime_type(row), QString(c.mime));
+            QCOMPARE(type.data(ResultsModel::MimeTypeRole).toString(), QString(c.mime));
+            QCOMPARE(type.data(Qt::ToolTipRole).toString(), QString(c.mime));
+            // The offscreen tests have no icon theme: the program's own icons stand in.
+            QVERIFY(!model()
+                         ->index(row, ResultsModel::col_name)
+                         .data(Qt::DecorationRole)
+                         .value<QIcon>()
+                         .isNull());
+        }
+        click_header(ResultsModel::col_type);
+        const QStringList by_type{"/t/main.c",    "/t/main.C", "/t/a.md",       "/t/b.md",
+                                  "/t/notes.TXT", "/t/.png",   "/t/src.tar.gz", "/t/LICENSE"};
+        QCOMPARE(paths(), by_type);
+        // New files take their places, a type not seen before included.
+        add("/t/0.gz");
+        add("/t/c.md");
+        window_->TakeNewResults();
+        QStringList merged = by_type;
+        merged.insert(2, "/t/0.gz");
+        merged.insert(5, "/t/c.md");
+        QCOMPARE(paths(), merged);
+        click_header(ResultsModel::col_type);
+        std::reverse(merged.begin(), merged.end());
+        QCOMPARE(paths(), merged);
     }
 
     // Rows merged in batch by batch while sorted stand where a sort of all
