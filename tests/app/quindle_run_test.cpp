@@ -1111,9 +1111,7 @@ TEST_F(QuindleRun, SizeAgreesWithFind) {
         {"exactly", {"--size=1000b"}, {"-size", "1000c"}},
         {"exactly, kib spelled out", {"-S", "1kib"}, {"-size", "1024c"}},
         {"all must hold", {"-S", "+1000b", "-S", "-1ki"}, {"-size", "+999c", "-size", "-1025c"}},
-        {"with --only-name",
-         {"-S", "+1k", "--only-name", "ki*"},
-         {"-size", "+999c", "-name", "ki*"}},
+        {"with --name", {"-S", "+1k", "--name", "ki*"}, {"-size", "+999c", "-name", "ki*"}},
         {"megabytes", {"-S", "+1m"}, {"-size", "+999999c"}},
     };
     for (const auto& row : rows) {
@@ -1358,6 +1356,100 @@ TEST_F(QuindleRun, CsvReadsBackAsTheSameBytes) {
     check_rows(*this, runner, refused);
 }
 
+// Whole words, case and expressions as ripgrep users spell them, over texts
+// with ASCII, UTF-8 and CJK neighbours.
+TEST_F(QuindleRun, WholeWordCaseAndExpressions) {
+    tree.folder("terms");
+    tree.file("terms/plain.txt", "PowerPC here\n");
+    tree.file("terms/inside.txt", "xPowerPC\n");
+    tree.file("terms/cjk.txt", "\xe3\x80\x81PowerPC\xe3\x80\x81\n");
+    tree.file("terms/lower.txt", "powerpc\n");
+    tree.file("terms/accent.txt", "\xc3\xa9PowerPC\n");
+    const std::string in = "TREE/terms";
+    const std::vector<Row> rows = {
+        {"substring",
+         {"--in", in, "--contains", "PowerPC"},
+         0,
+         "TREE/terms/plain.txt\nTREE/terms/inside.txt\nTREE/terms/cjk.txt\nTREE/terms/lower.txt\n"
+         "TREE/terms/accent.txt\n",
+         ""},
+        {"whole word",
+         {"--in", in, "-w", "--contains", "PowerPC"},
+         0,
+         "TREE/terms/plain.txt\nTREE/terms/cjk.txt\nTREE/terms/lower.txt\n",
+         ""},
+        {"match case",
+         {"--in", in, "--case-sensitive", "--contains", "powerpc"},
+         0,
+         "TREE/terms/lower.txt\n",
+         ""},
+        {"both, bundled",
+         {"--in", in, "-ws", "--contains", "PowerPC"},
+         0,
+         "TREE/terms/plain.txt\nTREE/terms/cjk.txt\n",
+         ""},
+        {"expression with anchors",
+         {"--in", in, "--regex", "--contains", "^power(pc|x)$"},
+         0,
+         "TREE/terms/lower.txt\n",
+         ""},
+        {"expression and a must-not pair",
+         {"--in", in, "--regex", "--contains", "PowerPC", "--lacks", "^x|here"},
+         0,
+         "TREE/terms/cjk.txt\nTREE/terms/lower.txt\nTREE/terms/accent.txt\n",
+         ""},
+        {"bad expression",
+         {"--in", in, "--regex", "--contains", "(abc"},
+         2,
+         "",
+         "quindle-run: --regex: (abc: missing ): (abc\n"},
+        {"expression too big",
+         {"--in", in, "--regex", "--contains", "\\pL{1000}\\pL{1000}\\pL{1000}"},
+         2,
+         "",
+         "quindle-run: --regex: \\pL{1000}\\pL{1000}\\pL{1000}: pattern too large - compile "
+         "failed\n"},
+    };
+    check_rows(*this, runner, rows);
+}
+
+// A saved search keeps the options; one with a bad expression loads but does
+// not run; a line past 8 MiB is not searched by an expression.
+TEST_F(QuindleRun, SavedExpressionsAndLongLines) {
+    const std::string folder = tree.folder("saved");
+    tree.file("saved/a.txt", "Cat\n");
+    tree.file("saved/b.txt", "cat\n");
+    const std::string sea = tree.path("case.sea");
+    ASSERT_EQ(runner.run({"--in", folder, "-s", "--contains", "Cat", "--save", sea}).status, 0);
+    Outcome o = runner.run({sea});
+    EXPECT_EQ(o.out, folder + "/a.txt\n");
+
+    const std::string bad = tree.path("bad.sea");
+    ASSERT_EQ(runner.run({"--in", folder, "--contains", "(x", "--save", bad}).status, 0);
+    // Mark the saved term an expression, as a window would.
+    SearchDefinition d;
+    ASSERT_EQ(d.load(zstring(bad.c_str())), 1);
+    set_term_options(d, {{false, false, true}});
+    ASSERT_EQ(d.save(zstring(bad.c_str())), 1);
+    o = runner.run({bad});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "quindle-run: cannot search: (x: missing ): (x\n");
+
+    const std::string wide = tree.folder("wide");
+    tree.file("wide/long.txt", std::string((8u << 20) + 1, 'a') + "\nneedle\n");
+    tree.file("wide/short.txt", "needle\n");
+    o = runner.run({"--in", wide, "--regex", "--contains", "needle"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, wide + "/short.txt\n");
+    EXPECT_EQ(o.err, "quindle-run: " + wide +
+                         "/long.txt: a line (for an expression that spans lines, the file) is "
+                         "longer than 8 MiB, more than a regular expression meets\n");
+    // A literal text streams through the same line.
+    o = runner.run({"--in", wide, "--contains", "needle"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(sorted_lines(o.out), sorted_lines(wide + "/long.txt\n" + wide + "/short.txt\n"));
+}
+
 // Depth as fd counts it (1: the folder's own files), against find's
 // -maxdepth and -mindepth, which count the folder itself as 0.
 TEST_F(QuindleRun, DepthAgreesWithFind) {
@@ -1466,91 +1558,43 @@ TEST_F(QuindleRun, ChangedWithinAndBeforeAgreeWithFind) {
 TEST_F(QuindleRun, NameNarrowsAndTakeNameFallsThrough) {
     tree.file("data/notes.TXT", "alpha\n");
     tree.file("data/archive.tar.gz", "alpha\n");
-    const std::vector<Row> rows =
-    { {"--name narrows the contents",
-       {"DATA", "--name", "*.h", "--contains", "alpha"},
-       0,
-       "DATA/a.h\nDATA/sub/c.h\n",
-       ""},
-      {"--take-name falls through to the contents",
-       {"DATA", "--take-name", "*.c", "--contains", "alpha"},
-       0,
-       "DATA/a.h\nDATA/sub/c.h\nDATA/notes.TXT\nDATA/archive.tar.gz\n",
-       ""},
-      {"-e takes an extension in any case, with or without its dot",
-       {"DATA", "-e", "txt", "--extension", ".c"},
-       0,
-       "DATA/b.c\nDATA/notes.TXT\nDATA/sub/d.txt\n",
-       ""},
-      {"-e of two parts", {"DATA", "-e", "tar.gz"}, 0, "DATA/archive.tar.gz\n", ""},
-      {"--name or -e",
-       {"DATA", "--name", "b.*", "-e", "h"},
-       0,
-       "DATA/a.h\nDATA/b.c\nDATA/sub/c.h\n",
-       ""},
-      {"--name X --not-name * as before",
-       {"DATA", "--name", "a.h", "--not-name", "*"},
-       0,
-       "DATA/a.h\n",
-       ""},
-      {"--only-name is --name", {"DATA", "--only-name", "*.H"}, 0, "DATA/a.h\nDATA/sub/c.h\n", ""},
-      {"an empty extension",
-       {"DATA", "-e", "."},
-       2,
-       "",
-       "quindle-run: --extension: .: an extension without \"/\", \"*\" or \"?\"\n"},
-      // Whole words, case and expressions as ripgrep users spell them, over texts
-      // with ASCII, UTF-8 and CJK neighbours.
-      TEST_F(QuindleRun, WholeWordCaseAndExpressions){tree.folder("terms");
-    tree.file("terms/plain.txt", "PowerPC here\n");
-    tree.file("terms/inside.txt", "xPowerPC\n");
-    tree.file("terms/cjk.txt", "\xe3\x80\x81PowerPC\xe3\x80\x81\n");
-    tree.file("terms/lower.txt", "powerpc\n");
-    tree.file("terms/accent.txt", "\xc3\xa9PowerPC\n");
-    const std::string in = "TREE/terms";
     const std::vector<Row> rows = {
-        {"substring",
-         {"--in", in, "--contains", "PowerPC"},
+        {"--name narrows the contents",
+         {"DATA", "--name", "*.h", "--contains", "alpha"},
          0,
-         "TREE/terms/plain.txt\nTREE/terms/inside.txt\nTREE/terms/cjk.txt\nTREE/terms/lower.txt\n"
-         "TREE/terms/accent.txt\n",
+         "DATA/a.h\nDATA/sub/c.h\n",
          ""},
-        {"whole word",
-         {"--in", in, "-w", "--contains", "PowerPC"},
+        {"--take-name falls through to the contents",
+         {"DATA", "--take-name", "*.c", "--contains", "alpha"},
          0,
-         "TREE/terms/plain.txt\nTREE/terms/cjk.txt\nTREE/terms/lower.txt\n",
+         "DATA/a.h\nDATA/sub/c.h\nDATA/notes.TXT\nDATA/archive.tar.gz\n",
          ""},
-        {"match case",
-         {"--in", in, "--case-sensitive", "--contains", "powerpc"},
+        {"-e takes an extension in any case, with or without its dot",
+         {"DATA", "-e", "txt", "--extension", ".c"},
          0,
-         "TREE/terms/lower.txt\n",
+         "DATA/b.c\nDATA/notes.TXT\nDATA/sub/d.txt\n",
          ""},
-        {"both, bundled",
-         {"--in", in, "-ws", "--contains", "PowerPC"},
+        {"-e of two parts", {"DATA", "-e", "tar.gz"}, 0, "DATA/archive.tar.gz\n", ""},
+        {"--name or -e",
+         {"DATA", "--name", "b.*", "-e", "h"},
          0,
-         "TREE/terms/plain.txt\nTREE/terms/cjk.txt\n",
+         "DATA/a.h\nDATA/b.c\nDATA/sub/c.h\n",
          ""},
-        {"expression with anchors",
-         {"--in", in, "--regex", "--contains", "^power(pc|x)$"},
+        {"--name X --not-name * as before",
+         {"DATA", "--name", "a.h", "--not-name", "*"},
          0,
-         "TREE/terms/lower.txt\n",
+         "DATA/a.h\n",
          ""},
-        {"expression and a must-not pair",
-         {"--in", in, "--regex", "--contains", "PowerPC", "--lacks", "^x|here"},
+        {"--only-name is --name",
+         {"DATA", "--only-name", "*.H"},
          0,
-         "TREE/terms/cjk.txt\nTREE/terms/lower.txt\nTREE/terms/accent.txt\n",
+         "DATA/a.h\nDATA/sub/c.h\n",
          ""},
-        {"bad expression",
-         {"--in", in, "--regex", "--contains", "(abc"},
+        {"an empty extension",
+         {"DATA", "-e", "."},
          2,
          "",
-         "quindle-run: --regex: (abc: missing ): (abc\n"},
-        {"expression too big",
-         {"--in", in, "--regex", "--contains", "\\pL{1000}\\pL{1000}\\pL{1000}"},
-         2,
-         "",
-         "quindle-run: --regex: \\pL{1000}\\pL{1000}\\pL{1000}: pattern too large - compile "
-         "failed\n"},
+         "quindle-run: --extension: .: an extension without \"/\", \"*\" or \"?\"\n"},
     };
     check_rows(*this, runner, rows);
 }
@@ -1629,41 +1673,4 @@ TEST_F(QuindleRun, DepthAndDurationsRefuseWhatTheyCannotRead) {
          "and more than 172800 seconds ago\n"},
     };
     check_rows(*this, runner, rows);
-}
-
-// A saved search keeps the options; one with a bad expression loads but does
-// not run; a line past 8 MiB is not searched by an expression.
-TEST_F(QuindleRun, SavedExpressionsAndLongLines) {
-    const std::string folder = tree.folder("saved");
-    tree.file("saved/a.txt", "Cat\n");
-    tree.file("saved/b.txt", "cat\n");
-    const std::string sea = tree.path("case.sea");
-    ASSERT_EQ(runner.run({"--in", folder, "-s", "--contains", "Cat", "--save", sea}).status, 0);
-    Outcome o = runner.run({sea});
-    EXPECT_EQ(o.out, folder + "/a.txt\n");
-
-    const std::string bad = tree.path("bad.sea");
-    ASSERT_EQ(runner.run({"--in", folder, "--contains", "(x", "--save", bad}).status, 0);
-    // Mark the saved term an expression, as a window would.
-    SearchDefinition d;
-    ASSERT_EQ(d.load(zstring(bad.c_str())), 1);
-    set_term_options(d, {{false, false, true}});
-    ASSERT_EQ(d.save(zstring(bad.c_str())), 1);
-    o = runner.run({bad});
-    EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.err, "quindle-run: cannot search: (x: missing ): (x\n");
-
-    const std::string wide = tree.folder("wide");
-    tree.file("wide/long.txt", std::string((8u << 20) + 1, 'a') + "\nneedle\n");
-    tree.file("wide/short.txt", "needle\n");
-    o = runner.run({"--in", wide, "--regex", "--contains", "needle"});
-    EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.out, wide + "/short.txt\n");
-    EXPECT_EQ(o.err, "quindle-run: " + wide +
-                         "/long.txt: a line (for an expression that spans lines, the file) is "
-                         "longer than 8 MiB, more than a regular expression meets\n");
-    // A literal text streams through the same line.
-    o = runner.run({"--in", wide, "--contains", "needle"});
-    EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(sorted_lines(o.out), sorted_lines(wide + "/long.txt\n" + wide + "/short.txt\n"));
 }
