@@ -127,7 +127,9 @@ bool worth_reporting(int error) {
     return error != 0 && error != ENOENT && error != ENOTDIR && error != EINVAL && error != ELOOP;
 }
 
-OpenFile open_record(const NodeResult& record, int* error) {
+// `one_call`: a file its listing typed regular opens by name in one call
+// (where hardlinks_protected() holds).
+OpenFile open_record(const NodeResult& record, int* error, bool one_call) {
     OpenFile file;
     if (record.file_fd() >= 0 &&
         (!record.file_moved() || os().lseek(record.file_fd(), 0, SEEK_SET) == 0)) {
@@ -136,7 +138,9 @@ OpenFile open_record(const NodeResult& record, int* error) {
         return file;
     }
     if (record.folder_fd() >= 0) {
-        file.owned = open_regular_file(record.folder_fd(), record.name(), error);
+        file.owned = one_call && record.listed_regular()
+                         ? open_listed_file(record.folder_fd(), record.name(), error)
+                         : open_regular_file(record.folder_fd(), record.name(), error);
     } else if (record.name().empty()) {
         *error = ENOENT;
     } else {
@@ -168,6 +172,7 @@ struct DefinitionFilter::Plan {
     bool has_kind[filter_kind_count] = {};
     FilterKind single = FilterKind::no_kind;
     bool scan_on = true;
+    bool one_call_open = false; // files the listing typed regular open in one call
     TermList terms;
     bool has_must_not = false;
     // Key k of the matcher stands for word key_word[k] of term key_term[k];
@@ -375,6 +380,7 @@ const DefinitionFilter::Plan& DefinitionFilter::plan() {
     // switch says. Without it the switch keeps its effect on the name test's
     // fall-through.
     p.scan_on = definition().scan_enabled() || p.has(FilterKind::contents);
+    p.one_call_open = hardlinks_protected();
     p.terms = definition().terms();
     const std::vector<TermOptions> options = term_options(definition());
     scan_ = std::make_unique<Scan>();
@@ -498,7 +504,7 @@ int DefinitionFilter::is_text_file(const NodeResult& record) {
         return 0;
     }
     int error = 0;
-    const OpenFile fd = open_record(record, &error);
+    const OpenFile fd = open_record(record, &error, plan().one_call_open);
     if (!fd.valid()) {
         // not a regular file / cannot be opened (counts as text)
         const int passed = error == EINVAL ? 0 : 1;
@@ -560,7 +566,7 @@ int DefinitionFilter::contents_pass(const NodeResult& record) {
         return 0;
     }
     int error = 0;
-    const OpenFile fd = open_record(record, &error);
+    const OpenFile fd = open_record(record, &error, plan().one_call_open);
     if (!fd.valid()) {
         tell(trace_, {.test = QualifyStep::contents, .passed = 0, .error = error});
         return 0;
