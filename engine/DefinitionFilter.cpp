@@ -172,7 +172,6 @@ struct DefinitionFilter::Plan {
     bool has_kind[filter_kind_count] = {};
     FilterKind single = FilterKind::no_kind;
     bool scan_on = true;
-    bool one_call_open = false; // files the listing typed regular open in one call
     TermList terms;
     bool has_must_not = false;
     // Key k of the matcher stands for word key_word[k] of term key_term[k];
@@ -241,6 +240,7 @@ std::unique_ptr<NodeSearchFilter> DefinitionFilter::clone() const {
     copy->rules_ = rules_;
     copy->narrowing_ = narrowing_;
     copy->chunk_size_ = chunk_size_;
+    copy->one_call_open_ = one_call_open_;
     return copy;
 }
 
@@ -315,6 +315,8 @@ void DefinitionFilter::set_definition(const SearchDefinition& definition) {
     // run starts.
     narrowing_ = std::make_shared<const std::vector<NarrowingStep>>(
         make_narrowing_tests(*definition_, NarrowingContext{.run_start = os().now()}));
+    // Asked once a run, before its threads read any file.
+    one_call_open_ = hardlinks_protected();
     plan_.reset();
     scan_.reset();
 }
@@ -380,7 +382,6 @@ const DefinitionFilter::Plan& DefinitionFilter::plan() {
     // switch says. Without it the switch keeps its effect on the name test's
     // fall-through.
     p.scan_on = definition().scan_enabled() || p.has(FilterKind::contents);
-    p.one_call_open = hardlinks_protected();
     p.terms = definition().terms();
     const std::vector<TermOptions> options = term_options(definition());
     scan_ = std::make_unique<Scan>();
@@ -504,7 +505,7 @@ int DefinitionFilter::is_text_file(const NodeResult& record) {
         return 0;
     }
     int error = 0;
-    const OpenFile fd = open_record(record, &error, plan().one_call_open);
+    const OpenFile fd = open_record(record, &error, one_call_open_);
     if (!fd.valid()) {
         // not a regular file / cannot be opened (counts as text)
         const int passed = error == EINVAL ? 0 : 1;
@@ -566,7 +567,7 @@ int DefinitionFilter::contents_pass(const NodeResult& record) {
         return 0;
     }
     int error = 0;
-    const OpenFile fd = open_record(record, &error, plan().one_call_open);
+    const OpenFile fd = open_record(record, &error, one_call_open_);
     if (!fd.valid()) {
         tell(trace_, {.test = QualifyStep::contents, .passed = 0, .error = error});
         return 0;
