@@ -149,6 +149,8 @@ void ResultsTable::selectionChanged(const QItemSelection& selected,
             QAccessible::updateAccessibility(&event);
         }
     }
+    // The table view's override does nothing but the listing above.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     QAbstractItemView::selectionChanged(selected, deselected);
 }
 
