@@ -10,7 +10,9 @@
 #include "engine/WordMatcher.h"
 #include "search/ContentTerm.h"
 #include "search/ContentsLine.h"
+#include "search/FileCategory.h"
 #include "search/FilterCatalogue.h"
+#include "search/MimeGlobs.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -337,6 +340,15 @@ int DefinitionFilter::prepare(const SearchDefinition& d, zstring& message) {
         for (unsigned i = 0; i < masks.count(); ++i)
             if (!masks[i].is_valid(message))
                 return 0;
+    }
+    // Without the MIME database no file would pass a file-type filter, which
+    // would read as "nothing found".
+    if (file_types_of(d).needs_mime_types()) {
+        std::string reason;
+        if (!shared_mime_globs(&reason)) {
+            message = zstring("Unable to tell file types: " + reason + ".");
+            return 0;
+        }
     }
     if (d.has_filter_kind(FilterKind::all_files) || !d.scan_enabled() ||
         d.has_filter_kind(FilterKind::text_only))

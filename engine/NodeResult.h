@@ -28,10 +28,14 @@ public:
 
     uint32_t win_reserved() const { return win_reserved_; }
     uint32_t win_size_low() const { return win_size_low_; }
+    // A regular file with an execute bit, when its status was read.
+    bool executable() const { return executable_; }
+    void set_executable(bool executable) { executable_ = executable; }
 
 private:
     uint32_t win_reserved_ = 0;
     uint32_t win_size_low_ = 0;
+    bool executable_ = false;
 };
 
 enum class Verdict : uint8_t {

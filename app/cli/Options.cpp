@@ -2,6 +2,7 @@
 #include "app/cli/Options.h"
 
 #include "core/platform/files.h"
+#include "search/FileCategory.h"
 #include "search/FilterCatalogue.h"
 
 #include <fcntl.h>
@@ -42,12 +43,13 @@ enum : int {
     opt_only_name,
     opt_max_results,
     opt_csv,
+    opt_file_type,
 };
 
 // The options of narrowing filters; their step adds "DETECT all files" where
 // no DETECT filter is in use.
 bool is_narrowing(int code) {
-    return code == 'S';
+    return code == 'S' || code == opt_file_type;
 }
 
 const option long_options[] = {
@@ -58,6 +60,7 @@ const option long_options[] = {
     {"name", required_argument, nullptr, opt_name},
     {"not-name", required_argument, nullptr, opt_not_name},
     {"only-name", required_argument, nullptr, opt_only_name},
+    {"file-type", required_argument, nullptr, opt_file_type},
     {"size", required_argument, nullptr, 'S'},
     {"contains", required_argument, nullptr, opt_contains},
     {"may-contain", required_argument, nullptr, opt_may_contain},
@@ -230,6 +233,19 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
     case opt_one_file_system:
         d.set_one_file_system(true);
         return true;
+    case opt_file_type: {
+        // Repeatable: a file of any of the types passes.
+        const std::optional<FileCategory> category = file_category_from_name(s.value);
+        if (!category) {
+            error = "--file-type: " + s.value + ": unknown type; the types are " +
+                    known_file_categories();
+            return false;
+        }
+        FileCategorySet set = file_types_of(d);
+        set.add(*category);
+        set_file_types(d, set);
+        return true;
+    }
     case 'S': {
         SizeRange asked;
         std::string reason;

@@ -24,7 +24,7 @@ _quindle_run() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--in --not-in --not-under --text --name --not-name
             --only-name --skip-folder --one-file-system --contains --may-contain --lacks
-            --before --since --attributes --all-of -S --size -0 --null --print0 --count --json
+            --before --since --attributes --all-of -S --size --file-type -0 --null --print0 --count --json
             --csv --max-results --stats -j --threads --log --save -h --help -V --version --' -- "$cur"))
         return
     fi
@@ -47,6 +47,9 @@ _quindle_run_value() {
             return 0 ;;
         --attributes)
             COMPREPLY=($(compgen -W 'r n s h a' -- "$cur"))
+            return 0 ;;
+        --file-type)
+            COMPREPLY=($(compgen -W 'document image audio video archive source executable' -- "$cur"))
             return 0 ;;
         --name|--not-name|--only-name|--skip-folder|--contains|--may-contain|--lacks|--before|--since|-j|--threads|--max-results|-S|--size)
             return 0 ;;
