@@ -80,6 +80,12 @@ Which files:
       --lacks TEXT       the file must not contain TEXT
                          Texts match inside words, letters A-Z in either case,
                          and any run of blanks and line ends as one blank.
+  -w, --whole-word       the texts match only as whole words (Unicode letters,
+                         marks, digits and "_" are word characters)
+  -s, --case-sensitive   the texts match letters in their case only
+      --regex            the texts are regular expressions (RE2 syntax), one
+                         line at a time: ^ and $ at line ends, no blank
+                         folding; without -s, case folds as Unicode says
       --before MOMENT    last written at or before MOMENT
       --since MOMENT     last written at or after MOMENT
                          MOMENT is local time: YYYY-MM-DD (midnight),
@@ -249,9 +255,12 @@ int main(int argc, char** argv) {
     bool stopped = false;
     bool limit_stop = false; // not a stop of the user's: the run did what was asked
     std::chrono::steady_clock::time_point deadline{};
+    constexpr std::chrono::milliseconds progress_every{200};
+    std::chrono::steady_clock::time_point drawn{};
     while (!receiver.ended()) {
-        // Short ticks after a signal, so the deadline is kept.
-        const timespec tick{0, (signalled ? 10 : 200) * 1000 * 1000};
+        // Short ticks after a signal, so the deadline is kept; ticks as
+        // long as the output may wait otherwise.
+        const timespec tick{0, (signalled ? 10 : 100) * 1000 * 1000};
         const int sig = sigtimedwait(&wanted, nullptr, &tick);
         if (sig == SIGINT || sig == SIGTERM) {
             if (signalled)
@@ -272,7 +281,12 @@ int main(int argc, char** argv) {
             errors.clear_progress();
             end_by_signal(signalled);
         }
-        errors.progress(progress_text(receiver, std::chrono::steady_clock::now() - started));
+        receiver.flush_if_due();
+        const auto now = std::chrono::steady_clock::now();
+        if (now - started >= progress_every && now - drawn >= progress_every) {
+            drawn = now;
+            errors.progress(progress_text(receiver, now - started));
+        }
     }
     session.wait();
     errors.clear_progress();

@@ -7,12 +7,13 @@
 #include "engine/FolderRules.h"
 #include "engine/NodeResult.h"
 #include "engine/QualifyTrace.h"
-#include "engine/WordMatcher.h"
+#include "engine/TermScanner.h"
 #include "search/ContentTerm.h"
 #include "search/ContentsLine.h"
 #include "search/FileCategory.h"
 #include "search/FilterCatalogue.h"
 #include "search/MimeGlobs.h"
+#include "search/TermOptions.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -182,10 +183,10 @@ struct DefinitionFilter::Plan {
     bool has(FilterKind kind) const { return has_kind[filter_index(kind)]; }
 };
 
-// The matcher and the marks of one file's scan.
+// The scanner and the marks of one file's scan.
 struct DefinitionFilter::Scan : MatchSink {
     const Plan* plan = nullptr;
-    WordMatcher matcher;
+    TermScanner matcher;
     std::vector<std::vector<bool>> word_found;
     std::vector<bool> term_found;
     // Just past the hit that found each term, for a trace.
@@ -350,6 +351,12 @@ int DefinitionFilter::prepare(const SearchDefinition& d, zstring& message) {
             return 0;
         }
     }
+    // A saved search may hold an expression that does not compile: it loads,
+    // so it can be mended, but does not run.
+    const std::vector<TermOptions> options = term_options(d);
+    for (unsigned t = 0; t < d.terms().count(); ++t)
+        if (options[t].regex && !check_expression(d.terms()[t], options[t].match_case, message))
+            return 0;
     if (d.has_filter_kind(FilterKind::all_files) || !d.scan_enabled() ||
         d.has_filter_kind(FilterKind::text_only))
         return 1;
@@ -381,10 +388,12 @@ const DefinitionFilter::Plan& DefinitionFilter::plan() {
     // fall-through.
     p.scan_on = definition().scan_enabled() || p.has(FilterKind::contents);
     p.terms = definition().terms();
+    const std::vector<TermOptions> options = term_options(definition());
     scan_ = std::make_unique<Scan>();
     scan_->plan = plan_.get();
     for (unsigned t = 0; t < p.terms.count(); ++t) {
         const ContentTerm& term = p.terms[t];
+        const TermOptions& o = options[t];
         p.has_must_not = p.has_must_not || term.qualifier() == qualifier_must_not;
         WordList words;
         bool any = true;
@@ -398,10 +407,15 @@ const DefinitionFilter::Plan& DefinitionFilter::plan() {
             any = list.any_word() != 0;
             whole = list.inner_words() == 0;
         }
-        if (words.count() == 0)
+        if (words.count() == 0) {
             words[0] = term;
+            whole = o.whole_word;
+        }
         for (unsigned w = 0; w < words.count(); ++w) {
-            scan_->matcher.add_key(words[w], static_cast<int>(t), whole);
+            if (o.regex)
+                scan_->matcher.add_expression(words[w], static_cast<int>(t), whole, o.match_case);
+            else
+                scan_->matcher.add_literal(words[w], static_cast<int>(t), whole, o.match_case);
             p.key_term.push_back(t);
             p.key_word.push_back(w);
         }
@@ -624,6 +638,12 @@ int DefinitionFilter::contents_pass(const NodeResult& record) {
     }
     if (!settled)
         scan.matcher.end_stream(scan);
+    if (scan.matcher.line_too_long() && !scan.must_not_hit) {
+        // An expression could not look at every line: neither verdict holds.
+        record.note_read_error(error_line_too_long);
+        tell(trace_, {.test = QualifyStep::contents, .passed = 0, .error = error_line_too_long});
+        return 0;
+    }
     if (trace_)
         for (unsigned t = 0; t < scan.term_found.size(); ++t)
             tell(trace_,

@@ -106,13 +106,11 @@ struct FolderWalker::Frame {
     }
 };
 
-// Opens the regular file `name` for reading and describes it from the open
-// descriptor (its file_fd, owned by the caller). false when it is no regular
-// file or cannot be opened.
 bool open_and_describe(int folder_fd, const char* name, const UserIdentity& user,
-                       LocalTimeCache& times, ListedEntry& out) {
+                       LocalTimeCache& times, ListedEntry& out, bool one_call) {
     struct stat info;
-    UniqueFd fd = open_regular_file(folder_fd, name, nullptr, &info, false);
+    UniqueFd fd = one_call ? open_listed_file(folder_fd, name, nullptr, &info)
+                           : open_regular_file(folder_fd, name, nullptr, &info, false);
     if (!fd.valid())
         return false;
     out.name = name;
@@ -155,6 +153,7 @@ int FolderWalker::walk(WalkVisitor& report, const zstring& root, UniqueFd root_f
         report.end(0);
         return 0;
     }
+    one_call_open_ = open_files_ && hardlinks_protected();
     root_on_pseudo_ = os().fstatfs(root_fd.get(), &fs) == 0 &&
                       is_pseudo_file_system(static_cast<long>(fs.f_type));
     if (listers_ > 0 && !pool_) {
@@ -522,7 +521,7 @@ bool FolderWalker::visit_described(WalkVisitor& report, Frame& frame, ListedEntr
 }
 
 bool FolderWalker::open_regular(Frame& frame, const char* name) {
-    return open_and_describe(frame.fd, name, user_, times_, entry_);
+    return open_and_describe(frame.fd, name, user_, times_, entry_, one_call_open_);
 }
 
 bool FolderWalker::visit_file(WalkVisitor& report, Frame& frame, const char* name,

@@ -229,6 +229,7 @@ private:
     std::unordered_set<Identity, IdentityHash> ancestors_;
     bool root_on_pseudo_ = false;
     bool open_files_ = false;
+    bool one_call_open_ = false; // listed regular files are opened in one call
     unsigned listers_ = 0;
     uint32_t walks_ = 0; // walks so far: the first part of every listing's place
     bool describe_ahead_ = false;
@@ -241,8 +242,10 @@ private:
     ListedEntry entry_;
 };
 
-// Opens the regular file `name` in `folder_fd` for reading and describes it
-// from the open descriptor (its file_fd, owned by the caller). false when it
-// is no regular file or cannot be opened.
+// Opens the file `name` in `folder_fd`, which its listing types as a regular
+// file, for reading and describes it from the open descriptor (its file_fd,
+// owned by the caller). false when it is no regular file or cannot be opened.
+// `one_call`: opened by name in one call (open_listed_file, where
+// hardlinks_protected() holds), else through a bare handle first.
 bool open_and_describe(int folder_fd, const char* name, const UserIdentity& user,
-                       LocalTimeCache& times, ListedEntry& out);
+                       LocalTimeCache& times, ListedEntry& out, bool one_call);

@@ -10,94 +10,15 @@
 #include <climits>
 #include <string>
 
-#if defined(__SANITIZE_THREAD__)
-#define QUINDLE_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define QUINDLE_THREAD_SANITIZER 1
-#endif
-#endif
-
-namespace {
-
-// ThreadSanitizer takes a descriptor number for one object in the whole
-// process; in tables of their own the same number names different files,
-// which it reports as races. Its builds keep to the shared table.
-#ifdef QUINDLE_THREAD_SANITIZER
-constexpr bool own_tables = false;
-#else
-constexpr bool own_tables = true;
-#endif
-
-} // namespace
-
-// A reader's own descriptor table. Each file costs a reader two opens and
-// two closes (a bare handle first, so nothing but a regular file is ever
-// opened); on the table every thread shares, each of those takes the table's
-// lock, and with several readers they waited on it longer than they read. A
-// reader with a table of its own brings each folder's handle over once
-// (pidfd_getfd) and opens its files there. Where the system refuses either
-// step the reader works in the shared table, as before.
-class ReaderPool::OwnTable {
-public:
-    // `pidfd`: the pool's handle on the process, open in the shared table
-    // (-1: no tables of their own).
-    explicit OwnTable(int pidfd) {
-        if (pidfd < 0 || os().unshare_files() != 0)
-            return;
-        // Copies of all the process had open: not this thread's to keep.
-        if (pidfd > 3)
-            os().close_range(3, static_cast<unsigned>(pidfd) - 1);
-        os().close_range(static_cast<unsigned>(pidfd) + 1, UINT_MAX);
-        pidfd_ = pidfd;
-    }
-    ~OwnTable() {
-        if (local_ >= 0)
-            os().close(local_);
-    }
-    OwnTable(const OwnTable&) = delete;
-    OwnTable& operator=(const OwnTable&) = delete;
-
-    // The folder's handle in this thread's table; -1 when it cannot be
-    // brought over (the file is then opened by its full path).
-    int folder(const std::shared_ptr<PinnedFolder>& pinned) {
-        if (pidfd_ < 0)
-            return pinned->fd;
-        if (pinned->id != last_) {
-            if (local_ >= 0)
-                os().close(local_);
-            last_ = pinned->id;
-            local_ = os().pidfd_getfd(pidfd_, pinned->fd);
-        }
-        return local_;
-    }
-
-private:
-    int pidfd_ = -1;
-    uint64_t last_ = 0; // the folder whose handle local_ is (ids start at 1)
-    int local_ = -1;
-};
-
 ReaderPool::ReaderPool(HandOverQueue<NodeResult>& queue, const NodeSearchFilter& filter,
                        ThreadFlags* flags, unsigned threads)
     : queue_(queue), batch_capacity_(queue.batch_capacity()), flags_(flags),
-      opens_(filter.reads_every_file()), jobs_(batch_capacity_),
-      stop_(flags ? flags->stop_token() : std::stop_token()) {
+      opens_(filter.reads_every_file()), one_call_open_(opens_ && hardlinks_protected()),
+      jobs_(batch_capacity_), stop_(flags ? flags->stop_token() : std::stop_token()) {
     // Each record in flight may hold a folder handle and an open file: an
     // eighth of the budget each, beside the walker's quarter and the
     // readers' own opens.
     window_ = std::clamp(descriptor_budget() / 8, 4u, 1024u);
-    if (threads >= 2 && own_tables) {
-        // Tables of their own only where a handle can be brought over.
-        pidfd_ = os().pidfd_self();
-        const int probe = pidfd_ >= 0 ? os().pidfd_getfd(pidfd_, STDERR_FILENO) : -1;
-        if (probe >= 0) {
-            os().close(probe);
-        } else if (pidfd_ >= 0) {
-            os().close(pidfd_);
-            pidfd_ = -1;
-        }
-    }
     published_ = queue_.count();
     filled_.store(published_);
     claimed_.store(published_);
@@ -117,8 +38,6 @@ ReaderPool::~ReaderPool() {
     work_.notify_all();
     for (std::thread& t : threads_)
         t.join();
-    if (pidfd_ >= 0)
-        os().close(pidfd_);
 }
 
 int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, const char* name,
@@ -144,10 +63,7 @@ int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, c
     NodeResult& record = queue_.slot_at(slot_of(n)); // made here, before a reader sees it
     if (described) {
         record.fill(folder, *described);
-        // A reader with a table of its own could not use the walker's open
-        // file: it opens the file again.
-        if (pidfd_ < 0)
-            job.file_fd = described->file_fd;
+        job.file_fd = described->file_fd;
     }
     job.record.store(n);
     job.state.store(pending);
@@ -223,7 +139,7 @@ void ReaderPool::publish() {
     const uint64_t filled = filled_.load();
     while (published_ < filled && jobs_[published_ % batch_capacity_].state.load() != pending) {
         // Let go here, not on the reader: the last holder closes the folder's
-        // handle, and a reader's table may be its own.
+        // handle.
         jobs_[published_ % batch_capacity_].folder.reset();
         queue_.commit();
         ++published_;
@@ -255,14 +171,13 @@ bool ReaderPool::wait_for(uint64_t n) {
 }
 
 void ReaderPool::read(NodeSearchFilter& filter) {
-    OwnTable table(pidfd_);
     const UserIdentity user = current_user();
     LocalTimeCache times;
     for (;;) {
         uint64_t n = claimed_.load();
         if (n < filled_.load()) {
             if (claimed_.compare_exchange_weak(n, n + 1))
-                work(n, filter, user, times, table);
+                work(n, filter, user, times);
             continue;
         }
         if (poll()) // work came while this one looked
@@ -293,7 +208,7 @@ bool ReaderPool::poll() {
 }
 
 void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user,
-                      LocalTimeCache& times, OwnTable& table) {
+                      LocalTimeCache& times) {
     Job& job = jobs_[n % batch_capacity_];
     // Settled on the walker. Read in this order, a job the walker has
     // since given to a later record shows that record's number.
@@ -301,7 +216,7 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
         return;
     NodeResult& record = queue_.made_slot(slot_of(n));
     int file_fd = job.file_fd;
-    const int folder_fd = stopping() ? -1 : table.folder(job.folder);
+    const int folder_fd = job.folder->fd;
     Verdict verdict = Verdict::rejected;
     if (stopping()) {
         verdict = Verdict::dropped; // after a stop the rest is only closed
@@ -309,21 +224,10 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
         ListedEntry entry;
         const char* name = job.name.c_str();
         entry.file_fd = -1;
-        // By its full path when the folder's handle could not be brought over.
-        std::string full;
-        int at = folder_fd;
-        const char* where = name;
-        if (folder_fd < 0) {
-            full = job.folder->path.c_str();
-            if (full != "/")
-                full += '/';
-            full += name;
-            at = AT_FDCWD;
-            where = full.c_str();
-        }
         const bool described =
-            (opens_ && job.type == DT_REG && open_and_describe(at, where, user, times, entry)) ||
-            describe_entry(at, where, user, times, entry);
+            (opens_ && job.type == DT_REG &&
+             open_and_describe(folder_fd, name, user, times, entry, one_call_open_)) ||
+            describe_entry(folder_fd, name, user, times, entry);
         entry.name = name;
         // Vanished since it was listed, or replaced by a folder or a link:
         // as if it had been gone.

@@ -73,9 +73,6 @@ public:
     bool flush();
     // Whether records in flight hold folder handles (flush closes them).
     bool holds_handles() const { return pinned_ != nullptr || published_ < filled_.load(); }
-    // Whether hand_in takes over a described record's open file (else the
-    // walker closes it and the reader opens the file again).
-    bool takes_open_files() const { return pidfd_ < 0; }
 
 private:
     // pending: handed in; settled: given its verdict on the walker (a reader
@@ -115,16 +112,15 @@ private:
     // work came.
     bool poll();
 
-    class OwnTable;
-    void work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user, LocalTimeCache& times,
-              OwnTable& table);
+    void work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user,
+              LocalTimeCache& times);
 
     HandOverQueue<NodeResult>& queue_;
     const unsigned batch_capacity_; // the queue's
     ThreadFlags* flags_;
-    const bool opens_;      // the filter reads every file: readers open them
-    int pidfd_ = -1;        // a handle on the process: readers have tables of their own
-    std::vector<Job> jobs_; // job of record n: n % batch_capacity_
+    const bool opens_;         // the filter reads every file: readers open them
+    const bool one_call_open_; // ... listed regular files in one call
+    std::vector<Job> jobs_;    // job of record n: n % batch_capacity_
     unsigned window_ = 0;
     std::atomic<uint64_t> filled_{0};      // written by the walker only
     std::atomic<uint64_t> claimed_{0};     // the next record a reader takes

@@ -108,7 +108,7 @@ WalkStep RunWalkReport::file(const zstring& folder, const ListedEntry& entry) {
         const int taken = readers_->hand_in(folder, entry.folder_fd, entry.folder_serial,
                                             entry.name, DT_UNKNOWN, &entry);
         if (taken >= 0) {
-            if (taken == 1 && entry.file_fd >= 0 && readers_->takes_open_files())
+            if (taken == 1 && entry.file_fd >= 0)
                 keep_file();
             return taken == 1 ? WalkStep::go_on : WalkStep::stop;
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "search/NarrowingFilters.h"
 
+#include "search/TermOptions.h"
+
 #include <array>
 #include <cstring>
 #include <limits>
@@ -48,13 +50,22 @@ bool readable_count(const zstring& value) {
     return parse_count(value, n);
 }
 
-const std::array<NarrowingKey, 6> keys = {{
+bool readable_term(const zstring& value) {
+    int32_t qualifier = 0;
+    TermOptions options;
+    zstring text;
+    return parse_term_entry(value, qualifier, options, text) == 1;
+}
+
+const std::array<NarrowingKey, 7> keys = {{
     {extension_size, readable_size, "SELECT by size ...", 100, size_topic},
     {extension_changed_within, readable_count, nullptr, 0, 1217},
     {extension_changed_before, readable_count, nullptr, 0, 1217},
     {extension_max_depth, readable_count, nullptr, 0, 1206},
     {extension_min_depth, readable_count, nullptr, 0, 1206},
     {extension_file_type, readable_file_type, "SELECT by file type ...", 101, file_type_topic},
+    // Options of a contents term, shown on the term's line.
+    {extension_term, readable_term, nullptr, 0, 1219},
 }};
 
 const std::array<const NarrowingKey*, 2> lines = {&keys[0], &keys[5]};

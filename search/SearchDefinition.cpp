@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/platform/replace_file.h"
 #include "search/RawBytes.h"
+#include "search/TermOptions.h"
 
 namespace {
 
@@ -176,9 +177,17 @@ int SearchDefinition::write_body(std::ostream& out) const {
     if (out.fail())
         return 0;
     masks_.write(out);
-    if (extensions_.count() != 0) {
+    // Options of a term that is gone are left out.
+    ExtensionList extensions;
+    for (unsigned i = 0; i < extensions_.count(); ++i) {
+        std::string_view value;
+        if (!extension_has_key(extensions_[i], extension_term, &value) ||
+            !is_stale_term_entry(zstring(value), terms_))
+            extensions[extensions.count()] = extensions_[i];
+    }
+    if (extensions.count() != 0) {
         out.write(extension_marker, sizeof extension_marker - 1);
-        extensions_.write(out);
+        extensions.write(out);
     }
     return out.fail() ? 0 : 1;
 }

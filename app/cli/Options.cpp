@@ -2,8 +2,10 @@
 #include "app/cli/Options.h"
 
 #include "core/platform/files.h"
+#include "engine/TermScanner.h"
 #include "search/FileCategory.h"
 #include "search/FilterCatalogue.h"
+#include "search/TermOptions.h"
 
 #include <fcntl.h>
 #include <getopt.h>
@@ -44,6 +46,7 @@ enum : int {
     opt_max_results,
     opt_csv,
     opt_file_type,
+    opt_regex,
 };
 
 // The options of narrowing filters; their step adds "DETECT all files" where
@@ -65,6 +68,9 @@ const option long_options[] = {
     {"contains", required_argument, nullptr, opt_contains},
     {"may-contain", required_argument, nullptr, opt_may_contain},
     {"lacks", required_argument, nullptr, opt_lacks},
+    {"whole-word", no_argument, nullptr, 'w'},
+    {"case-sensitive", no_argument, nullptr, 's'},
+    {"regex", no_argument, nullptr, opt_regex},
     {"before", required_argument, nullptr, opt_before},
     {"since", required_argument, nullptr, opt_since},
     {"attributes", required_argument, nullptr, opt_attributes},
@@ -86,7 +92,7 @@ const option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 // Leading ":" so that a missing value is told apart from an unknown option.
-const char short_options[] = ":0j:hVS:";
+const char short_options[] = ":0j:hVS:ws";
 
 struct Step {
     int code;
@@ -174,6 +180,15 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
     }
     case opt_stats:
         o.stats = true;
+        return true;
+    case 'w':
+        o.whole_word = true;
+        return true;
+    case 's':
+        o.match_case = true;
+        return true;
+    case opt_regex:
+        o.regex = true;
         return true;
     case 'h':
         o.help = true;
@@ -289,6 +304,7 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
         const int32_t q = s.code == opt_contains      ? qualifier_must
                           : s.code == opt_may_contain ? qualifier_can
                                                       : qualifier_must_not;
+        o.given_terms.push_back(t.count());
         t[t.count()].set(q, value, 0);
         d.set_terms(t);
         use_filter(d, FilterKind::contents);
@@ -631,6 +647,18 @@ bool parse_command_line(int argc, char** argv, CliOptions& o, SearchDefinition& 
     for (const Step& s : steps)
         if (!apply(s, o, d, error))
             return false;
+    if (o.whole_word || o.match_case || o.regex) {
+        std::vector<TermOptions> options = term_options(d);
+        for (const unsigned t : o.given_terms) {
+            options[t] = {o.whole_word, o.match_case, o.regex};
+            zstring message;
+            if (o.regex && !check_expression(d.terms()[t], o.match_case, message)) {
+                error = std::string("--regex: ") + message.c_str();
+                return false;
+            }
+        }
+        set_term_options(d, options);
+    }
     for (const Step& s : steps)
         if (is_narrowing(s.code)) {
             ensure_detect_filter(d);

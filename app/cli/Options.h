@@ -24,6 +24,11 @@ struct CliOptions {
     bool only_matching = false;    // --only-name was given
     unsigned threads = 0;          // 0: the default
     unsigned long max_results = 0; // --max-results; 0: no limit
+    // -w, -s and --regex, for every --contains, --may-contain and --lacks.
+    bool whole_word = false;
+    bool match_case = false;
+    bool regex = false;
+    std::vector<unsigned> given_terms; // the terms those options gave, by index
     // What the run should know but does not stop it (a value of the search
     // file this build cannot read), one line each, without the program name.
     std::vector<std::string> notices;

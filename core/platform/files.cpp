@@ -71,7 +71,6 @@ namespace {
 
 // The calling thread's folder of descriptors, opened once per thread:
 // reopening a handle through it saves looking up the folder for every file.
-// The thread's own, not the process's: a reader may have a table of its own.
 // Opened again when the table of calls changes (a test takes /proc away).
 int descriptor_folder() {
     struct Cache {
@@ -140,6 +139,33 @@ UniqueFd open_regular_file(int dir_fd, const char* name, int* error, struct stat
     return UniqueFd(fd);
 }
 
+bool hardlinks_protected() {
+    const int fd = os().open("/proc/sys/fs/protected_hardlinks", O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    char value[4] = {};
+    const ssize_t got = os().read(fd, value, sizeof value);
+    os().close(fd);
+    return got >= 1 && value[0] == '1' && (got == 1 || value[1] == '\n');
+}
+
+UniqueFd open_listed_file(int dir_fd, const char* name, int* error, struct stat* status) {
+    const int fd =
+        os().openat(dir_fd, name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd < 0) {
+        set_error(error, errno);
+        return UniqueFd();
+    }
+    struct stat info;
+    if (os().fstat(fd, &info) != 0)
+        return refuse(fd, errno, error);
+    if (!S_ISREG(info.st_mode))
+        return refuse(fd, EINVAL, error); // put in place of the listed file: never read
+    if (status)
+        *status = info;
+    return UniqueFd(fd);
+}
+
 namespace {
 
 // strerror_r comes in two forms; either gives the text.
@@ -153,6 +179,9 @@ namespace {
 } // namespace
 
 zstring error_text(int error) {
+    if (error == error_line_too_long)
+        return "a line (for an expression that spans lines, the file) is longer than 8 MiB, more "
+               "than a regular expression meets";
     char buffer[256] = {};
     return zstring(reason_of(strerror_r(error, buffer, sizeof buffer), buffer));
 }

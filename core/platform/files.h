@@ -53,6 +53,24 @@ UniqueFd open_for_append(const char* path, int* error = nullptr);
 UniqueFd open_regular_file(int dir_fd, const char* name, int* error = nullptr,
                            struct stat* status = nullptr, bool follow_link = true);
 
+// Whether an entry that its folder's listing types as a regular file may be
+// opened by name in one call (open_listed_file): where
+// /proc/sys/fs/protected_hardlinks is 1, nobody without privilege can put a
+// device in place of a listed regular file (a hard link needs the target's
+// owner, mknod needs CAP_MKNOD), and a FIFO opened non-blocking does not
+// block. false when the setting is 0 or cannot be read. Read anew each call:
+// ask once a run.
+bool hardlinks_protected();
+
+// Opens for reading an entry its folder's listing types as a regular file,
+// in one call: by name, not following a link (ELOOP), non-blocking, without
+// taking a terminal; then its status from the open file, and anything that is
+// no regular file now is closed unread (EINVAL). Only where
+// hardlinks_protected() holds; elsewhere, and for links and untyped entries,
+// open_regular_file. `status` as there.
+UniqueFd open_listed_file(int dir_fd, const char* name, int* error = nullptr,
+                          struct stat* status = nullptr);
+
 // The descriptors a run may hold for its walk and its readers: the soft
 // RLIMIT_NOFILE less headroom for everything else the process keeps open
 // (standard streams, the log, a window program's own). At least 8.
@@ -71,6 +89,9 @@ unsigned usable_cores();
 
 // The system's text for an errno value ("Permission denied").
 zstring error_text(int error);
+// Not an errno value: a file with a line too long for a regular expression
+// to meet (error_text gives the reason).
+constexpr int error_line_too_long = 0x10001;
 
 // One read(2) through the table; -1 on error.
 long read_bytes(int fd, void* buffer, unsigned long size);

@@ -2,6 +2,8 @@
 // quindle-run as its users meet it: exit status, standard output and standard
 // error of the real program, started with an environment of its own (HOME,
 // XDG folders and TMPDIR inside the test's tree, TZ=UTC).
+#include "search/SearchDefinition.h"
+#include "search/TermOptions.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -455,7 +457,8 @@ TEST_F(QuindleRun, ConventionsOfFindFdAndRipgrep) {
          std::string("DATA/a.h") + '\0',
          ""},
         {"-- before a file named -s.sea", {"--", "-s.sea"}, 0, "DATA/b.c\n", ""},
-        {"-s.sea without --", {"-s.sea"}, 2, "", "quindle-run: -s: unknown option (see --help)\n"},
+        // -s is --case-sensitive, so the "." after it is the unknown option.
+        {"-s.sea without --", {"-s.sea"}, 2, "", "quindle-run: -.: unknown option (see --help)\n"},
         {"options after the search file add to it",
          {"--in", "DATA/sub", "--", "-s.sea"},
          0,
@@ -725,6 +728,36 @@ TEST_F(QuindleRun, CtrlCStopsTheRun) {
     close(out_pipe[0]);
     EXPECT_EQ(wait_child(pid), 128 + SIGINT);
     EXPECT_LT(split(out, '\n').size(), 12004u);
+}
+
+// Into a pipe the first result goes out at once, not with the first full
+// block or at the end: a reader has it while the run is still at work (here
+// less than a block is found in all, spread through one big folder), and a
+// Ctrl-C then still finds the run at work.
+TEST_F(QuindleRun, TheFirstResultGoesOutAtOnce) {
+    for (int i = 0; i < 12000; ++i)
+        tree.file("data/many/plain-" + std::to_string(i), "");
+    for (int i = 0; i < 400; ++i)
+        tree.file("data/many/hit-" + std::to_string(i), "marker");
+    int out_pipe[2];
+    ASSERT_EQ(pipe(out_pipe), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out_pipe[1], 1);
+        close(out_pipe[0]);
+        execl(runner_path().c_str(), "quindle-run", "-j", "1", "--in", data.c_str(), "--contains",
+              "marker", nullptr);
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    char first[512];
+    const ssize_t got = read(out_pipe[0], first, sizeof first);
+    kill(pid, SIGINT);
+    const std::string rest = read_fd(out_pipe[0]);
+    close(out_pipe[0]);
+    ASSERT_GT(got, 0);
+    EXPECT_EQ(std::string(first, static_cast<std::size_t>(got)).find(data + "/many/hit-"), 0u);
+    EXPECT_EQ(wait_child(pid), 128 + SIGINT);
 }
 
 // A --json run that a signal stops still ends its lines with the summary,
@@ -1433,4 +1466,98 @@ TEST_F(QuindleRun, CsvReadsBackAsTheSameBytes) {
          "quindle-run: --count: cannot be used with another of -0, --count, --json, --csv\n"},
     };
     check_rows(*this, runner, refused);
+}
+
+// Whole words, case and expressions as ripgrep users spell them, over texts
+// with ASCII, UTF-8 and CJK neighbours.
+TEST_F(QuindleRun, WholeWordCaseAndExpressions) {
+    tree.folder("terms");
+    tree.file("terms/plain.txt", "PowerPC here\n");
+    tree.file("terms/inside.txt", "xPowerPC\n");
+    tree.file("terms/cjk.txt", "\xe3\x80\x81PowerPC\xe3\x80\x81\n");
+    tree.file("terms/lower.txt", "powerpc\n");
+    tree.file("terms/accent.txt", "\xc3\xa9PowerPC\n");
+    const std::string in = "TREE/terms";
+    const std::vector<Row> rows = {
+        {"substring",
+         {"--in", in, "--contains", "PowerPC"},
+         0,
+         "TREE/terms/plain.txt\nTREE/terms/inside.txt\nTREE/terms/cjk.txt\nTREE/terms/lower.txt\n"
+         "TREE/terms/accent.txt\n",
+         ""},
+        {"whole word",
+         {"--in", in, "-w", "--contains", "PowerPC"},
+         0,
+         "TREE/terms/plain.txt\nTREE/terms/cjk.txt\nTREE/terms/lower.txt\n",
+         ""},
+        {"match case",
+         {"--in", in, "--case-sensitive", "--contains", "powerpc"},
+         0,
+         "TREE/terms/lower.txt\n",
+         ""},
+        {"both, bundled",
+         {"--in", in, "-ws", "--contains", "PowerPC"},
+         0,
+         "TREE/terms/plain.txt\nTREE/terms/cjk.txt\n",
+         ""},
+        {"expression with anchors",
+         {"--in", in, "--regex", "--contains", "^power(pc|x)$"},
+         0,
+         "TREE/terms/lower.txt\n",
+         ""},
+        {"expression and a must-not pair",
+         {"--in", in, "--regex", "--contains", "PowerPC", "--lacks", "^x|here"},
+         0,
+         "TREE/terms/cjk.txt\nTREE/terms/lower.txt\nTREE/terms/accent.txt\n",
+         ""},
+        {"bad expression",
+         {"--in", in, "--regex", "--contains", "(abc"},
+         2,
+         "",
+         "quindle-run: --regex: (abc: missing ): (abc\n"},
+        {"expression too big",
+         {"--in", in, "--regex", "--contains", "\\pL{1000}\\pL{1000}\\pL{1000}"},
+         2,
+         "",
+         "quindle-run: --regex: \\pL{1000}\\pL{1000}\\pL{1000}: pattern too large - compile "
+         "failed\n"},
+    };
+    check_rows(*this, runner, rows);
+}
+
+// A saved search keeps the options; one with a bad expression loads but does
+// not run; a line past 8 MiB is not searched by an expression.
+TEST_F(QuindleRun, SavedExpressionsAndLongLines) {
+    const std::string folder = tree.folder("saved");
+    tree.file("saved/a.txt", "Cat\n");
+    tree.file("saved/b.txt", "cat\n");
+    const std::string sea = tree.path("case.sea");
+    ASSERT_EQ(runner.run({"--in", folder, "-s", "--contains", "Cat", "--save", sea}).status, 0);
+    Outcome o = runner.run({sea});
+    EXPECT_EQ(o.out, folder + "/a.txt\n");
+
+    const std::string bad = tree.path("bad.sea");
+    ASSERT_EQ(runner.run({"--in", folder, "--contains", "(x", "--save", bad}).status, 0);
+    // Mark the saved term an expression, as a window would.
+    SearchDefinition d;
+    ASSERT_EQ(d.load(zstring(bad.c_str())), 1);
+    set_term_options(d, {{false, false, true}});
+    ASSERT_EQ(d.save(zstring(bad.c_str())), 1);
+    o = runner.run({bad});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "quindle-run: cannot search: (x: missing ): (x\n");
+
+    const std::string wide = tree.folder("wide");
+    tree.file("wide/long.txt", std::string((8u << 20) + 1, 'a') + "\nneedle\n");
+    tree.file("wide/short.txt", "needle\n");
+    o = runner.run({"--in", wide, "--regex", "--contains", "needle"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, wide + "/short.txt\n");
+    EXPECT_EQ(o.err, "quindle-run: " + wide +
+                         "/long.txt: a line (for an expression that spans lines, the file) is "
+                         "longer than 8 MiB, more than a regular expression meets\n");
+    // A literal text streams through the same line.
+    o = runner.run({"--in", wide, "--contains", "needle"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(sorted_lines(o.out), sorted_lines(wide + "/long.txt\n" + wide + "/short.txt\n"));
 }

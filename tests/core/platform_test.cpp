@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -335,6 +336,87 @@ TEST(OpenFiles, ReadingOpensOnlyRegularFiles) {
     // Without /proc the fallback opens by name; a FIFO is still only met as a
     // bare handle, since the status comes first.
     EXPECT_EQ(reading_opens_of_specials.load(), 0);
+}
+
+// A listed regular file is opened by name in one call; whatever has been put
+// in its place since (a FIFO, a device, a folder, a link) is refused without
+// a byte read and without blocking.
+TEST(OpenFiles, ListedFilesOpenInOneCallAndRefuseWhatTookTheirPlace) {
+    TempTree tree;
+    tree.file("plain", "abc");
+    tree.folder("sub");
+    ASSERT_EQ(mkfifo(tree.path("fifo").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("plain", tree.path("link").c_str()), 0);
+    // Only root may make a device node; elsewhere that row is left out.
+    const bool device = mknod(tree.path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    UniqueFd root = open_folder(tree.root().c_str());
+    struct Row {
+        const char* name;
+        int error; // 0: opens
+    } rows[] = {
+        {"plain", 0},    {"fifo", EINVAL}, {"null", EINVAL},
+        {"sub", EINVAL}, {"link", ELOOP},  {"missing", ENOENT},
+    };
+    for (const Row& row : rows) {
+        if (!device && std::strcmp(row.name, "null") == 0)
+            continue;
+        SCOPED_TRACE(row.name);
+        int error = 0;
+        struct stat info {};
+        UniqueFd fd = open_listed_file(root.get(), row.name, &error, &info);
+        EXPECT_EQ(fd.valid(), row.error == 0);
+        EXPECT_EQ(error, row.error);
+        if (row.error == 0) {
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            EXPECT_EQ(info.st_size, 3);
+            char buffer[8];
+            EXPECT_EQ(read_bytes(fd.get(), buffer, sizeof buffer), 3);
+        }
+    }
+}
+
+namespace {
+
+// What /proc/sys/fs/protected_hardlinks holds for the test; null: it cannot
+// be opened.
+struct ProtectedHardlinks {
+    static inline const char* value = nullptr;
+    static OsCalls make(const char* v) {
+        value = v;
+        OsCalls c = os();
+        c.open = [](const char* path, int flags, mode_t mode) {
+            if (std::strcmp(path, "/proc/sys/fs/protected_hardlinks") != 0)
+                return real_os_calls().open(path, flags, mode);
+            if (!value) {
+                errno = EACCES;
+                return -1;
+            }
+            int ends[2];
+            if (pipe(ends) != 0)
+                return -1;
+            const std::size_t size = std::strlen(value);
+            if (write(ends[1], value, size) != static_cast<ssize_t>(size))
+                return -1;
+            close(ends[1]);
+            return ends[0];
+        };
+        return c;
+    }
+};
+
+} // namespace
+
+TEST(OpenFiles, OneCallOpensOnlyWhereHardLinksAreProtected) {
+    const struct {
+        const char* value;
+        bool protected_;
+    } rows[] = {{"1\n", true}, {"1", true},     {"0\n", false},
+                {"", false},   {"10\n", false}, {nullptr, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value ? row.value : "(unreadable)");
+        ScopedOsCalls calls(ProtectedHardlinks::make(row.value));
+        EXPECT_EQ(hardlinks_protected(), row.protected_);
+    }
 }
 
 TEST(OpenFiles, AppendingRefusesPlantedFiles) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -248,35 +249,72 @@ TEST_F(ParallelRun, RunsThatReadNoStatusFindTheSame) {
     }
 }
 
-// Readers work in descriptor tables of their own where the system allows;
-// where it refuses the table, or refuses to bring a folder's handle over,
-// they read in the shared table or by full path, and find the same.
-TEST_F(ParallelRun, ReadersWithoutTablesOfTheirOwnFindTheSame) {
+namespace {
+
+// What /proc/sys/fs/protected_hardlinks says for the run: "1" lets listed
+// regular files open in one call; "0", or a setting that cannot be read,
+// keeps every open on the bare handle first. Counts the opens by name for
+// reading, the mark of the one call.
+struct HardlinkSetting {
+    static inline const char* value = nullptr;
+    static inline std::atomic<int> reading_opens_by_name{0};
+    static OsCalls make(const char* v) {
+        value = v;
+        reading_opens_by_name.store(0);
+        OsCalls c = os();
+        c.open = [](const char* path, int flags, mode_t mode) {
+            if (std::strcmp(path, "/proc/sys/fs/protected_hardlinks") != 0)
+                return real_os_calls().open(path, flags, mode);
+            if (!value) {
+                errno = EACCES;
+                return -1;
+            }
+            int ends[2];
+            if (pipe(ends) != 0)
+                return -1;
+            const ssize_t size = static_cast<ssize_t>(std::strlen(value));
+            const bool written = write(ends[1], value, static_cast<std::size_t>(size)) == size;
+            close(ends[1]);
+            if (!written) {
+                close(ends[0]);
+                return -1;
+            }
+            return ends[0];
+        };
+        c.openat = [](int fd, const char* path, int flags, mode_t mode) {
+            if ((flags & (O_PATH | O_DIRECTORY)) == 0 && std::strchr(path, '/') == nullptr &&
+                !(path[0] >= '0' && path[0] <= '9'))
+                reading_opens_by_name.fetch_add(1);
+            return real_os_calls().openat(fd, path, flags, mode);
+        };
+        return c;
+    }
+};
+
+} // namespace
+
+// Listed regular files open in one call only where hard links are protected;
+// elsewhere through a bare handle first. Readers and the lone walker find the
+// same either way.
+TEST_F(ParallelRun, OneCallOpensOnlyWhereHardLinksAreProtected) {
     const SearchDefinition d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
     const std::vector<std::string> one = run_lines(d, 1, log(), program_sizes);
-    struct Row {
+    const struct {
         const char* name;
-        OsCalls calls;
+        const char* value;
+        bool one_call;
+    } rows[] = {
+        {"protected", "1\n", true},
+        {"not protected", "0\n", false},
+        {"setting unreadable", nullptr, false},
     };
-    OsCalls no_table = os();
-    no_table.unshare_files = [] {
-        errno = EPERM;
-        return -1;
-    };
-    OsCalls no_handles = os();
-    // The pool's check (it brings the standard error over) succeeds; every
-    // folder's fails.
-    no_handles.pidfd_getfd = [](int pidfd, int fd) {
-        if (fd == STDERR_FILENO)
-            return real_os_calls().pidfd_getfd(pidfd, fd);
-        errno = EPERM;
-        return -1;
-    };
-    for (const Row& row : {Row{"own tables", os()}, Row{"no table of their own", no_table},
-                           Row{"no handle brought over", no_handles}}) {
-        SCOPED_TRACE(row.name);
-        ScopedOsCalls scoped(row.calls);
-        EXPECT_EQ(run_lines(d, 5, log()), one);
+    for (const auto& row : rows) {
+        for (unsigned threads : {1u, 5u}) {
+            SCOPED_TRACE(std::string(row.name) + ", " + std::to_string(threads) + " threads");
+            ScopedOsCalls scoped(HardlinkSetting::make(row.value));
+            EXPECT_EQ(run_lines(d, threads, log()), one);
+            EXPECT_EQ(HardlinkSetting::reading_opens_by_name.load() > 0, row.one_call);
+        }
     }
 }
 
