@@ -9,6 +9,7 @@
 #include "search/Node.h"
 
 #include <cstdint>
+#include <ctime>
 
 class FileNode : public Node {
 public:
@@ -31,11 +32,16 @@ public:
     // A regular file with an execute bit, when its status was read.
     bool executable() const { return executable_; }
     void set_executable(bool executable) { executable_ = executable; }
+    // The last-write time in calendar seconds, as the entry gave it (the
+    // node's own fields hold it in local time).
+    std::time_t write_time() const { return write_time_; }
+    void set_write_time(std::time_t when) { write_time_ = when; }
 
 private:
     uint32_t win_reserved_ = 0;
     uint32_t win_size_low_ = 0;
     bool executable_ = false;
+    std::time_t write_time_ = 0;
 };
 
 enum class Verdict : uint8_t {
