@@ -95,5 +95,6 @@ void NodeResult::fill(const zstring& folder, const ListedEntry& entry) {
     FileNode::fill(folder, entry);
     read_error_ = 0;
     folder_fd_ = entry.folder_fd;
+    listed_regular_ = entry.listed_regular;
     set_file_fd(entry.file_fd);
 }

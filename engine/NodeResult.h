@@ -91,6 +91,8 @@ public:
     }
     // Whether a test has read from file_fd (the next one starts over).
     bool file_moved() const { return file_moved_; }
+    // Its listing typed it a regular file (see ListedEntry::listed_regular).
+    bool listed_regular() const { return listed_regular_; }
     void mark_file_moved() const { file_moved_ = true; }
 
 private:
@@ -99,4 +101,5 @@ private:
     int folder_fd_ = -1;
     int file_fd_ = -1;
     mutable bool file_moved_ = false;
+    bool listed_regular_ = false;
 };
