@@ -888,21 +888,29 @@ private slots:
         }
     }
 
-    // Column widths and order, and the window's place, outlive the window;
-    // the folder column still takes the width left over.
+    // Column widths, order and sort, and the window's place, outlive the
+    // window; the folder column still takes the width left over. They are
+    // written when the program ends, not on the window thread after each
+    // sort, move or resize (a write waits for the disk).
     void layoutIsRememberedInTheSettings() {
         const QString config = home_->filePath("config");
+        const QString file = config + "/quindle/quindle-windows.conf";
+        add_three();
         QHeaderView* header = table()->horizontalHeader();
         header->resizeSection(ResultsModel::col_name, 123);
         header->moveSection(header->visualIndex(ResultsModel::col_type), 0);
+        click_header(ResultsModel::col_size);
         window_->resize(700, 500);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!QFile::exists(file));
         windows_.reset();
-        QVERIFY(QFile::exists(config + "/quindle/quindle-windows.conf"));
+        QVERIFY(QFile::exists(file));
         Windows again(config);
         QHeaderView* restored = again.main->lbLocalFiles->horizontalHeader();
         QCOMPARE(restored->sectionSize(ResultsModel::col_name), 123);
         QCOMPARE(restored->sectionResizeMode(ResultsModel::col_folder), QHeaderView::Stretch);
         QCOMPARE(restored->visualIndex(ResultsModel::col_type), 0);
+        QCOMPARE(restored->sortIndicatorSection(), int(ResultsModel::col_size));
         QCOMPARE(again.main->size(), QSize(700, 500));
     }
 };
