@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QtTest>
 
 #include "GUI/ExplainWindow.h"
@@ -73,6 +75,11 @@ private slots:
     void sizeSurvivesSaveNewAndOpen();
     void unreadableValueIsToldOnceAndKept();
     void explanationTellsTheSize();
+    void relativeDatesCollectAndShow_data();
+    void relativeDatesCollectAndShow();
+    void relativeDatesRefuseAndStayOpen();
+    void unreadableRelativeDateIsKept();
+    void depthBoxesWriteTheirEntries();
 
 private:
     std::unique_ptr<Windows> windows;
@@ -350,6 +357,163 @@ void NarrowingFiltersTest::explanationTellsTheSize() {
         QCOMPARE(e.verdict, row.verdict);
         QVERIFY2(e.lines.contains(row.line), qPrintable(e.lines.join('\n')));
     }
+}
+
+void NarrowingFiltersTest::relativeDatesCollectAndShow_data() {
+    QTest::addColumn<bool>("within");
+    QTest::addColumn<int>("within_count");
+    QTest::addColumn<int>("within_unit");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<int>("before_count");
+    QTest::addColumn<int>("before_unit");
+    QTest::addColumn<QString>("stored"); // within, before
+    QTest::addColumn<QString>("line");
+    QTest::newRow("in the last 2 days") << true << 2 << 3 << false << 1 << 0 << "172800,"
+                                        << "SELECT by date/time ... (changed in the last 2 days)";
+    QTest::newRow("more than 1 week ago") << false << 1 << 0 << true << 1 << 4 << ",604800"
+                                          << "SELECT by date/time ... (changed more than 1 week "
+                                             "ago)";
+    QTest::newRow("a range") << true << 3 << 2 << true << 90 << 1 << "10800,5400"
+                             << "SELECT by date/time ... (changed in the last 3 hours and more "
+                                "than 90 minutes ago)";
+}
+
+void NarrowingFiltersTest::relativeDatesCollectAndShow() {
+    QFETCH(bool, within);
+    QFETCH(int, within_count);
+    QFETCH(int, within_unit);
+    QFETCH(bool, before);
+    QFETCH(int, before_count);
+    QFETCH(int, before_unit);
+    QFETCH(QString, stored);
+    QFETCH(QString, line);
+    MainWindow* w = windows->main.get();
+    w->lbConstraintsUsed->clear();
+    add_row(w, 0);
+    add_row(w, 3);
+    DateTimeDialog* f = windows->date_time;
+    seam->on_exec = [&](QDialog*) {
+        f->rbRelative->setChecked(true);
+        f->ckChangedWithin->setChecked(within);
+        f->spChangedWithin->setValue(within_count);
+        f->cbChangedWithinUnit->setCurrentIndex(within_unit);
+        f->ckChangedBefore->setChecked(before);
+        f->spChangedBefore->setValue(before_count);
+        f->cbChangedBeforeUnit->setCurrentIndex(before_unit);
+        f->setResult(0);
+        f->btnOk->click();
+        return f->result();
+    };
+    click_row(w->lbConstraintsUsed, 1);
+    w->btnEditAttributes->click();
+    QVERIFY(seam->messages.isEmpty());
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files, line}));
+    SearchDefinition d;
+    w->GatherDefinition(d);
+    const auto value = [&](const char* key) {
+        const std::optional<zstring> v = extension_value(d, key);
+        return v ? QString(v->c_str()) : QString();
+    };
+    QCOMPARE(value(extension_changed_within) + "," + value(extension_changed_before), stored);
+    // The moment takes every file: a reader without the entries finds more.
+    QCOMPARE(d.date_rule(), date_none);
+    QVERIFY(d.has_filter_kind(FilterKind::date));
+    // Through save and open, and back to a moment.
+    const QString path = windows->config.filePath("recent.sea");
+    w->SaveSearchFile(zstring(QFile::encodeName(path).constData()));
+    w->aFileNew->trigger();
+    QVERIFY(w->OpenSearchFile(zstring(QFile::encodeName(path).constData())));
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files, line}));
+    QVERIFY(f->rbRelative->isChecked());
+    QCOMPARE(f->ckChangedWithin->isChecked(), within);
+    QCOMPARE(f->ckChangedBefore->isChecked(), before);
+    f->rbMoment->setChecked(true);
+    w->GatherDefinition(d);
+    QVERIFY(!uses_extension(d, extension_changed_within));
+    QVERIFY(!uses_extension(d, extension_changed_before));
+    QCOMPARE(d.date_rule(), date_before);
+}
+
+void NarrowingFiltersTest::relativeDatesRefuseAndStayOpen() {
+    DateTimeDialog* f = windows->date_time;
+    f->rbRelative->setChecked(true);
+    f->ckChangedWithin->setChecked(false);
+    f->ckChangedBefore->setChecked(false);
+    f->setResult(0);
+    f->btnOk->click();
+    QCOMPARE(f->result(), 0);
+    QCOMPARE(seam->messages.size(), 1);
+    QCOMPARE(seam->messages[0].text,
+             QString("Please tick \"Changed in the last\", \"Changed more than\" or both."));
+    // In the last day, but more than two days ago: no file.
+    f->ckChangedWithin->setChecked(true);
+    f->spChangedWithin->setValue(1);
+    f->cbChangedWithinUnit->setCurrentIndex(3);
+    f->ckChangedBefore->setChecked(true);
+    f->spChangedBefore->setValue(2);
+    f->cbChangedBeforeUnit->setCurrentIndex(3);
+    f->btnOk->click();
+    QCOMPARE(f->result(), 0);
+    QCOMPARE(seam->messages.size(), 2);
+    QCOMPARE(seam->messages[1].text,
+             QString("No file can be changed in the last 1 day and more than 2 days ago."));
+    // The same length both ways is the one second at that age: taken.
+    f->spChangedBefore->setValue(1);
+    f->btnOk->click();
+    QCOMPARE(f->result(), 1);
+    QCOMPARE(seam->messages.size(), 2);
+}
+
+void NarrowingFiltersTest::unreadableRelativeDateIsKept() {
+    MainWindow* w = windows->main.get();
+    SearchDefinition d;
+    FilterList used;
+    used[0] = filter_entry(FilterKind::all_files);
+    used[1] = filter_entry(FilterKind::date);
+    d.set_filters(used);
+    ExtensionList entries;
+    entries[0] = "changed-within=2 fortnights";
+    entries[1] = "max-depth=ten";
+    d.set_extensions(entries);
+    const QString path = windows->config.filePath("later.sea");
+    QVERIFY(d.save(zstring(QFile::encodeName(path).constData())));
+    QVERIFY(w->OpenSearchFile(zstring(QFile::encodeName(path).constData())));
+    QCOMPARE(seam->messages.size(), 1);
+    QVERIFY(seam->messages[0].text.contains("changed-within=2 fortnights"));
+    QVERIFY(seam->messages[0].text.contains("max-depth=ten"));
+    QCOMPARE(w->spMaxDepth->value(), 0);
+    SearchDefinition again;
+    w->GatherDefinition(again);
+    QCOMPARE(again.extensions().count(), d.extensions().count());
+    for (unsigned i = 0; i < d.extensions().count(); ++i)
+        QVERIFY(again.extensions()[i] == d.extensions()[i]);
+}
+
+void NarrowingFiltersTest::depthBoxesWriteTheirEntries() {
+    MainWindow* w = windows->main.get();
+    windows->search.set_changed(0);
+    w->spMaxDepth->setValue(3);
+    QCOMPARE(QString(extension_value(windows->current(), extension_max_depth)->c_str()),
+             QString("3"));
+    QCOMPARE(windows->changed(), 1);
+    // The least depth cannot pass the greatest.
+    w->spMinDepth->setValue(5);
+    QCOMPARE(w->spMinDepth->value(), 3);
+    QCOMPARE(QString(extension_value(windows->current(), extension_min_depth)->c_str()),
+             QString("3"));
+    w->spMaxDepth->setValue(0);
+    QCOMPARE(w->spMaxDepth->text(), QString("no limit"));
+    QVERIFY(!uses_extension(windows->current(), extension_max_depth));
+    w->spMinDepth->setValue(7);
+    QCOMPARE(w->spMinDepth->value(), 7);
+    const QString path = windows->config.filePath("depth.sea");
+    w->SaveSearchFile(zstring(QFile::encodeName(path).constData()));
+    w->aFileNew->trigger();
+    QCOMPARE(w->spMinDepth->value(), 0);
+    QVERIFY(w->OpenSearchFile(zstring(QFile::encodeName(path).constData())));
+    QCOMPARE(w->spMinDepth->value(), 7);
+    QCOMPARE(w->spMaxDepth->value(), 0);
+    QCOMPARE(windows->changed(), 0);
 }
 
 QTEST_MAIN(NarrowingFiltersTest)
