@@ -12,10 +12,10 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include <optional>
@@ -139,14 +139,14 @@ DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
     ckAfter = new QRadioButton(tr("On or &after"), gbDateTime);
     ckAfter->setObjectName("ckAfter");
 
-    rbMoment = new QRadioButton(tr("At a &moment:"), gbDateTime);
-    rbMoment->setObjectName("rbMoment");
-    rbMoment->setChecked(true);
-    rbRelative = new QRadioButton(tr("&Relative to the search's start:"), gbDateTime);
-    rbRelative->setObjectName("rbRelative");
+    ckMoment = new QCheckBox(tr("At a &moment:"), gbDateTime);
+    ckMoment->setObjectName("ckMoment");
+    ckMoment->setChecked(true);
+    auto* relative_label =
+        new QLabel(tr("Counted back from the start of each search:"), gbDateTime);
+    relative_label->setObjectName("stRelative");
     ckChangedWithin = new QCheckBox(tr("Changed in the &last"), gbDateTime);
     ckChangedWithin->setObjectName("ckChangedWithin");
-    ckChangedWithin->setChecked(true);
     spChangedWithin = count_box(gbDateTime, "spChangedWithin");
     spChangedWithin->setAccessibleName(tr("Changed in the last: how many"));
     cbChangedWithinUnit = time_unit_box(gbDateTime, "cbChangedWithinUnit");
@@ -159,32 +159,32 @@ DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
     cbChangedBeforeUnit->setAccessibleName(tr("Changed more than: unit"));
     auto* ago = new QLabel(tr("ago"), gbDateTime);
     ago->setObjectName("stAgo");
-    // The two pairs of radios are chosen apart.
-    auto* moment_or_relative = new QButtonGroup(this);
-    moment_or_relative->addButton(rbMoment);
-    moment_or_relative->addButton(rbRelative);
-    auto* before_or_after = new QButtonGroup(this);
-    before_or_after->addButton(ckBefore);
-    before_or_after->addButton(ckAfter);
+    within_ = {extension_changed_within, ckChangedWithin, spChangedWithin, cbChangedWithinUnit};
+    before_ = {extension_changed_before, ckChangedBefore, spChangedBefore, cbChangedBeforeUnit};
 
+    // The moment's radios sit indented below its check box.
+    constexpr int indent = 20;
     auto* grid = new QGridLayout(gbDateTime);
-    grid->addWidget(rbMoment, 0, 0, 1, 4);
-    grid->addWidget(ckBefore, 1, 0);
-    grid->addWidget(ckAfter, 2, 0);
-    grid->addWidget(date_label, 1, 1);
-    grid->addWidget(dtDate, 1, 2, 1, 2);
-    grid->addWidget(time_label, 2, 1);
-    grid->addWidget(dtTime, 2, 2, 1, 2);
-    grid->addWidget(rbRelative, 3, 0, 1, 4);
-    grid->addWidget(ckChangedWithin, 4, 0, 1, 2);
-    grid->addWidget(spChangedWithin, 4, 2);
-    grid->addWidget(cbChangedWithinUnit, 4, 3);
-    grid->addWidget(ckChangedBefore, 5, 0, 1, 2);
-    grid->addWidget(spChangedBefore, 5, 2);
-    grid->addWidget(cbChangedBeforeUnit, 5, 3);
-    grid->addWidget(ago, 5, 4);
-    grid->setColumnStretch(2, 1);
-    grid->setColumnMinimumWidth(0, ckAfter->sizeHint().width() + 12);
+    grid->addWidget(ckMoment, 0, 0, 1, 6);
+    grid->addWidget(ckBefore, 1, 1);
+    grid->addWidget(ckAfter, 2, 1);
+    grid->addWidget(date_label, 1, 2);
+    grid->addWidget(dtDate, 1, 3, 1, 2);
+    grid->addWidget(time_label, 2, 2);
+    grid->addWidget(dtTime, 2, 3, 1, 2);
+    grid->addWidget(relative_label, 3, 0, 1, 6);
+    grid->addWidget(ckChangedWithin, 4, 1, 1, 2);
+    grid->addWidget(spChangedWithin, 4, 3);
+    grid->addWidget(cbChangedWithinUnit, 4, 4);
+    grid->addWidget(ckChangedBefore, 5, 1, 1, 2);
+    grid->addWidget(spChangedBefore, 5, 3);
+    grid->addWidget(cbChangedBeforeUnit, 5, 4);
+    grid->addWidget(ago, 5, 5);
+    grid->setColumnMinimumWidth(0, indent);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(1, ckAfter->sizeHint().width() + 12);
+    grid->setRowMinimumHeight(3, relative_label->sizeHint().height() * 2);
+    relative_label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
 
     QPushButton* help = global::glyph_button(this, "BitBtn1", global::Glyph::help);
     QPushButton* cancel = global::glyph_button(this, "BitBtn2", global::Glyph::cancel);
@@ -195,12 +195,11 @@ DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(gbDateTime);
     layout->addLayout(buttons);
 
-    setTabOrder(rbMoment, ckBefore);
+    setTabOrder(ckMoment, ckBefore);
     setTabOrder(ckBefore, ckAfter);
     setTabOrder(ckAfter, dtDate);
     setTabOrder(dtDate, dtTime);
-    setTabOrder(dtTime, rbRelative);
-    setTabOrder(rbRelative, ckChangedWithin);
+    setTabOrder(dtTime, ckChangedWithin);
     setTabOrder(ckChangedWithin, spChangedWithin);
     setTabOrder(spChangedWithin, cbChangedWithinUnit);
     setTabOrder(cbChangedWithinUnit, ckChangedBefore);
@@ -210,22 +209,20 @@ DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
     setTabOrder(help, btnOk);
     setTabOrder(btnOk, cancel);
 
-    // Any change of the relative part is the user's: Collect writes it then.
-    const auto edited = [this] {
-        edited_ = true;
-        ShowRelativeState();
-    };
-    for (QAbstractButton* b :
-         {static_cast<QAbstractButton*>(rbMoment), static_cast<QAbstractButton*>(rbRelative),
-          static_cast<QAbstractButton*>(ckChangedWithin),
-          static_cast<QAbstractButton*>(ckChangedBefore)})
-        connect(b, &QAbstractButton::toggled, this, edited);
-    for (QSpinBox* box : {spChangedWithin, spChangedBefore})
-        connect(box, &QSpinBox::valueChanged, this, edited);
-    for (QComboBox* box : {cbChangedWithinUnit, cbChangedBeforeUnit})
-        connect(box, &QComboBox::currentIndexChanged, this, edited);
-    ShowRelativeState();
-    edited_ = false;
+    connect(ckMoment, &QCheckBox::toggled, this, &DateTimeDialog::ShowEnabledState);
+    // A change of a relative entry's controls is the user's: Collect writes
+    // that entry from then on.
+    for (Relative* r : {&within_, &before_}) {
+        const auto edited = [this, r] {
+            r->shown = true;
+            ShowEnabledState();
+        };
+        connect(r->on, &QCheckBox::toggled, this, edited);
+        connect(r->number, &QSpinBox::valueChanged, this, edited);
+        connect(r->unit, &QComboBox::currentIndexChanged, this, edited);
+        r->shown = true;
+    }
+    ShowEnabledState();
 
     connect(btnOk, &QPushButton::clicked, this, &DateTimeDialog::btnOkClick);
     connect(cancel, &QPushButton::clicked, this, &DateTimeDialog::reject);
@@ -236,38 +233,41 @@ void DateTimeDialog::reject() {
     done(global::modal_cancel);
 }
 
-void DateTimeDialog::ShowRelativeState() {
-    const bool moment = rbMoment->isChecked();
+void DateTimeDialog::ShowEnabledState() {
+    const bool moment = ckMoment->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{ckBefore, ckAfter, dtDate, dtTime})
         w->setEnabled(moment);
-    ckChangedWithin->setEnabled(!moment);
-    ckChangedBefore->setEnabled(!moment);
-    spChangedWithin->setEnabled(!moment && ckChangedWithin->isChecked());
-    cbChangedWithinUnit->setEnabled(!moment && ckChangedWithin->isChecked());
-    spChangedBefore->setEnabled(!moment && ckChangedBefore->isChecked());
-    cbChangedBeforeUnit->setEnabled(!moment && ckChangedBefore->isChecked());
+    for (const Relative* r : {&within_, &before_}) {
+        r->number->setEnabled(r->on->isChecked());
+        r->unit->setEnabled(r->on->isChecked());
+        // "1 day", "2 days".
+        const bool one = r->number->value() == 1;
+        for (int i = 0; i < r->unit->count(); ++i)
+            r->unit->setItemText(i, tr(one ? time_units[i].one : time_units[i].many));
+    }
 }
 
 void DateTimeDialog::btnOkClick() {
-    if (rbRelative->isChecked()) {
-        const bool within = ckChangedWithin->isChecked();
-        const bool before = ckChangedBefore->isChecked();
-        if (!within && !before) {
-            ShowMessage(this,
-                        tr("Please tick \"Changed in the last\", \"Changed more than\" or both."),
-                        global::caption_error, QMessageBox::Critical);
-            return;
-        }
-        const uint64_t newest = seconds_of(spChangedWithin, cbChangedWithinUnit);
-        const uint64_t oldest = seconds_of(spChangedBefore, cbChangedBeforeUnit);
-        if (within && before && newest < oldest) {
-            ShowMessage(this,
-                        tr("No file can be changed in the last %1 and more than %2 ago.")
-                            .arg(duration_text(newest), duration_text(oldest)),
-                        global::caption_error, QMessageBox::Critical);
-            spChangedBefore->setFocus();
-            return;
-        }
+    const bool within = ckChangedWithin->isChecked();
+    const bool before = ckChangedBefore->isChecked();
+    if (!ckMoment->isChecked() && !within && !before) {
+        ShowMessage(this,
+                    tr("Please tick \"At a moment\", \"Changed in the last\" or \"Changed more "
+                       "than\"."),
+                    global::caption_error, QMessageBox::Critical);
+        return;
+    }
+    const uint64_t newest = seconds_of(spChangedWithin, cbChangedWithinUnit);
+    const uint64_t oldest = seconds_of(spChangedBefore, cbChangedBeforeUnit);
+    // Only what is shown is checked: a value the dialog could not show is
+    // left out of every run.
+    if (within && before && within_.shown && before_.shown && newest < oldest) {
+        ShowMessage(this,
+                    tr("No file can be changed in the last %1 and more than %2 ago.")
+                        .arg(duration_text(newest), duration_text(oldest)),
+                    global::caption_error, QMessageBox::Critical);
+        spChangedBefore->setFocus();
+        return;
     }
     done(global::modal_ok);
 }
@@ -286,6 +286,14 @@ QString DateTimeDialog::RelativeSummary(const SearchDefinition& definition) {
 }
 
 void DateTimeDialog::Collect(SearchDefinition& definition) const {
+    const bool in_use = definition.has_filter_kind(FilterKind::date);
+    for (const Relative* r : {&within_, &before_})
+        if (r->shown)
+            set_extension_value(definition, r->key,
+                                in_use && r->on->isChecked()
+                                    ? std::optional<zstring>(zstring(
+                                          std::to_string(seconds_of(r->number, r->unit)).c_str()))
+                                    : std::nullopt);
     ScheduledEvent work;
     zstring error;
     if (!read_picker(dtDate, work, error))
@@ -296,44 +304,31 @@ void DateTimeDialog::Collect(SearchDefinition& definition) const {
     int hour = 0, minute = 0, second = 0;
     work.when().get_time(hour, minute, second);
     int32_t rule = date_none;
-    const bool in_use = definition.has_filter_kind(FilterKind::date);
-    const bool relative = rbRelative->isChecked();
-    if (in_use && !relative)
+    if (in_use && ckMoment->isChecked())
         rule = ckBefore->isChecked() ? date_before : date_on_or_after;
     definition.set_date(DateRuleMoment(year, month, day, hour, minute, second), rule);
-    if (!edited_)
-        return;
-    const auto value = [&](const QCheckBox* on, const QSpinBox* number, const QComboBox* unit) {
-        return in_use && relative && on->isChecked()
-                   ? std::optional<zstring>(
-                         zstring(std::to_string(seconds_of(number, unit)).c_str()))
-                   : std::nullopt;
-    };
-    set_extension_value(definition, extension_changed_within,
-                        value(ckChangedWithin, spChangedWithin, cbChangedWithinUnit));
-    set_extension_value(definition, extension_changed_before,
-                        value(ckChangedBefore, spChangedBefore, cbChangedBeforeUnit));
 }
 
 void DateTimeDialog::Apply(const SearchDefinition& definition) {
+    const int32_t rule = definition.date_rule();
     const bool within = uses_extension(definition, extension_changed_within);
     const bool before = uses_extension(definition, extension_changed_before);
-    if (within || before) {
-        rbRelative->setChecked(true);
-        ckChangedWithin->setChecked(within);
-        ckChangedBefore->setChecked(before);
-        // A value this build cannot read leaves its box as it was.
-        if (const std::optional<uint64_t> s = stored_seconds(definition, extension_changed_within))
-            show_seconds(*s, spChangedWithin, cbChangedWithinUnit);
-        if (const std::optional<uint64_t> s = stored_seconds(definition, extension_changed_before))
-            show_seconds(*s, spChangedBefore, cbChangedBeforeUnit);
-        edited_ = false;
+    if (rule == date_none && !within && !before)
         return;
+    for (Relative* r : {&within_, &before_}) {
+        const QSignalBlocker block_on(r->on);
+        const QSignalBlocker block_number(r->number);
+        const QSignalBlocker block_unit(r->unit);
+        r->on->setChecked(uses_extension(definition, r->key));
+        // A value this build cannot read (or too long for the boxes) leaves
+        // them as they were, and the entry as it is stored.
+        const std::optional<uint64_t> seconds = stored_seconds(definition, r->key);
+        r->shown = !r->on->isChecked() || (seconds && show_seconds(*seconds, r->number, r->unit));
     }
-    const int32_t rule = definition.date_rule();
+    ckMoment->setChecked(rule != date_none);
+    ShowEnabledState();
     if (rule == date_none)
         return;
-    rbMoment->setChecked(true);
     if (rule == date_before)
         ckBefore->setChecked(true);
     else if (rule == date_on_or_after)
@@ -350,5 +345,4 @@ void DateTimeDialog::Apply(const SearchDefinition& definition) {
     work.assign_when(shown);
     show_in_picker(dtDate, work, error);
     show_in_picker(dtTime, work, error);
-    edited_ = false;
 }

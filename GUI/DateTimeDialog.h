@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // DateTimeDialog: the dialog of "SELECT by date/time ...": a moment and
-// whether files modified before it or on or after it pass, or, relative to
-// the search's start, files changed in the last N minutes, hours, days or
-// weeks and/or more than N of them ago (kept relative in a saved search). Its
-// controls are the working copy of the date criterion between openings: OK
-// (which refuses a relative range no file can meet, and stays open) and
-// Cancel only close it (1 and 9). Created once and kept. Window thread only.
+// whether files modified before it or on or after it pass, and, counted back
+// from each search's start, files changed in the last N minutes, hours, days
+// or weeks and/or more than N of them ago (kept relative in a saved search).
+// Every part that is ticked must hold. Its controls are the working copy of
+// the date criterion between openings: OK (which refuses a choice no file can
+// meet, and stays open) and Cancel only close it (1 and 9). Created once and
+// kept. Window thread only.
 #pragma once
 
 #include <QDialog>
@@ -32,9 +33,8 @@ public:
     QTimeEdit* dtTime;
     QRadioButton* ckBefore;
     QRadioButton* ckAfter;
-    // A moment (the radios above) or relative to the search's start.
-    QRadioButton* rbMoment;
-    QRadioButton* rbRelative;
+    // Whether the moment above takes part.
+    QCheckBox* ckMoment;
     QCheckBox* ckChangedWithin;
     QSpinBox* spChangedWithin;
     QComboBox* cbChangedWithinUnit;
@@ -44,14 +44,14 @@ public:
     QPushButton* btnOk;
 
     // Pickers and radios -> the definition's moment and rule. The rule is
-    // "none" while the definition does not use the date filter, or uses it
-    // relative to the start (which takes every file for a reader that knows
-    // nothing of that). A picker that cannot be read leaves the definition as
-    // it was. The relative entries are written only once the user changed
-    // the dialog since the last Apply, so a value this build cannot read
-    // stays as it was loaded.
+    // "none" while the definition does not use the date filter or the moment
+    // is not ticked (a reader that knows nothing of the relative entries then
+    // takes every file). A picker that cannot be read leaves the moment as it
+    // was. A relative entry is written once its controls were changed or
+    // confirmed with OK since the last Apply, so a value this build cannot
+    // read stays as it was loaded until the user changes it.
     void Collect(SearchDefinition& definition) const;
-    // The definition's moment and rule, or its relative entries -> the
+    // The definition's moment and rule and its relative entries -> the
     // controls; a definition with neither changes nothing.
     void Apply(const SearchDefinition& definition);
     // What a relative date filter asks, for the used-filters line ("changed
@@ -63,6 +63,17 @@ public slots:
     void reject() override;
 
 private:
-    void ShowRelativeState();
-    bool edited_ = false;
+    // One relative entry's controls.
+    struct Relative {
+        const char* key;
+        QCheckBox* on;
+        QSpinBox* number;
+        QComboBox* unit;
+        // The controls are what the entry says (changed or confirmed by the
+        // user), not a value Apply could not show.
+        bool shown = false;
+    };
+    void ShowEnabledState();
+    Relative within_{};
+    Relative before_{};
 };

@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -624,8 +625,10 @@ QWidget* MainWindow::CreateLocationsPage() {
     connect(ckPathInclude, &QRadioButton::clicked, this, &MainWindow::ckPathIncludeClick);
     connect(ckPathExclude, &QRadioButton::clicked, this, &MainWindow::ckPathExcludeClick);
     connect(rbExcludeBelow, &QRadioButton::clicked, this, &MainWindow::rbExcludeBelowClick);
-    connect(spMaxDepth, &QSpinBox::valueChanged, this, &MainWindow::spDepthChanged);
-    connect(spMinDepth, &QSpinBox::valueChanged, this, &MainWindow::spDepthChanged);
+    connect(spMaxDepth, &QSpinBox::valueChanged, this,
+            [this] { spDepthChanged(spMaxDepth, extension_max_depth); });
+    connect(spMinDepth, &QSpinBox::valueChanged, this,
+            [this] { spDepthChanged(spMinDepth, extension_min_depth); });
     return page;
 }
 
@@ -868,30 +871,28 @@ void MainWindow::ShowDateLine() {
 }
 
 void MainWindow::ShowDepth() {
-    const QSignalBlocker block_most(spMaxDepth);
-    const QSignalBlocker block_least(spMinDepth);
     for (const auto& [box, key] :
          {std::pair{spMaxDepth, extension_max_depth}, std::pair{spMinDepth, extension_min_depth}}) {
+        const QSignalBlocker block(box);
         uint64_t levels = 0;
         const std::optional<zstring> value = extension_value(current(), key);
-        // A value this build cannot read shows as no limit and stays stored.
-        if (value && parse_count(*value, levels) && levels <= 9999)
+        // A value this build cannot read shows as no limit and stays stored
+        // until the box is changed.
+        if (value && parse_count(*value, levels) &&
+            levels <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+            box->setMaximum(std::max(box->maximum(), static_cast<int>(levels)));
             box->setValue(static_cast<int>(levels));
-        else
+        } else {
             box->setValue(0);
+        }
     }
-    spMinDepth->setMaximum(spMaxDepth->value() == 0 ? 9999 : spMaxDepth->value());
 }
 
-void MainWindow::spDepthChanged() {
-    // The least depth never lies below the greatest.
-    spMinDepth->setMaximum(spMaxDepth->value() == 0 ? 9999 : spMaxDepth->value());
-    for (const auto& [box, key] :
-         {std::pair{spMaxDepth, extension_max_depth}, std::pair{spMinDepth, extension_min_depth}})
-        set_extension_value(current(), key,
-                            box->value() == 0 ? std::nullopt
-                                              : std::optional<zstring>(
-                                                    zstring(std::to_string(box->value()).c_str())));
+void MainWindow::spDepthChanged(QSpinBox* box, const char* key) {
+    set_extension_value(
+        current(), key,
+        box->value() == 0 ? std::nullopt
+                          : std::optional<zstring>(zstring(std::to_string(box->value()).c_str())));
     search_.set_changed(1);
 }
 

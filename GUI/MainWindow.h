@@ -285,9 +285,11 @@ private:
     int FixedFilterLines() const;
     // The date filter's line shows what it asks relative to the start.
     void ShowDateLine();
-    // The depth boxes of the locations page <-> the definition's entries.
+    // The depth boxes of the locations page <-> the definition's entries;
+    // a box writes its own entry only, so a value the other could not show
+    // stays as stored.
     void ShowDepth();
-    void spDepthChanged();
+    void spDepthChanged(QSpinBox* box, const char* key);
     void ApplySetupAtFirstPaint();
     void CreateActions();
     void CreateMenusAndToolbar();
