@@ -116,9 +116,9 @@ DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
 
     gbDateTime = new QGroupBox(tr(" Include files modified: "), this);
     gbDateTime->setObjectName("gbDateTime");
-    auto* date_label = new QLabel(tr("&Date:"), gbDateTime);
+    auto* date_label = date_label_ = new QLabel(tr("&Date:"), gbDateTime);
     date_label->setObjectName("Label1");
-    auto* time_label = new QLabel(tr("&Time:"), gbDateTime);
+    auto* time_label = time_label_ = new QLabel(tr("&Time:"), gbDateTime);
     time_label->setObjectName("Label2");
     dtDate = new QDateEdit(QDate(1999, 10, 19), gbDateTime);
     dtDate->setObjectName("dtDate");
@@ -151,7 +151,7 @@ DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
     spChangedWithin->setAccessibleName(tr("Changed in the last: how many"));
     cbChangedWithinUnit = time_unit_box(gbDateTime, "cbChangedWithinUnit");
     cbChangedWithinUnit->setAccessibleName(tr("Changed in the last: unit"));
-    ckChangedBefore = new QCheckBox(tr("Changed more &than"), gbDateTime);
+    ckChangedBefore = new QCheckBox(tr("Changed more t&han"), gbDateTime);
     ckChangedBefore->setObjectName("ckChangedBefore");
     spChangedBefore = count_box(gbDateTime, "spChangedBefore");
     spChangedBefore->setAccessibleName(tr("Changed more than: how many"));
@@ -235,7 +235,8 @@ void DateTimeDialog::reject() {
 
 void DateTimeDialog::ShowEnabledState() {
     const bool moment = ckMoment->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{ckBefore, ckAfter, dtDate, dtTime})
+    for (QWidget* w : std::initializer_list<QWidget*>{ckBefore, ckAfter, dtDate, dtTime,
+                                                      date_label_, time_label_})
         w->setEnabled(moment);
     for (const Relative* r : {&within_, &before_}) {
         r->number->setEnabled(r->on->isChecked());

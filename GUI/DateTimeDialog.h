@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -74,6 +75,8 @@ private:
         bool shown = false;
     };
     void ShowEnabledState();
+    QLabel* date_label_ = nullptr;
+    QLabel* time_label_ = nullptr;
     Relative within_{};
     Relative before_{};
 };

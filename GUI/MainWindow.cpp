@@ -867,6 +867,8 @@ void MainWindow::ShowDateLine() {
         global::set_line(line, global::line_bytes(line));
         if (!relative.isEmpty())
             line->setText(tr("%1 (%2)").arg(line->text(), relative));
+        // The list is narrower than a long line.
+        line->setToolTip(relative.isEmpty() ? QString() : line->text());
     }
 }
 
