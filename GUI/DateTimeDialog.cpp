@@ -151,7 +151,7 @@ DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
     spChangedWithin->setAccessibleName(tr("Changed in the last: how many"));
     cbChangedWithinUnit = time_unit_box(gbDateTime, "cbChangedWithinUnit");
     cbChangedWithinUnit->setAccessibleName(tr("Changed in the last: unit"));
-    ckChangedBefore = new QCheckBox(tr("Changed more t&han"), gbDateTime);
+    ckChangedBefore = new QCheckBox(tr("Changed mo&re than"), gbDateTime);
     ckChangedBefore->setObjectName("ckChangedBefore");
     spChangedBefore = count_box(gbDateTime, "spChangedBefore");
     spChangedBefore->setAccessibleName(tr("Changed more than: how many"));

@@ -571,10 +571,10 @@ QWidget* MainWindow::CreateLocationsPage() {
     grid->addWidget(stWalkRules, 5, 0, 1, 4);
     gbDepth = new QGroupBox(tr(" Depth "), page);
     gbDepth->setObjectName("gbDepth");
-    auto* most_label = new QLabel(tr("Search at &most"), gbDepth);
+    auto* most_label = new QLabel(tr("S&earch at most"), gbDepth);
     spMaxDepth = new QSpinBox(gbDepth);
     spMaxDepth->setObjectName("spMaxDepth");
-    auto* least_label = new QLabel(tr("and at &least"), gbDepth);
+    auto* least_label = new QLabel(tr("a&nd at least"), gbDepth);
     spMinDepth = new QSpinBox(gbDepth);
     spMinDepth->setObjectName("spMinDepth");
     for (QSpinBox* box : {spMaxDepth, spMinDepth}) {

@@ -269,7 +269,7 @@
         <translation>Geändert in den letzten: Einheit</translation>
     </message>
     <message>
-        <source>Changed more t&amp;han</source>
+        <source>Changed mo&amp;re than</source>
         <translation>Seit &amp;mehr als</translation>
     </message>
     <message>
@@ -1389,11 +1389,11 @@ Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht 
         <translation> Tiefe </translation>
     </message>
     <message>
-        <source>Search at &amp;most</source>
-        <translation>&amp;Höchstens</translation>
+        <source>S&amp;earch at most</source>
+        <translation>H&amp;öchstens</translation>
     </message>
     <message>
-        <source>and at &amp;least</source>
+        <source>a&amp;nd at least</source>
         <translation>und &amp;mindestens</translation>
     </message>
     <message>
