@@ -177,6 +177,40 @@
         <source>must con&amp;tain</source>
         <translation>muss &amp;enthalten</translation>
     </message>
+    <message>
+        <source>Whole word</source>
+        <translation>Ganzes Wort</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Regular expression</source>
+        <translation>Regulärer Ausdruck</translation>
+    </message>
+    <message>
+        <source>RE2 syntax, one line at a time: ^ and $ stand at line ends</source>
+        <translation>RE2-Syntax, Zeile für Zeile: ^ und $ stehen an den Zeilenenden</translation>
+    </message>
+    <message>
+        <source>whole word</source>
+        <translation>ganzes Wort</translation>
+    </message>
+    <message>
+        <source>match case</source>
+        <translation>Groß-/Kleinschreibung</translation>
+    </message>
+    <message>
+        <source>regular expression</source>
+        <translation>regulärer Ausdruck</translation>
+    </message>
+    <message>
+        <source>This regular expression cannot be used:
+%1</source>
+        <translation>Dieser reguläre Ausdruck ist nicht verwendbar:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>DateTimeDialog</name>

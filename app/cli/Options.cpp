@@ -2,7 +2,7 @@
 #include "app/cli/Options.h"
 
 #include "core/platform/files.h"
-#include "engine/TermScanner.h"
+#include "engine/TermExpression.h"
 #include "search/FilterCatalogue.h"
 #include "search/TermOptions.h"
 
