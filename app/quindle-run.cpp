@@ -251,9 +251,12 @@ int main(int argc, char** argv) {
     bool stopped = false;
     bool limit_stop = false; // not a stop of the user's: the run did what was asked
     std::chrono::steady_clock::time_point deadline{};
+    constexpr std::chrono::milliseconds progress_every{200};
+    std::chrono::steady_clock::time_point drawn{};
     while (!receiver.ended()) {
-        // Short ticks after a signal, so the deadline is kept.
-        const timespec tick{0, (signalled ? 10 : 200) * 1000 * 1000};
+        // Short ticks after a signal, so the deadline is kept; ticks as
+        // long as the output may wait otherwise.
+        const timespec tick{0, (signalled ? 10 : 100) * 1000 * 1000};
         const int sig = sigtimedwait(&wanted, nullptr, &tick);
         if (sig == SIGINT || sig == SIGTERM) {
             if (signalled)
@@ -274,7 +277,12 @@ int main(int argc, char** argv) {
             errors.clear_progress();
             end_by_signal(signalled);
         }
-        errors.progress(progress_text(receiver, std::chrono::steady_clock::now() - started));
+        receiver.flush_if_due();
+        const auto now = std::chrono::steady_clock::now();
+        if (now - started >= progress_every && now - drawn >= progress_every) {
+            drawn = now;
+            errors.progress(progress_text(receiver, now - started));
+        }
     }
     session.wait();
     errors.clear_progress();

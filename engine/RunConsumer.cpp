@@ -166,7 +166,12 @@ void RunConsumer::run(WalkRecordSource& search) {
             end_record = *last;
             last = nullptr;
         }
-        if (drained || pending_.size() >= block_lines || run_log_.block().size() >= block_bytes)
+        // The run's first result goes on at once: a reader of the results
+        // (`| head -1`) may need no more.
+        const bool first_result = record->verdict() == Verdict::qualified && !result_delivered_;
+        result_delivered_ = result_delivered_ || first_result;
+        if (drained || first_result || pending_.size() >= block_lines ||
+            run_log_.block().size() >= block_bytes)
             deliver();
     }
     if (last)

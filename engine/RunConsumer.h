@@ -71,6 +71,7 @@ private:
     std::vector<Pending> pending_;
     std::string not_searched_; // paths and reasons of the pending lines, NUL-separated
     bool log_failure_told_ = false;
-    bool file_texts_ = true; // file lines get their text (a log or a receiver reads it)
+    bool result_delivered_ = false; // the run's first result has gone to the receiver
+    bool file_texts_ = true;        // file lines get their text (a log or a receiver reads it)
     std::vector<RunReceiver::Line> lines_; // the batch handed on; kept for its room
 };

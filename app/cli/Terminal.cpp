@@ -6,12 +6,14 @@
 #include "engine/NodeResult.h"
 #include "output/ResultTable.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -85,6 +87,7 @@ TerminalReceiver::TerminalReceiver(OutputForm form, ErrorStream& errors, unsigne
 void TerminalReceiver::AddMessage(const zstring&) {}
 
 void TerminalReceiver::AddMessages(const Line* lines, std::size_t count) {
+    const std::lock_guard<std::mutex> lock(out_mutex_);
     for (std::size_t i = 0; i < count; ++i) {
         // Past the limit the run is only ending: nothing it still hands on
         // counts, not even a report of what it could not search.
@@ -102,7 +105,7 @@ void TerminalReceiver::AddMessages(const Line* lines, std::size_t count) {
             }
         }
         if (line.result)
-            AddResult(*line.result);
+            add_result_locked(*line.result);
         if ((line.kind == MessageKind::not_searched || line.kind == MessageKind::log_failed) &&
             line.path) {
             if (line.kind == MessageKind::not_searched)
@@ -110,12 +113,25 @@ void TerminalReceiver::AddMessages(const Line* lines, std::size_t count) {
             had_errors_.store(true);
             // What was found before it goes out first, so the report stands
             // after its neighbours on a shared terminal.
-            flush();
+            flush_locked();
             errors_.message(std::string(line.path) + ": " + (line.reason ? line.reason : ""));
         }
     }
-    if (interactive_ || out_.size() >= out_block)
-        flush();
+    // The first results at once, so `| head -1` ends the run as soon as it
+    // can; then in blocks, or whatever waited flush_interval, or at once
+    // when the pipe's reader has gone (the write then ends the run).
+    if (interactive_ || out_.size() >= out_block ||
+        (!out_.empty() &&
+         (!wrote_any_ || std::chrono::steady_clock::now() - written_ >= flush_interval ||
+          reader_gone())))
+        flush_locked();
+}
+
+bool TerminalReceiver::reader_gone() {
+    // A pipe whose reader has closed it reports an error to poll, whatever
+    // is asked.
+    pollfd out{STDOUT_FILENO, 0, 0};
+    return poll(&out, 1, 0) == 1 && (out.revents & POLLERR) != 0;
 }
 
 void TerminalReceiver::add_json(const NodeResult& record) {
@@ -161,6 +177,11 @@ void TerminalReceiver::add_csv(const NodeResult& record) {
 }
 
 void TerminalReceiver::AddResult(const NodeResult& record) {
+    const std::lock_guard<std::mutex> lock(out_mutex_);
+    add_result_locked(record);
+}
+
+void TerminalReceiver::add_result_locked(const NodeResult& record) {
     if (limit_reached_.load(std::memory_order_relaxed))
         return;
     const unsigned long qualified = qualified_.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -204,8 +225,37 @@ void TerminalReceiver::write_out(const std::string& text) {
 }
 
 void TerminalReceiver::flush() {
+    const std::lock_guard<std::mutex> lock(out_mutex_);
+    flush_locked();
+}
+
+void TerminalReceiver::flush_locked() {
+    if (out_.empty())
+        return;
     write_out(out_);
     out_.clear();
+    wrote_any_ = true;
+    written_ = std::chrono::steady_clock::now();
+}
+
+void TerminalReceiver::flush_if_due() {
+    std::unique_lock<std::mutex> lock(out_mutex_, std::try_to_lock);
+    if (!lock.owns_lock() || out_.empty())
+        return;
+    if (reader_gone()) {
+        flush_locked(); // no reader: the write fails at once, as a block's would
+        return;
+    }
+    if (std::chrono::steady_clock::now() - written_ < flush_interval)
+        return;
+    // What fits in a pipe in one piece, and only when the pipe has room:
+    // such a write does not block. More is left to the consumer.
+    if (out_.size() > PIPE_BUF)
+        return;
+    pollfd out{STDOUT_FILENO, POLLOUT, 0};
+    if (poll(&out, 1, 0) != 1 || (out.revents & POLLOUT) == 0)
+        return;
+    flush_locked();
 }
 
 std::string TerminalReceiver::summary(double elapsed_seconds, bool stopped) const {

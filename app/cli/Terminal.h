@@ -17,6 +17,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -62,6 +63,15 @@ public:
 
     // Writes what is still buffered; on the consumer thread or after the run.
     void flush();
+    // For the main thread at each of its ticks: writes what is buffered once
+    // it has waited flush_interval, so results found while the consumer
+    // waits for the walk go out too; only when that cannot block (the
+    // thread that takes the signals must stay free) and the consumer is not
+    // at it.
+    void flush_if_due();
+    // Into a pipe or a file the first results go out at once, later ones
+    // after at most about this long, or when a block is full.
+    static constexpr std::chrono::milliseconds flush_interval{100};
     // Writes a whole text to standard output, checked (--count, the summary).
     void write_out(const std::string& text);
     // The JSON summary object line; it says whether the limit was reached
@@ -90,12 +100,18 @@ private:
     unsigned long max_results_;
     bool interactive_; // standard output is a terminal: write every batch at once
     pthread_t main_thread_ = pthread_self();
-    std::string out_;                              // consumer thread only
-    std::string path_;                             // consumer thread only
-    std::string time_;                             // consumer thread only
-    zstring last_folder_;                          // consumer thread only
-    std::unordered_set<std::string> folders_seen_; // consumer thread only
-    LocalOffsets offsets_;                         // consumer thread only
+    void flush_locked();       // with out_mutex_ held
+    static bool reader_gone(); // standard output is a pipe no one reads any more
+    void add_result_locked(const NodeResult& record);
+    std::mutex out_mutex_;
+    std::string out_;                               // guarded by out_mutex_
+    std::chrono::steady_clock::time_point written_; // guarded by out_mutex_: out_'s last write
+    bool wrote_any_ = false;                        // guarded by out_mutex_
+    std::string path_;                              // consumer thread only
+    std::string time_;                              // consumer thread only
+    zstring last_folder_;                           // consumer thread only
+    std::unordered_set<std::string> folders_seen_;  // consumer thread only
+    LocalOffsets offsets_;                          // consumer thread only
     std::atomic<bool> ended_{false};
     std::atomic<int> output_error_{0};
     std::atomic<bool> had_errors_{false};

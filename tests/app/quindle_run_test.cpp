@@ -726,6 +726,36 @@ TEST_F(QuindleRun, CtrlCStopsTheRun) {
     EXPECT_LT(split(out, '\n').size(), 12004u);
 }
 
+// Into a pipe the first result goes out at once, not with the first full
+// block or at the end: a reader has it while the run is still at work (here
+// less than a block is found in all, spread through one big folder), and a
+// Ctrl-C then still finds the run at work.
+TEST_F(QuindleRun, TheFirstResultGoesOutAtOnce) {
+    for (int i = 0; i < 12000; ++i)
+        tree.file("data/many/plain-" + std::to_string(i), "");
+    for (int i = 0; i < 400; ++i)
+        tree.file("data/many/hit-" + std::to_string(i), "marker");
+    int out_pipe[2];
+    ASSERT_EQ(pipe(out_pipe), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out_pipe[1], 1);
+        close(out_pipe[0]);
+        execl(runner_path().c_str(), "quindle-run", "-j", "1", "--in", data.c_str(), "--contains",
+              "marker", nullptr);
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    char first[512];
+    const ssize_t got = read(out_pipe[0], first, sizeof first);
+    kill(pid, SIGINT);
+    const std::string rest = read_fd(out_pipe[0]);
+    close(out_pipe[0]);
+    ASSERT_GT(got, 0);
+    EXPECT_EQ(std::string(first, static_cast<std::size_t>(got)).find(data + "/many/hit-"), 0u);
+    EXPECT_EQ(wait_child(pid), 128 + SIGINT);
+}
+
 // A --json run that a signal stops still ends its lines with the summary,
 // which says it was stopped, and then ends by the signal.
 TEST_F(QuindleRun, AStoppedJsonRunWritesItsSummary) {
