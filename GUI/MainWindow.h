@@ -48,6 +48,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class ResultsActions;
 class ResultsExport;
+class OpenWith;
 class ResultsTable;
 
 class AboutWindow;
@@ -212,6 +213,7 @@ public:
     ResultsTable* lbLocalFiles = nullptr;
     ResultsActions* SrActions = nullptr;
     ResultsExport* SrExport = nullptr; // "Export Results ..." (aSrExport)
+    OpenWith* SrOpenWith = nullptr;    // "Open With ..." (aSrOpenWith)
     QMenu* popSearchResults = nullptr;
 
     // The last file opened or saved; "Default.sea" at first.

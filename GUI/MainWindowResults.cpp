@@ -30,6 +30,7 @@
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/MainWindow.h"
+#include "GUI/OpenWith.h"
 #include "GUI/ProgressWindow.h"
 #include "GUI/ResultsActions.h"
 #include "GUI/ResultsExport.h"
@@ -120,6 +121,7 @@ void MainWindow::BuildResultsPage(QWidget* page) {
     SrActions->setOnRemoved([this] { UpdateResultsCount(); });
     SrActions->setOnExplain([this](const QByteArray& path) { ExplainFile(path); });
     SrExport = new ResultsExport(this, lbLocalFiles, model_of(lbLocalFiles));
+    SrOpenWith = new OpenWith(this, [this] { return selected_line(lbLocalFiles); });
     aSrOmit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     aSrOmit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     lbLocalFiles->addActions({aSrOmit});
@@ -162,11 +164,16 @@ void MainWindow::BuildResultsPage(QWidget* page) {
         entry->setToolTip(item.action->toolTip());
         connect(entry, &QAction::triggered, item.action, &QAction::trigger);
     }
+    popSearchResults->insertActions(popSearchResults->actions().value(1),
+                                    {SrOpenWith->aSrOpenWith, SrActions->aSrOpenFolder,
+                                     SrActions->aSrCopyPath, SrActions->aSrCopyName});
+    // After "Omit".
     popSearchResults->insertActions(
-        popSearchResults->actions().value(1),
-        {SrActions->aSrOpenFolder, SrActions->aSrCopyPath, SrActions->aSrCopyName});
-    popSearchResults->insertActions(popSearchResults->actions().value(5),
-                                    {SrActions->aSrTrash, SrActions->aSrExplain});
+        popSearchResults->actions().value(
+            popSearchResults->actions().indexOf(
+                popSearchResults->findChild<QAction*>("Exclude1", Qt::FindDirectChildrenOnly)) +
+            1),
+        {SrActions->aSrTrash, SrActions->aSrExplain});
     // The export after "Save Results ...".
     const QList<QAction*> entries = popSearchResults->actions();
     for (qsizetype i = 0; i < entries.size(); ++i)
@@ -195,8 +202,9 @@ void MainWindow::BuildResultsPage(QWidget* page) {
     // The same commands in the main menu, beside the shortcuts they answer to.
     auto* results_menu = new QMenu(tr("Search &Results"), this);
     results_menu->setObjectName("SearchResults1");
-    results_menu->addActions({aSrOpen, SrActions->aSrOpenFolder, SrActions->aSrCopyPath,
-                              SrActions->aSrCopyName, SrActions->aSrExplain, aSrProperties});
+    results_menu->addActions({aSrOpen, SrOpenWith->aSrOpenWith, SrActions->aSrOpenFolder,
+                              SrActions->aSrCopyPath, SrActions->aSrCopyName, SrActions->aSrExplain,
+                              aSrProperties});
     results_menu->addSeparator();
     results_menu->addActions({aSrOmit, SrActions->aSrTrash, aSrEmpty});
     results_menu->addSeparator();

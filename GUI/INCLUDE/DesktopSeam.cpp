@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#ifdef QUINDLE_HAVE_DBUS
+
+#include <string>
+#include <vector>
+
+#include "core/platform/spawn.h"
 #include <QDBusConnection>
 #include <QDBusMessage>
-#endif
 
 namespace {
 
@@ -22,7 +25,6 @@ public:
         return QStandardPaths::findExecutable(name);
     }
     bool show_items(const QList<QUrl>& files) override {
-#ifdef QUINDLE_HAVE_DBUS
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
             return false;
@@ -36,10 +38,6 @@ public:
         // A short wait: without a file manager on the bus the call fails at once.
         const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
         return reply.type() == QDBusMessage::ReplyMessage;
-#else
-        (void)files;
-        return false;
-#endif
     }
 };
 
@@ -50,6 +48,16 @@ constexpr const char* text_editors[] = {"gnome-text-editor", "gedit", "kate", "k
                                         "mousepad",          "xed",   "pluma"};
 
 } // namespace
+
+bool DesktopSeam::start_program(const QByteArray& program, const QList<QByteArray>& arguments,
+                                int* error) {
+    std::vector<std::string> args;
+    for (const QByteArray& a : arguments)
+        args.emplace_back(a.constData(), static_cast<std::size_t>(a.size()));
+    return ::start_detached(
+               std::string(program.constData(), static_cast<std::size_t>(program.size())), args,
+               error) == 1;
+}
 
 DesktopSeam& DesktopSeam::current() {
     return installed ? *installed : real_desktop;

@@ -21,6 +21,12 @@ public:
     // Starts the program detached with these arguments; false when it could
     // not be started.
     virtual bool start_detached(const QString& program, const QStringList& arguments) = 0;
+    // Starts the program detached with an argument list of bytes, which no
+    // shell reads and which reaches it exactly (a file name that is not
+    // UTF-8 too); false with the errno value in `error` when it could not
+    // be started.
+    virtual bool start_program(const QByteArray& program, const QList<QByteArray>& arguments,
+                               int* error);
     // The full path of an executable found on PATH, or an empty text.
     virtual QString find_program(const QString& name) = 0;
     // Asks the file manager to show these files selected in their folders;

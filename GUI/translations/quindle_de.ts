@@ -1217,6 +1217,68 @@ Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht 
     </message>
 </context>
 <context>
+    <name>OpenWith</name>
+    <message>
+        <source>Open With ...</source>
+        <translation>Öffnen mit ...</translation>
+    </message>
+    <message>
+        <source>Choose the application that opens the selected item.</source>
+        <translation>Das Programm wählen, das den ausgewählten Eintrag öffnet.</translation>
+    </message>
+    <message>
+        <source>Unable to open this file:
+%1
+
+%2</source>
+        <translation>Diese Datei kann nicht geöffnet werden:
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Unable to start %1 for this file:
+%2
+
+%3</source>
+        <translation>%1 kann für diese Datei nicht gestartet werden:
+%2
+
+%3</translation>
+    </message>
+</context>
+<context>
+    <name>OpenWithDialog</name>
+    <message>
+        <source>Open With</source>
+        <translation>Öffnen mit</translation>
+    </message>
+    <message>
+        <source>Applications</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source>%1 (default)</source>
+        <translation>%1 (Standard)</translation>
+    </message>
+    <message>
+        <source>Runs in a terminal, and no terminal program (x-terminal-emulator) was found.</source>
+        <translation>Läuft in einem Terminal, und es wurde kein Terminalprogramm (x-terminal-emulator) gefunden.</translation>
+    </message>
+    <message>
+        <source>this type</source>
+        <translation>dieser Typ</translation>
+    </message>
+    <message>
+        <source>No application on this system says it can open &quot;%1&quot; (%2).</source>
+        <translation>Kein Programm auf diesem System gibt an, „%1“ (%2) öffnen zu können.</translation>
+    </message>
+    <message>
+        <source>Choose an application to open &quot;%1&quot; (%2):</source>
+        <translation>Ein Programm wählen, um „%1“ (%2) zu öffnen:</translation>
+    </message>
+</context>
+<context>
     <name>ProgressWindow</name>
     <message>
         <source>Cancel</source>

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <cerrno>
 #include <functional>
 
 #include "GUI/INCLUDE/DesktopSeam.h"
@@ -27,6 +28,11 @@ struct ShownMessage {
 struct StartedProgram {
     QString program;
     QStringList arguments;
+};
+
+struct LaunchedProgram {
+    QByteArray program;
+    QList<QByteArray> arguments;
 };
 
 class SeamRecorder final : public DialogSeam, public DesktopSeam {
@@ -72,6 +78,13 @@ public:
         started.append({program, arguments});
         return true;
     }
+    bool start_program(const QByteArray& program, const QList<QByteArray>& arguments,
+                       int* error) override {
+        launched.append({program, arguments});
+        if (!launch_succeeds && error)
+            *error = ENOENT;
+        return launch_succeeds;
+    }
     QString find_program(const QString& name) override {
         return programs_on_path.contains(name) ? "/usr/bin/" + name : QString();
     }
@@ -94,6 +107,8 @@ public:
     QList<QUrl> opened;
     bool open_succeeds = true;
     QList<StartedProgram> started;
+    QList<LaunchedProgram> launched;
+    bool launch_succeeds = true;
     QList<QList<QUrl>> shown_items;
     bool show_items_succeeds = true;
     QStringList programs_on_path{"gedit", "xdg-open"};
