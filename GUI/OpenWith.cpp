@@ -18,11 +18,13 @@
 #include <cstring>
 
 #include "GUI/DesktopApplications.h"
+#include "GUI/FileTypeLabels.h"
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/OpenWithDialog.h"
 #include "core/platform/files.h"
+#include "search/MimeGlobs.h"
 
 namespace {
 
@@ -57,23 +59,44 @@ OpenWith::OpenWith(QWidget* owner, std::function<QByteArray()> selected)
 }
 
 QStringList OpenWith::FileTypes(const QByteArray& path, QString* description) {
-    const QMimeDatabase db;
-    const QString name = QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
-    // The contents are read through the file's own bytes (its decoded name
-    // may not open it) and only when the name does not settle the type.
-    QMimeType type = db.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
-    if (type.isDefault()) {
+    // The type by name, as the Type column has it; only a name that says
+    // nothing is looked into (through the file's own bytes: its decoded
+    // name may not open it).
+    FileTypeLabels& labels = FileTypeLabels::shared();
+    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+    const MimeGlobs::TypeId id = labels.type_of_name(
+        std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+    QStringList types;
+    const MimeGlobs* globs = shared_mime_globs();
+    if (id != MimeGlobs::no_type && globs) {
+        types << labels.mime_name(id);
+        if (description)
+            *description = labels.description(id);
+        // Every ancestor, nearest first.
+        for (qsizetype i = 0; i < types.size(); ++i) {
+            const QByteArray type = types[i].toUtf8();
+            for (const std::string_view parent : globs->parents_of(
+                     std::string_view(type.constData(), static_cast<std::size_t>(type.size())))) {
+                const QString text =
+                    QString::fromUtf8(parent.data(), static_cast<qsizetype>(parent.size()));
+                if (!types.contains(text))
+                    types << text;
+            }
+        }
+    } else {
+        const QMimeDatabase db;
+        QMimeType type = db.mimeTypeForName(QStringLiteral("application/octet-stream"));
         UniqueFd fd = open_regular_file(AT_FDCWD, path.constData());
         QFile file;
         if (fd.valid() && file.open(fd.get(), QIODevice::ReadOnly))
-            type = db.mimeTypeForFileNameAndData(name, &file);
+            type = db.mimeTypeForData(&file);
+        if (description)
+            *description = type.comment();
+        types << type.name() << type.allAncestors();
     }
-    if (description)
-        *description = type.comment();
-    QStringList types{type.name()};
-    for (const QString& parent : type.allAncestors())
-        if (!types.contains(parent))
-            types << parent;
+    // Whatever else it is, a file is a stream of bytes.
+    if (!types.contains(QLatin1String("application/octet-stream")))
+        types << QStringLiteral("application/octet-stream");
     return types;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ActivityMessage.h"
 #include "engine/NodeResult.h"
 #include "output/ResultTable.h"
+#include "search/MimeGlobs.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -22,10 +23,17 @@ namespace {
 // Standard output is written in blocks of this size when it is not a terminal.
 constexpr std::size_t out_block = 64 * 1024;
 
-// The CSV's Type column: the file's MIME type name (the command line has no
-// description to show).
-std::string_view csv_type(const NodeResult&) {
-    return std::string_view();
+// The CSV's Type column: the file's MIME type name by its name, as the
+// window program's Type column finds it (the command line has no
+// description to show); "application/octet-stream" for a name no pattern
+// takes, and empty without a MIME database.
+std::string_view csv_type(const MimeGlobs* globs, const NodeResult& record) {
+    if (!globs)
+        return std::string_view();
+    const zstring& name = record.name();
+    const std::string_view type =
+        globs->name_of(globs->type_of_name(std::string_view(name.c_str(), name.length())));
+    return type.empty() ? std::string_view("application/octet-stream") : type;
 }
 
 } // namespace
@@ -80,8 +88,13 @@ void ErrorStream::clear_progress() {
 TerminalReceiver::TerminalReceiver(OutputForm form, ErrorStream& errors, unsigned long max_results)
     : form_(form), errors_(errors), max_results_(max_results),
       interactive_(isatty(STDOUT_FILENO) == 1) {
-    if (form_ == OutputForm::csv)
+    if (form_ == OutputForm::csv) {
         append_table_header(out_, TableForm::csv);
+        std::string error;
+        globs_ = shared_mime_globs(&error);
+        if (!globs_)
+            errors_.message("the Type column stays empty: " + error);
+    }
 }
 
 void TerminalReceiver::AddMessage(const zstring&) {}
@@ -171,7 +184,7 @@ void TerminalReceiver::add_csv(const NodeResult& record) {
     row.path = path_;
     row.size = record.size();
     row.modified = time_;
-    row.type = csv_type(record);
+    row.type = csv_type(globs_, record);
     row.found = qualified_.load(std::memory_order_relaxed);
     append_table_row(out_, TableForm::csv, row);
 }

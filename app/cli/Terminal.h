@@ -42,6 +42,8 @@ private:
     bool shown_ = false; // guarded by mutex_
 };
 
+class MimeGlobs;
+
 class TerminalReceiver : public RunReceiver {
 public:
     // With `max_results` (0: none), everything after that many qualified
@@ -98,7 +100,8 @@ private:
     OutputForm form_;
     ErrorStream& errors_;
     unsigned long max_results_;
-    bool interactive_; // standard output is a terminal: write every batch at once
+    const MimeGlobs* globs_ = nullptr; // --csv's types; null without a database
+    bool interactive_;                 // standard output is a terminal: write every batch at once
     pthread_t main_thread_ = pthread_self();
     void flush_locked();       // with out_mutex_ held
     static bool reader_gone(); // standard output is a pipe no one reads any more

@@ -1365,6 +1365,13 @@ TEST_F(QuindleRun, CsvReadsBackAsTheSameBytes) {
         EXPECT_EQ(row[3],
                   std::to_string(std::ifstream(path, std::ios::binary | std::ios::ate).tellg()));
         EXPECT_EQ(row[4], "2024-06-01T12:00:00+00:00");
+        // The MIME type by name, as the shared MIME database has it.
+        const std::string name = row[1];
+        const std::string type = name == "a.h" || name == "c.h" ? "text/x-chdr"
+                                 : name == "b.c"                ? "text/x-csrc"
+                                 : name == "d.txt"              ? "text/plain"
+                                                                : "application/octet-stream";
+        EXPECT_EQ(row[5], type);
         EXPECT_EQ(row[6], std::to_string(i + 1));
     }
     const std::vector<Row> refused = {

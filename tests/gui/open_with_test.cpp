@@ -448,6 +448,9 @@ private slots:
         QVERIFY(!apps.all().contains("elsewhere.desktop"));
         QVERIFY(!apps.all().contains("not-an-app.desktop"));
         QCOMPARE(apps.default_for("text/plain"), QString("vendor-editor.desktop"));
+        // The file's type by name, then what it is a kind of.
+        QCOMPARE(OpenWith::FileTypes("/x/a.c"),
+                 (QStringList{"text/x-csrc", "text/plain", "application/octet-stream"}));
         // A C source is a text/plain too: its own applications come first.
         QStringList ids;
         for (const DesktopEntry& e : apps.for_types({"text/x-csrc", "text/plain"}))
