@@ -254,8 +254,7 @@ void FolderListerPool::describe(FolderListing& listing) {
             continue;
         listing.described.emplace_back();
         ListedEntry& entry = listing.described.back();
-        if (!describe_entry(listing.handle->fd, name, user_, times, entry))
-            entry.name = nullptr;
+        describe_entry(listing.handle->fd, name, user_, times, entry);
     }
 }
 

@@ -106,8 +106,7 @@ bool FolderStatuses::describe_next(const UserIdentity& user, LocalTimeCache& tim
     } while (!next.compare_exchange_weak(s, s + 1));
     const std::size_t end = std::min<std::size_t>(entries.size(), (s + 1) * std::size_t{slice});
     for (std::size_t i = s * std::size_t{slice}; i < end; ++i)
-        if (!describe_entry(handle->fd, entries[i].name, user, times, entries[i]))
-            entries[i].name = nullptr;
+        describe_entry(handle->fd, entries[i].name, user, times, entries[i]);
     done[s].store(1, std::memory_order_release);
     {
         // A walk between its test of the mark and its sleep holds the

@@ -18,6 +18,9 @@
 FolderUnreadableWarning::FolderUnreadableWarning(const zstring& folder, int error)
     : WalkWarning(zstring("WARNING: Folder ") + folder + " not found!", folder, error) {}
 
+EntryUnreadableWarning::EntryUnreadableWarning(const zstring& path, int error)
+    : WalkWarning(zstring("WARNING: ") + path + " cannot be searched!", path, error) {}
+
 WalkStoppedWarning::WalkStoppedWarning() : WalkWarning("WARNING: Folder recusrion stopped.") {}
 
 // ---- the plain report ----
@@ -471,9 +474,9 @@ bool FolderWalker::visit_folder(WalkVisitor& report, Frame& frame, const char* n
         while (!child.valid() && out_of_descriptors(error) && free_a_handle(report))
             child = open_child_folder(frame.fd, name, &error);
         if (!child.valid()) {
-            // Gone, or replaced by a link, since it was listed: nothing to report.
-            if (error != ENOENT && error != ENOTDIR && error != ELOOP)
-                report.warning(FolderUnreadableWarning(zstring(path_.c_str()), error));
+            // Reported whatever the reason, gone since it was listed too: the
+            // same folder must not be reported or not by the timing of a run.
+            report.warning(FolderUnreadableWarning(zstring(path_.c_str()), error));
             leave();
             return true;
         }
@@ -514,8 +517,8 @@ bool FolderWalker::visit_folder(WalkVisitor& report, Frame& frame, const char* n
 }
 
 bool FolderWalker::visit_described(WalkVisitor& report, Frame& frame, ListedEntry& entry) {
-    if (!entry.name)
-        return true; // vanished since it was listed
+    if (entry.error != 0)
+        return entry_unreadable(report, entry.name, entry.error);
     entry.file_fd = -1;
     return report_entry(report, frame, entry);
 }
@@ -544,8 +547,19 @@ bool FolderWalker::visit_file(WalkVisitor& report, Frame& frame, const char* nam
     // it then fails as it would have.
     if (!(open_files_ && type == DT_REG && open_regular(frame, name)) &&
         !describe_entry(frame.fd, name, user_, times_, entry_))
-        return true; // vanished since it was listed
+        return entry_unreadable(report, name, entry_.error);
     return report_entry(report, frame, entry_);
+}
+
+bool FolderWalker::entry_unreadable(WalkVisitor& report, const char* name, int error) {
+    // Gone since it was listed, or in a folder that can be listed but not
+    // entered: not searched, and said so, as find does.
+    std::string path = path_;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    report.warning(EntryUnreadableWarning(zstring(path.c_str()), error));
+    return true;
 }
 
 bool FolderWalker::report_entry(WalkVisitor& report, Frame& frame, ListedEntry& entry) {

@@ -66,6 +66,13 @@ public:
     FolderUnreadableWarning(const zstring& folder, int error);
 };
 
+// An entry of a listed folder whose status could not be read or that could
+// not be opened, and the system's reason.
+class EntryUnreadableWarning : public WalkWarning {
+public:
+    EntryUnreadableWarning(const zstring& path, int error);
+};
+
 // A folder whose listing was cut short by a stop.
 class WalkStoppedWarning : public WalkWarning {
 public:
@@ -202,6 +209,8 @@ private:
     bool visit_file(WalkVisitor& report, Frame& frame, const char* name, unsigned char type);
     bool open_regular(Frame& frame, const char* name);
     bool visit_described(WalkVisitor& report, Frame& frame, ListedEntry& entry);
+    // Reports an entry whose status could not be read; true: the walk goes on.
+    bool entry_unreadable(WalkVisitor& report, const char* name, int error);
     bool report_entry(WalkVisitor& report, Frame& frame, ListedEntry& entry);
     const zstring& folder_text();
     void close_frame(Frame& frame, bool now = false);

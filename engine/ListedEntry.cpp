@@ -86,9 +86,12 @@ void describe_status(const struct stat& info, const char* name, const UserIdenti
 int describe_entry(int folder_fd, const char* name, const UserIdentity& user, LocalTimeCache& times,
                    ListedEntry& out) {
     out.name = name;
+    out.error = 0;
     struct stat own;
-    if (os().fstatat(folder_fd, name, &own, AT_SYMLINK_NOFOLLOW) != 0)
+    if (os().fstatat(folder_fd, name, &own, AT_SYMLINK_NOFOLLOW) != 0) {
+        out.error = errno != 0 ? errno : EIO;
         return 0;
+    }
     if (!S_ISLNK(own.st_mode)) {
         out.kind = S_ISDIR(own.st_mode)   ? EntryKind::folder
                    : S_ISREG(own.st_mode) ? EntryKind::file

@@ -39,6 +39,9 @@ struct ListedEntry {
     // every file anyway; -1 otherwise. Owned by the walk, valid while the
     // entry is reported.
     int file_fd = -1;
+    // The errno value of a status that could not be read (the entry is then
+    // not described, and is reported as not searched); 0 otherwise.
+    int error = 0;
 };
 
 class LocalTimeCache {
@@ -59,8 +62,9 @@ private:
 
 // Describes the entry `name` of the folder `folder_fd` from its status: a
 // link to a regular file is described by its target, a link to anything else
-// is passed over (a link to a folder is marked so, never entered). 0 when the
-// entry vanished.
+// is passed over (a link to a folder is marked so, never entered). 0 when its
+// status cannot be read (gone since it was listed, EACCES in a folder that can
+// be listed but not entered, ...), with the errno value in `out.error`.
 int describe_entry(int folder_fd, const char* name, const UserIdentity& user, LocalTimeCache& times,
                    ListedEntry& out);
 

@@ -229,17 +229,25 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
              open_and_describe(folder_fd, name, user, times, entry, one_call_open_)) ||
             describe_entry(folder_fd, name, user, times, entry);
         entry.name = name;
-        // Vanished since it was listed, or replaced by a folder or a link:
-        // as if it had been gone.
-        if (!described || (entry.kind != EntryKind::file && entry.kind != EntryKind::special))
-            verdict = Verdict::dropped;
         file_fd = entry.file_fd;
-        if (verdict != Verdict::dropped) {
+        if (!described) {
+            // Gone since it was listed, or in a folder that can be listed
+            // but not entered: not searched, and said so.
+            std::string path = job.folder->path.c_str();
+            if (path != "/")
+                path += '/';
+            path += name;
+            record.set_not_searched(zstring(path.c_str()), entry.error);
+            verdict = Verdict::not_searched;
+        } else if (entry.kind != EntryKind::file && entry.kind != EntryKind::special) {
+            verdict = Verdict::dropped; // replaced by a folder or a link since
+        }
+        if (verdict == Verdict::rejected) {
             entry.folder_fd = folder_fd;
             record.fill(job.folder->path, entry);
         }
     }
-    if (verdict != Verdict::dropped) {
+    if (verdict == Verdict::rejected) {
         record.set_folder_fd(folder_fd);
         record.set_file_fd(file_fd);
         verdict = filter.qualify(record) == 1 ? Verdict::qualified : Verdict::rejected;

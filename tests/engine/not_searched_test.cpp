@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -165,4 +167,108 @@ TEST(NotSearched, ControlBytesInANameStayOnOneLogLine) {
     EXPECT_EQ(events[1].text.substr(22), "Not searched: " + tree.path("missing\\x0aline\\x7f") +
                                              ": No such file or directory");
     EXPECT_EQ(tree.read("SearchLog.TXT").find("missing\n"), std::string::npos);
+}
+
+namespace {
+
+// A folder "noexec" that can be listed but not entered (mode 644 for a user
+// without privilege): its entries' statuses and opens fail with EACCES. And
+// a folder "gone" removed between its listing and its opening.
+OsCalls unenterable_calls() {
+    OsCalls calls = os();
+    calls.fstatat = [](int dir, const char* name, struct stat* info, int flags) {
+        if (ends_with(path_of_descriptor(dir).c_str(), "/noexec")) {
+            errno = EACCES;
+            return -1;
+        }
+        return real_os_calls().fstatat(dir, name, info, flags);
+    };
+    calls.openat = [](int dir, const char* name, int flags, mode_t mode) {
+        if (ends_with(path_of_descriptor(dir).c_str(), "/noexec")) {
+            errno = EACCES;
+            return -1;
+        }
+        if (std::strcmp(name, "gone") == 0) {
+            errno = ENOENT;
+            return -1;
+        }
+        return real_os_calls().openat(dir, name, flags, mode);
+    };
+    return calls;
+}
+
+// A run of the window program without its results page: nothing reads the
+// status of a file.
+class ListingOnlyReceiver : public RecordingReceiver {
+public:
+    bool UsesFileStatus() const override { return false; }
+};
+
+} // namespace
+
+// What a listing shows but the walk cannot describe or open is reported with
+// its path and reason whichever thread meets it, never dropped: a folder
+// gone since it was listed too. A run that needs no status takes the files
+// from the listing, as find -print does.
+TEST(NotSearched, EntriesThatCannotBeDescribedOrOpenedAreReported) {
+    TempTree tree;
+    tree.file("data/noexec/a.txt", "marker\n");
+    tree.file("data/noexec/b.txt", "marker\n");
+    tree.file("data/noexec/sub/c.txt", "marker\n");
+    tree.file("data/gone/x.txt", "marker\n");
+    tree.file("data/plain.txt", "marker\n");
+    const std::string data = tree.path("data");
+    const std::vector<std::string> folders = {"! data/gone: No such file or directory",
+                                              "! data/noexec/sub: Permission denied"};
+    const std::vector<std::string> files = {"! data/noexec/a.txt: Permission denied",
+                                            "! data/noexec/b.txt: Permission denied"};
+    struct Row {
+        const char* name;
+        Definition d;
+        bool listing_only;
+        std::vector<std::string> found;
+    };
+    const Row rows[] = {
+        {"all files, with status", {{0}, {{data, 0}}, {}, {}}, false, {"data/plain.txt +"}},
+        {"text only", {{1}, {{data, 0}}, {}, {}}, false, {"data/plain.txt +"}},
+        {"contents", {{4}, {{data, 0}}, {}, {{1, "marker"}}}, false, {"data/plain.txt +"}},
+        {"all files from the listing",
+         {{0}, {{data, 0}}, {}, {}},
+         true,
+         {"data/noexec/a.txt +", "data/noexec/b.txt +", "data/plain.txt +"}},
+    };
+    for (const Row& row : rows) {
+        for (const unsigned threads : {1u, 4u}) {
+            SCOPED_TRACE(std::string(row.name) + ", threads " + std::to_string(threads));
+            ScopedOsCalls failing(unenterable_calls());
+            auto filter = std::make_unique<DefinitionFilter>();
+            zstring message;
+            ASSERT_EQ(prepare_filter(*filter, row.d.build(), message), 1);
+            ListingOnlyReceiver listing_only;
+            RecordingReceiver with_status;
+            RecordingReceiver& receiver = row.listing_only ? listing_only : with_status;
+            SearchSession session;
+            session.add_receiver(&receiver);
+            ASSERT_EQ(session.start(test_run(std::move(filter), "", threads)), 1);
+            receiver.wait_for_end();
+            session.wait();
+            std::vector<std::string> seen;
+            for (const RecordingReceiver::Event& e : receiver.events()) {
+                if (e.path.rfind(tree.root(), 0) != 0)
+                    continue;
+                const std::string path = e.path.substr(tree.root().size() + 1);
+                if (e.kind == MessageKind::not_searched)
+                    seen.push_back("! " + path + ": " + e.reason);
+                else if (e.kind == MessageKind::qualified || e.kind == MessageKind::rejected)
+                    seen.push_back(path + (e.verdict == 1 ? " +" : " -"));
+            }
+            std::sort(seen.begin(), seen.end());
+            std::vector<std::string> expected = folders;
+            if (!row.listing_only)
+                expected.insert(expected.end(), files.begin(), files.end());
+            expected.insert(expected.end(), row.found.begin(), row.found.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(seen, expected);
+        }
+    }
 }

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <iterator>
@@ -496,17 +497,28 @@ struct VanishingFiles {
 
 } // namespace
 
-// A file that vanishes between its listing and its status is left out
-// whichever thread describes it, and the count of files agrees.
+// A file that vanishes between its listing and its status is reported as not
+// searched in its place whichever thread describes it, never left out in
+// silence, and the count of files agrees.
 TEST_F(ParallelRun, FilesGoneBeforeTheirStatus) {
     const Definition rows[] = {{{0}, {{data_, 0}}, {}, {}},
                                {{4}, {{data_, 0}}, {}, {{1, "marker"}}}};
+    // The folders holding an n7.txt.
+    const auto folders_with_n7 =
+        std::count_if(std::begin(files_in), std::end(files_in), [](int n) { return n > 7; });
     ScopedOsCalls vanishing(VanishingFiles::make());
     for (const Definition& row : rows) {
         const SearchDefinition d = row.build();
         const std::vector<std::string> one = run_lines(d, 1, log(), program_sizes);
-        for (const std::string& line : one)
-            ASSERT_EQ(line.find("n7.txt"), std::string::npos) << line;
+        long gone = 0;
+        for (const std::string& line : one) {
+            if (line.find("n7.txt") == std::string::npos)
+                continue;
+            ++gone;
+            EXPECT_EQ(line.rfind("Not searched: ", 0), 0u) << line;
+            EXPECT_EQ(line.substr(line.size() - 27), ": No such file or directory") << line;
+        }
+        EXPECT_EQ(gone, folders_with_n7);
         EXPECT_EQ(run_lines(d, 4, log()), one);
     }
 }
