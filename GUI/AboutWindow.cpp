@@ -18,6 +18,7 @@
 
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/WindowGeometry.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ AboutWindow::AboutWindow(QAction* web_site, QWidget* parent) : QDialog(parent) {
     layout->addStretch();
     layout->addLayout(buttons);
     resize(400, 250);
+    RememberGeometry(this, QStringLiteral("about"));
 
     connect(btnOk, &QPushButton::clicked, this, &AboutWindow::btnOkClick);
     connect(btnLicense, &QPushButton::clicked, this, &AboutWindow::btnLicenseClick);
@@ -155,6 +157,7 @@ void AboutWindow::btnLicenseClick() {
         widest = std::max(widest, metrics.horizontalAdvance(line));
     dialog.resize(widest + metrics.horizontalAdvance(QLatin1Char('M')) * 8,
                   metrics.lineSpacing() * 28);
+    RememberGeometry(&dialog, QStringLiteral("license"));
     RunModal(&dialog);
 }
 

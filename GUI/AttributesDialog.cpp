@@ -12,6 +12,7 @@
 
 #include "GUI/HelpWindow.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/WindowGeometry.h"
 #include "search/Criteria.h"
 
 namespace {
@@ -28,6 +29,7 @@ constexpr unsigned mark_archive = 4;
 AttributesDialog::AttributesDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("FileAttributesForm");
     setWindowTitle(tr("File Attributes"));
+    RememberGeometry(this, QStringLiteral("attributes"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* heading = new QLabel(tr("Include files with the following attributes;"), this);

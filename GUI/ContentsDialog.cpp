@@ -15,6 +15,7 @@
 #include "GUI/HelpWindow.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/WindowGeometry.h"
 #include "GUI/WordListDialog.h"
 #include "engine/TermExpression.h"
 #include "search/ContentTerm.h"
@@ -117,6 +118,7 @@ ContentsDialog::ContentsDialog(CurrentSearch& search, WordListDialog& word_list,
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
     resize(560, 340);
+    RememberGeometry(this, QStringLiteral("contents"));
 
     setTabOrder(word_edit_, cbWholeWord);
     setTabOrder(cbWholeWord, cbMatchCase);

@@ -15,11 +15,13 @@
 #include "GUI/DateTimePickers.h"
 #include "GUI/HelpWindow.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/WindowGeometry.h"
 #include "search/SearchDefinition.h"
 
 DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("DateTimeForm");
     setWindowTitle(tr("Date / Time"));
+    RememberGeometry(this, QStringLiteral("date-time"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     gbDateTime = new QGroupBox(tr(" Include files modified: "), this);

@@ -16,6 +16,7 @@
 
 #include "GUI/ContentsDialog.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/WindowGeometry.h"
 #include "engine/DefinitionFilter.h"
 #include "engine/FolderRules.h"
 #include "engine/NodeResult.h"
@@ -289,6 +290,12 @@ QString describe(const QualifyStep& s, const SearchDefinition& d, const NodeResu
             return T(QT_TRANSLATE_NOOP("ExplainWindow",
                                        "%1: not text: the file ends inside a UTF-8 sequence"))
                 .arg(name);
+        if (s.offset >= 0 && s.byte >= 0)
+            return T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                       "%1: not text: the first byte that is not text is 0x%2, at "
+                                       "offset %3"))
+                .arg(name, QStringLiteral("%1").arg(s.byte, 2, 16, QLatin1Char('0')).toUpper(),
+                     QString::number(s.offset));
         if (s.offset >= 0)
             return T(QT_TRANSLATE_NOOP("ExplainWindow",
                                        "%1: not text: the first byte that is not text is at offset "
@@ -405,7 +412,13 @@ Explanation ExplainFile(const SearchDefinition& definition, const QByteArray& pa
     out.verdict = filter.qualify(record);
     bool tried[filter_kind_count] = {};
     for (const QualifyStep& s : trace.steps) {
-        out.lines << mark(s, definition) + QLatin1Char(' ') + describe(s, definition, record);
+        QString sign = mark(s, definition);
+        // No exclude location rejects the file, but no include location
+        // takes it either: the line tells against the file.
+        if (s.test == QualifyStep::location && s.passed == 1 &&
+            taking_location(definition.locations(), record.path()) < 0)
+            sign = QStringLiteral("-");
+        out.lines << sign + QLatin1Char(' ') + describe(s, definition, record);
         switch (s.test) {
         case QualifyStep::date:
             tried[filter_index(FilterKind::date)] = true;
@@ -473,6 +486,7 @@ ExplainWindow::ExplainWindow(QWidget* owner) : QDialog(owner) {
     layout->addWidget(stExplainVerdict);
     layout->addWidget(btnExplainClose, 0, Qt::AlignRight);
     resize(720, 440);
+    RememberGeometry(this, QStringLiteral("explain"));
 }
 
 bool ExplainWindow::Fill(const SearchDefinition& definition, const QByteArray& path,
@@ -494,6 +508,8 @@ bool ExplainWindow::Fill(const SearchDefinition& definition, const QByteArray& p
         auto* item = new QListWidgetItem(line.mid(2), lbExplain);
         item->setIcon(line.startsWith('+') ? yes : line.startsWith('-') ? no : neither);
     }
+    setWindowTitle(e.verdict == 1 && e.reached ? tr("Why was this found?")
+                                               : tr("Why was this not found?"));
     stExplainVerdict->setText(
         !e.reached ? (e.verdict == 1 ? tr("Verdict: the filters take this file, but the search "
                                           "does not reach it.")

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/WindowGeometry.h"
 
 FilePropertiesWindow::FilePropertiesWindow(QWidget* owner) : QDialog(owner) {
     setObjectName("frmNodeProperties");
@@ -79,6 +80,7 @@ FilePropertiesWindow::FilePropertiesWindow(QWidget* owner) : QDialog(owner) {
     layout->addStretch();
     layout->addLayout(buttons);
     resize(430, 200);
+    RememberGeometry(this, QStringLiteral("properties"));
 
     connect(close_button_, &QPushButton::clicked, this, &QWidget::close);
 }

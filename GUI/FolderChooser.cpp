@@ -15,6 +15,7 @@
 
 #include "GUI/HelpWindow.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/WindowGeometry.h"
 #include "search/CurrentSearch.h"
 
 namespace {
@@ -91,6 +92,7 @@ FolderChooser::FolderChooser(CurrentSearch& search, QWidget* parent)
     layout->addWidget(ebDirDisplay);
     layout->addLayout(buttons);
     resize(420, 360);
+    RememberGeometry(this, QStringLiteral("folders"));
 
     connect(places_, &QComboBox::currentIndexChanged, this, &FolderChooser::placeChanged);
     connect(folder_tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,

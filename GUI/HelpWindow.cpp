@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/WindowGeometry.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(browser_);
     layout->addWidget(buttons);
     resize(560, 480);
+    RememberGeometry(this, QStringLiteral("help"));
 }
 
 QString HelpWindow::TopicResource(int context) {

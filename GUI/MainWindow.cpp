@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -31,6 +32,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -50,9 +53,11 @@
 #include "GUI/NotSearchedWindow.h"
 #include "GUI/ResultsActions.h"
 #include "GUI/ResultsFeed.h"
+#include "GUI/ResultsModel.h"
 #include "GUI/ResultsTable.h"
 #include "GUI/RunMonitorWindow.h"
 #include "GUI/TitleFlash.h"
+#include "GUI/WindowGeometry.h"
 #include "core/platform/files.h"
 #include "search/CurrentSearch.h"
 #include "search/FilterCatalogue.h"
@@ -65,6 +70,15 @@ namespace {
 constexpr int page_filters = 0;
 constexpr int page_locations = 1;
 constexpr int page_results = 2;
+
+// The first start's size: room for every results column (the folder at
+// first_folder_width, the rest of the row in first_size_slack) and not
+// below first_size, less window_frame for the title bar and borders where
+// the screen is smaller.
+constexpr QSize first_size(960, 600);
+constexpr int first_folder_width = 300;
+constexpr int first_size_slack = 64;
+constexpr QSize window_frame(16, 48);
 
 // The user's home folder, the default search location.
 zstring default_location() {
@@ -99,6 +113,10 @@ MainWindow::MainWindow(SearchSession& session, CurrentSearch& search, QWidget* p
 
     CreateActions();
     CreateMenusAndToolbar();
+    statusBar()->setObjectName("StatusBar1");
+    stRunState = new QLabel(statusBar());
+    stRunState->setObjectName("stRunState");
+    statusBar()->addPermanentWidget(stRunState);
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName("TabbedNotebook1");
@@ -120,15 +138,30 @@ MainWindow::MainWindow(SearchSession& session, CurrentSearch& search, QWidget* p
     connect(results_timer_, &QTimer::timeout, this, &MainWindow::TakeNewResults);
     results_timer_->start();
 
-    resize(760, 480);
-    restoreGeometry(WindowSettings().value("main/geometry").toByteArray());
+    resize(FirstSize());
+    RememberGeometry(this, QStringLiteral("main"));
     ListAvailableFilters();
+    UpdateResultsCount();
 }
 
 MainWindow::~MainWindow() {
     Shutdown();
     search_.set_changed_listener(nullptr);
     session_.remove_receiver(feed_.get());
+}
+
+QSize MainWindow::FirstSize() const {
+    // Every results column at its first width, the folder at its least, and
+    // the page's frame and scroll bar around them.
+    const QHeaderView* columns = lbLocalFiles->horizontalHeader();
+    int width = first_folder_width + first_size_slack;
+    for (int i = 0; i < columns->count(); ++i)
+        if (i != ResultsModel::col_folder && !columns->isSectionHidden(i))
+            width += columns->sectionSize(i);
+    QSize size(std::max(width, first_size.width()), first_size.height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - window_frame);
+    return size;
 }
 
 void MainWindow::ShowTitle() {

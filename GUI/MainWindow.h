@@ -216,6 +216,10 @@ public:
     OpenWith* SrOpenWith = nullptr;    // "Open With ..." (aSrOpenWith)
     QMenu* popSearchResults = nullptr;
 
+    // The status bar (StatusBar1) shows the actions' hints, and beside them
+    // the run's state: "Ready", then as the count line above the results.
+    QLabel* stRunState = nullptr;
+
     // The last file opened or saved; "Default.sea" at first.
     const QString& OpenDialogFileName() const { return open_file_name_; }
 
@@ -299,6 +303,8 @@ private:
     // "holiday.sea [*] - Quindle", "Untitled" before the search has a file;
     // the [*] shows whether it has unsaved changes.
     void ShowTitle();
+    // The size of a first start: every results column visible, within the screen.
+    QSize FirstSize() const;
     void OpenStartFile();
     SearchDefinition& current() const;
 

@@ -44,10 +44,15 @@
 #include "engine/NodeResult.h"
 #include "engine/SearchSession.h"
 #include "output/ResultFileWriter.h"
+#include "search/SearchDefinition.h"
 
 namespace {
 
 constexpr int page_results = 2;
+// Opening more files than this at once asks first.
+constexpr qsizetype open_without_asking = 10;
+// A list of files that could not be opened is cut after this many.
+constexpr qsizetype failures_shown = 20;
 
 ResultsModel* model_of(ResultsTable* view) {
     return view->results();
@@ -125,6 +130,7 @@ void MainWindow::BuildResultsPage(QWidget* page) {
     aSrOmit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     aSrOmit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     lbLocalFiles->addActions({aSrOmit});
+    SrActions->aSrUndoOmit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     // Ctrl+F goes to the filter box from anywhere in the window.
     auto* find = new QAction(this);
     find->setObjectName("aSrFindInResults");
@@ -173,7 +179,7 @@ void MainWindow::BuildResultsPage(QWidget* page) {
             popSearchResults->actions().indexOf(
                 popSearchResults->findChild<QAction*>("Exclude1", Qt::FindDirectChildrenOnly)) +
             1),
-        {SrActions->aSrTrash, SrActions->aSrExplain});
+        {SrActions->aSrUndoOmit, SrActions->aSrTrash, SrActions->aSrExplain});
     // The export after "Save Results ...".
     const QList<QAction*> entries = popSearchResults->actions();
     for (qsizetype i = 0; i < entries.size(); ++i)
@@ -206,7 +212,7 @@ void MainWindow::BuildResultsPage(QWidget* page) {
                               SrActions->aSrCopyPath, SrActions->aSrCopyName, SrActions->aSrExplain,
                               aSrProperties});
     results_menu->addSeparator();
-    results_menu->addActions({aSrOmit, SrActions->aSrTrash, aSrEmpty});
+    results_menu->addActions({aSrOmit, SrActions->aSrUndoOmit, SrActions->aSrTrash, aSrEmpty});
     results_menu->addSeparator();
     results_menu->addActions({aSrSaveResults, SrExport->aSrExport, aSrBatchMaker});
     const QList<QAction*> menus = menuBar()->actions();
@@ -292,6 +298,11 @@ void MainWindow::UpdateResultsCount() {
     const QString text = ResultsCountText(state);
     if (stResultsCount->text() != text)
         stResultsCount->setText(text);
+    // The status bar tells of the run, whatever the filter box holds.
+    state.filtered = false;
+    const QString run_state = ran_ ? ResultsCountText(state) : tr("Ready");
+    if (stRunState->text() != run_state)
+        stRunState->setText(run_state);
 }
 
 void MainWindow::ExplainFile(const QByteArray& path) {
@@ -312,6 +323,13 @@ void MainWindow::aProgramTestFileExecute() {
     dialog.setObjectName("TestFileDialog");
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // Where this search looks first is where its files are.
+    const LocationList& locations = current().locations();
+    for (unsigned i = 0; i < locations.count(); ++i)
+        if (!locations[i].is_exclude()) {
+            dialog.setDirectory(global::to_display(locations[i].path()));
+            break;
+        }
     const QString chosen = DialogSeam::current().choose_file(&dialog);
     if (!chosen.isEmpty())
         ExplainFile(QFile::encodeName(chosen));
@@ -391,20 +409,39 @@ void MainWindow::lbLocalFilesContextPopup(const QPoint& at) {
 }
 
 void MainWindow::aSrOpenExecute() {
-    const QByteArray path = selected_line(lbLocalFiles);
-    if (path.isEmpty())
+    const QList<QByteArray> paths = SrActions->SelectedPaths();
+    if (paths.isEmpty())
         return;
-    if (!OpenWithAssociatedProgram(path) && !StartTextEditor(path))
-        ShowMessage(this,
-                    tr("Unable to open this file, and no text editor could be started for it:\n") +
-                        QFile::decodeName(path),
-                    global::caption_error, QMessageBox::Critical);
+    if (paths.size() > open_without_asking &&
+        ShowMessage(this, tr("Open all %1 selected files?").arg(QLocale().toString(paths.size())),
+                    tr("Open"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::No) != QMessageBox::Yes)
+        return;
+    QStringList failed;
+    for (const QByteArray& path : paths)
+        if (!OpenWithAssociatedProgram(path) && !StartTextEditor(path))
+            failed << QFile::decodeName(path);
+    if (failed.isEmpty())
+        return;
+    if (failed.size() > failures_shown) {
+        const qsizetype more = failed.size() - failures_shown;
+        failed = failed.mid(0, failures_shown);
+        failed << tr("... and %1 more").arg(QLocale().toString(more));
+    }
+    ShowMessage(this,
+                (paths.size() == 1
+                     ? tr("Unable to open this file, and no text editor could be started for it:\n")
+                     : tr("Unable to open these files, and no text editor could be started for "
+                          "them:\n")) +
+                    failed.join(QLatin1Char('\n')),
+                global::caption_error, QMessageBox::Critical);
 }
 
 void MainWindow::aSrEmptyExecute() {
     // What the timer has not shown yet goes too, or it would come back.
     feed_->clear();
     model_of(lbLocalFiles)->clear();
+    SrActions->ForgetOmitted();
     details_path_.clear();
     ebFileName->clear();
     ebFileDate->clear();

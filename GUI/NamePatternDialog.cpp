@@ -16,6 +16,7 @@
 #include "GUI/HelpWindow.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/WindowGeometry.h"
 #include "search/CurrentSearch.h"
 #include "search/ProgramSetup.h"
 #include "search/SearchDefinition.h"
@@ -97,6 +98,7 @@ NamePatternDialog::NamePatternDialog(CurrentSearch& search, QWidget* parent)
     layout->addWidget(gbFiles, 1);
     layout->addLayout(buttons);
     resize(460, 380);
+    RememberGeometry(this, QStringLiteral("name-patterns"));
 
     setTabOrder(edMask, btnAddMask);
     setTabOrder(btnAddMask, lvSearchMasks);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/NotSearchedWindow.h"
+#include "GUI/WindowGeometry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -107,6 +108,7 @@ NotSearchedWindow::NotSearchedWindow(SearchSession& session, QWidget* parent)
     layout->addWidget(lbNotSearched, 1);
     layout->addLayout(buttons);
     resize(560, 300);
+    RememberGeometry(this, QStringLiteral("not-searched"));
 
     connect(btnCopyNotSearched, &QPushButton::clicked, this,
             &NotSearchedWindow::btnCopyNotSearchedClick);

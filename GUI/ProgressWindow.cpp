@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/ProgressWindow.h"
+#include "GUI/WindowGeometry.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -60,6 +61,7 @@ ProgressWindow::ProgressWindow(QWidget* owner) : QDialog(owner) {
     layout->addWidget(bar_);
     layout->addLayout(buttons);
     resize(360, 130);
+    RememberGeometry(this, QStringLiteral("progress"));
 }
 
 void ProgressWindow::cancelClick() {

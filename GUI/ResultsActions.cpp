@@ -28,6 +28,8 @@ namespace {
 
 // A list of failures longer than this is cut, with the number left out.
 constexpr int failures_shown = 20;
+// The trash question names this many of the files.
+constexpr int trash_names_shown = 5;
 
 QAction* make_action(QObject* owner, const char* name, const char* caption, const char* hint,
                      const QIcon& icon, const QKeySequence& keys) {
@@ -81,6 +83,11 @@ QMimeData* PathsMimeData(const QList<QByteArray>& paths) {
     for (const QByteArray& path : paths)
         urls << FileUrl(path);
     data->setUrls(urls);
+    // GNOME's and Xfce's file managers paste files from this form only.
+    QByteArray copied("copy");
+    for (const QUrl& url : urls)
+        copied += '\n' + url.toEncoded();
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
     // The text is the paths' own bytes: decoded, a name that is not UTF-8
     // would paste as another file's name.
     data->setData(QStringLiteral("text/plain"), paths.join('\n'));
@@ -122,12 +129,18 @@ ResultsActions::ResultsActions(QWidget* owner, QTableView* view, ResultsModel* m
         QT_TRANSLATE_NOOP("ResultsActions", "Show what each filter decided for the selected file."),
         icon("dialog-information", QStyle::SP_FileDialogInfoView),
         QKeySequence(Qt::CTRL | Qt::Key_I));
-    view_->addActions({aSrOpenFolder, aSrCopyPath, aSrCopyName, aSrTrash, aSrExplain});
+    aSrUndoOmit = make_action(
+        this, "aSrUndoOmit", QT_TRANSLATE_NOOP("ResultsActions", "Undo Omit"),
+        QT_TRANSLATE_NOOP("ResultsActions", "Put the lines last omitted back on the list."),
+        icon("edit-undo", QStyle::SP_ArrowBack), QKeySequence::Undo);
+    aSrUndoOmit->setEnabled(false);
+    view_->addActions({aSrOpenFolder, aSrCopyPath, aSrCopyName, aSrTrash, aSrExplain, aSrUndoOmit});
     connect(aSrOpenFolder, &QAction::triggered, this, &ResultsActions::aSrOpenFolderExecute);
     connect(aSrCopyPath, &QAction::triggered, this, &ResultsActions::aSrCopyPathExecute);
     connect(aSrCopyName, &QAction::triggered, this, &ResultsActions::aSrCopyNameExecute);
     connect(aSrTrash, &QAction::triggered, this, &ResultsActions::aSrTrashExecute);
     connect(aSrExplain, &QAction::triggered, this, &ResultsActions::aSrExplainExecute);
+    connect(aSrUndoOmit, &QAction::triggered, this, &ResultsActions::aSrUndoOmitExecute);
 }
 
 // Read from the selection's ranges: the table selects whole rows, and
@@ -179,10 +192,18 @@ void ResultsActions::aSrCopyNameExecute() {
 }
 
 void ResultsActions::aSrOmitExecute() {
+    RemoveSelected(true);
+}
+
+void ResultsActions::RemoveSelected(bool undoable) {
     const QList<int> rows = SelectedRows();
     if (rows.isEmpty())
         return;
-    model_->remove_rows(rows);
+    ResultsModel::Removed removed = model_->remove_rows(rows);
+    if (undoable) {
+        omitted_.push_back(std::move(removed));
+        aSrUndoOmit->setEnabled(true);
+    }
     // The line that took the place of the first one removed becomes current.
     const int next = std::min(rows.first(), model_->rowCount() - 1);
     if (next >= 0)
@@ -197,11 +218,28 @@ void ResultsActions::aSrTrashExecute() {
     const QList<int> rows = SelectedRows();
     if (rows.isEmpty())
         return;
-    if (ShowMessage(owner_,
-                    tr("Move %1 to the trash?")
-                        .arg(plural(rows.size(), QT_TR_NOOP("%1 file"), QT_TR_NOOP("%1 files"))),
-                    tr("Move to Trash"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                    QMessageBox::No) != QMessageBox::Yes)
+    const auto name_of = [this](int row) {
+        const QByteArray path = model_->line(row);
+        return QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
+    };
+    QString question;
+    if (rows.size() == 1) {
+        question = tr("Move \"%1\" to the trash?").arg(name_of(rows.first()));
+    } else {
+        // The count, and the first names so the user sees what goes.
+        question = tr("Move %1 to the trash?")
+                       .arg(plural(rows.size(), QT_TR_NOOP("%1 file"), QT_TR_NOOP("%1 files")));
+        question += QLatin1Char('\n');
+        for (qsizetype i = 0; i < rows.size() && i < trash_names_shown; ++i)
+            question += QLatin1Char('\n') + name_of(rows[i]);
+        if (rows.size() > trash_names_shown)
+            question +=
+                QLatin1Char('\n') + tr("... and %1")
+                                        .arg(plural(rows.size() - trash_names_shown,
+                                                    QT_TR_NOOP("%1 more"), QT_TR_NOOP("%1 more")));
+    }
+    if (ShowMessage(owner_, question, tr("Move to Trash"), QMessageBox::Question,
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     QList<int> trashed;
     QStringList failures;
@@ -220,7 +258,8 @@ void ResultsActions::aSrTrashExecute() {
         for (int row : trashed)
             view_->selectionModel()->select(model_->index(row, 0), QItemSelectionModel::Select |
                                                                        QItemSelectionModel::Rows);
-        aSrOmitExecute();
+        // A file in the trash does not come back to the list by Undo Omit.
+        RemoveSelected(false);
     }
     if (failures.isEmpty())
         return;
@@ -239,4 +278,40 @@ void ResultsActions::aSrExplainExecute() {
     if (!current.isValid() || !explain_)
         return;
     explain_(model_->line(current.row()));
+}
+
+void ResultsActions::aSrUndoOmitExecute() {
+    if (omitted_.empty())
+        return;
+    ResultsModel::Removed removed = std::move(omitted_.back());
+    omitted_.pop_back();
+    aSrUndoOmit->setEnabled(!omitted_.empty());
+    std::vector<uint32_t> back = removed.found;
+    model_->restore(removed);
+    // The lines put back are the selection, as they were when omitted.
+    QItemSelection selection;
+    const int last_column = model_->columnCount() - 1;
+    int first = -1;
+    for (int row = 0; row <= model_->rowCount(); ++row) {
+        const bool put_back =
+            row < model_->rowCount() &&
+            std::binary_search(back.begin(), back.end(), model_->found_position(row));
+        if (put_back && first < 0)
+            first = row;
+        if (!put_back && first >= 0) {
+            selection.select(model_->index(first, 0), model_->index(row - 1, last_column));
+            first = -1;
+        }
+    }
+    view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!selection.isEmpty())
+        view_->selectionModel()->setCurrentIndex(selection.first().topLeft(),
+                                                 QItemSelectionModel::NoUpdate);
+    if (removed_)
+        removed_();
+}
+
+void ResultsActions::ForgetOmitted() {
+    omitted_.clear();
+    aSrUndoOmit->setEnabled(false);
 }

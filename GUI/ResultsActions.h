@@ -15,20 +15,23 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "GUI/ResultsModel.h"
 
 class QAction;
 class QMimeData;
 class QSettings;
 class QTableView;
 class QWidget;
-class ResultsModel;
 
 // "1 byte", "12,345 bytes".
 QString FormatByteCount(uint64_t bytes);
 // A size as a file manager shows it: bytes below 1 KiB, else one decimal of
 // KiB, MiB, GiB or TiB.
 QString FormatSize(uint64_t bytes);
-// The paths as text/uri-list and as text/plain, one path a line.
+// The paths as text/uri-list, as x-special/gnome-copied-files (so a file
+// manager pastes the files) and as text/plain, one path a line.
 QMimeData* PathsMimeData(const QList<QByteArray>& paths);
 // The settings of the windows, in the program's setup folder beside its
 // setup file.
@@ -45,6 +48,8 @@ public:
     QAction* aSrCopyName = nullptr;
     QAction* aSrTrash = nullptr;
     QAction* aSrExplain = nullptr;
+    // Puts the lines last omitted back (Ctrl+Z); enabled while there are any.
+    QAction* aSrUndoOmit = nullptr;
 
     // The selected rows in the order shown, and their paths.
     QList<int> SelectedRows() const;
@@ -64,11 +69,20 @@ public slots:
     void aSrOmitExecute();
     void aSrTrashExecute();
     void aSrExplainExecute();
+    void aSrUndoOmitExecute();
+    // The list was emptied or filled anew: no omission can be undone.
+    void ForgetOmitted();
 
 private:
+    // Takes the selected lines off the list; those omitted by the user can
+    // be put back, those trashed not.
+    void RemoveSelected(bool undoable);
+
     QWidget* owner_;
     QTableView* view_;
     ResultsModel* model_;
     std::function<void()> removed_;
     std::function<void(const QByteArray&)> explain_;
+    // Each Omit's lines, the newest last.
+    std::vector<ResultsModel::Removed> omitted_;
 };

@@ -644,9 +644,10 @@ void ResultsModel::clear() {
     endResetModel();
 }
 
-void ResultsModel::remove_rows(const QList<int>& rows) {
+ResultsModel::Removed ResultsModel::remove_rows(const QList<int>& rows) {
+    Removed removed;
     if (rows.isEmpty())
-        return;
+        return removed;
     std::vector<bool> gone(paths_.count(), false);
     for (int row : rows)
         if (row >= 0 && row < rowCount())
@@ -659,8 +660,13 @@ void ResultsModel::remove_rows(const QList<int>& rows) {
     std::vector<uint32_t> found;
     std::vector<MimeGlobs::TypeId> types;
     for (Id id = 0; id < paths_.count(); ++id) {
-        if (gone[id])
+        if (gone[id]) {
+            removed.paths.append(path_of(id));
+            removed.sizes.push_back(sizes_[id]);
+            removed.stamps.push_back(stamps_[id]);
+            removed.found.push_back(found_[id]);
             continue;
+        }
         new_id[id] = paths.count();
         paths.append(path_of(id));
         sizes.push_back(sizes_[id]);
@@ -683,5 +689,55 @@ void ResultsModel::remove_rows(const QList<int>& rows) {
     stamps_.swap(stamps);
     found_.swap(found);
     types_.swap(types);
+    endResetModel();
+    return removed;
+}
+
+void ResultsModel::restore(Removed& removed) {
+    if (removed.empty())
+        return;
+    beginResetModel();
+    // Both lists are in walk order: one merge by walk position keeps it.
+    ResultList paths;
+    std::vector<uint64_t> sizes, stamps;
+    std::vector<uint32_t> found;
+    std::vector<MimeGlobs::TypeId> types;
+    const std::size_t total = paths_.count() + removed.paths.count();
+    sizes.reserve(total);
+    stamps.reserve(total);
+    found.reserve(total);
+    types.reserve(total);
+    Id kept = 0;
+    unsigned back = 0;
+    while (kept < paths_.count() || back < removed.paths.count()) {
+        const bool take_back = kept == paths_.count() ||
+                               (back < removed.paths.count() && removed.found[back] < found_[kept]);
+        if (take_back) {
+            paths.append(removed.paths.at(back));
+            sizes.push_back(removed.sizes[back]);
+            stamps.push_back(removed.stamps[back]);
+            found.push_back(removed.found[back]);
+            // Found again when the row is shown.
+            types.push_back(type_not_read);
+            ++back;
+        } else {
+            paths.append(path_of(kept));
+            sizes.push_back(sizes_[kept]);
+            stamps.push_back(stamps_[kept]);
+            found.push_back(found_[kept]);
+            types.push_back(types_[kept]);
+            ++kept;
+        }
+    }
+    paths_ = std::move(paths);
+    sizes_.swap(sizes);
+    stamps_.swap(stamps);
+    found_.swap(found);
+    types_.swap(types);
+    order_.resize(paths_.count());
+    sort_all();
+    if (filtered_)
+        rebuild_view(order_);
+    removed = Removed();
     endResetModel();
 }

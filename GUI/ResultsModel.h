@@ -87,8 +87,20 @@ public:
     // The lines shown, in the order shown. `all` is set when they are every
     // line in walk order, and then `out` is left empty (use lines()).
     void shown_lines(ResultList& out, bool& all) const;
-    // Takes the shown rows out of the model (not the files).
-    void remove_rows(const QList<int>& rows);
+    // Rows taken out of the model, with all they showed, to be put back.
+    struct Removed {
+        ResultList paths;
+        std::vector<uint64_t> sizes;
+        std::vector<uint64_t> stamps;
+        std::vector<uint32_t> found; // walk positions, ascending
+        bool empty() const { return paths.empty(); }
+    };
+    // Takes the shown rows out of the model (not the files) and returns them.
+    Removed remove_rows(const QList<int>& rows);
+    // Puts rows taken out back in their walk places, under the current sort
+    // and filter (the removed set is emptied). Only for rows of the files
+    // held now: after clear() there is nothing to put them beside.
+    void restore(Removed& removed);
 
     // The Type column's text of a shown row ("C source code"), and the MIME
     // type it describes ("text/x-csrc"; "application/octet-stream" when the

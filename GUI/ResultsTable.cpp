@@ -77,6 +77,9 @@ ResultsTable::ResultsTable(QWidget* parent) : QTableView(parent), model_(new Res
     connect(columns, &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) { SortBy(column, order); });
     RestoreLayout();
+    // The folder takes what the window gives beyond the other columns, so a
+    // wide window shows long folders instead of an empty strip.
+    columns->setSectionResizeMode(ResultsModel::col_folder, QHeaderView::Stretch);
     connect(this, &QTableView::doubleClicked, this, &ResultsTable::openRequested);
     connect(columns, &QHeaderView::sectionResized, this, [this] { SaveLayout(); });
     connect(columns, &QHeaderView::sectionMoved, this, [this] { SaveLayout(); });
@@ -113,7 +116,8 @@ void ResultsTable::RestoreLayout() {
 void ResultsTable::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers() == Qt::NoModifier) {
-        if (currentIndex().isValid())
+        // Ctrl+A after a run selects every row without making one current.
+        if (currentIndex().isValid() || selectionModel()->hasSelection())
             emit openRequested();
         event->accept();
         return;

@@ -2,7 +2,7 @@
 // ResultsTable: the table of found files on the results page (lbLocalFiles).
 // A header click sorts by that column and a second click reverses; the
 // "Found order" column brings the walk order back. Rows are selected whole
-// and many at a time; Enter and a double click ask to open the current file;
+// and many at a time; Enter and a double click ask to open the selected files;
 // the selection drags out as file addresses and paths. The columns' widths
 // and order are kept in the window settings.
 //

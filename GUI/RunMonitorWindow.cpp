@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/RunMonitorWindow.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
@@ -10,17 +11,22 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 #include "GUI/HelpWindow.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/MainWindow.h"
 #include "GUI/ResultsActions.h"
+#include "GUI/WindowGeometry.h"
 #include "engine/ActivityMessage.h"
 #include "engine/DefinitionFilter.h"
 #include "engine/NodeResult.h"
@@ -38,6 +44,8 @@ constexpr qint64 slice_budget_ms = 25;
 constexpr unsigned lines_between_clock_checks = 256;
 constexpr uint64_t size_overflow = ~uint64_t(0);
 constexpr uint32_t never_shown = ~uint32_t(0);
+// The line edit's frame and margins around a size total.
+constexpr int tally_padding = 16;
 
 const zstring& ruler() {
     static const zstring text(std::string(78, ':').c_str());
@@ -128,6 +136,21 @@ RunMonitorWindow::RunMonitorWindow(SearchSession& session, QWidget* parent)
     btnHelp->setObjectName("btnHelp");
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 
+    btnHideRobot->setToolTip(tr("Hide this window; a running search goes on."));
+    btnResetTimer->setToolTip(tr("Set the elapsed time back to zero."));
+    btnResetResults->setToolTip(tr("Set the counters and size totals back to zero."));
+    btnHelp->setToolTip(tr("Show the help for this window."));
+    // Their hints show in the status bar too, as the main window's do.
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{btnSearchNow, btnStop, btnHelp, btnHideRobot,
+                                                 btnResetTimer, btnResetCounters, btnResetResults})
+        button->setStatusTip(button->toolTip());
+    // A total of 20 digits, grouped, and its unit fit in the box uncut.
+    for (QLineEdit* tally : {ebQualifiedTally, ebRejectedTally})
+        tally->setMinimumWidth(
+            tally->fontMetrics().horizontalAdvance(FormatByteCount(size_overflow - 1)) +
+            tally_padding);
+
     lbRobotMessages = new QListWidget(this);
     lbRobotMessages->setObjectName("lbRobotMessages");
     lbRobotMessages->setAccessibleName(tr("Search activity"));
@@ -177,11 +200,19 @@ RunMonitorWindow::RunMonitorWindow(SearchSession& session, QWidget* parent)
     bar->addWidget(btnSearchNow);
     bar->addWidget(btnStop);
     bar->addWidget(btnHelp);
+    statusBar = new QStatusBar(this);
+    statusBar->setObjectName("StatusBar1");
+    statusBar->setSizeGripEnabled(false);
+    stRunState = new QLabel(tr("Ready"), statusBar);
+    stRunState->setObjectName("stRunState");
+    statusBar->addPermanentWidget(stRunState);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(upper);
     layout->addLayout(bar);
     layout->addWidget(lbRobotMessages, 1);
+    layout->addWidget(statusBar);
     resize(720, 420);
+    RememberGeometry(this, QStringLiteral("robot"));
     // Tab in reading order: the folder group's buttons row by row, the bar, the log.
     setTabOrder(btnResetCounters, btnHideRobot);
     setTabOrder(btnHideRobot, btnResetTimer);
@@ -285,6 +316,7 @@ void RunMonitorWindow::RunStarted() {
     auto running = [this] {
         btnStop->setEnabled(true);
         btnSearchNow->setEnabled(false);
+        stRunState->setText(tr("Searching..."));
     };
     if (QThread::currentThread() == thread())
         running();
@@ -307,6 +339,7 @@ void RunMonitorWindow::RunEnded(bool stopped_by_user) {
     QMetaObject::invokeMethod(
         this,
         [this, stopped_by_user] {
+            stRunState->setText(stopped_by_user ? tr("Search stopped") : tr("Search finished"));
             if (!stopped_by_user) {
                 hide();
                 return;
@@ -406,6 +439,15 @@ void RunMonitorWindow::ResetDisplay() {
 void RunMonitorWindow::forget_shown(uint32_t& shown) {
     if (shown != 0)
         shown = never_shown;
+}
+
+bool RunMonitorWindow::event(QEvent* event) {
+    // A window that is not a main window shows its hints itself.
+    if (event->type() == QEvent::StatusTip) {
+        statusBar->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void RunMonitorWindow::showEvent(QShowEvent* event) {

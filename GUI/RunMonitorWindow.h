@@ -36,6 +36,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QStatusBar;
 class QTimer;
 class QToolButton;
 
@@ -83,6 +84,9 @@ public:
     QToolButton* btnResetCounters;
     QToolButton* btnResetResults;
     QPushButton* btnHelp;
+    // The buttons' hints, and the run's state beside them.
+    QStatusBar* statusBar;
+    QLabel* stRunState;
 
 signals:
     // Search was pressed while no search runs.
@@ -101,6 +105,7 @@ public slots:
     void refreshDisplay();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -19,6 +19,7 @@
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/ProgressWindow.h"
+#include "GUI/WindowGeometry.h"
 #include "core/paths.h"
 #include "core/platform/files.h"
 #include "output/ScriptFileWriter.h"
@@ -136,6 +137,7 @@ ScriptWindow::ScriptWindow(QWidget* owner) : QDialog(owner) {
     // This window asks about an existing file itself, once.
     save_dialog_->setOption(QFileDialog::DontConfirmOverwrite, true);
     resize(470, 200);
+    RememberGeometry(this, QStringLiteral("script"));
 }
 
 int ScriptWindow::set_entries(const ResultList* entries) {

@@ -14,6 +14,7 @@
 
 #include "GUI/HelpWindow.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/WindowGeometry.h"
 
 WordListDialog::WordListDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("uEnhancedSearch");
@@ -78,6 +79,7 @@ WordListDialog::WordListDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(switches);
     layout->addLayout(buttons);
     resize(460, 300);
+    RememberGeometry(this, QStringLiteral("word-list"));
 
     // Enter in the word box puts the word into the list.
     connect(ebWord, &QLineEdit::returnPressed, this, &WordListDialog::addWordClick);

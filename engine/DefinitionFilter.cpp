@@ -534,7 +534,8 @@ int DefinitionFilter::is_text_file(const NodeResult& record) {
                     ++at;
                 tell(trace_, {.test = QualifyStep::text,
                               .passed = 0,
-                              .offset = static_cast<int64_t>(seen + at)});
+                              .offset = static_cast<int64_t>(seen + at),
+                              .byte = static_cast<unsigned char>(buffer_[at])});
             }
             return 0;
         }

@@ -31,6 +31,8 @@ struct QualifyStep {
     int index = -1;
     // text: the first byte that is not text; term: just past its first hit; -1 none.
     int64_t offset = -1;
+    // text: the value of the byte at `offset` (0 to 255); -1 none.
+    int byte = -1;
     // The system's error number when the file could not be opened or read; 0 none.
     int error = 0;
     // contents: the stored switch turned content scanning off.

@@ -3,6 +3,12 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,11 +25,17 @@ public:
     }
     int exec(QDialog* dialog) override { return dialog->exec(); }
     QString choose_file(QFileDialog* dialog) override {
+        ShowFileDialogColumns(dialog);
         if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return QString();
         return dialog->selectedFiles().first();
     }
 };
+
+// Room for the names beside the other columns of a file dialog.
+constexpr int file_dialog_name_width = 320;
+constexpr int file_dialog_least_height = 460;
+constexpr int file_dialog_margins = 64;
 
 QtSeam real_seam;
 DialogSeam* installed = nullptr;
@@ -47,4 +59,32 @@ QMessageBox::StandardButton ShowMessage(QWidget* owner, const QString& text, con
 
 int RunModal(QDialog* dialog) {
     return DialogSeam::current().exec(dialog);
+}
+
+void ShowFileDialogColumns(QFileDialog* dialog) {
+    dialog->setViewMode(QFileDialog::Detail);
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    // Each of the other columns as wide as its title and its widest shown
+    // entry; the names take what is left.
+    int others = 0;
+    for (int column = 1; column < header->count(); ++column) {
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        if (!header->isSectionHidden(column))
+            others += std::max(header->sectionSizeHint(column),
+                               static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column));
+    }
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The places list beside the view, the splitter and the margins.
+    const QWidget* places = dialog->findChild<QWidget*>(QStringLiteral("sidebar"));
+    const int beside = (places ? places->sizeHint().width() : 0) + file_dialog_margins;
+    QSize size(std::max(dialog->width(), beside + file_dialog_name_width + others),
+               std::max(dialog->height(), file_dialog_least_height));
+    if (const QScreen* screen =
+            dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    dialog->resize(size);
 }

@@ -40,3 +40,8 @@ ShowMessage(QWidget* owner, const QString& text, const QString& caption, QMessag
             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
             QMessageBox::StandardButton default_button = QMessageBox::NoButton);
 int RunModal(QDialog* dialog);
+// Qt's own file dialog (where the desktop offers none) in its detail view,
+// large enough that the size, type and date columns show uncut beside the
+// names, which take the rest; a desktop's own dialog is left as it is. The
+// real seam does this before every file dialog.
+void ShowFileDialogColumns(QFileDialog* dialog);

@@ -65,6 +65,7 @@ public:
     QString choose_file(QFileDialog* dialog) override {
         file_dialogs.append(dialog);
         file_dialog_names.append(dialog->objectName());
+        file_dialog_folders.append(dialog->directory().path());
         if (on_choose_file)
             on_choose_file(dialog);
         return files.isEmpty() ? QString() : files.takeFirst();
@@ -100,6 +101,8 @@ public:
     // The object names of the file dialogs, which may be gone by the time a
     // test looks.
     QStringList file_dialog_names;
+    // The folder each file dialog started in.
+    QStringList file_dialog_folders;
     QList<QDialog*> modal_runs;
     std::function<int(QDialog*)> on_exec;
     // Acts on a file dialog before its answer is given (picks a file type).

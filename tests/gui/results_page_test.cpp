@@ -212,13 +212,14 @@ private slots:
         QStringList items;
         for (QAction* a : window_->popSearchResults->actions())
             items << a->objectName() + "=" + a->text();
-        QCOMPARE(items,
-                 (QStringList{"Saveresults1=Open ...", "aSrOpenWith=Open With ...",
-                              "aSrOpenFolder=Open Containing Folder", "aSrCopyPath=Copy Path",
-                              "aSrCopyName=Copy Name", "Exclude1=Omit", "aSrTrash=Move to Trash",
-                              "aSrExplain=Why Was This Found?", "Empty1=Empty",
-                              "Saveresults2=Save Results ...", "aSrExport=Export Results ...",
-                              "BatchMaker1=Batch Maker ...", "Properties1=Properties ..."}));
+        QCOMPARE(
+            items,
+            (QStringList{"Saveresults1=Open ...", "aSrOpenWith=Open With ...",
+                         "aSrOpenFolder=Open Containing Folder", "aSrCopyPath=Copy Path",
+                         "aSrCopyName=Copy Name", "Exclude1=Omit", "aSrUndoOmit=Undo Omit",
+                         "aSrTrash=Move to Trash", "aSrExplain=Why Was This Found?", "Empty1=Empty",
+                         "Saveresults2=Save Results ...", "aSrExport=Export Results ...",
+                         "BatchMaker1=Batch Maker ...", "Properties1=Properties ..."}));
         window_->popSearchResults->hide();
     }
 

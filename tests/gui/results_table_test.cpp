@@ -295,6 +295,53 @@ private slots:
         QCOMPARE(seam_->opened[0].toLocalFile(), QString("/d/a/Alpha.md"));
     }
 
+    // Enter opens every selected row; more than ten at once asks first.
+    void enterOpensEverySelectedRowAskingAboveTen() {
+        const struct {
+            const char* name;
+            int rows;
+            QList<QMessageBox::StandardButton> answers;
+            int questions;
+            int opened;
+        } cases[] = {
+            {"three", 3, {}, 0, 3},
+            {"ten", 10, {}, 0, 10},
+            {"eleven, declined", 11, {QMessageBox::No}, 1, 0},
+            {"eleven, accepted", 11, {QMessageBox::Yes}, 1, 11},
+        };
+        for (const auto& c : cases) {
+            window_->aSrEmptyExecute();
+            for (int i = 0; i < c.rows; ++i)
+                add(QByteArray("/d/f") + QByteArray::number(i));
+            window_->TakeNewResults();
+            table()->setFocus();
+            table()->selectAll();
+            seam_->opened.clear();
+            seam_->messages.clear();
+            seam_->answers = c.answers;
+            QTest::keyClick(table(), Qt::Key_Return);
+            QVERIFY2(seam_->messages.size() == c.questions, c.name);
+            QVERIFY2(seam_->opened.size() == c.opened,
+                     qPrintable(QString("%1: %2 opened").arg(c.name).arg(seam_->opened.size())));
+            if (c.questions == 1)
+                QCOMPARE(seam_->messages[0].text, QString("Open all 11 selected files?"));
+        }
+        // Each file that cannot be opened is named once, in one message.
+        window_->aSrEmptyExecute();
+        add("/d/x");
+        add("/d/y");
+        window_->TakeNewResults();
+        table()->selectAll();
+        seam_->messages.clear();
+        seam_->open_succeeds = false;
+        seam_->programs_on_path.clear();
+        QTest::keyClick(table(), Qt::Key_Return);
+        QCOMPARE(seam_->messages.size(), 1);
+        QCOMPARE(seam_->messages[0].text,
+                 QString("Unable to open these files, and no text editor could be started for "
+                         "them:\n/d/x\n/d/y"));
+    }
+
     void copyPutsPathsAsTextAndAddressesAndDragCarriesTheSame() {
         add("/d/one.txt");
         add("/d/caf\xc3\xa9 two.txt");
@@ -309,6 +356,9 @@ private slots:
         QCOMPARE(copied->urls().size(), 2);
         QCOMPARE(copied->urls()[1].toEncoded(), QByteArray("file:///d/caf%C3%A9%20two.txt"));
         QVERIFY(copied->hasFormat("text/uri-list"));
+        // What GNOME's and Xfce's file managers paste as files.
+        QCOMPARE(copied->data("x-special/gnome-copied-files"),
+                 QByteArray("copy\nfile:///d/one.txt\nfile:///d/caf%C3%A9%20two.txt"));
         const QList<QUrl> copied_urls =
             copied->urls(); // the clipboard's data goes with the next copy
 
@@ -336,6 +386,63 @@ private slots:
         QVERIFY(QFile::exists(QFile::decodeName(kept)));
         QCOMPARE(table()->currentIndex().row(), 0);
         QCOMPARE(count(), QString("1 file"));
+
+        // Ctrl+Z puts each omission back in its walk place, newest first,
+        // under the sort in force, and selects what came back.
+        add("/d/d");
+        window_->TakeNewResults();
+        select_rows({1});
+        QTest::keyClick(table(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(paths(), QStringList{"/d/b"});
+        table()->SortBy(ResultsModel::col_name, Qt::DescendingOrder);
+        QVERIFY(window_->SrActions->aSrUndoOmit->isEnabled());
+        QTest::keyClick(table(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(paths(), (QStringList{"/d/d", "/d/b"}));
+        QCOMPARE(window_->SrActions->SelectedPaths(), QList<QByteArray>{"/d/d"});
+        QCOMPARE(count(), QString("2 files"));
+        table()->SortBy(ResultsModel::col_found, Qt::AscendingOrder);
+        QTest::keyClick(table(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(paths(), (QStringList{QFile::decodeName(kept), "/d/b", "/d/c", "/d/d"}));
+        QCOMPARE(model()->index(3, ResultsModel::col_found).data().toString(), QString("4"));
+        QVERIFY(!window_->SrActions->aSrUndoOmit->isEnabled());
+        QTest::keyClick(table(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(model()->rowCount(), 4);
+
+        // Emptying the list leaves nothing to put back.
+        select_rows({0});
+        window_->aSrOmitExecute();
+        window_->aSrEmptyExecute();
+        QVERIFY(!window_->SrActions->aSrUndoOmit->isEnabled());
+        window_->SrActions->aSrUndoOmitExecute();
+        QCOMPARE(model()->rowCount(), 0);
+    }
+
+    // The question names the file, or the count and the first five names.
+    void trashQuestionNamesTheFiles() {
+        const struct {
+            const char* name;
+            int files;
+            QString question;
+        } cases[] = {
+            {"one", 1, "Move \"f0.txt\" to the trash?"},
+            {"two", 2, "Move 2 files to the trash?\n\nf0.txt\nf1.txt"},
+            {"seven", 7,
+             "Move 7 files to the trash?\n\nf0.txt\nf1.txt\nf2.txt\nf3.txt\nf4.txt\n... and 2 "
+             "more"},
+        };
+        for (const auto& c : cases) {
+            window_->aSrEmptyExecute();
+            for (int i = 0; i < c.files; ++i)
+                add(QByteArray("/d/f") + QByteArray::number(i) + ".txt");
+            window_->TakeNewResults();
+            table()->selectAll();
+            seam_->messages.clear();
+            seam_->answers << QMessageBox::No;
+            window_->SrActions->aSrTrash->trigger();
+            QVERIFY2(seam_->messages.size() == 1, c.name);
+            QVERIFY2(seam_->messages[0].text == c.question,
+                     qPrintable(QString(c.name) + ": " + seam_->messages[0].text));
+        }
     }
 
     void trashConfirmsWithTheCountAndReportsEachFailure() {
@@ -349,7 +456,8 @@ private slots:
         seam_->answers << QMessageBox::No;
         window_->SrActions->aSrTrash->trigger();
         QCOMPARE(seam_->messages.size(), 1);
-        QCOMPARE(seam_->messages[0].text, QString("Move 3 files to the trash?"));
+        QCOMPARE(seam_->messages[0].text,
+                 QString("Move 3 files to the trash?\n\na.txt\nb.txt\nc.txt"));
         QCOMPARE(model()->rowCount(), 3);
         QVERIFY(QFile::exists(QFile::decodeName(a)));
 
@@ -363,7 +471,8 @@ private slots:
         QVERIFY(QFile::exists(home_->filePath("data/Trash/files/b.txt")));
         QCOMPARE(paths(), QStringList{"/nonexistent/c.txt"});
         // The confirmation, then one report of the failures.
-        QCOMPARE(seam_->messages[0].text, QString("Move 3 files to the trash?"));
+        QCOMPARE(seam_->messages[0].text,
+                 QString("Move 3 files to the trash?\n\na.txt\nb.txt\nc.txt"));
         QCOMPARE(seam_->messages[0].caption, QString("Move to Trash"));
         QList<ShownMessage> reports;
         for (const ShownMessage& m : seam_->messages)
@@ -376,6 +485,8 @@ private slots:
         QVERIFY2(failure.text.startsWith("These files could not be moved to the trash:\n"
                                          "/nonexistent/c.txt: "),
                  qPrintable(failure.text));
+        // A file gone to the trash does not come back by Undo Omit.
+        QVERIFY(!window_->SrActions->aSrUndoOmit->isEnabled());
     }
 
     // Two names that show alike: "bad\xff.txt" is not UTF-8 and decodes to
@@ -564,6 +675,56 @@ private slots:
         }
     }
 
+    // The title follows the verdict, each line's mark agrees with its text,
+    // and "not text" names the byte that decided it.
+    void explainTitleAndMarksFollowTheVerdict() {
+        const QByteArray text = write_file(home_->filePath("tree/text.txt"), "plain\n");
+        const QByteArray zero =
+            write_file(home_->filePath("tree/zero.bin"), QByteArray("abc\0d", 5));
+        const QByteArray high = write_file(home_->filePath("tree/high.bin"), "a\xff");
+        QTemporaryDir elsewhere;
+        const QByteArray outside = write_file(elsewhere.filePath("o.txt"), "x");
+        SearchDefinition d;
+        FilterList filters;
+        filters[0] = filter_entry(FilterKind::text_only);
+        d.set_filters(filters);
+        LocationList locations;
+        locations[0] =
+            Location(status_include, zstring(QFile::encodeName(home_->filePath("tree"))));
+        d.set_locations(locations);
+        const struct {
+            const char* name;
+            QByteArray path;
+            QString title;
+            QString location_mark;
+            QString text_line; // the text test's line, mark and all
+        } rows[] = {
+            {"text", text, "Why was this found?", "+", "+ DETECT text files only: text"},
+            {"zero byte", zero, "Why was this not found?", "+",
+             "- DETECT text files only: not text: the first byte that is not text is 0x00, at "
+             "offset 3"},
+            {"not UTF-8", high, "Why was this not found?", "+",
+             "- DETECT text files only: not text: the first byte that is not text is 0xFF, at "
+             "offset 1"},
+            {"outside every location", outside, "Why was this not found?", "-",
+             "+ DETECT text files only: text"},
+        };
+        for (const auto& row : rows) {
+            const Explanation e = ExplainFile(d, row.path);
+            const QString got = e.lines.join(" | ");
+            QVERIFY2(e.lines.size() >= 2, row.name);
+            QVERIFY2(e.lines[0].mid(2).startsWith("Locations:") &&
+                         e.lines[0].left(1) == row.location_mark,
+                     qPrintable(QString(row.name) + ": " + got));
+            QVERIFY2(e.lines[1] == row.text_line, qPrintable(QString(row.name) + ": " + got));
+            ExplainWindow window(window_);
+            QString message;
+            QVERIFY(window.Fill(d, row.path, message));
+            QVERIFY2(window.windowTitle() == row.title,
+                     qPrintable(QString(row.name) + ": " + window.windowTitle()));
+        }
+    }
+
     void explainShowsEachFiltersDecisionInTheEnginesOrder() {
         const QByteArray hit = write_file(home_->filePath("tree/hit.txt"), "alpha beta\n");
         const QByteArray miss = write_file(home_->filePath("tree/miss.txt"), "alpha\n");
@@ -613,6 +774,8 @@ private slots:
         QCOMPARE(rejected->stExplainVerdict->text(),
                  QString("Verdict: rejected, the search does not find this file."));
         QCOMPARE(seam_->file_dialogs.size(), 1);
+        // The dialog starts where the search looks.
+        QCOMPARE(seam_->file_dialog_folders.last(), home_->path());
 
         // A definition that cannot run says why.
         window_->ShowDefinition(SearchDefinition());
@@ -678,18 +841,20 @@ private slots:
         QVERIFY(seam_->messages.isEmpty());
     }
 
-    // Column widths and order, and the window's place, outlive the window.
+    // Column widths and order, and the window's place, outlive the window;
+    // the folder column still takes the width left over.
     void layoutIsRememberedInTheSettings() {
         const QString config = home_->filePath("config");
         QHeaderView* header = table()->horizontalHeader();
-        header->resizeSection(ResultsModel::col_folder, 123);
+        header->resizeSection(ResultsModel::col_name, 123);
         header->moveSection(header->visualIndex(ResultsModel::col_type), 0);
         window_->resize(700, 500);
         windows_.reset();
         QVERIFY(QFile::exists(config + "/quindle/quindle-windows.conf"));
         Windows again(config);
         QHeaderView* restored = again.main->lbLocalFiles->horizontalHeader();
-        QCOMPARE(restored->sectionSize(ResultsModel::col_folder), 123);
+        QCOMPARE(restored->sectionSize(ResultsModel::col_name), 123);
+        QCOMPARE(restored->sectionResizeMode(ResultsModel::col_folder), QHeaderView::Stretch);
         QCOMPARE(restored->visualIndex(ResultsModel::col_type), 0);
         QCOMPARE(again.main->size(), QSize(700, 500));
     }
