@@ -15,6 +15,15 @@
 // cores, at most 8.
 unsigned default_search_threads();
 
+// The descriptor budget (descriptor_budget) below which a run keeps to one
+// thread: listers and readers each hold handles of their own, which a very
+// low soft limit (ulimit -n 8 to 55) cannot give them beside the walk's, and
+// a run must never lose a file to EMFILE that the one-thread walk reaches.
+constexpr unsigned parallel_descriptor_budget = 32;
+
+// The threads a run asked for `threads` works on within `budget`.
+unsigned threads_within_descriptors(unsigned threads, unsigned budget);
+
 struct RunConfig {
     // What the run searches with; owned by the run from the start on.
     std::unique_ptr<NodeSearchFilter> filter;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/SearchRun.h"
 
+#include "core/platform/files.h"
 #include "engine/WalkRecordSource.h"
 #include "engine/WalkerThread.h"
 
@@ -8,7 +9,8 @@
 
 SearchRun::SearchRun(RunConfig config, RunReceiver& receiver)
     : config_(std::move(config)), receiver_(receiver), log_(config_.log_file),
-      report_(*config_.filter, &flags_, config_.threads, config_.sizes),
+      report_(*config_.filter, &flags_,
+              threads_within_descriptors(config_.threads, descriptor_budget()), config_.sizes),
       consumer_(flags_, receiver_, log_, config_.line_texts) {
     // The run's stop reaches the filter's own waits and scans.
     config_.filter->set_flags(&flags_);

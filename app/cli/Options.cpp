@@ -359,7 +359,7 @@ bool digits(const char*& p, int count, int& out) {
 bool parse_size_option(const std::string& text, SizeRange& out, std::string& reason) {
     reason = "not a size: [+-]NUMBER and a unit b, k, m, g, t (1000) or ki, mi, gi, ti (1024)";
     std::size_t i = 0;
-    const char sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? text[i++] : 0;
+    const char sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? text[i++] : '\0';
     const std::size_t digits_start = i;
     uint64_t n = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {

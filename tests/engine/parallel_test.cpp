@@ -334,6 +334,46 @@ TEST_F(ParallelRun, FewDescriptors) {
     EXPECT_EQ(several, one);
 }
 
+// At a very low soft limit (ulimit -n 8 to 16) a run on many threads finds
+// every file one thread finds, reading each, and says nothing: it keeps to
+// one thread there.
+TEST_F(ParallelRun, AVeryLowLimitLosesNoFile) {
+    for (int f = 0; f < 40; ++f)
+        for (int i = 0; i < 25; ++i)
+            tree_.file("data/many/m" + std::to_string(f) + "/n" + std::to_string(i), "marker");
+    const SearchDefinition d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
+    const std::vector<std::string> one = run_lines(d, 1, "", program_sizes);
+    ASSERT_GT(one.size(), 1000u);
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    for (const rlim_t soft : {10, 12, 16}) {
+        SCOPED_TRACE(soft);
+        struct rlimit tight = before;
+        tight.rlim_cur = soft;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+        const std::vector<std::string> several = run_lines(d, 8, "", program_sizes);
+        setrlimit(RLIMIT_NOFILE, &before);
+        EXPECT_EQ(several, one);
+    }
+}
+
+TEST(ParallelRunDescriptors, ThreadsWithinTheBudget) {
+    const struct {
+        unsigned threads, budget, expected;
+    } rows[] = {
+        {8, 8, 1},
+        {8, parallel_descriptor_budget - 1, 1},
+        {8, parallel_descriptor_budget, 8},
+        {4, 1000, 4},
+        {1, 1000, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.threads) + " threads, budget " +
+                     std::to_string(row.budget));
+        EXPECT_EQ(threads_within_descriptors(row.threads, row.budget), row.expected);
+    }
+}
+
 // Listing a folder whose name starts with "slow" takes longer the larger the
 // digit after it, so listers finish folders in another order than the walk
 // takes them.
