@@ -10,20 +10,8 @@
 
 namespace {
 
-const unsigned char* bytes_of(const char* p) {
-    return reinterpret_cast<const unsigned char*>(p);
-}
-
-// The whole-word rule at one match in [begin, end) of text.
 bool is_whole(const char* text, std::size_t n, std::size_t begin, std::size_t end) {
-    if (end == begin)
-        return true;
-    const unsigned char* t = bytes_of(text);
-    if (word_character_at(t + begin, end - begin) == 1 && word_character_before(t, t + begin))
-        return false;
-    if (word_character_before(t + begin, t + end) && word_character_at(t + end, n - end) == 1)
-        return false;
-    return true;
+    return is_whole_match(reinterpret_cast<const unsigned char*>(text), n, begin, end);
 }
 
 } // namespace

@@ -1279,6 +1279,45 @@ Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht 
     </message>
 </context>
 <context>
+    <name>PreviewPane</name>
+    <message>
+        <source>Matching lines</source>
+        <translation>Passende Zeilen</translation>
+    </message>
+    <message>
+        <source>Looking for the matching lines ...</source>
+        <translation>Die passenden Zeilen werden gesucht ...</translation>
+    </message>
+    <message>
+        <source>The file cannot be read: %1</source>
+        <translation>Die Datei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Binary file: it holds the terms, but its lines are not shown.</source>
+        <translation>Binärdatei: Sie enthält die Begriffe, aber ihre Zeilen werden nicht gezeigt.</translation>
+    </message>
+    <message>
+        <source>Not a text file.</source>
+        <translation>Keine Textdatei.</translation>
+    </message>
+    <message>
+        <source>Size: %1 bytes</source>
+        <translation>Größe: %1 Bytes</translation>
+    </message>
+    <message>
+        <source>Modified: %1</source>
+        <translation>Geändert: %1</translation>
+    </message>
+    <message>
+        <source>%1 more</source>
+        <translation>%1 weitere</translation>
+    </message>
+    <message>
+        <source>No line to show.</source>
+        <translation>Keine Zeile zu zeigen.</translation>
+    </message>
+</context>
+<context>
     <name>ProgressWindow</name>
     <message>
         <source>Cancel</source>

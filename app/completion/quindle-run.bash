@@ -24,7 +24,7 @@ _quindle_run() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--in --not-in --not-under --text --name --not-name
             --only-name --skip-folder --one-file-system --contains --may-contain --lacks
-            -w --whole-word -s --case-sensitive --regex
+            -w --whole-word -s --case-sensitive --regex --show-lines
             --before --since --attributes --all-of -S --size -0 --null --print0 --count --json
             --csv --max-results --stats -j --threads --log --save -h --help -V --version --' -- "$cur"))
         return
