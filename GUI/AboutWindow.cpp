@@ -43,6 +43,7 @@ AboutWindow::AboutWindow(QAction* web_site, QWidget* parent) : QDialog(parent) {
 
     auto* picture = new QLabel(this);
     picture->setObjectName("Image1");
+    picture->setAccessibleName(tr("Program icon"));
     picture->setPixmap(global::program_icon().pixmap(48, 48));
     lblProgramName = new QLabel(global::app_title, this);
     lblProgramName->setObjectName("lblProgramName");

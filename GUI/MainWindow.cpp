@@ -114,19 +114,21 @@ MainWindow::MainWindow(SearchSession& session, CurrentSearch& search, QWidget* p
     CreateActions();
     CreateMenusAndToolbar();
     statusBar()->setObjectName("StatusBar1");
+    statusBar()->setAccessibleName(tr("Status bar"));
     stRunState = new QLabel(statusBar());
     stRunState->setObjectName("stRunState");
     statusBar()->addPermanentWidget(stRunState);
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName("TabbedNotebook1");
-    pages_->addTab(CreateFilterPage(), tr("Search File Filters"));
-    pages_->addTab(CreateLocationsPage(), tr("Search Locations"));
+    pages_->addTab(CreateFilterPage(), tr("Search File Fil&ters"));
+    pages_->addTab(CreateLocationsPage(), tr("Search L&ocations"));
     auto* results = new QWidget(pages_);
     results->setObjectName("pageResults");
     BuildResultsPage(results);
-    pages_->addTab(results, tr("Search Results"));
+    pages_->addTab(results, tr("Search Res&ults"));
     setCentralWidget(pages_);
+    CreatePageKeys();
     not_searched_ = new NotSearchedWindow(session_, this);
     connect(not_searched_, &NotSearchedWindow::countChanged, this,
             [this](int count) { ShowNotSearchedCount(count); });
@@ -200,7 +202,9 @@ void MainWindow::CreateActions() {
                                 QT_TRANSLATE_NOOP("MainWindow", "Batch Maker ..."),
                                 QT_TRANSLATE_NOOP("MainWindow", "Create a batch, or script, file."),
                                 icon("text-x-script", ":/icons/batch.png"));
-    aRoboLog = make_action(this, "aRoboLog", "Robot", "aRoboLog",
+    // The caption is what the toolbar button shows and a screen reader says.
+    aRoboLog = make_action(this, "aRoboLog", "Robot",
+                           QT_TRANSLATE_NOOP("MainWindow", "Show Search Robot ..."),
                            QT_TRANSLATE_NOOP("MainWindow", "Start the Quindle Robot."),
                            icon("system-run", ":/icons/robot.png"));
     aFileOpen =
@@ -282,6 +286,7 @@ void MainWindow::CreateActions() {
 void MainWindow::CreateMenusAndToolbar() {
     tool_bar_ = addToolBar("ToolBar1");
     tool_bar_->setObjectName("ToolBar1");
+    tool_bar_->setWindowTitle(tr("Toolbar"));
     tool_bar_->setMovable(false);
     tool_bar_->setIconSize(QSize(24, 24));
     struct Button {
@@ -314,6 +319,9 @@ void MainWindow::CreateMenusAndToolbar() {
             button->setToolTip(tr(b.hint));
         tool_bar_->addWidget(button)->setVisible(b.action->isVisible());
     }
+    // The button that shows the buttons a narrow window has no room for.
+    if (auto* more = tool_bar_->findChild<QToolButton*>("qt_toolbar_ext_button"))
+        more->setAccessibleName(tr("More Tools"));
 
     // Each menu item is an action of its own, named as the item, that follows
     // and triggers the shared action; the shortcut shows in its text only, so
@@ -360,6 +368,58 @@ void MainWindow::CreateMenusAndToolbar() {
     item(help, "Website1", aProgramWebSite);
     // The shortcuts live on the shared actions, which the window carries.
     addActions({aFileNew, aFileOpen, aFileSave, aProgramClose, aPageHelp});
+    menuBar()->setAccessibleName(tr("Menu"));
+    // The button that shows the menus a narrow window has no room for.
+    if (auto* more = menuBar()->findChild<QToolButton*>("qt_menubar_ext_button"))
+        more->setAccessibleName(tr("More Menus"));
+}
+
+void MainWindow::CreatePageKeys() {
+    // Ctrl+Tab and Ctrl+PgDown go to the next page, Ctrl+Shift+Tab and
+    // Ctrl+PgUp to the one before, from wherever the focus is in the window
+    // (the results table would take Ctrl+Tab for its own cursor otherwise).
+    // Both ends wrap around.
+    struct Keys {
+        const char* name;
+        QList<QKeySequence> keys;
+        int step;
+    };
+    for (const Keys& k :
+         {Keys{"aNextPage",
+               {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+               1},
+          Keys{"aPreviousPage",
+               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+               -1}}) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(k.name));
+        action->setShortcuts(k.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        const int step = k.step;
+        connect(action, &QAction::triggered, this, [this, step] {
+            const int count = pages_->count();
+            pages_->setCurrentIndex((pages_->currentIndex() + step + count) % count);
+        });
+    }
+    // The focus goes along to the page shown: a control on a hidden page
+    // would take the keys unseen.
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+        QWidget* page = pages_->widget(index);
+        QWidget* focus = focusWidget();
+        if (!page || !focus || !pages_->isAncestorOf(focus) ||
+            (focus->isVisible() && (focus == pages_->tabBar() || page->isAncestorOf(focus))))
+            return;
+        for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+            if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
+                w->isEnabled() && !w->focusProxy()) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+        pages_->tabBar()->setFocus(Qt::TabFocusReason);
+    });
 }
 
 QWidget* MainWindow::CreateFilterPage() {
@@ -368,6 +428,7 @@ QWidget* MainWindow::CreateFilterPage() {
     auto* outer = new QVBoxLayout(page);
     gbConstraints = new QGroupBox(page);
     gbConstraints->setObjectName("gbConstraints");
+    gbConstraints->setAccessibleName(tr("File Filters"));
     outer->addWidget(gbConstraints);
 
     auto* grid = new QGridLayout(gbConstraints);
@@ -480,6 +541,7 @@ QWidget* MainWindow::CreateLocationsPage() {
 
     gbCommand = new QGroupBox(tr(" Status "), page);
     gbCommand->setObjectName("gbCommand");
+    gbCommand->setAccessibleName(tr("Status of the selected location"));
     ckPathInclude = new QRadioButton(tr("&Include"), gbCommand);
     ckPathInclude->setObjectName("ckPathInclude");
     ckPathExclude = new QRadioButton(tr("E&xclude"), gbCommand);
@@ -501,6 +563,7 @@ QWidget* MainWindow::CreateLocationsPage() {
     stWalkRules = new QLabel(page);
     stWalkRules->setObjectName("stWalkRules");
     stWalkRules->setWordWrap(true);
+    stWalkRules->setAccessibleName(tr("No further rules in the search file"));
     stWalkRules->hide();
     grid->addWidget(stWalkRules, 5, 0, 1, 4);
     grid->addWidget(lvSearchPaths, 1, 0, 4, 2);
@@ -773,6 +836,9 @@ void MainWindow::ShowWalkRules() {
         rules.isEmpty()
             ? QString()
             : tr("This search file also says: %1.").arg(rules.join(QStringLiteral("; "))));
+    // A label's text is its name; the empty one still says what it is for.
+    stWalkRules->setAccessibleName(rules.isEmpty() ? tr("No further rules in the search file")
+                                                   : QString());
 }
 
 bool MainWindow::OpenSearchFile(const zstring& path) {

@@ -284,6 +284,9 @@ private:
     void ApplySetupAtFirstPaint();
     void CreateActions();
     void CreateMenusAndToolbar();
+    // Ctrl+Tab, Ctrl+PgUp and the like between the pages; the focus follows
+    // the page shown.
+    void CreatePageKeys();
     QWidget* CreateFilterPage();
     QWidget* CreateLocationsPage();
     void BuildResultsPage(QWidget* page);

@@ -7,6 +7,7 @@
 // one-second timer takes the whole pending list in one swap under the lock
 // and then adds it to the list model in one insertion, so the consumer never
 // waits for the list's display work.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -111,20 +112,30 @@ void MainWindow::BuildResultsPage(QWidget* page) {
     edResultsFilter->setClearButtonEnabled(true);
     edResultsFilter->setToolTip(tr("Show only the files whose path holds this text, in any case."));
     edResultsFilter->setAccessibleName(tr("Filter results"));
+    // The box's own clear button.
+    for (QToolButton* clear : edResultsFilter->findChildren<QToolButton*>())
+        clear->setAccessibleName(tr("Clear the filter"));
+    // The count and the not-searched line are read by their text, numbers
+    // and all; the count is hidden while it has nothing to say.
     stResultsCount = new QLabel(page);
     stResultsCount->setObjectName("stResultsCount");
     stResultsCount->setTextFormat(Qt::RichText);
-    stResultsCount->setAccessibleName(tr("Results count"));
+    stResultsCount->setAccessibleName(tr("No results"));
+    stResultsCount->hide();
     stNotSearched = new QLabel(page);
     stNotSearched->setObjectName("stNotSearched");
-    stNotSearched->setAccessibleName(tr("Not searched"));
     stNotSearched->setTextFormat(Qt::RichText);
+    stNotSearched->setAccessibleName(tr("Everything could be searched"));
     stNotSearched->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
                                            Qt::LinksAccessibleByKeyboard);
     stNotSearched->hide();
 
     lbLocalFiles = new ResultsTable(page);
     lbLocalFiles->setAccessibleName(tr("Search Results"));
+    // The corner button above the row numbers selects every row.
+    for (QAbstractButton* corner : lbLocalFiles->findChildren<QAbstractButton*>())
+        if (corner->inherits("QTableCornerButton"))
+            corner->setAccessibleName(tr("Select All Files"));
     SrActions = new ResultsActions(this, lbLocalFiles, model_of(lbLocalFiles));
     SrActions->setOnRemoved([this] { UpdateResultsCount(); });
     SrActions->setOnExplain([this](const QByteArray& path) { ExplainFile(path); });
@@ -159,6 +170,8 @@ void MainWindow::BuildResultsPage(QWidget* page) {
 
     popSearchResults = new QMenu(this);
     popSearchResults->setObjectName("popSearchResults");
+    // What a screen reader calls the menu when it opens.
+    popSearchResults->setWindowTitle(tr("Search Results"));
     struct Item {
         const char* name;
         QAction* action;
@@ -249,6 +262,7 @@ void MainWindow::BuildResultsPage(QWidget* page) {
 
 void MainWindow::ShowNotSearchedCount(int count) {
     stNotSearched->setVisible(count > 0);
+    stNotSearched->setAccessibleName(count > 0 ? QString() : tr("Everything could be searched"));
     if (count > 0)
         stNotSearched->setText(QStringLiteral("<a href=\"not-searched\">") +
                                (count == 1 ? tr("%1 folder or file could not be searched")
@@ -309,6 +323,9 @@ void MainWindow::UpdateResultsCount() {
     const QString text = ResultsCountText(state);
     if (stResultsCount->text() != text)
         stResultsCount->setText(text);
+    stResultsCount->setVisible(!text.isEmpty());
+    // Read by its text; before the first run it still says what it is.
+    stResultsCount->setAccessibleName(text.isEmpty() ? tr("No results") : QString());
     // The status bar tells of the run, whatever the filter box holds.
     state.filtered = false;
     const QString run_state = ran_ ? ResultsCountText(state) : tr("Ready");

@@ -35,6 +35,7 @@ NamePatternDialog::NamePatternDialog(CurrentSearch& search, QWidget* parent)
 
     gbFiles = new QGroupBox(tr(" Names and masks"), this);
     gbFiles->setObjectName("gbFiles");
+    gbFiles->setAccessibleName(tr("Names and masks"));
     auto* item_label = new QLabel(tr("&Item:"), gbFiles);
     item_label->setObjectName("Label4");
     edMask = new QLineEdit("*.TXT", gbFiles);
@@ -55,6 +56,8 @@ NamePatternDialog::NamePatternDialog(CurrentSearch& search, QWidget* parent)
 
     auto* status_box = new QGroupBox(tr(" Status "), gbFiles);
     status_box->setObjectName("GroupBox1");
+    // The title's blanks are only spacing; the name says whose status it is.
+    status_box->setAccessibleName(tr("Status of the selected item"));
     ckIncludeMask = new QRadioButton(tr("Incl&ude"), status_box);
     ckIncludeMask->setObjectName("ckIncludeMask");
     ckExcludeMask = new QRadioButton(tr("E&xclude"), status_box);

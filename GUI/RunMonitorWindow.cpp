@@ -116,6 +116,11 @@ RunMonitorWindow::RunMonitorWindow(SearchSession& session, QWidget* parent)
     stElapsedTime = make_label(this, "stElapsedTime", "00:00:00", blue_on_yellow);
     for (QLabel* counter : {stQualified, stRejected, stGroupsSearched, stElapsedTime})
         counter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Read-outs without a label of their own would take their box's title.
+    ebpwStatus->setAccessibleName(tr("Search status"));
+    ebpwGroup->setAccessibleName(tr("Folder being searched"));
+    ebQualifiedTally->setAccessibleName(tr("Size of the qualified files"));
+    ebRejectedTally->setAccessibleName(tr("Size of the rejected files"));
 
     btnSearchNow = new QPushButton(tr("Search"), this);
     btnSearchNow->setObjectName("btnSearchNow");
@@ -131,6 +136,7 @@ RunMonitorWindow::RunMonitorWindow(SearchSession& session, QWidget* parent)
     btnResetCounters = make_speed_button(this, "btnResetCounters", "");
     btnResetCounters->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     btnResetCounters->setToolTip(tr("Reset the folder counter."));
+    btnResetCounters->setAccessibleName(btnResetCounters->toolTip());
     btnResetResults = make_speed_button(this, "btnResetResults", tr("Reset Results"));
     btnHelp = new QPushButton(tr("Help"), this);
     btnHelp->setObjectName("btnHelp");
@@ -202,6 +208,7 @@ RunMonitorWindow::RunMonitorWindow(SearchSession& session, QWidget* parent)
     bar->addWidget(btnHelp);
     statusBar = new QStatusBar(this);
     statusBar->setObjectName("StatusBar1");
+    statusBar->setAccessibleName(tr("Status bar"));
     statusBar->setSizeGripEnabled(false);
     stRunState = new QLabel(tr("Ready"), statusBar);
     stRunState->setObjectName("stRunState");

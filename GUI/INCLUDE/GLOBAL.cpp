@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QTranslator>
 
+#include "GUI/MenuMnemonics.h"
+#include "GUI/RadioButtonAccessible.h"
+
 // The resources live in a static library, whose registration the linker
 // would drop unless something refers to it.
 static void register_resources() {
@@ -75,6 +78,8 @@ bool install_translations(const QLocale& locale) {
 
 void init_resources() {
     register_resources();
+    install_accessible_controls();
+    MenuMnemonics::install();
 }
 
 QListWidgetItem* add_line(QListWidget* list, const zstring& bytes, int row) {

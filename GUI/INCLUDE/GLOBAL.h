@@ -108,8 +108,11 @@ void name_by_label(QLabel* label, QWidget* control);
 // Returns whether the program's own translation was found.
 bool install_translations(const QLocale& locale);
 
-// Registers the pictures and help topics compiled into the program; the
-// program and every window test call it once before the first window.
+// Registers the pictures and help topics compiled into the program and puts
+// in place what assistive technology and the keyboard rely on in every window
+// (radio buttons chosen by AT-SPI's Toggle as by a click, a mnemonic on every
+// menu item); the program and every window test call it once, after the
+// application object and before the first window.
 void init_resources();
 
 } // namespace global

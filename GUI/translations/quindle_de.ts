@@ -35,6 +35,10 @@
         <source>Read the license text</source>
         <translation>Den Lizenztext lesen</translation>
     </message>
+    <message>
+        <source>Program icon</source>
+        <translation>Programmsymbol</translation>
+    </message>
 </context>
 <context>
     <name>AttributesDialog</name>
@@ -718,14 +722,6 @@
         <translation>Suchergebnisse</translation>
     </message>
     <message>
-        <source>Not searched</source>
-        <translation>Nicht durchsucht</translation>
-    </message>
-    <message>
-        <source>Search File Filters</source>
-        <translation>Dateifilter</translation>
-    </message>
-    <message>
         <source>Omit</source>
         <translation>Auslassen</translation>
     </message>
@@ -963,7 +959,7 @@
     </message>
     <message>
         <source>&amp;Include</source>
-        <translation>&amp;Einbeziehen</translation>
+        <translation>Ein&amp;beziehen</translation>
     </message>
     <message>
         <source>E&amp;xclude</source>
@@ -1060,10 +1056,6 @@
         <translation>Ergebnisse filtern</translation>
     </message>
     <message>
-        <source>Results count</source>
-        <translation>Anzahl der Ergebnisse</translation>
-    </message>
-    <message>
         <source>Search &amp;Results</source>
         <translation>Such&amp;ergebnisse</translation>
     </message>
@@ -1118,12 +1110,72 @@
         <translation>Unbenannt</translation>
     </message>
     <message>
+        <source>Search File Fil&amp;ters</source>
+        <translation>Datei&amp;filter</translation>
+    </message>
+    <message>
+        <source>Search L&amp;ocations</source>
+        <translation>Suchor&amp;te</translation>
+    </message>
+    <message>
+        <source>Search Res&amp;ults</source>
+        <translation>Suchergebn&amp;isse</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>More Tools</source>
+        <translation>Weitere Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>File Filters</source>
+        <translation>Dateifilter</translation>
+    </message>
+    <message>
+        <source>Status of the selected location</source>
+        <translation>Status des gewählten Orts</translation>
+    </message>
+    <message>
+        <source>No further rules in the search file</source>
+        <translation>Keine weiteren Regeln in der Suchdatei</translation>
+    </message>
+    <message>
+        <source>Clear the filter</source>
+        <translation>Filter leeren</translation>
+    </message>
+    <message>
+        <source>No results</source>
+        <translation>Keine Ergebnisse</translation>
+    </message>
+    <message>
+        <source>Everything could be searched</source>
+        <translation>Alles konnte durchsucht werden</translation>
+    </message>
+    <message>
+        <source>More Menus</source>
+        <translation>Weitere Menüs</translation>
+    </message>
+    <message>
+        <source>Select All Files</source>
+        <translation>Alle Dateien auswählen</translation>
+    </message>
+    <message>
         <source>This search file holds settings that this version of the program cannot read:
 %1
 They are kept in the file when it is saved and take no part in the search.</source>
         <translation>Diese Suchdatei enthält Einstellungen, die diese Version des Programms nicht lesen kann:
 %1
 Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht mit.</translation>
+    </message>
+    <message>
+        <source>Status bar</source>
+        <translation>Statusleiste</translation>
     </message>
 </context>
 <context>
@@ -1183,6 +1235,14 @@ Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht 
     <message>
         <source>Restore O&amp;riginal</source>
         <translation>O&amp;riginal wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Names and masks</source>
+        <translation>Namen und Masken</translation>
+    </message>
+    <message>
+        <source>Status of the selected item</source>
+        <translation>Status des gewählten Eintrags</translation>
     </message>
 </context>
 <context>
@@ -1609,6 +1669,26 @@ Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht 
     <message>
         <source>Reset Results</source>
         <translation>Ergebnisse zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Search status</source>
+        <translation>Suchstatus</translation>
+    </message>
+    <message>
+        <source>Folder being searched</source>
+        <translation>Ordner, der gerade durchsucht wird</translation>
+    </message>
+    <message>
+        <source>Size of the qualified files</source>
+        <translation>Größe der qualifizierten Dateien</translation>
+    </message>
+    <message>
+        <source>Size of the rejected files</source>
+        <translation>Größe der abgelehnten Dateien</translation>
+    </message>
+    <message>
+        <source>Status bar</source>
+        <translation>Statusleiste</translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,27 @@
 // SPDX-License-Identifier: MIT
 // Every window the program makes, walked control by control: whatever the
 // keyboard can reach has a name a screen reader can say (its own text, the
-// label it is the buddy of, or an accessible name), and Tab moves through a
-// window's controls in the order they are laid out.
+// label it is the buddy of, or an accessible name), and so has every button,
+// label, group and bar the reader lists; Tab moves through a window's
+// controls in the order they are laid out. The main window: counts are read
+// with their numbers, AT-SPI's Toggle on a status radio changes the status
+// as a click does, every menu item has a mnemonic of its own, Ctrl+Tab and
+// Ctrl+PgUp switch pages, and the focus is never left on a hidden page.
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <algorithm>
@@ -15,10 +30,13 @@
 #include "GUI/HelpWindow.h"
 #include "GUI/NotSearchedWindow.h"
 #include "GUI/ProgressWindow.h"
+#include "GUI/ResultsModel.h"
+#include "GUI/ResultsTable.h"
 #include "GUI/RunMonitorWindow.h"
 #include "GUI/ScriptWindow.h"
 #include "SeamRecorder.h"
 #include "Windows.h"
+#include "engine/NodeResult.h"
 
 namespace {
 
@@ -53,6 +71,27 @@ QList<QWidget*> tab_stops(QWidget* window) {
     return out;
 }
 
+// The controls a screen reader lists whether or not Tab reaches them.
+QList<QWidget*> listed_controls(QWidget* window) {
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window)
+            continue;
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
+            qobject_cast<QMenuBar*>(w) || qobject_cast<QToolBar*>(w) ||
+            qobject_cast<QStatusBar*>(w) || qobject_cast<QLabel*>(w))
+            out << w;
+    }
+    return out;
+}
+
+// A name fit to be said: not blank, not an identifier of the code
+// ("aRoboLog"). Blanks around a caption are not read.
+bool sayable(const QString& name) {
+    static const QRegularExpression identifier(QStringLiteral("^[a-z]+[A-Z][A-Za-z0-9]*$"));
+    return !name.trimmed().isEmpty() && !identifier.match(name.trimmed()).hasMatch();
+}
+
 QRect place(QWidget* w) {
     return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
 }
@@ -80,7 +119,16 @@ private slots:
     void init();
     void cleanup();
     void everyFocusableControlHasAName();
+    void everyListedControlHasASayableName();
     void tabVisitsTheControlsInLayoutOrder();
+    void countsAreReadWithTheirNumbers();
+    void toggleChoosesAStatusAsAClickDoes();
+    void everyMenuItemHasAMnemonicOfItsOwn_data();
+    void everyMenuItemHasAMnemonicOfItsOwn();
+    void ctrlTabAndCtrlPageKeysSwitchPages_data();
+    void ctrlTabAndCtrlPageKeysSwitchPages();
+    void focusIsNeverLeftOnAHiddenPage_data();
+    void focusIsNeverLeftOnAHiddenPage();
 
 private:
     QList<QWidget*> AllWindows();
@@ -138,6 +186,28 @@ void AccessibilityTest::everyFocusableControlHasAName() {
     QVERIFY2(unnamed.isEmpty(), qPrintable("no accessible name: " + unnamed.join(", ")));
 }
 
+// Buttons (toolbar ones and the filter box's clear button too), labels,
+// groups and bars: a screen reader lists them all, shown or not yet shown.
+void AccessibilityTest::everyListedControlHasASayableName() {
+    QStringList bad;
+    for (QWidget* window : AllWindows()) {
+        for (QWidget* w : listed_controls(window)) {
+            const QString name = QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+            if (!sayable(name))
+                bad << QStringLiteral("%1: \"%2\"").arg(describe(w), name);
+        }
+    }
+    QVERIFY2(bad.isEmpty(), qPrintable("\n" + bad.join("\n")));
+    // The ones that had none, or a code name.
+    MainWindow* w = windows->main.get();
+    QCOMPARE(accessible_name(w->findChild<QToolButton*>("ToolButton8")),
+             QString("Show Search Robot"));
+    QVERIFY(!accessible_name(w->edResultsFilter->findChild<QToolButton*>()).isEmpty());
+    QCOMPARE(accessible_name(w->gbCommand), QString("Status of the selected location"));
+    QCOMPARE(accessible_name(windows->name_patterns->findChild<QGroupBox*>("GroupBox1")),
+             QString("Status of the selected item"));
+}
+
 // Tab from the first control of each window (and each page of the main
 // window): every visible control is reached, and each next one lies below,
 // or on the same line to the right of, or in a column to the right of the
@@ -169,6 +239,231 @@ void AccessibilityTest::tabVisitsTheControlsInLayoutOrder() {
         window->hide();
     }
     QVERIFY2(wrong.isEmpty(), qPrintable("\n" + wrong.join("\n")));
+}
+
+// The count line and the not-searched link are read with their numbers,
+// and change their names as the numbers change.
+void AccessibilityTest::countsAreReadWithTheirNumbers() {
+    MainWindow* w = windows->main.get();
+    windows->show();
+    w->ShowResultsPage();
+    for (const char* path : {"/d/alpha.txt", "/d/beta.txt", "/d/gamma.log"}) {
+        NodeResult record;
+        record.set_full_path(zstring(path));
+        w->AddResult(record);
+    }
+    w->TakeNewResults();
+    QVERIFY(w->stResultsCount->isVisible());
+    QVERIFY2(accessible_name(w->stResultsCount).contains("3"),
+             qPrintable(accessible_name(w->stResultsCount)));
+    QTest::keyClicks(w->edResultsFilter, ".txt");
+    QTRY_VERIFY2(accessible_name(w->stResultsCount).contains("2 of 3"),
+                 qPrintable(accessible_name(w->stResultsCount)));
+    w->aSrEmptyExecute();
+    w->edResultsFilter->clear();
+    w->UpdateResultsCount();
+    QVERIFY(sayable(accessible_name(w->stResultsCount)));
+}
+
+// AT-SPI's Toggle (and Press) on a status radio does what a click does: the
+// selected location or mask takes the status, and the search is changed.
+void AccessibilityTest::toggleChoosesAStatusAsAClickDoes() {
+    windows->show();
+    MainWindow* w = windows->main.get();
+    w->Pages()->setCurrentIndex(1);
+    w->btnEmptyPathsClick();
+    const QString folder = windows->config.path();
+    w->AddLocation(Location(status_include, global::to_bytes(folder)));
+    w->lvSearchPaths->setCurrentItem(w->lvSearchPaths->topLevelItem(0));
+    w->lvSearchPathsClick();
+    const auto act = [](QRadioButton* radio, const QString& action) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(radio);
+        QVERIFY(iface && iface->actionInterface());
+        QVERIFY(iface->actionInterface()->actionNames().contains(action) ||
+                action == QAccessibleActionInterface::pressAction());
+        QCOMPARE(iface->role(), QAccessible::RadioButton);
+        iface->actionInterface()->doAction(action);
+    };
+    struct Row {
+        const char* name;
+        QRadioButton* radio;
+        QString action;
+        bool exclude;
+        bool below;
+    };
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    const Row rows[] = {
+        {"exclude", w->ckPathExclude, toggle, true, false},
+        {"exclude with sub-folders", w->rbExcludeBelow, toggle, true, true},
+        {"include", w->ckPathInclude, toggle, false, false},
+        {"exclude by press", w->ckPathExclude, QAccessibleActionInterface::pressAction(), true,
+         false},
+    };
+    for (const Row& row : rows) {
+        qInfo("row: %s", row.name); // a failure below belongs to this row
+        windows->search.set_changed(0);
+        act(row.radio, row.action);
+        QVERIFY(row.radio->isChecked());
+        const Location& location = windows->current().locations()[0];
+        QCOMPARE(location.is_exclude(), row.exclude);
+        QCOMPARE(windows->current().excludes_below(location.path()), row.below);
+        QCOMPARE(windows->changed(), 1);
+        QCOMPARE(QAccessible::queryAccessibleInterface(row.radio)->state().checked, 1);
+    }
+
+    // The name-pattern dialog's radios, on its first built-in mask.
+    NamePatternDialog* d = windows->name_patterns;
+    d->show();
+    d->lvSearchMasks->setCurrentItem(d->lvSearchMasks->topLevelItem(0));
+    for (const auto& [radio, status] : {std::pair{d->ckExcludeMask, status_exclude},
+                                        std::pair{d->ckIncludeMask, status_include}}) {
+        windows->search.set_changed(0);
+        act(radio, toggle);
+        QCOMPARE(d->mask_list()[0].status(), status);
+        QCOMPARE(windows->changed(), 1);
+    }
+    d->hide();
+}
+
+// Every item of every menu has one mnemonic, no two items of a menu share a
+// letter, and a mnemonic written into a text stays where it was written; in
+// English and in German. The pages have theirs.
+void AccessibilityTest::everyMenuItemHasAMnemonicOfItsOwn_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("as written") << "C";
+    QTest::newRow("German") << "de_DE";
+}
+
+void AccessibilityTest::everyMenuItemHasAMnemonicOfItsOwn() {
+    QFETCH(QString, locale);
+    const auto letter_of = [](const QString& text) {
+        static const QRegularExpression amp(QStringLiteral("(?<!&)&([^&\\s])"));
+        const QRegularExpressionMatch m = amp.match(text);
+        return m.hasMatch() ? m.captured(1).at(0).toLower() : QChar();
+    };
+    // Windows made in that language, beside the test's own.
+    global::install_translations(QLocale(locale));
+    Windows made;
+    made.show();
+    MainWindow* w = made.main.get();
+    QStringList bad;
+    QList<QMenu*> menus{w->popSearchResults};
+    for (QAction* a : w->menuBar()->actions())
+        if (a->menu())
+            menus << a->menu();
+    for (QMenu* menu : menus) {
+        // Sub-menus too, as they open.
+        for (QAction* a : menu->actions())
+            if (a->menu() && !menus.contains(a->menu()))
+                menus << a->menu();
+        menu->popup(w->mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(menu->isVisible());
+        QMap<QChar, QString> used;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QChar letter = letter_of(a->text());
+            if (letter.isNull())
+                bad << QStringLiteral("%1: \"%2\" has none").arg(menu->title(), a->text());
+            else if (used.contains(letter))
+                bad << QStringLiteral("%1: \"%2\" and \"%3\"")
+                           .arg(menu->title(), used[letter], a->text());
+            else
+                used[letter] = a->text();
+        }
+        QVERIFY(!QAccessible::queryAccessibleInterface(menu)->text(QAccessible::Name).isEmpty());
+        menu->hide();
+    }
+    for (QAction* a : w->menuBar()->actions())
+        if (letter_of(a->text()).isNull())
+            bad << QStringLiteral("menu bar: \"%1\" has none").arg(a->text());
+    for (int page = 0; page < w->Pages()->count(); ++page)
+        if (letter_of(w->Pages()->tabText(page)).isNull())
+            bad << QStringLiteral("page \"%1\" has none").arg(w->Pages()->tabText(page));
+    global::install_translations(QLocale::c());
+    QVERIFY2(bad.isEmpty(), qPrintable("\n" + bad.join("\n")));
+    if (locale == "C") {
+        QCOMPARE(w->findChild<QAction*>("LoadSearch1")->text().section('\t', 0, 0),
+                 QString("Ope&n Search ..."));
+        QCOMPARE(w->findChild<QAction*>("PageHelp1")->text().section('\t', 0, 0),
+                 QString("Pag&e Help..."));
+    }
+}
+
+// Ctrl+Tab / Ctrl+PgDown forward, Ctrl+Shift+Tab / Ctrl+PgUp back, both ends
+// wrapping, from a list, a line edit and the results table (which would take
+// Ctrl+Tab for its cursor); the focus lands on the page shown.
+void AccessibilityTest::ctrlTabAndCtrlPageKeysSwitchPages_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<int>("to");
+    QTest::newRow("Ctrl+Tab") << 0 << int(Qt::Key_Tab) << false << 1;
+    QTest::newRow("Ctrl+Tab wraps") << 2 << int(Qt::Key_Tab) << false << 0;
+    QTest::newRow("Ctrl+PgDown") << 1 << int(Qt::Key_PageDown) << false << 2;
+    QTest::newRow("Ctrl+Shift+Tab") << 1 << int(Qt::Key_Backtab) << true << 0;
+    QTest::newRow("Ctrl+Shift+Tab wraps") << 0 << int(Qt::Key_Backtab) << true << 2;
+    QTest::newRow("Ctrl+PgUp") << 2 << int(Qt::Key_PageUp) << false << 1;
+    QTest::newRow("Ctrl+PgUp wraps") << 0 << int(Qt::Key_PageUp) << false << 2;
+}
+
+void AccessibilityTest::ctrlTabAndCtrlPageKeysSwitchPages() {
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(int, to);
+    windows->show();
+    MainWindow* w = windows->main.get();
+    QApplication::setActiveWindow(w);
+    w->Pages()->setCurrentIndex(from);
+    QWidget* start = from == 1   ? static_cast<QWidget*>(w->LocationEdit())
+                     : from == 2 ? static_cast<QWidget*>(w->lbLocalFiles)
+                                 : static_cast<QWidget*>(w->lbConstraintsUsed);
+    start->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    QTest::keyClick(start, static_cast<Qt::Key>(key),
+                    shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    QCOMPARE(w->Pages()->currentIndex(), to);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && focus->isVisible());
+    QVERIFY(w->Pages()->currentWidget()->isAncestorOf(focus) || focus == w->Pages()->tabBar());
+}
+
+// Whichever way a page comes up (a search shows the results, a setup opens
+// on a page, a click on a tab), the control with the focus is on it.
+void AccessibilityTest::focusIsNeverLeftOnAHiddenPage_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("to");
+    QTest::newRow("results shown") << 1 << "results" << 2;
+    QTest::newRow("page chosen") << 2 << "index" << 0;
+    QTest::newRow("tab clicked") << 0 << "click" << 1;
+}
+
+void AccessibilityTest::focusIsNeverLeftOnAHiddenPage() {
+    QFETCH(int, from);
+    QFETCH(QString, how);
+    QFETCH(int, to);
+    windows->show();
+    MainWindow* w = windows->main.get();
+    QApplication::setActiveWindow(w);
+    w->Pages()->setCurrentIndex(from);
+    QWidget* start = from == 1   ? static_cast<QWidget*>(w->LocationEdit())
+                     : from == 2 ? static_cast<QWidget*>(w->edResultsFilter)
+                                 : static_cast<QWidget*>(w->lbConstraintsAvailable);
+    start->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    if (how == "results")
+        w->ShowResultsPage();
+    else if (how == "index")
+        w->Pages()->setCurrentIndex(to);
+    else
+        QTest::mouseClick(w->Pages()->tabBar(), Qt::LeftButton, {},
+                          w->Pages()->tabBar()->tabRect(to).center());
+    QCOMPARE(w->Pages()->currentIndex(), to);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && focus->isVisible());
+    QVERIFY(!w->Pages()->widget(from)->isAncestorOf(focus));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -68,6 +68,17 @@ QStringList shared_mnemonics(QWidget* window) {
                 page = p;
         by_page[page][letter] << QStringLiteral("%1 \"%2\"").arg(w->objectName(), text);
     }
+    // The menu bar's titles and the pages' tabs answer to Alt as well.
+    QStringList outer;
+    if (auto* main = qobject_cast<QMainWindow*>(window); main && main->menuWidget())
+        for (QAction* a : main->menuBar()->actions())
+            outer << a->text();
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            outer << tabs->tabText(i);
+    for (const QString& text : outer)
+        if (const QChar letter = mnemonic(text); !letter.isNull())
+            by_page[nullptr][letter] << QStringLiteral("\"%1\"").arg(text);
     QStringList out;
     const QMap<QChar, QStringList> outside = by_page.value(nullptr);
     for (auto page = by_page.cbegin(); page != by_page.cend(); ++page) {
@@ -109,7 +120,7 @@ void TranslationTest::writtenTextsWithoutATranslation() {
     MainWindow* w = windows.main.get();
     QCOMPARE(menu_titles(w), QStringList({"&File", "&Automation", "Search &Results", "&Help"}));
     QCOMPARE(page_titles(w),
-             QStringList({"Search File Filters", "Search Locations", "Search Results"}));
+             QStringList({"Search File Fil&ters", "Search L&ocations", "Search Res&ults"}));
     QCOMPARE(w->lbConstraintsAvailable->item(0)->text(), QString("DETECT all files"));
     QCOMPARE(windows.attributes->windowTitle(), QString("File Attributes"));
     QCOMPARE(windows.attributes->btnOk->text(), QString("&OK"));
@@ -122,7 +133,7 @@ void TranslationTest::germanLocaleShowsGermanTexts() {
     MainWindow* w = windows.main.get();
     QCOMPARE(menu_titles(w),
              QStringList({"&Datei", "&Automatisierung", "Such&ergebnisse", "&Hilfe"}));
-    QCOMPARE(page_titles(w), QStringList({"Dateifilter", "Suchorte", "Suchergebnisse"}));
+    QCOMPARE(page_titles(w), QStringList({"Datei&filter", "Suchor&te", "Suchergebn&isse"}));
     QCOMPARE(w->btnEditAttributes->text(), QString("Filtereinstellungen ändern"));
     // Filter entries show their kind's German name and keep their stored bytes.
     QCOMPARE(w->lbConstraintsAvailable->item(0)->text(), QString("ERFASSEN: alle Dateien"));

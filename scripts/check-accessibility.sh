@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Starts the window program as a screen-reader user runs it (an accessibility
+# bus, Qt's AT-SPI bridge on), under a virtual X server of its own, and lists
+# every control of the main window's pages and of the search robot window
+# with its role and name (scripts/list-accessible.py). Fails when a control
+# has no name. The program gets a home and setup of its own; run it inside
+# tests/isolated-home.sh or with a throw-away HOME.
+#   scripts/check-accessibility.sh [BUILD_DIR] [LISTING_FILE]
+# Needs xvfb, dbus-daemon, at-spi2-core and python3-pyatspi
+# (scripts/install-deps.sh test).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-${QUINDLE_BUILD_DIR:-$root/build}}
+listing=${2:-}
+
+if [ -z "${QUINDLE_A11Y_INSIDE:-}" ]; then
+  display=:$((200 + RANDOM % 300))
+  Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  server=$!
+  trap 'kill "$server" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+    sleep 0.1
+  done
+  # A session bus of its own; the accessibility bus is started from it.
+  QUINDLE_A11Y_INSIDE=1 DISPLAY=$display dbus-run-session -- "$0" "$build" "$listing"
+  exit $?
+fi
+
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+# No setup yet: a first start, with the results page's controls shown too.
+"$build/app/quindle" &
+program=$!
+trap 'kill "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true' EXIT
+lister=$root/scripts/list-accessible.py
+python=/usr/bin/python3
+found=
+for _ in $(seq 100); do
+  if "$python" "$lister" quindle --quiet >/dev/null 2>&1 || [ $? -eq 1 ]; then
+    found=1
+    break
+  fi
+  sleep 0.2
+done
+if [ -z "$found" ]; then
+  echo "check-accessibility: the program did not appear on the accessibility bus" >&2
+  exit 2
+fi
+# Opens the robot window through its own toolbar button, as a user would.
+"$python" - <<'EOF'
+import sys, time
+import pyatspi
+desktop = pyatspi.Registry.getDesktop(0)
+app = next(desktop.getChildAtIndex(i) for i in range(desktop.childCount)
+           if desktop.getChildAtIndex(i).name == "quindle")
+button = pyatspi.findDescendant(app, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and
+                                "Robot" in (a.name or ""))
+if button is None:
+    sys.exit("check-accessibility: no robot button")
+action = button.queryAction()
+action.doAction(0)
+for _ in range(50):
+    if app.childCount > 1:
+        break
+    time.sleep(0.1)
+EOF
+sleep 0.5
+rc=0
+if [ -n "$listing" ]; then
+  "$python" "$lister" quindle >"$listing" || rc=$?
+else
+  "$python" "$lister" quindle || rc=$?
+fi
+exit "$rc"
