@@ -48,8 +48,7 @@ QString filter_title(FilterKind kind) {
 }
 
 QString moment_text(int year, int month, int day, int hour, int minute, int second) {
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
-                             second);
+    return global::show_local_time(year, month, day, hour, minute, second);
 }
 
 QString error_text(int error) {

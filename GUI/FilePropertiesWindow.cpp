@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/WindowGeometry.h"
 
@@ -91,12 +89,8 @@ int FilePropertiesWindow::Fill(const zstring& path) {
     FileNode node;
     if (!node.load(path))
         return 0;
-    char text[64];
-    std::snprintf(text, sizeof text, global::date_format, node.month(), node.day(), node.year());
-    ebDate->setText(QString::fromLatin1(text));
-    std::snprintf(text, sizeof text, global::time_format, node.hour(), node.minute(),
-                  node.second());
-    ebTime->setText(QString::fromLatin1(text));
+    ebDate->setText(global::show_local_date(node.year(), node.month(), node.day()));
+    ebTime->setText(global::show_local_clock(node.hour(), node.minute(), node.second()));
     const unsigned bits = node.attributes();
     ckRead->setChecked((bits & attribute_read_only) != 0);
     ckWrite->setChecked((bits & attribute_read_only) == 0);

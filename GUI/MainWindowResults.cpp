@@ -425,9 +425,9 @@ void MainWindow::lbLocalFilesClick() {
     }
     ebFileName->setText(global::to_display(record.name()));
     ebFileDir->setText(global::to_display(record.path()));
-    ebFileDate->setText(QString::asprintf("%02d/%02d/%02d, %02d:%02d.%02d", record.month(),
-                                          record.day(), record.year(), record.hour(),
-                                          record.minute(), record.second()));
+    // In the Modified column's form.
+    ebFileDate->setText(global::show_local_time(record.year(), record.month(), record.day(),
+                                                record.hour(), record.minute(), record.second()));
     tePreview->Show(path, search_.current());
 }
 

@@ -167,11 +167,14 @@ void ResultsActions::aSrOpenFolderExecute() {
     const QList<QByteArray> paths = SelectedPaths();
     if (paths.isEmpty())
         return;
-    if (!ShowInFileManager(paths))
-        ShowMessage(owner_,
-                    tr("Unable to show the selected items in a file manager:\n") +
-                        QFile::decodeName(paths.first()),
-                    global::caption_error, QMessageBox::Critical);
+    // The answer comes later: the window goes on meanwhile.
+    ShowInFileManager(paths, this, [this, first = paths.first()](bool shown) {
+        if (!shown)
+            ShowMessage(owner_,
+                        tr("Unable to show the selected items in a file manager:\n") +
+                            QFile::decodeName(first),
+                        global::caption_error, QMessageBox::Critical);
+    });
 }
 
 void ResultsActions::aSrCopyPathExecute() {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "GUI/FileTypeLabels.h"
+#include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/ResultsActions.h"
 #include "search/Node.h"
 
@@ -45,23 +46,13 @@ uint64_t pack_time(const Node& node) {
            static_cast<uint64_t>(node.second() & 0xff);
 }
 
-// In the locale's short form; the C locale keeps the sortable ISO form.
 QString show_time(uint64_t stamp) {
     if (stamp == 0)
         return QString();
-    const QLocale locale;
-    if (locale.language() != QLocale::C)
-        return locale.toString(
-            QDateTime(QDate(static_cast<int>(stamp >> 40), static_cast<int>((stamp >> 32) & 0xff),
-                            static_cast<int>((stamp >> 24) & 0xff)),
-                      QTime(static_cast<int>((stamp >> 16) & 0xff),
-                            static_cast<int>((stamp >> 8) & 0xff), static_cast<int>(stamp & 0xff))),
-            QLocale::ShortFormat);
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", static_cast<int>(stamp >> 40),
-                             static_cast<int>((stamp >> 32) & 0xff),
-                             static_cast<int>((stamp >> 24) & 0xff),
-                             static_cast<int>((stamp >> 16) & 0xff),
-                             static_cast<int>((stamp >> 8) & 0xff), static_cast<int>(stamp & 0xff));
+    return global::show_local_time(
+        static_cast<int>(stamp >> 40), static_cast<int>((stamp >> 32) & 0xff),
+        static_cast<int>((stamp >> 24) & 0xff), static_cast<int>((stamp >> 16) & 0xff),
+        static_cast<int>((stamp >> 8) & 0xff), static_cast<int>(stamp & 0xff));
 }
 
 QString decode(std::string_view bytes) {

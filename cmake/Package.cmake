@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in a release build directory gives
 # quindle_VERSION_ARCH.deb with what `cmake --install` installs. Its library
-# dependencies come from dpkg-shlibdeps, with shared-mime-info beside them; the
-# Wayland platform plugin is only recommended (the program runs on X11 without
-# it), as are Qt's translations and an icon theme.
+# dependencies come from dpkg-shlibdeps, with shared-mime-info and Qt's
+# translations beside them; the Wayland platform plugin is only recommended
+# (the program runs on X11 without it), as is an icon theme.
 set(CPACK_PACKAGE_NAME quindle)
 set(CPACK_PACKAGE_VENDOR "The Quindle developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -19,14 +19,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # File types come from the shared MIME database (quindle-run --file-type, the
-# Type column): dpkg-shlibdeps cannot see that, so it is named here and the
-# library dependencies are added to it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info")
-# Qt's own dialogs and buttons in the user's language come from qt6-translations-l10n;
-# the file-type icons of the results from an icon theme (without one, the program's own
-# plain set stands in).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "qt6-wayland, qt6-translations-l10n, adwaita-icon-theme | breeze-icon-theme")
+# Type column), and Qt's own dialogs and buttons speak the user's language
+# only with qt6-translations-l10n (a German window would otherwise ask with
+# "Save" and "Cancel"): dpkg-shlibdeps cannot see either, so they are named
+# here and the library dependencies are added to them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info, qt6-translations-l10n")
+# The file-type icons of the results come from an icon theme (without one, the
+# program's own plain set stands in).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, adwaita-icon-theme | breeze-icon-theme")
 if(QUINDLE_WEB_SITE)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUINDLE_WEB_SITE}")
 endif()

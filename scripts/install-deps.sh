@@ -17,7 +17,7 @@ set -euo pipefail
 build=(
   git g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libicu-dev libre2-dev shared-mime-info
 )
 test=(

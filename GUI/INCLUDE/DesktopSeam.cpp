@@ -6,14 +6,19 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/platform/spawn.h"
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 
 namespace {
+
+// How long the file manager may take to answer over the session bus.
+constexpr int show_items_timeout_ms = 5000;
 
 class QtDesktop final : public DesktopSeam {
 public:
@@ -38,6 +43,51 @@ public:
         // A short wait: without a file manager on the bus the call fails at once.
         const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
         return reply.type() == QDBusMessage::ReplyMessage;
+    }
+    void show_items_later(const QList<QUrl>& files, QObject* context,
+                          const std::function<void(bool)>& done) override {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected()) {
+            done(false);
+            return;
+        }
+        QStringList uris;
+        for (const QUrl& url : files)
+            uris << QString::fromLatin1(url.toEncoded());
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+            "org.freedesktop.FileManager1", "ShowItems");
+        call << uris << QString();
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, show_items_timeout_ms));
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                         [done](QDBusPendingCallWatcher* w) { done(!w->isError()); });
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                         &QObject::deleteLater);
+    }
+    void run_program(const QString& program, const QStringList& arguments, QObject* context,
+                     const std::function<void(bool)>& done) override {
+        // Without a parent: a process object that is destroyed kills its
+        // program, and a file manager that xdg-open started in the
+        // foreground must outlive this program.
+        auto* process = new QProcess;
+        QObject::connect(process, &QProcess::finished, context,
+                         [done](int code, QProcess::ExitStatus status) {
+                             done(status == QProcess::NormalExit && code == 0);
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, context,
+                         [done](QProcess::ProcessError error) {
+                             if (error == QProcess::FailedToStart)
+                                 done(false);
+                         });
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        QObject::connect(process, &QProcess::errorOccurred, process,
+                         [process](QProcess::ProcessError error) {
+                             if (error == QProcess::FailedToStart)
+                                 process->deleteLater();
+                         });
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->start(program, arguments);
     }
 };
 
@@ -96,13 +146,15 @@ bool StartTextEditor(const QByteArray& path) {
         program, {lossless ? name : QString::fromLatin1(FileUrl(path).toEncoded())});
 }
 
-bool ShowInFileManager(const QList<QByteArray>& paths) {
-    DesktopSeam& desktop = DesktopSeam::current();
+void ShowInFileManager(const QList<QByteArray>& paths, QObject* context,
+                       const std::function<void(bool)>& done) {
     QList<QUrl> files;
     for (const QByteArray& path : paths)
         files << FileUrl(path);
-    if (files.isEmpty() || desktop.show_items(files))
-        return !files.isEmpty();
+    if (files.isEmpty()) {
+        done(false);
+        return;
+    }
     QList<QByteArray> folders;
     for (const QByteArray& path : paths) {
         const qsizetype slash = path.lastIndexOf('/');
@@ -110,8 +162,34 @@ bool ShowInFileManager(const QList<QByteArray>& paths) {
         if (!folders.contains(folder))
             folders << folder;
     }
-    bool all = true;
-    for (const QByteArray& folder : folders)
-        all = desktop.open_url(FileUrl(folder)) && all;
-    return all;
+    DesktopSeam::current().show_items_later(files, context, [folders, context, done](bool shown) {
+        if (shown) {
+            done(true);
+            return;
+        }
+        DesktopSeam& desktop = DesktopSeam::current();
+        const QString opener = desktop.find_program("xdg-open");
+        if (opener.isEmpty()) {
+            bool all = true;
+            for (const QByteArray& folder : folders)
+                all = desktop.open_url(FileUrl(folder)) && all;
+            done(all);
+            return;
+        }
+        // xdg-open's exit status tells whether a file manager showed the
+        // folder; that it started says nothing. The address keeps every
+        // byte of a name that is not UTF-8.
+        struct Tally {
+            qsizetype waiting;
+            bool all = true;
+        };
+        auto tally = std::make_shared<Tally>(Tally{folders.size()});
+        for (const QByteArray& folder : folders)
+            desktop.run_program(opener, {QString::fromLatin1(FileUrl(folder).toEncoded())}, context,
+                                [tally, done](bool ok) {
+                                    tally->all = tally->all && ok;
+                                    if (--tally->waiting == 0)
+                                        done(tally->all);
+                                });
+    });
 }

@@ -12,6 +12,10 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
+class QObject;
+
 class DesktopSeam {
 public:
     virtual ~DesktopSeam() = default;
@@ -35,6 +39,19 @@ public:
         (void)files;
         return false;
     }
+    // As show_items, without waiting: `done` is called on the window thread
+    // with whether a file manager answered, unless `context` is gone by then.
+    virtual void show_items_later(const QList<QUrl>& files, QObject* context,
+                                  const std::function<void(bool)>& done) {
+        (void)context;
+        done(show_items(files));
+    }
+    // Runs the program with these arguments without waiting for it: `done`
+    // is called on the window thread with whether it ended with exit status
+    // 0 (false when it could not be started), unless `context` is gone by
+    // then. A program still running when the window program ends goes on.
+    virtual void run_program(const QString& program, const QStringList& arguments, QObject* context,
+                             const std::function<void(bool)>& done) = 0;
 
     // The seam in force; never null.
     static DesktopSeam& current();
@@ -47,9 +64,13 @@ public:
 QUrl FileUrl(const QByteArray& path);
 // Opens the file with the program associated with its type; false on failure.
 bool OpenWithAssociatedProgram(const QByteArray& path);
-// Shows the files selected in the file manager, else opens their folders;
-// false when neither could be done.
-bool ShowInFileManager(const QList<QByteArray>& paths);
+// Shows the files selected in the file manager, else opens their folders
+// with xdg-open (or, without it, the desktop's opener), and then calls
+// `done` with whether that worked: the file manager answered, or every
+// xdg-open ended with success. Never waits; `done` is not called once
+// `context` is gone.
+void ShowInFileManager(const QList<QByteArray>& paths, QObject* context,
+                       const std::function<void(bool)>& done);
 // Opens the file in the desktop's text editor: the first found on PATH of a
 // short list, else xdg-open. False when nothing could be started.
 bool StartTextEditor(const QByteArray& path);

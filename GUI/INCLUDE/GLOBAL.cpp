@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -49,6 +50,29 @@ QString web_site_url() {
 
 void set_web_site_url(const QString& address) {
     web_site() = address;
+}
+
+QString show_local_time(int year, int month, int day, int hour, int minute, int second) {
+    const QLocale locale;
+    if (locale.language() != QLocale::C)
+        return locale.toString(QDateTime(QDate(year, month, day), QTime(hour, minute, second)),
+                               QLocale::ShortFormat);
+    return show_local_date(year, month, day) + QLatin1Char(' ') +
+           show_local_clock(hour, minute, second);
+}
+
+QString show_local_date(int year, int month, int day) {
+    const QLocale locale;
+    if (locale.language() != QLocale::C)
+        return locale.toString(QDate(year, month, day), QLocale::ShortFormat);
+    return QString::asprintf("%04d-%02d-%02d", year, month, day);
+}
+
+QString show_local_clock(int hour, int minute, int second) {
+    const QLocale locale;
+    if (locale.language() != QLocale::C)
+        return locale.toString(QTime(hour, minute, second), QLocale::ShortFormat);
+    return QString::asprintf("%02d:%02d:%02d", hour, minute, second);
 }
 
 void name_by_label(QLabel* label, QWidget* control) {

@@ -58,9 +58,13 @@ inline constexpr SharedText results_file_filter{
 inline constexpr const char* results_file_suffix = "txt";
 inline constexpr SharedText script_file_filter{QT_TRANSLATE_NOOP("global", "Shell scripts (*.sh)")};
 
-// Dates and times as the properties window and the results page print them.
-inline constexpr const char* date_format = "%02d/%02d/%02d";
-inline constexpr const char* time_format = "%02d:%02d.%02d";
+// A local time, date or time of day as every window shows it: in the
+// locale's short form, or in the C locale the sortable ISO form
+// ("2026-12-21 09:30:00"). The robot window's activity lines keep the run
+// log's own stamps.
+QString show_local_time(int year, int month, int day, int hour, int minute, int second);
+QString show_local_date(int year, int month, int day);
+QString show_local_clock(int hour, int minute, int second);
 
 // Dialog results of the program's own dialogs.
 inline constexpr int modal_ok = 1;

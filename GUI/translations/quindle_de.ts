@@ -535,6 +535,18 @@
         <source>%1: rejected</source>
         <translation>%1: abgelehnt</translation>
     </message>
+    <message>
+        <source>%1: not text: the first byte that is not text is 0x%2, at offset %3</source>
+        <translation>%1: kein Text: das erste Byte, das kein Text ist, ist 0x%2, bei Position %3</translation>
+    </message>
+    <message>
+        <source>Why was this found?</source>
+        <translation>Warum wurde das gefunden?</translation>
+    </message>
+    <message>
+        <source>Why was this not found?</source>
+        <translation>Warum wurde das nicht gefunden?</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -1177,6 +1189,28 @@ Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht 
         <source>Status bar</source>
         <translation>Statusleiste</translation>
     </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Open all %1 selected files?</source>
+        <translation>Alle %1 gewählten Dateien öffnen?</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+    <message>
+        <source>Unable to open these files, and no text editor could be started for them:
+</source>
+        <translation>Diese Dateien lassen sich nicht öffnen, und für sie konnte kein Texteditor gestartet werden:
+</translation>
+    </message>
 </context>
 <context>
     <name>NamePatternDialog</name>
@@ -1470,6 +1504,18 @@ Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht 
         <source> bytes</source>
         <translation> Bytes</translation>
     </message>
+    <message>
+        <source>Undo Omit</source>
+        <translation>Auslassen rückgängig</translation>
+    </message>
+    <message>
+        <source>Put the lines last omitted back on the list.</source>
+        <translation>Die zuletzt ausgelassenen Zeilen wieder in die Liste aufnehmen.</translation>
+    </message>
+    <message>
+        <source>Move &quot;%1&quot; to the trash?</source>
+        <translation>„%1“ in den Papierkorb verschieben?</translation>
+    </message>
 </context>
 <context>
     <name>ResultsExport</name>
@@ -1689,6 +1735,38 @@ Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht 
     <message>
         <source>Status bar</source>
         <translation>Statusleiste</translation>
+    </message>
+    <message>
+        <source>Hide this window; a running search goes on.</source>
+        <translation>Dieses Fenster ausblenden; eine laufende Suche geht weiter.</translation>
+    </message>
+    <message>
+        <source>Set the elapsed time back to zero.</source>
+        <translation>Die verstrichene Zeit auf null zurücksetzen.</translation>
+    </message>
+    <message>
+        <source>Set the counters and size totals back to zero.</source>
+        <translation>Die Zähler und Größensummen auf null zurücksetzen.</translation>
+    </message>
+    <message>
+        <source>Show the help for this window.</source>
+        <translation>Die Hilfe zu diesem Fenster zeigen.</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Searching...</source>
+        <translation>Suche läuft...</translation>
+    </message>
+    <message>
+        <source>Search stopped</source>
+        <translation>Suche angehalten</translation>
+    </message>
+    <message>
+        <source>Search finished</source>
+        <translation>Suche beendet</translation>
     </message>
 </context>
 <context>

@@ -89,6 +89,11 @@ public:
     QString find_program(const QString& name) override {
         return programs_on_path.contains(name) ? "/usr/bin/" + name : QString();
     }
+    void run_program(const QString& program, const QStringList& arguments, QObject*,
+                     const std::function<void(bool)>& done) override {
+        ran.append({program, arguments});
+        done(run_succeeds);
+    }
     bool show_items(const QList<QUrl>& files) override {
         shown_items.append(files);
         return show_items_succeeds;
@@ -114,5 +119,8 @@ public:
     bool launch_succeeds = true;
     QList<QList<QUrl>> shown_items;
     bool show_items_succeeds = true;
+    // Programs run to their end, and how each ends.
+    QList<StartedProgram> ran;
+    bool run_succeeds = true;
     QStringList programs_on_path{"gedit", "xdg-open"};
 };

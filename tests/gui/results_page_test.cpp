@@ -125,9 +125,10 @@ private slots:
         localtime_r(&when, &local);
         QCOMPARE(window_->ebFileName->text(), QString("A.TXT"));
         QCOMPARE(window_->ebFileDir->text(), dir_.path());
+        // The Modified column's form: one date form on the page.
         QCOMPARE(window_->ebFileDate->text(),
-                 QString::asprintf("%02d/%02d/%02d, %02d:%02d.%02d", local.tm_mon + 1,
-                                   local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min,
+                 QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
+                                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                                    local.tm_sec));
         QVERIFY(seam.messages.isEmpty());
 

@@ -833,12 +833,59 @@ private slots:
         QCOMPARE(seam_->shown_items.size(), 1);
         QCOMPARE(seam_->shown_items[0].size(), 3);
         QVERIFY(seam_->opened.isEmpty());
+        // No file manager on the bus: xdg-open for each folder, and only its
+        // exit status says whether a folder was shown.
         seam_->show_items_succeeds = false;
+        window_->SrActions->aSrOpenFolder->trigger();
+        QCOMPARE(seam_->ran.size(), 2);
+        QCOMPARE(seam_->ran[0].program, QString("/usr/bin/xdg-open"));
+        QCOMPARE(seam_->ran[0].arguments, QStringList{"file:///d/x"});
+        QCOMPARE(seam_->ran[1].arguments, QStringList{"file:///d/y"});
+        QVERIFY(seam_->opened.isEmpty());
+        QVERIFY(seam_->messages.isEmpty());
+        seam_->run_succeeds = false;
+        window_->SrActions->aSrOpenFolder->trigger();
+        QCOMPARE(seam_->messages.size(), 1);
+        QCOMPARE(seam_->messages[0].text,
+                 QString("Unable to show the selected items in a file manager:\n/d/x/a"));
+        // Without xdg-open, the desktop's own opener.
+        seam_->messages.clear();
+        seam_->programs_on_path.clear();
         window_->SrActions->aSrOpenFolder->trigger();
         QCOMPARE(seam_->opened.size(), 2);
         QCOMPARE(seam_->opened[0].toLocalFile(), QString("/d/x"));
         QCOMPARE(seam_->opened[1].toLocalFile(), QString("/d/y"));
         QVERIFY(seam_->messages.isEmpty());
+    }
+
+    // The desktop's own seam reports a program's exit status, later: the
+    // call returns at once, and a program that cannot start fails too.
+    void aProgramRunIsJudgedByItsExitStatus() {
+        seam_.reset();
+        const struct {
+            const char* name;
+            QString program;
+            QStringList arguments;
+            bool ok;
+        } cases[] = {
+            {"success", "/bin/sh", {"-c", "exit 0"}, true},
+            {"failure", "/bin/sh", {"-c", "exit 4"}, false},
+            {"slow failure", "/bin/sh", {"-c", "sleep 0.3; exit 1"}, false},
+            {"not there", home_->filePath("no-such-program"), {}, false},
+        };
+        for (const auto& c : cases) {
+            QObject context;
+            int answers = 0;
+            bool ok = !c.ok;
+            DesktopSeam::current().run_program(c.program, c.arguments, &context, [&](bool result) {
+                ++answers;
+                ok = result;
+            });
+            if (QByteArray(c.name) == "slow failure")
+                QVERIFY2(answers == 0, c.name);
+            QTRY_VERIFY2(answers == 1, c.name);
+            QVERIFY2(ok == c.ok, c.name);
+        }
     }
 
     // Column widths and order, and the window's place, outlive the window;

@@ -104,8 +104,9 @@ void SmallWindowsTest::propertiesOfAFile() {
     QCOMPARE(window->windowTitle(), QString("Properties"));
     QCOMPARE(window->ebName->text(), name);
     QCOMPARE(window->ebPath->text(), folder);
-    QCOMPARE(window->ebDate->text(), QString("04/21/2001"));
-    QCOMPARE(window->ebTime->text(), QString("09:05.07"));
+    // As the results page shows dates.
+    QCOMPARE(window->ebDate->text(), QString("2001-04-21"));
+    QCOMPARE(window->ebTime->text(), QString("09:05:07"));
     QStringList shown;
     for (QCheckBox* box :
          {window->ckArchive, window->ckRead, window->ckSystem, window->ckWrite, window->ckHidden}) {
