@@ -362,7 +362,21 @@ QString walk_misses(const SearchDefinition& d, const NodeResult& record) {
         zstring blocking;
         switch (rules.reaches(root, record.path(), blocking)) {
         case FolderRules::Reach::reached:
+            if (!rules.takes_at(file_level(root, record.path())))
+                return T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                           "Walk: the file is at level %1 of its location (1: "
+                                           "the location's own files); the search takes files "
+                                           "from level %2 on"))
+                    .arg(file_level(root, record.path()))
+                    .arg(rules.min_depth());
             return QString();
+        case FolderRules::Reach::too_deep:
+            why = T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                      "Walk: %1 lies below the %2 levels the search goes down, "
+                                      "so it never enters it"))
+                      .arg(quoted(blocking))
+                      .arg(rules.max_depth());
+            break;
         case FolderRules::Reach::excluded_below:
             why = T(QT_TRANSLATE_NOOP("ExplainWindow",
                                       "Walk: %1 is excluded with its sub-folders, so a search "

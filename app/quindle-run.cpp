@@ -40,7 +40,7 @@ constexpr int exit_found = 0;
 constexpr int exit_none = 1;
 constexpr int exit_trouble = 2;
 
-const char usage[] = R"(Usage: quindle-run [OPTION]... [SEARCH_FILE.sea]
+const char usage[] = R"(Usage: quindle-run [OPTION]... [SEARCH_FILE.sea] [DIR]...
 
 Runs a Quindle search and prints the full path of every file that qualifies,
 one per line, in the order the walk finds them.
@@ -48,8 +48,10 @@ one per line, in the order the walk finds them.
 A search file gives the whole definition; the options add to it. Without
 one the search starts as the window program's New Search does, with the one
 filter "DETECT all files", and the options add filters to it by the same rules
-as the "<<" button. Long options take their value as --opt VALUE or
---opt=VALUE; "--" ends the options.
+as the "<<" button. A folder given without an option is searched as with
+--in; with no folder at all, the current one is searched (and --save stores
+it). Long options take their value as --opt VALUE or --opt=VALUE; "--" ends
+the options.
 
 Where to look (repeatable; the order is kept):
       --in DIR           walk DIR and everything below it
@@ -61,19 +63,27 @@ Where to look (repeatable; the order is kept):
                          for --name: .git, node_modules, "*.cache")
       --one-file-system  do not enter folders on another file system than
                          their --in folder
+  -d, --max-depth N      search at most N levels deep, counted from each
+                         folder (1: its own files only); below that no folder
+                         is entered
+      --min-depth N      only files at least N levels deep (2: not the
+                         folder's own files)
 Which files:
       --text             only files holding text ("DETECT text files only")
-      --name MASK        a name mask that takes the file ("SELECT by name
-                         pattern")
+      --name MASK        only names that a --name mask (or -e) takes: a file
+                         that no such mask takes is rejected, whatever the
+                         other filters say, so --name '*.h' --contains TEXT
+                         searches the contents of .h files only ("SELECT by
+                         name pattern"; --only-name is the same)
+  -e, --extension EXT    only names ending in .EXT, in any case (txt, .txt,
+                         tar.gz); with --name, a name either takes qualifies
       --not-name MASK    a name mask that rejects the file
-      --only-name MASK   a name mask that takes the file, and every name that
-                         no mask takes is rejected (a last mask * that rejects)
+      --take-name MASK   a name mask that takes the file; a name that no mask
+                         decides falls through to the content test (what
+                         --name did in earlier versions)
                          Masks are tried in order, the first one that fits
                          decides; * is any run of characters, ? one, letters
-                         A-Z match in either case. A name that no mask decides
-                         falls through to the content test, so "only *.h
-                         files" is  --only-name '*.h'  (the same as
-                         --name '*.h' --not-name '*')
+                         A-Z match in either case.
       --contains TEXT    the file must contain TEXT ("SELECT by contents")
       --may-contain TEXT one of the --may-contain texts must be found, unless
                          a --contains text is given
@@ -92,6 +102,13 @@ Which files:
                          "YYYY-MM-DD HH:MM[:SS]" or YYYY-MM-DDTHH:MM[:SS],
                          the last optionally with Z or +HH:MM (then turned
                          into local time)
+      --changed-within DURATION  last written within DURATION before the
+                         search starts: 10s, 30min, 36h, 2d, 1w (or seconds,
+                         minutes, hours, days, weeks; "1h 30min"); no months
+                         or years. A saved search stays relative.
+      --changed-before DURATION  last written more than DURATION before the
+                         search starts. A date (YYYY-MM-DD ...) given to either
+                         is the same as --since or --before.
       --attributes LETTERS  r read-only, n normal (none of the other chosen
                          ones), s system (device, FIFO, socket), h hidden
                          (name begins with "."), a archive (a regular file):

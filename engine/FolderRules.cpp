@@ -3,6 +3,7 @@
 
 #include "core/platform/files.h"
 #include "core/platform/os.h"
+#include "search/NarrowingFilters.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +22,27 @@ FolderRules::FolderRules(const SearchDefinition& definition)
     for (unsigned i = 0; i < values.count(); ++i)
         if (!values[i].empty())
             skip_.emplace_back(values[i].c_str());
+    // A value this build cannot read sets no limit.
+    if (const std::optional<zstring> depth = extension_value(definition, extension_max_depth))
+        if (!parse_count(*depth, max_depth_))
+            max_depth_ = 0;
+    if (const std::optional<zstring> depth = extension_value(definition, extension_min_depth))
+        if (!parse_count(*depth, min_depth_))
+            min_depth_ = 0;
+}
+
+uint64_t file_level(const zstring& root, const zstring& folder) {
+    // The root "/" spells its sub-folders "/a", any other root "R/a".
+    std::size_t from = root.length();
+    if (root.length() == 1) {
+        if (folder.length() == 1)
+            return 1;
+        from = 0;
+    }
+    uint64_t level = 1;
+    for (std::size_t i = from; i < folder.length(); ++i)
+        level += folder.c_str()[i] == '/';
+    return level;
 }
 
 int walk_root_of(const zstring& location, zstring& out) {
@@ -84,7 +106,12 @@ FolderRules::Reach FolderRules::reaches(const zstring& root, const zstring& fold
         os().fstatat(AT_FDCWD, top.c_str(), &info, 0) == 0 ? info.st_dev : dev_t(0);
     // Each folder below the root, from the top down.
     std::size_t at = top == "/" ? 0 : top.size();
+    uint64_t level = 0;
     while (at < target.size()) {
+        if (!enters_at(++level)) {
+            blocking = target.substr(0, target.find('/', at + 1)).c_str();
+            return Reach::too_deep;
+        }
         const std::size_t next = target.find('/', at + 1);
         const std::string path = target.substr(0, next);
         const std::string name = path.substr(path.rfind('/') + 1);

@@ -27,7 +27,20 @@ public:
     explicit FolderRules(const SearchDefinition& definition);
 
     // True when the rules leave nothing out (the walk need not ask).
-    bool is_empty() const { return below_.empty() && skip_.empty() && !one_file_system_; }
+    bool is_empty() const {
+        return below_.empty() && skip_.empty() && !one_file_system_ && max_depth_ == 0 &&
+               min_depth_ == 0;
+    }
+
+    // Levels below each root, counted as fd does (1: the root's own files);
+    // 0: no limit. Below max_depth no folder is entered; files above
+    // min_depth are left out.
+    uint64_t max_depth() const { return max_depth_; }
+    uint64_t min_depth() const { return min_depth_; }
+    bool enters_at(uint64_t folder_level) const {
+        return max_depth_ == 0 || folder_level < max_depth_;
+    }
+    bool takes_at(uint64_t file_level) const { return min_depth_ == 0 || file_level >= min_depth_; }
 
     // A root (full path, as the walk starts at it): not walked when it lies at
     // or below a folder excluded with its sub-folders.
@@ -40,7 +53,7 @@ public:
     // it, full paths as the walk spells them), asking the rules above for the
     // root and each folder in between as the walk would. Otherwise `blocking`
     // is the folder the walk leaves out.
-    enum class Reach { reached, excluded_below, skipped_by_name, other_file_system };
+    enum class Reach { reached, excluded_below, skipped_by_name, other_file_system, too_deep };
     Reach reaches(const zstring& root, const zstring& folder, zstring& blocking) const;
 
 private:
@@ -51,4 +64,10 @@ private:
     std::unordered_set<std::string> below_; // full paths, trailing "/" removed
     std::vector<std::string> skip_;         // name masks
     bool one_file_system_ = false;
+    uint64_t max_depth_ = 0;
+    uint64_t min_depth_ = 0;
 };
+
+// The level of a file directly in `folder` below `root` (full paths as the
+// walk spells them, the folder at or below the root): 1 for the root's own.
+uint64_t file_level(const zstring& root, const zstring& folder);

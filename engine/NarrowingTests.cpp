@@ -24,8 +24,47 @@ std::unique_ptr<NarrowingTest> make_size_test(const zstring& value, const Narrow
     return std::make_unique<SizeTest>(range);
 }
 
-const std::array<NarrowingTestRow, 1> makers = {{
+// Changed since a moment (within) or not since it (before); a file changed at
+// exactly that second passes both ways, as with the date filter.
+class ChangedTest final : public NarrowingTest {
+public:
+    ChangedTest(std::time_t moment, bool within) : moment_(moment), within_(within) {}
+    bool passes(const NodeResult& record) const override {
+        return within_ ? record.write_time() >= moment_ : record.write_time() <= moment_;
+    }
+
+private:
+    std::time_t moment_;
+    bool within_;
+};
+
+std::unique_ptr<NarrowingTest> make_changed_test(const zstring& value,
+                                                 const NarrowingContext& context, bool within) {
+    uint64_t seconds = 0;
+    if (!parse_count(value, seconds))
+        return nullptr;
+    // Far enough back to be before any file; no overflow below it.
+    constexpr std::time_t earliest = -(std::time_t{1} << 62);
+    const std::time_t moment = static_cast<std::time_t>(seconds) > context.run_start - earliest
+                                   ? earliest
+                                   : context.run_start - static_cast<std::time_t>(seconds);
+    return std::make_unique<ChangedTest>(moment, within);
+}
+
+std::unique_ptr<NarrowingTest> make_within_test(const zstring& value,
+                                                const NarrowingContext& context) {
+    return make_changed_test(value, context, true);
+}
+
+std::unique_ptr<NarrowingTest> make_before_test(const zstring& value,
+                                                const NarrowingContext& context) {
+    return make_changed_test(value, context, false);
+}
+
+const std::array<NarrowingTestRow, 3> makers = {{
     {extension_size, make_size_test},
+    {extension_changed_within, make_within_test},
+    {extension_changed_before, make_before_test},
 }};
 
 } // namespace

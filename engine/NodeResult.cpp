@@ -13,6 +13,7 @@ void FileNode::fill(const zstring& folder, const ListedEntry& entry) {
     win_size_low_ = static_cast<uint32_t>(entry.size);
     const std::tm& t = entry.local_write_time;
     set_time(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    write_time_ = entry.write_time;
     set_size(entry.size);
     // The folder is already a full path without a drive: folder and name go
     // in as they are, which is what splitting folder + "/" + name gives.

@@ -9,6 +9,7 @@
 #include "search/Node.h"
 
 #include <cstdint>
+#include <ctime>
 
 class FileNode : public Node {
 public:
@@ -28,10 +29,15 @@ public:
 
     uint32_t win_reserved() const { return win_reserved_; }
     uint32_t win_size_low() const { return win_size_low_; }
+    // The last-write time in calendar seconds, as the entry gave it (the
+    // node's own fields hold it in local time).
+    std::time_t write_time() const { return write_time_; }
+    void set_write_time(std::time_t when) { write_time_ = when; }
 
 private:
     uint32_t win_reserved_ = 0;
     uint32_t win_size_low_ = 0;
+    std::time_t write_time_ = 0;
 };
 
 enum class Verdict : uint8_t {

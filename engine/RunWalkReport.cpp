@@ -16,6 +16,11 @@ RunWalkReport::RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags,
     // The run's stop must reach the clone's scans, whatever the original had.
     filter_->set_flags(flags);
     reads_files_ = filter_->reads_files();
+    has_min_depth_ = rules_ && rules_->min_depth() > 0;
+}
+
+bool RunWalkReport::leaves_out(const zstring& folder) const {
+    return has_min_depth_ && !rules_->takes_at(file_level(root_, folder));
 }
 
 RunWalkReport::~RunWalkReport() {
@@ -61,7 +66,8 @@ bool RunWalkReport::give_back_handles() {
 WalkStep RunWalkReport::folder(const zstring& path, const ListedEntry& entry) {
     if (flags_ && flags_->stop_requested())
         return WalkStep::stop;
-    if (rules_ && !rules_->enters(path, entry.name, entry.device, root_device_.load()))
+    if (rules_ && (!rules_->enters(path, entry.name, entry.device, root_device_.load()) ||
+                   !rules_->enters_at(file_level(root_, path) - 1)))
         return WalkStep::skip;
     return WalkStep::go_on;
 }
@@ -82,6 +88,8 @@ WalkStep RunWalkReport::file_listed(const zstring& folder, int folder_fd, unsign
                                     const char* name, unsigned char type) {
     if (flags_ && flags_->stop_requested())
         return WalkStep::stop;
+    if (leaves_out(folder))
+        return WalkStep::skip;
     if (reads_files_) {
         ReaderPool* readers = this->readers();
         if (!readers)
@@ -104,6 +112,8 @@ WalkStep RunWalkReport::file_listed(const zstring& folder, int folder_fd, unsign
 WalkStep RunWalkReport::file(const zstring& folder, const ListedEntry& entry) {
     if (flags_ && flags_->stop_requested())
         return WalkStep::stop;
+    if (leaves_out(folder))
+        return WalkStep::skip;
     if (readers_) {
         const int taken = readers_->hand_in(folder, entry.folder_fd, entry.folder_serial,
                                             entry.name, DT_UNKNOWN, &entry);

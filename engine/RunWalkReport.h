@@ -58,6 +58,9 @@ public:
 
     // The device of the root being walked (for the one-file-system rule).
     void set_root_device(dev_t device) { root_device_.store(device); }
+    // The root being walked (full path, as the walk spells it), for the depth
+    // limits. Walker thread.
+    void set_root(const zstring& root) { root_ = root; }
 
     HandOverQueue<NodeResult>& queue() { return queue_; }
     unsigned threads() const { return threads_; }
@@ -75,6 +78,10 @@ private:
     std::unique_ptr<NodeSearchFilter> filter_;
     const FolderRules* rules_; // the filter's; null when no folder is left out
     std::atomic<dev_t> root_device_{0};
+    zstring root_; // walker thread only
+    // Files above the least depth are left out (0: none is).
+    bool has_min_depth_ = false;
+    bool leaves_out(const zstring& folder) const;
     HandOverQueue<NodeResult> queue_;
     unsigned threads_;
     RunSizes sizes_;

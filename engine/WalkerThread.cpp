@@ -44,6 +44,7 @@ void walk_locations(RunWalkReport& report, ThreadFlags& flags) {
         struct stat info;
         if (os().fstat(fd.get(), &info) == 0)
             report.set_root_device(info.st_dev);
+        report.set_root(root);
         finder.walk(report, root, std::move(fd));
     }
     report.close_readers();

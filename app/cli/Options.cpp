@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,11 @@ enum : int {
     opt_only_name,
     opt_max_results,
     opt_csv,
+    opt_take_name,
+    opt_min_depth,
+    opt_changed_within,
+    opt_changed_before,
+    opt_operand, // a bare operand: a folder to search or the search file
     opt_regex,
     opt_show_lines,
 };
@@ -51,7 +57,8 @@ enum : int {
 // The options of narrowing filters; their step adds "DETECT all files" where
 // no DETECT filter is in use.
 bool is_narrowing(int code) {
-    return code == 'S';
+    return code == 'S' || code == 'd' || code == opt_min_depth || code == opt_changed_within ||
+           code == opt_changed_before;
 }
 
 const option long_options[] = {
@@ -62,7 +69,13 @@ const option long_options[] = {
     {"name", required_argument, nullptr, opt_name},
     {"not-name", required_argument, nullptr, opt_not_name},
     {"only-name", required_argument, nullptr, opt_only_name},
+    {"take-name", required_argument, nullptr, opt_take_name},
+    {"extension", required_argument, nullptr, 'e'},
     {"size", required_argument, nullptr, 'S'},
+    {"changed-within", required_argument, nullptr, opt_changed_within},
+    {"changed-before", required_argument, nullptr, opt_changed_before},
+    {"max-depth", required_argument, nullptr, 'd'},
+    {"min-depth", required_argument, nullptr, opt_min_depth},
     {"contains", required_argument, nullptr, opt_contains},
     {"may-contain", required_argument, nullptr, opt_may_contain},
     {"lacks", required_argument, nullptr, opt_lacks},
@@ -90,8 +103,9 @@ const option long_options[] = {
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
-// Leading ":" so that a missing value is told apart from an unknown option.
-const char short_options[] = ":0j:hVS:ws";
+// Leading "-": operands come back in their place among the options (code 1);
+// then ":" so that a missing value is told apart from an unknown option.
+const char short_options[] = "-:0j:hVS:e:d:ws";
 
 struct Step {
     int code;
@@ -150,6 +164,21 @@ bool set_output(CliOptions& o, OutputForm form, const char* name, std::string& e
         return false;
     }
     o.form = form;
+    return true;
+}
+
+// The least depth may not lie below the greatest.
+bool check_depths(const SearchDefinition& d, const std::string& option, const std::string& value,
+                  std::string& error) {
+    uint64_t most = 0, least = 0;
+    const std::optional<zstring> max = extension_value(d, extension_max_depth);
+    const std::optional<zstring> min = extension_value(d, extension_min_depth);
+    if (max && min && parse_count(*max, most) && parse_count(*min, least) && most != 0 &&
+        least > most) {
+        error = option + ": " + value + ": no file lies at least " + std::to_string(least) +
+                " and at most " + std::to_string(most) + " levels deep";
+        return false;
+    }
     return true;
 }
 
@@ -274,8 +303,76 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
         set_extension_value(d, extension_size, size_range_text(range));
         return true;
     }
+    case 'e': {
+        // As fd: "txt" or ".txt", the name's last part or parts ("tar.gz").
+        std::string extension = s.value;
+        if (!extension.empty() && extension[0] == '.')
+            extension.erase(0, 1);
+        if (extension.empty() || extension.find_first_of("/*?") != std::string::npos) {
+            error = "--extension: " + s.value + ": an extension without \"/\", \"*\" or \"?\"";
+            return false;
+        }
+        MaskList m = d.masks();
+        m[m.count()] = NameMask(status_include, zstring(("*." + extension).c_str()));
+        d.set_masks(m);
+        use_filter(d, FilterKind::name_pattern);
+        o.only_matching = true;
+        return true;
+    }
+    case 'd':
+    case opt_min_depth: {
+        const std::string option = s.code == 'd' ? "--max-depth" : "--min-depth";
+        uint64_t levels = 0;
+        if (!parse_count(zstring(s.value.c_str()), levels) || levels == 0) {
+            error = option + ": " + s.value +
+                    ": not a number of levels from 1 up (1: the folder's own files)";
+            return false;
+        }
+        set_extension_value(d, s.code == 'd' ? extension_max_depth : extension_min_depth,
+                            zstring(std::to_string(levels).c_str()));
+        return check_depths(d, option, s.value, error);
+    }
+    case opt_changed_within:
+    case opt_changed_before: {
+        const bool within = s.code == opt_changed_within;
+        const std::string option = within ? "--changed-within" : "--changed-before";
+        // A date is the date filter's moment, as --since and --before take it.
+        DateRuleMoment moment;
+        std::string reason;
+        if (s.value.size() >= 10 && parse_moment(s.value, moment, reason)) {
+            d.set_date(moment, within ? date_on_or_after : date_before);
+            use_filter(d, FilterKind::date);
+            return true;
+        }
+        uint64_t seconds = 0;
+        if (!parse_duration(s.value, seconds, reason)) {
+            error = option + ": " + s.value + ": " + reason;
+            return false;
+        }
+        // Each one must hold: the nearest "within" and the farthest "before".
+        const char* key = within ? extension_changed_within : extension_changed_before;
+        uint64_t stored = 0;
+        if (const std::optional<zstring> old = extension_value(d, key);
+            old && parse_count(*old, stored))
+            seconds = within ? std::min(seconds, stored) : std::max(seconds, stored);
+        set_extension_value(d, key, zstring(std::to_string(seconds).c_str()));
+        // Relative dates belong to the date filter's line and dialog; its
+        // own moment takes every file unless --since or --before set one.
+        use_filter(d, FilterKind::date);
+        uint64_t newest = 0, oldest = 0;
+        const std::optional<zstring> w = extension_value(d, extension_changed_within);
+        const std::optional<zstring> b = extension_value(d, extension_changed_before);
+        if (w && b && parse_count(*w, newest) && parse_count(*b, oldest) && newest < oldest) {
+            error = option + ": " + s.value + ": no file can be changed within the last " +
+                    std::to_string(newest) + " seconds and more than " + std::to_string(oldest) +
+                    " seconds ago";
+            return false;
+        }
+        return true;
+    }
     case opt_name:
     case opt_not_name:
+    case opt_take_name:
     case opt_only_name: {
         MaskList m = d.masks();
         NameMask& mask = m[m.count()];
@@ -283,7 +380,9 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
         mask.set_status(s.code == opt_not_name ? status_exclude : status_include);
         d.set_masks(m);
         use_filter(d, FilterKind::name_pattern);
-        o.only_matching = o.only_matching || s.code == opt_only_name;
+        // --name narrows: a name that no mask takes is rejected, whatever the
+        // other filters say. --take-name keeps the fall-through to the contents.
+        o.only_matching = o.only_matching || s.code == opt_only_name || s.code == opt_name;
         return true;
     }
     case opt_contains:
@@ -360,6 +459,72 @@ bool digits(const char*& p, int count, int& out) {
 }
 
 } // namespace
+
+bool parse_duration(const std::string& text, uint64_t& out, std::string& reason) {
+    reason = "not a duration: a number and a unit s, min, h, d, w (or seconds, minutes, hours, "
+             "days, weeks), as 10s, 30min, 36h, 2d, 1w, \"1h 30min\"";
+    static constexpr struct {
+        const char* name;
+        uint64_t seconds;
+    } units[] = {
+        {"s", 1},          {"sec", 1},     {"secs", 1},     {"second", 1},  {"seconds", 1},
+        {"m", 60},         {"min", 60},    {"mins", 60},    {"minute", 60}, {"minutes", 60},
+        {"h", 3600},       {"hr", 3600},   {"hrs", 3600},   {"hour", 3600}, {"hours", 3600},
+        {"d", 86400},      {"day", 86400}, {"days", 86400}, {"w", 604800},  {"week", 604800},
+        {"weeks", 604800},
+    };
+    constexpr uint64_t limit = static_cast<uint64_t>(INT64_MAX);
+    uint64_t total = 0;
+    std::size_t i = 0;
+    bool any = false;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        uint64_t n = 0;
+        const std::size_t digits_start = i;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            n = n * 10 + static_cast<uint64_t>(text[i] - '0');
+            if (n > limit) {
+                reason = "too long";
+                return false;
+            }
+        }
+        if (i == digits_start)
+            return false;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        std::string unit;
+        for (; i < text.size() && text[i] >= 'a' && text[i] <= 'z'; ++i)
+            unit += text[i];
+        uint64_t factor = 0;
+        for (const auto& u : units)
+            if (unit == u.name)
+                factor = u.seconds;
+        if (factor == 0) {
+            if (unit == "mo" || unit == "month" || unit == "months" || unit == "y" ||
+                unit == "year" || unit == "years")
+                reason = "months and years are not exact durations; give days or weeks, or a "
+                         "date (YYYY-MM-DD)";
+            else if (!unit.empty())
+                reason = "\"" + unit +
+                         "\" is not a unit: s, min, h, d, w (or seconds, "
+                         "minutes, hours, days, weeks)";
+            return false;
+        }
+        if (n > (limit - total) / factor) {
+            reason = "too long";
+            return false;
+        }
+        total += n * factor;
+        any = true;
+    }
+    if (!any)
+        return false;
+    out = total;
+    return true;
+}
 
 bool parse_size_option(const std::string& text, SizeRange& out, std::string& reason) {
     reason = "not a size: [+-]NUMBER and a unit b, k, m, g, t (1000) or ki, mi, gi, ti (1024)";
@@ -605,14 +770,26 @@ bool parse_command_line(int argc, char** argv, CliOptions& o, SearchDefinition& 
                     ": needs a value (see --help)";
             return false;
         }
-        steps.push_back({code, optarg ? optarg : ""});
+        steps.push_back({code == 1 ? opt_operand : code, optarg ? optarg : ""});
     }
-    for (int i = optind; i < argc; ++i) {
+    // What follows "--" is operands too.
+    for (int i = optind; i < argc; ++i)
+        steps.push_back({opt_operand, argv[i]});
+    // A bare operand that is a folder is searched as --in, in its place;
+    // anything else is the search file (and what it is not is said then).
+    for (Step& s : steps) {
+        if (s.code != opt_operand)
+            continue;
+        struct stat info {};
+        if (!s.value.empty() && ::stat(s.value.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            s.code = opt_in;
+            continue;
+        }
         if (!o.search_file.empty()) {
-            error = std::string(argv[i]) + ": only one search file can be given (see --help)";
+            error = s.value + ": only one search file can be given (see --help)";
             return false;
         }
-        o.search_file = argv[i];
+        o.search_file = s.value;
     }
     if (!o.search_file.empty()) {
         SearchDefinition loaded;
@@ -664,5 +841,12 @@ bool parse_command_line(int argc, char** argv, CliOptions& o, SearchDefinition& 
         set_only_matching(m, true);
         d.set_masks(m);
     }
+    // With no folder to search, the current one is searched (as fd does);
+    // --save stores it.
+    bool any_include = false;
+    for (unsigned i = 0; i < d.locations().count(); ++i)
+        any_include = any_include || d.locations()[i].status() == status_include;
+    if (!any_include && !o.help && !o.version)
+        return apply({opt_in, "."}, o, d, error);
     return true;
 }

@@ -56,6 +56,12 @@ bool parse_moment(const std::string& text, DateRuleMoment& out, std::string& rea
 // any case, an optional "b" after it. false and the reason otherwise.
 bool parse_size_option(const std::string& text, SizeRange& out, std::string& reason);
 
+// Reads a duration as fd does: a number and a unit (s, min, h, d, w, or
+// seconds, minutes, hours, days, weeks and their short forms), several of them
+// added ("1h 30min", "1h30min"); no months or years. In seconds; false and
+// the reason otherwise.
+bool parse_duration(const std::string& text, uint64_t& out, std::string& reason);
+
 // Loads a search file, telling apart a missing file, a folder, an empty file,
 // another kind of file and a damaged search file in `reason`.
 bool load_search_file(const std::string& path, SearchDefinition& out, std::string& reason);

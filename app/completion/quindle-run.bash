@@ -23,12 +23,14 @@ _quindle_run() {
     fi
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--in --not-in --not-under --text --name --not-name
-            --only-name --skip-folder --one-file-system --contains --may-contain --lacks
+            --only-name --take-name -e --extension -d --max-depth --min-depth
+            --changed-within --changed-before --skip-folder --one-file-system --contains --may-contain --lacks
             -w --whole-word -s --case-sensitive --regex --show-lines
             --before --since --attributes --all-of -S --size -0 --null --print0 --count --json
             --csv --max-results --stats -j --threads --log --save -h --help -V --version --' -- "$cur"))
         return
     fi
+    # A search file or folders to search.
     COMPREPLY=($(compgen -f -X '!*.sea' -- "$cur") $(compgen -d -- "$cur"))
 }
 
@@ -49,7 +51,10 @@ _quindle_run_value() {
         --attributes)
             COMPREPLY=($(compgen -W 'r n s h a' -- "$cur"))
             return 0 ;;
-        --name|--not-name|--only-name|--skip-folder|--contains|--may-contain|--lacks|--before|--since|-j|--threads|--max-results|-S|--size)
+        --name|--not-name|--only-name|--skip-folder|--contains|--may-contain|--lacks|--before|--since|-j|--threads|--max-results|-S|--size|--take-name|-e|--extension|-d|--max-depth|--min-depth)
+            return 0 ;;
+        --changed-within|--changed-before)
+            COMPREPLY=($(compgen -W '10min 1h 1d 2d 1w' -- "$cur"))
             return 0 ;;
     esac
     return 1

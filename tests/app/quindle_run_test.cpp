@@ -52,6 +52,12 @@ struct Launch {
     bool remove_cwd = false;     // the current folder is removed before the start
 };
 
+Launch cwd_at(const std::string& folder) {
+    Launch setup;
+    setup.cwd = folder;
+    return setup;
+}
+
 struct Outcome {
     int status = -1; // the exit status, or 128 + the signal that ended it
     std::string out;
@@ -396,12 +402,7 @@ TEST_F(QuindleRun, FaultsAreReportedAndPathsNormal) {
         {"ISO with T", {"--in", "DATA", "--before", "2024-06-01T12:00:00"}, 0, all, ""},
         {"ISO with Z", {"--in", "DATA", "--before", "2024-06-01T11:59:59Z"}, 1, "", ""},
         {"ISO with an offset", {"--in", "DATA", "--since", "2024-06-01T14:00+02:00"}, 0, all, ""},
-        {"a folder as search file",
-         {"DATA"},
-         2,
-         "",
-         "quindle-run: DATA: Is a directory (a search file is expected; search a folder with "
-         "--in DIR)\n"},
+        {"a folder operand is searched as --in", {"DATA"}, 0, all, ""},
         {"missing search file",
          {"TREE/none.sea"},
          2,
@@ -418,11 +419,7 @@ TEST_F(QuindleRun, FaultsAreReportedAndPathsNormal) {
          2,
          "",
          "quindle-run: cut.sea: damaged search file (cut short or not of this program)\n"},
-        {"refused search",
-         {},
-         2,
-         "",
-         "quindle-run: cannot search: No search directories selected.\n"},
+        {"no folder: the current one is searched", {}, 0, all, "", cwd_at("DATA")},
         // The limit holds standard error too: it leaves room for the message
         // whatever the length of the temporary folder's path.
         {"--save past ulimit -f",
@@ -546,8 +543,12 @@ TEST_F(QuindleRun, ConventionsOfFindFdAndRipgrep) {
               sorted_lines(fill("DATA/a.h\nDATA/b.c\nDATA/sub/c.h\nDATA/sub/d.txt\n")));
 
     const std::vector<Row> help = {
-        {"-h", {"-h"}, 0, "Usage: quindle-run [OPTION]... [SEARCH_FILE.sea]\n", ""},
-        {"--help", {"--help"}, 0, "Usage: quindle-run [OPTION]... [SEARCH_FILE.sea]\n", ""},
+        {"-h", {"-h"}, 0, "Usage: quindle-run [OPTION]... [SEARCH_FILE.sea] [DIR]...\n", ""},
+        {"--help",
+         {"--help"},
+         0,
+         "Usage: quindle-run [OPTION]... [SEARCH_FILE.sea] [DIR]...\n",
+         ""},
     };
     check_rows(*this, runner, help, true);
 }
@@ -1140,9 +1141,7 @@ TEST_F(QuindleRun, SizeAgreesWithFind) {
         {"exactly", {"--size=1000b"}, {"-size", "1000c"}},
         {"exactly, kib spelled out", {"-S", "1kib"}, {"-size", "1024c"}},
         {"all must hold", {"-S", "+1000b", "-S", "-1ki"}, {"-size", "+999c", "-size", "-1025c"}},
-        {"with --only-name",
-         {"-S", "+1k", "--only-name", "ki*"},
-         {"-size", "+999c", "-name", "ki*"}},
+        {"with --name", {"-S", "+1k", "--name", "ki*"}, {"-size", "+999c", "-name", "ki*"}},
         {"megabytes", {"-S", "+1m"}, {"-size", "+999999c"}},
     };
     for (const auto& row : rows) {
@@ -1511,4 +1510,228 @@ TEST_F(QuindleRun, ShowLinesAsGrepDoes) {
         EXPECT_EQ(o.status, 2);
         EXPECT_EQ(o.err, "quindle-run: --show-lines: cannot be used with -0, --count or --csv\n");
     }
+}
+// Depth as fd counts it (1: the folder's own files), against find's
+// -maxdepth and -mindepth, which count the folder itself as 0.
+TEST_F(QuindleRun, DepthAgreesWithFind) {
+    for (const char* f :
+         {"data/sub/deeper/e.h", "data/sub/deeper/deepest/f.h", "other/g.h", "other/x/h.h"})
+        tree.file(f, "text\n");
+    const std::string find = "/usr/bin/find";
+    if (access(find.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "no find";
+    const std::string other = tree.path("other");
+    const struct {
+        const char* name;
+        std::vector<std::string> ours;
+        std::vector<std::string> theirs;
+    } rows[] = {
+        {"the folder's own files", {"DATA", "-d", "1"}, {"DATA", "-maxdepth", "1"}},
+        {"two levels", {"--in", "DATA", "--max-depth=2"}, {"DATA", "-maxdepth", "2"}},
+        {"from the second level on", {"DATA", "--min-depth", "2"}, {"DATA", "-mindepth", "2"}},
+        {"exactly the third level",
+         {"DATA", "--min-depth", "3", "-d", "3"},
+         {"DATA", "-mindepth", "3", "-maxdepth", "3"}},
+        {"counted from each folder",
+         {"DATA", "OTHER", "-d", "1"},
+         {"DATA", "OTHER", "-maxdepth", "1"}},
+        {"a limit beyond the tree", {"DATA", "-d", "99"}, {"DATA", "-maxdepth", "99"}},
+        {"with a name",
+         {"DATA", "-d", "3", "--name", "*.h"},
+         {"DATA", "-maxdepth", "3", "-iname", "*.h"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> ours, theirs;
+        for (const std::string& a : row.ours)
+            ours.push_back(replace_all(fill(a), "OTHER", other));
+        for (const std::string& a : row.theirs)
+            theirs.push_back(replace_all(fill(a), "OTHER", other));
+        theirs.insert(theirs.end(), {"-type", "f"});
+        const Outcome o = runner.run(ours);
+        const Outcome f = runner.run(theirs, {}, find);
+        EXPECT_EQ(f.status, 0);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(sorted_lines(o.out), sorted_lines(f.out));
+        EXPECT_FALSE(f.out.empty());
+    }
+}
+
+// Recent changes as fd counts them, relative to the run's start, against
+// find's -newermt on the same moments; a date is the date filter.
+TEST_F(QuindleRun, ChangedWithinAndBeforeAgreeWithFind) {
+    const std::time_t now = std::time(nullptr);
+    const struct {
+        const char* file;
+        std::time_t age;
+    } files[] = {{"data/minute", 60},
+                 {"data/hour", 3600 + 60},
+                 {"data/day", 86400 + 60},
+                 {"data/sub/week", 7 * 86400 + 60},
+                 {"data/sub/month", 30 * 86400}};
+    for (const auto& f : files) {
+        tree.file(f.file, "x");
+        tree.set_mtime(f.file, now - f.age);
+    }
+    const std::string find = "/usr/bin/find";
+    if (access(find.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "no find";
+    const auto at = [&](std::time_t ago) { return "@" + std::to_string(now - ago); };
+    const struct {
+        const char* name;
+        std::vector<std::string> ours;
+        std::vector<std::string> theirs;
+    } rows[] = {
+        {"within ten minutes", {"--changed-within", "10min"}, {"-newermt", at(600)}},
+        {"within two hours, two units", {"--changed-within", "1h 60min"}, {"-newermt", at(7200)}},
+        {"within two days", {"--changed-within=2d"}, {"-newermt", at(2 * 86400)}},
+        {"within a week, long form", {"--changed-within", "1week"}, {"-newermt", at(7 * 86400)}},
+        {"before a day", {"--changed-before", "1days"}, {"!", "-newermt", at(86400)}},
+        {"between a day and two weeks ago",
+         {"--changed-before", "24h", "--changed-within", "2w"},
+         {"!", "-newermt", at(86400), "-newermt", at(14 * 86400)}},
+        {"a date is the date filter",
+         {"--changed-within", "1990-01-01"},
+         {"-newermt", "1990-01-01"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> ours = {"--in", data};
+        ours.insert(ours.end(), row.ours.begin(), row.ours.end());
+        std::vector<std::string> theirs = {data, "-type", "f"};
+        theirs.insert(theirs.end(), row.theirs.begin(), row.theirs.end());
+        const Outcome o = runner.run(ours);
+        const Outcome f = runner.run(theirs, {}, find);
+        EXPECT_EQ(f.status, 0);
+        EXPECT_EQ(sorted_lines(o.out), sorted_lines(f.out)) << o.err;
+        EXPECT_FALSE(f.out.empty());
+    }
+    // Saved, a duration stays relative; the date stays the date filter.
+    const std::string sea = tree.path("recent.sea");
+    ASSERT_EQ(runner.run({"--in", data, "--changed-within", "2d", "--save", sea}).status, 0);
+    EXPECT_NE(tree.read("recent.sea").find("changed-within=172800"), std::string::npos);
+    EXPECT_EQ(sorted_lines(runner.run({sea}).out),
+              sorted_lines(data + "/minute\n" + data + "/hour\n" + data + "/day\n"));
+}
+
+// --name narrows: a name that no --name or -e takes is rejected, whatever
+// the contents; --take-name keeps today's fall-through to the contents.
+TEST_F(QuindleRun, NameNarrowsAndTakeNameFallsThrough) {
+    tree.file("data/notes.TXT", "alpha\n");
+    tree.file("data/archive.tar.gz", "alpha\n");
+    const std::vector<Row> rows = {
+        {"--name narrows the contents",
+         {"DATA", "--name", "*.h", "--contains", "alpha"},
+         0,
+         "DATA/a.h\nDATA/sub/c.h\n",
+         ""},
+        {"--take-name falls through to the contents",
+         {"DATA", "--take-name", "*.c", "--contains", "alpha"},
+         0,
+         "DATA/a.h\nDATA/sub/c.h\nDATA/notes.TXT\nDATA/archive.tar.gz\n",
+         ""},
+        {"-e takes an extension in any case, with or without its dot",
+         {"DATA", "-e", "txt", "--extension", ".c"},
+         0,
+         "DATA/b.c\nDATA/notes.TXT\nDATA/sub/d.txt\n",
+         ""},
+        {"-e of two parts", {"DATA", "-e", "tar.gz"}, 0, "DATA/archive.tar.gz\n", ""},
+        {"--name or -e",
+         {"DATA", "--name", "b.*", "-e", "h"},
+         0,
+         "DATA/a.h\nDATA/b.c\nDATA/sub/c.h\n",
+         ""},
+        {"--name X --not-name * as before",
+         {"DATA", "--name", "a.h", "--not-name", "*"},
+         0,
+         "DATA/a.h\n",
+         ""},
+        {"--only-name is --name",
+         {"DATA", "--only-name", "*.H"},
+         0,
+         "DATA/a.h\nDATA/sub/c.h\n",
+         ""},
+        {"an empty extension",
+         {"DATA", "-e", "."},
+         2,
+         "",
+         "quindle-run: --extension: .: an extension without \"/\", \"*\" or \"?\"\n"},
+    };
+    check_rows(*this, runner, rows);
+}
+
+// Bare operands: folders are searched in their place, one search file is the
+// definition; --save stores the current folder when none is given.
+TEST_F(QuindleRun, OperandsAndTheCurrentFolder) {
+    const std::string sea = tree.path("here.sea");
+    ASSERT_EQ(runner.run({"--name", "*.h", "--save", sea}, cwd_at(data)).status, 0);
+    EXPECT_NE(tree.read("here.sea").find(std::to_string(data.size()) + " " + data),
+              std::string::npos);
+    const std::vector<Row> rows = {
+        {"a search file and a folder operand", {"TREE/-s.sea", "DATA/sub"}, 0, "DATA/b.c\n", ""},
+        {"the search file that stored the current folder",
+         {"TREE/here.sea"},
+         0,
+         "DATA/a.h\nDATA/sub/c.h\n",
+         ""},
+        {"folders after --", {"--name", "c.h", "--", "DATA/sub"}, 0, "DATA/sub/c.h\n", ""},
+        {"two search files",
+         {"TREE/-s.sea", "TREE/here.sea"},
+         2,
+         "",
+         "quindle-run: TREE/here.sea: only one search file can be given (see --help)\n"},
+        {"a missing operand",
+         {"TREE/nothing"},
+         2,
+         "",
+         "quindle-run: TREE/nothing: No such file or directory\n"},
+    };
+    check_rows(*this, runner, rows);
+}
+
+TEST_F(QuindleRun, DepthAndDurationsRefuseWhatTheyCannotRead) {
+    const std::vector<Row> rows = {
+        {"a negative depth",
+         {"DATA", "--max-depth", "-1"},
+         2,
+         "",
+         "quindle-run: --max-depth: -1: not a number of levels from 1 up (1: the folder's own "
+         "files)\n"},
+        {"depth 0",
+         {"DATA", "-d", "0"},
+         2,
+         "",
+         "quindle-run: --max-depth: 0: not a number of levels from 1 up (1: the folder's own "
+         "files)\n"},
+        {"least below greatest",
+         {"DATA", "-d", "2", "--min-depth", "3"},
+         2,
+         "",
+         "quindle-run: --min-depth: 3: no file lies at least 3 and at most 2 levels deep\n"},
+        {"parsecs",
+         {"DATA", "--changed-within", "3 parsecs"},
+         2,
+         "",
+         "quindle-run: --changed-within: 3 parsecs: \"parsecs\" is not a unit: s, min, h, d, w "
+         "(or seconds, minutes, hours, days, weeks)\n"},
+        {"months",
+         {"DATA", "--changed-before", "2months"},
+         2,
+         "",
+         "quindle-run: --changed-before: 2months: months and years are not exact durations; give "
+         "days or weeks, or a date (YYYY-MM-DD)\n"},
+        {"no number",
+         {"DATA", "--changed-within", "h"},
+         2,
+         "",
+         "quindle-run: --changed-within: h: not a duration: a number and a unit s, min, h, d, w "
+         "(or seconds, minutes, hours, days, weeks), as 10s, 30min, 36h, 2d, 1w, \"1h 30min\"\n"},
+        {"no time can meet both",
+         {"DATA", "--changed-within", "1d", "--changed-before", "2d"},
+         2,
+         "",
+         "quindle-run: --changed-before: 2d: no file can be changed within the last 86400 seconds "
+         "and more than 172800 seconds ago\n"},
+    };
+    check_rows(*this, runner, rows);
 }

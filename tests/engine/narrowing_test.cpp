@@ -2,7 +2,9 @@
 // The narrowing filters in a run: they narrow what the fixed filters take
 // ("DETECT all files" alone included), a file is tested at its edges, a value
 // this build cannot read takes no part, and the trace names the entry.
+#include "core/platform/os.h"
 #include "engine/DefinitionFilter.h"
+#include "engine/FolderRules.h"
 #include "engine/NodeResult.h"
 #include "engine/QualifyTrace.h"
 #include "engine/SearchSession.h"
@@ -126,4 +128,105 @@ TEST(NarrowingSize, RejectsBeforeReadingAndNeedsTheStatus) {
     set_extension_value(d, extension_size, std::nullopt);
     ASSERT_EQ(prepare_filter(filter, d, message), 1);
     EXPECT_FALSE(filter.reads_status());
+}
+
+// The run's start is the clock's now when the filter is set: a file just
+// inside and just outside each limit.
+TEST(NarrowingChanged, CountsBackFromTheRunsStart) {
+    TempTree tree;
+    constexpr std::time_t start = 1700000000;
+    for (const auto& [name, age] : std::vector<std::pair<std::string, std::time_t>>{
+             {"future", -5}, {"now", 0}, {"at-100", 100}, {"at-101", 101}, {"at-99", 99}}) {
+        tree.file(name, "x");
+        tree.set_mtime(name, start - age);
+    }
+    static std::time_t clock = start;
+    OsCalls calls = os();
+    calls.now = [] { return clock; };
+    const ScopedOsCalls fixed(calls);
+    using V = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> entries;
+        V expected;
+    } rows[] = {
+        {"within 100 s", {{extension_changed_within, "100"}}, {"at-100", "at-99", "future", "now"}},
+        {"before 100 s", {{extension_changed_before, "100"}}, {"at-100", "at-101"}},
+        {"between 99 and 100 s",
+         {{extension_changed_within, "100"}, {extension_changed_before, "99"}},
+         {"at-100", "at-99"}},
+        {"within 0 s", {{extension_changed_within, "0"}}, {"future", "now"}},
+        {"before longer than time", {{extension_changed_before, "9223372036854775807"}}, {}},
+        {"a value this build cannot read",
+         {{extension_changed_within, "3d"}},
+         {"at-100", "at-101", "at-99", "future", "now"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Definition parts;
+        parts.kinds = {0};
+        parts.locations = {{tree.root(), status_include}};
+        SearchDefinition d = parts.build();
+        for (const auto& [key, value] : row.entries)
+            set_extension_value(d, key, zstring(value));
+        EXPECT_EQ(found(tree, d), row.expected);
+    }
+}
+
+// Depth counts from each include location (1: its own files); below the
+// greatest depth no folder is entered.
+TEST(NarrowingDepth, LimitsTheWalk) {
+    TempTree tree;
+    for (const char* f : {"a/one", "a/b/two", "a/b/c/three", "a/b/c/d/four", "x/five"})
+        tree.file(f, "x");
+    using V = std::vector<std::string>;
+    const struct {
+        const char* name;
+        const char* max;
+        const char* min;
+        V expected;
+    } rows[] = {
+        {"one level", "1", nullptr, {"a/one"}},
+        {"two levels", "2", nullptr, {"a/b/two", "a/one"}},
+        {"at least three", nullptr, "3", {"a/b/c/d/four", "a/b/c/three"}},
+        {"exactly the third", "3", "3", {"a/b/c/three"}},
+        {"beyond the tree", "50", "50", {}},
+        {"0 is no limit", "0", "0", {"a/b/c/d/four", "a/b/c/three", "a/b/two", "a/one"}},
+        {"unreadable: no limit", "-1", "x", {"a/b/c/d/four", "a/b/c/three", "a/b/two", "a/one"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Definition parts;
+        parts.kinds = {0};
+        parts.locations = {{tree.path("a"), status_include}};
+        SearchDefinition d = parts.build();
+        if (row.max)
+            set_extension_value(d, extension_max_depth, zstring(row.max));
+        if (row.min)
+            set_extension_value(d, extension_min_depth, zstring(row.min));
+        EXPECT_EQ(found(tree, d), row.expected);
+        EXPECT_EQ(found(tree, d, 4), row.expected);
+    }
+    // Counted from each location: "x" has its file at level 1.
+    Definition parts;
+    parts.kinds = {0};
+    parts.locations = {{tree.path("a"), status_include}, {tree.path("x"), status_include}};
+    SearchDefinition d = parts.build();
+    set_extension_value(d, extension_max_depth, zstring("1"));
+    EXPECT_EQ(found(tree, d), V({"a/one", "x/five"}));
+}
+
+TEST(NarrowingDepth, LevelOfAFolderBelowItsRoot) {
+    const struct {
+        const char* root;
+        const char* folder;
+        uint64_t level;
+    } rows[] = {
+        {"/", "/", 1},     {"/", "/a", 2},      {"/a", "/a", 1},
+        {"/a", "/a/b", 2}, {"/a", "/a/b/c", 3}, {"/a/b", "/a/b/c/d", 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.root) + " " + row.folder);
+        EXPECT_EQ(file_level(row.root, row.folder), row.level);
+    }
 }
