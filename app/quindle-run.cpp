@@ -118,6 +118,10 @@ Which files:
                          bytes; units b, k, m, g, t (powers of 1000) and ki,
                          mi, gi, ti (powers of 1024), in any case: -S +10m,
                          --size -4ki (repeatable, all must hold)
+      --file-type TYPE   files of a kind: document, image, audio, video,
+                         archive, source or executable (repeatable, any of
+                         them); known by the name from the shared MIME
+                         database, executable by the mode's execute bits
 Output:
   -0, --null, --print0   end each path with a NUL byte instead of a line end
       --count            print only the number of qualified files

@@ -536,6 +536,22 @@
         <translation>%1: abgelehnt</translation>
     </message>
     <message>
+        <source>%1 (%2), %3</source>
+        <translation>%1 (%2), %3</translation>
+    </message>
+    <message>
+        <source>%1, executable</source>
+        <translation>%1, ausführbar</translation>
+    </message>
+    <message>
+        <source>%1: %2, which is one of: %3</source>
+        <translation>%1: %2, also eine von: %3</translation>
+    </message>
+    <message>
+        <source>%1: %2, which is none of: %3</source>
+        <translation>%1: %2, also keine von: %3</translation>
+    </message>
+    <message>
         <source>%1: not text: the first byte that is not text is 0x%2, at offset %3</source>
         <translation>%1: kein Text: das erste Byte, das kein Text ist, ist 0x%2, bei Position %3</translation>
     </message>
@@ -655,6 +671,89 @@
     </message>
 </context>
 <context>
+    <name>FileTypeDialog</name>
+    <message>
+        <source>&amp;Documents</source>
+        <translation>&amp;Dokumente</translation>
+    </message>
+    <message>
+        <source>document</source>
+        <translation>Dokument</translation>
+    </message>
+    <message>
+        <source>&amp;Images</source>
+        <translation>&amp;Bilder</translation>
+    </message>
+    <message>
+        <source>image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>&amp;Audio</source>
+        <translation>&amp;Audio</translation>
+    </message>
+    <message>
+        <source>audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>&amp;Video</source>
+        <translation>&amp;Video</translation>
+    </message>
+    <message>
+        <source>video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>A&amp;rchives</source>
+        <translation>A&amp;rchive</translation>
+    </message>
+    <message>
+        <source>archive</source>
+        <translation>Archiv</translation>
+    </message>
+    <message>
+        <source>&amp;Source code</source>
+        <translation>&amp;Quelltext</translation>
+    </message>
+    <message>
+        <source>source code</source>
+        <translation>Quelltext</translation>
+    </message>
+    <message>
+        <source>E&amp;xecutables</source>
+        <translation>Aus&amp;führbare Dateien</translation>
+    </message>
+    <message>
+        <source>executable</source>
+        <translation>ausführbar</translation>
+    </message>
+    <message>
+        <source>no kind</source>
+        <translation>keine Art</translation>
+    </message>
+    <message>
+        <source>File Type</source>
+        <translation>Dateityp</translation>
+    </message>
+    <message>
+        <source> Include files that are: </source>
+        <translation> Dateien einschließen, die sind: </translation>
+    </message>
+    <message>
+        <source>Known by the file&apos;s name. Executables are files with an execute bit, whatever their kind.</source>
+        <translation>Erkannt am Dateinamen. Ausführbar sind Dateien mit einem Ausführungsrecht, gleich welcher Art.</translation>
+    </message>
+    <message>
+        <source>Please choose at least one kind of file.</source>
+        <translation>Bitte wählen Sie mindestens eine Art von Dateien.</translation>
+    </message>
+    <message>
+        <source>File types cannot be told: %1.</source>
+        <translation>Dateitypen können nicht erkannt werden: %1.</translation>
+    </message>
+</context>
+<context>
     <name>FilterCatalogue</name>
     <message>
         <source>DETECT all files</source>
@@ -683,6 +782,10 @@
     <message>
         <source>SELECT by size ...</source>
         <translation>AUSWÄHLEN nach Größe ...</translation>
+    </message>
+    <message>
+        <source>SELECT by file type ...</source>
+        <translation>AUSWÄHLEN nach Dateityp ...</translation>
     </message>
 </context>
 <context>

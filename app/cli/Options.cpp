@@ -3,6 +3,7 @@
 
 #include "core/platform/files.h"
 #include "engine/TermExpression.h"
+#include "search/FileCategory.h"
 #include "search/FilterCatalogue.h"
 #include "search/TermOptions.h"
 
@@ -45,6 +46,7 @@ enum : int {
     opt_only_name,
     opt_max_results,
     opt_csv,
+    opt_file_type,
     opt_take_name,
     opt_min_depth,
     opt_changed_within,
@@ -58,7 +60,7 @@ enum : int {
 // no DETECT filter is in use.
 bool is_narrowing(int code) {
     return code == 'S' || code == 'd' || code == opt_min_depth || code == opt_changed_within ||
-           code == opt_changed_before;
+           code == opt_changed_before || code == opt_file_type;
 }
 
 const option long_options[] = {
@@ -69,6 +71,7 @@ const option long_options[] = {
     {"name", required_argument, nullptr, opt_name},
     {"not-name", required_argument, nullptr, opt_not_name},
     {"only-name", required_argument, nullptr, opt_only_name},
+    {"file-type", required_argument, nullptr, opt_file_type},
     {"take-name", required_argument, nullptr, opt_take_name},
     {"extension", required_argument, nullptr, 'e'},
     {"size", required_argument, nullptr, 'S'},
@@ -279,6 +282,19 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
     case opt_one_file_system:
         d.set_one_file_system(true);
         return true;
+    case opt_file_type: {
+        // Repeatable: a file of any of the types passes.
+        const std::optional<FileCategory> category = file_category_from_name(s.value);
+        if (!category) {
+            error = "--file-type: " + s.value + ": unknown type; the types are " +
+                    known_file_categories();
+            return false;
+        }
+        FileCategorySet set = file_types_of(d);
+        set.add(*category);
+        set_file_types(d, set);
+        return true;
+    }
     case 'S': {
         SizeRange asked;
         std::string reason;

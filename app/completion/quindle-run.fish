@@ -27,6 +27,7 @@ complete -c quindle-run -l before -x -d 'Last written at or before (YYYY-MM-DD[ 
 complete -c quindle-run -l since -x -d 'Last written at or after (YYYY-MM-DD[ HH:MM[:SS]])'
 complete -c quindle-run -l attributes -x -a 'r n s h a' -d 'Files having one of the attributes'
 complete -c quindle-run -l all-of -d 'With --attributes: all of them'
+complete -c quindle-run -l file-type -x -a 'document image audio video archive source executable' -d 'Files of a kind (repeatable, any of them)'
 complete -c quindle-run -s S -l size -x -d 'Size: +N at least, -N at most (units b k m g t, ki mi gi ti)'
 complete -c quindle-run -s 0 -l null -l print0 -d 'End each path with a NUL byte'
 complete -c quindle-run -l count -d 'Print only the number of qualified files'
