@@ -181,6 +181,40 @@
         <source>must con&amp;tain</source>
         <translation>muss &amp;enthalten</translation>
     </message>
+    <message>
+        <source>Whole word</source>
+        <translation>Ganzes Wort</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Regular expression</source>
+        <translation>Regulärer Ausdruck</translation>
+    </message>
+    <message>
+        <source>RE2 syntax, one line at a time: ^ and $ stand at line ends</source>
+        <translation>RE2-Syntax, Zeile für Zeile: ^ und $ stehen an den Zeilenenden</translation>
+    </message>
+    <message>
+        <source>whole word</source>
+        <translation>ganzes Wort</translation>
+    </message>
+    <message>
+        <source>match case</source>
+        <translation>Groß-/Kleinschreibung</translation>
+    </message>
+    <message>
+        <source>regular expression</source>
+        <translation>regulärer Ausdruck</translation>
+    </message>
+    <message>
+        <source>This regular expression cannot be used:
+%1</source>
+        <translation>Dieser reguläre Ausdruck ist nicht verwendbar:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>DateTimeDialog</name>
@@ -1579,6 +1613,45 @@ Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht 
     <message>
         <source>Choose an application to open &quot;%1&quot; (%2):</source>
         <translation>Ein Programm wählen, um „%1“ (%2) zu öffnen:</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewPane</name>
+    <message>
+        <source>Matching lines</source>
+        <translation>Passende Zeilen</translation>
+    </message>
+    <message>
+        <source>Looking for the matching lines ...</source>
+        <translation>Die passenden Zeilen werden gesucht ...</translation>
+    </message>
+    <message>
+        <source>The file cannot be read: %1</source>
+        <translation>Die Datei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Binary file: it holds the terms, but its lines are not shown.</source>
+        <translation>Binärdatei: Sie enthält die Begriffe, aber ihre Zeilen werden nicht gezeigt.</translation>
+    </message>
+    <message>
+        <source>Not a text file.</source>
+        <translation>Keine Textdatei.</translation>
+    </message>
+    <message>
+        <source>Size: %1 bytes</source>
+        <translation>Größe: %1 Bytes</translation>
+    </message>
+    <message>
+        <source>Modified: %1</source>
+        <translation>Geändert: %1</translation>
+    </message>
+    <message>
+        <source>%1 more</source>
+        <translation>%1 weitere</translation>
+    </message>
+    <message>
+        <source>No line to show.</source>
+        <translation>Keine Zeile zu zeigen.</translation>
     </message>
 </context>
 <context>
