@@ -877,7 +877,15 @@ bool parse_command_line(int argc, char** argv, CliOptions& o, SearchDefinition& 
     bool any_include = false;
     for (unsigned i = 0; i < d.locations().count(); ++i)
         any_include = any_include || d.locations()[i].status() == status_include;
-    if (!any_include && !o.help && !o.version)
-        return apply({opt_in, "."}, o, d, error);
+    if (!any_include && !o.help && !o.version) {
+        zstring here;
+        errno = 0;
+        if (!current_folder(here)) {
+            error = std::string("no folder given, and the current folder cannot be told (") +
+                    std::strerror(errno ? errno : ENOENT) + "); name one (see --help)";
+            return false;
+        }
+        return apply({opt_in, here.c_str()}, o, d, error);
+    }
     return true;
 }

@@ -380,6 +380,13 @@ TEST_F(QuindleRun, FaultsAreReportedAndPathsNormal) {
          "quindle-run: --in \".\": the current folder cannot be told (No such file or "
          "directory)\n",
          in_removed_folder("TREE/tmp/gone")},
+        {"no folder in a removed folder",
+         {"--name", "*.h"},
+         2,
+         "",
+         "quindle-run: no folder given, and the current folder cannot be told (No such file or "
+         "directory); name one (see --help)\n",
+         in_removed_folder("TREE/tmp/gone too")},
         {"impossible date",
          {"--in", "DATA", "--since", "2024-02-31 00:00:00"},
          2,
@@ -435,6 +442,7 @@ TEST_F(QuindleRun, FaultsAreReportedAndPathsNormal) {
     };
     tree.folder("tmp/big");
     tree.folder("tmp/gone");
+    tree.folder("tmp/gone too");
     check_rows(*this, runner, rows);
     // The failed save left nothing behind, not even its temporary file.
     EXPECT_EQ(folder_entries(tree.path("tmp/big")), std::vector<std::string>{});
