@@ -9,8 +9,9 @@
 //              significant first), value; cut short where the input ends
 // A file that is whole and whose every entry has "=" after a key of at least
 // one byte must load; read and written once, it is the same bytes, and the
-// accessors see every byte of each value. Any other must be refused and
-// change nothing.
+// accessors see every byte of each value, but for a term's options naming
+// a term the file does not hold (the base holds none), which the writer
+// leaves out. Any other must be refused and change nothing.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -20,6 +21,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "search/SearchDefinition.h"
+#include "search/TermOptions.h"
 
 namespace {
 
@@ -80,6 +82,28 @@ bool well_formed(const std::string& entry) {
     return equals != std::string::npos && equals != 0;
 }
 
+// The section as the writer puts it back: without the options of terms the
+// definition does not hold.
+std::string rewritten(const std::vector<std::string>& entries) {
+    const std::string term_key = std::string(extension_term) + '=';
+    std::vector<std::string> kept;
+    for (const std::string& entry : entries) {
+        int32_t qualifier = 0;
+        TermOptions options;
+        zstring text;
+        if (entry.compare(0, term_key.size(), term_key) == 0 &&
+            parse_term_entry(zstring(entry.substr(term_key.size())), qualifier, options, text))
+            continue;
+        kept.push_back(entry);
+    }
+    if (kept.empty())
+        return {};
+    std::string list;
+    for (const std::string& entry : kept)
+        list += counted(entry);
+    return extension_marker + std::to_string(kept.size()) + ' ' + list;
+}
+
 std::string written(const SearchDefinition& d) {
     std::ostringstream out;
     d.write_file(out);
@@ -135,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // An empty list is written as no section at all.
-    if (written(d) != (built.entries.empty() ? base : input))
+    if (written(d) != base + rewritten(built.entries))
         fuzz_failure("read and written once, the file is not what it was");
     if (d.extensions().count() != built.entries.size())
         fuzz_failure("entries lost or added");
