@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "GUI/ContentsDialog.h"
 #include "GUI/FileTypeDialog.h"
 #include "GUI/FileTypeLabels.h"
 #include "GUI/INCLUDE/GLOBAL.h"
@@ -340,7 +341,8 @@ QString describe(const QualifyStep& s, const SearchDefinition& d, const NodeResu
             .arg(name);
     }
     case QualifyStep::term: {
-        const QString what = term_text(d.terms()[static_cast<unsigned>(s.index)]);
+        const auto t = static_cast<unsigned>(s.index);
+        const QString what = term_text(d.terms()[t]) + TermOptionsText(term_options(d)[t]);
         if (s.passed == 1)
             return T(QT_TRANSLATE_NOOP("ExplainWindow",
                                        "    %1: found (the first hit ends at offset %2)"))

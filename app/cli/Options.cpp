@@ -2,7 +2,7 @@
 #include "app/cli/Options.h"
 
 #include "core/platform/files.h"
-#include "engine/TermScanner.h"
+#include "engine/TermExpression.h"
 #include "search/FileCategory.h"
 #include "search/FilterCatalogue.h"
 #include "search/TermOptions.h"
@@ -53,6 +53,7 @@ enum : int {
     opt_changed_before,
     opt_operand, // a bare operand: a folder to search or the search file
     opt_regex,
+    opt_show_lines,
 };
 
 // The options of narrowing filters; their step adds "DETECT all files" where
@@ -84,6 +85,7 @@ const option long_options[] = {
     {"whole-word", no_argument, nullptr, 'w'},
     {"case-sensitive", no_argument, nullptr, 's'},
     {"regex", no_argument, nullptr, opt_regex},
+    {"show-lines", no_argument, nullptr, opt_show_lines},
     {"before", required_argument, nullptr, opt_before},
     {"since", required_argument, nullptr, opt_since},
     {"attributes", required_argument, nullptr, opt_attributes},
@@ -218,6 +220,9 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
         return true;
     case opt_regex:
         o.regex = true;
+        return true;
+    case opt_show_lines:
+        o.show_lines = true;
         return true;
     case 'h':
         o.help = true;
@@ -824,6 +829,11 @@ bool parse_command_line(int argc, char** argv, CliOptions& o, SearchDefinition& 
     for (const Step& s : steps)
         if (!apply(s, o, d, error))
             return false;
+    if (o.show_lines &&
+        (o.form == OutputForm::nul || o.form == OutputForm::count || o.form == OutputForm::csv)) {
+        error = "--show-lines: cannot be used with -0, --count or --csv";
+        return false;
+    }
     if (o.whole_word || o.match_case || o.regex) {
         std::vector<TermOptions> options = term_options(d);
         for (const unsigned t : o.given_terms) {

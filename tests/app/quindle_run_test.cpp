@@ -1568,6 +1568,30 @@ TEST_F(QuindleRun, SavedExpressionsAndLongLines) {
     EXPECT_EQ(sorted_lines(o.out), sorted_lines(wide + "/long.txt\n" + wide + "/short.txt\n"));
 }
 
+// --show-lines prints what grep -Hn prints; JSON carries the lines.
+TEST_F(QuindleRun, ShowLinesAsGrepDoes) {
+    const std::string folder = tree.folder("shown");
+    tree.file("shown/a.txt", "one\ntwo PowerPC\nthree\nPowerPC again\n");
+    tree.file("shown/b.bin", std::string("PowerPC\0", 8));
+    Outcome o = runner.run({"--in", folder, "--contains", "PowerPC", "--show-lines"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(sorted_lines(o.out),
+              sorted_lines(folder + "/a.txt:2:two PowerPC\n" + folder + "/a.txt:4:PowerPC again\n" +
+                           folder + "/b.bin: binary file matches\n"));
+    o = runner.run({"--in", folder, "--name", "a.txt", "--not-name", "*", "--contains", "PowerPC",
+                    "--show-lines", "--json"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("\"lines\":[{\"line\":2,\"text\":\"two PowerPC\"},{\"line\":4,\"text\":"
+                         "\"PowerPC again\"}]}"),
+              std::string::npos)
+        << o.out;
+    for (const char* other : {"-0", "--count", "--csv"}) {
+        SCOPED_TRACE(other);
+        o = runner.run({"--in", folder, "--contains", "x", "--show-lines", other});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, "quindle-run: --show-lines: cannot be used with -0, --count or --csv\n");
+    }
+}
 // Depth as fd counts it (1: the folder's own files), against find's
 // -maxdepth and -mindepth, which count the folder itself as 0.
 TEST_F(QuindleRun, DepthAgreesWithFind) {
