@@ -940,8 +940,13 @@ void MainWindow::aRoboLogExecute() {
             QRect place = run_monitor_->frameGeometry();
             place.moveCenter(frameGeometry().center());
             run_monitor_->move(place.topLeft());
+            // The window manager gives a new window the focus itself. Asking
+            // for it here as well would be carried out once the window is on
+            // screen, even when a quick search has hidden it by then: the
+            // keys would go to a hidden window.
+            run_monitor_->show();
+            return;
         }
-        run_monitor_->show();
         run_monitor_->raise();
         run_monitor_->activateWindow();
     }
