@@ -4,20 +4,29 @@
 # with hyperfine, checks that they report the same files, and prints for each
 # job the median and the spread (slowest run / fastest run) of every command
 # and each peer's median as a ratio of quindle-run's. The jobs run once on all
-# cores and once on two (taskset -c 0,1). Then quindle-run's peak memory at
-# one and at all threads, on the large tree and on a search file of eleven
-# million masks.
+# cores, once on two (taskset -c 0,1) and once with every core busy with
+# other work (one busy loop per core). A Linux source tree (Debian's
+# linux-source-6.1, unpacked once into BENCH_DIR) is searched beside /usr,
+# and a word search through `| head -1` shows how soon the first result
+# leaves. Then quindle-run's peak memory at one and at all threads, on the
+# large tree and on a search file of eleven million masks.
 #
-#   bench/compare.sh [--files N] [--runs R] [--quick] [--keep]
+#   bench/compare.sh [--files N] [--runs R] [--quick] [--no-generated] [--no-busy]
+#                    [--base BIN] [--keep]
 #
-# --files N   the generated tree's size (default 1000000 files)
-# --runs R    runs of each command (default 10)
-# --quick     /usr and /usr/include only, no generated tree
-# --keep      keep the generated tree (it is removed at the end otherwise)
+# --files N       the generated tree's size (default 1000000 files)
+# --runs R        runs of each command (default 10)
+# --quick         /usr and /usr/include only, no generated tree, no Linux tree
+# --no-generated  everything but the generated tree
+# --no-busy       leave out the runs with every core busy
+# --base BIN      an earlier build of quindle-run, run beside this one in
+#                 every job (before and after in one hyperfine run)
+# --keep          keep the generated tree (it is removed at the end otherwise)
 #
 # QUINDLE_RUN   the runner (default: build/app/quindle-run)
 # BENCH_DIR     where the generated trees go (default: /tmp/quindle-bench)
-# Needs: scripts/install-deps.sh bench (hyperfine, ripgrep, fd-find, time).
+# Needs: scripts/install-deps.sh bench (hyperfine, ripgrep, fd-find, time,
+# linux-source-6.1).
 # Other work on the machine moves the figures: compare the ratios of one
 # run (the commands of a job alternate), and repeat when the machine is busy.
 set -euo pipefail
@@ -27,16 +36,23 @@ bench=${BENCH_DIR:-/tmp/quindle-bench}
 files=1000000
 runs=10
 quick=0
+generated=1
+busy=1
+base=
 keep=0
 while [ $# -gt 0 ]; do
   case $1 in
     --files) files=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
-    --quick) quick=1; shift ;;
+    --quick) quick=1; generated=0; shift ;;
+    --no-generated) generated=0; shift ;;
+    --no-busy) busy=0; shift ;;
+    --base) base=$2; shift 2 ;;
     --keep) keep=1; shift ;;
-    *) echo "usage: $0 [--files N] [--runs R] [--quick] [--keep]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--files N] [--runs R] [--quick] [--no-generated] [--no-busy] [--base BIN] [--keep]" >&2; exit 2 ;;
   esac
 done
+[ -z "$base" ] || [ -x "$base" ] || { echo "no runner at $base" >&2; exit 2; }
 for tool in hyperfine rg find grep python3 taskset; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh bench)" >&2; exit 2; }
 done
@@ -84,15 +100,56 @@ PY
   touch "$dir/.complete"
 }
 
+# The Linux source tree, unpacked once.
+linux_tree() {
+  local dir=$bench/linux
+  if [ ! -f "$dir/.complete" ]; then
+    local archive=/usr/src/linux-source-6.1.tar.xz
+    [ -f "$archive" ] || { echo "missing: $archive (scripts/install-deps.sh bench)" >&2; exit 2; }
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    tar -xaf "$archive" -C "$dir"
+    touch "$dir/.complete"
+  fi
+  echo "$dir/$(ls "$dir" | head -1)"
+}
+
+# One busy loop per core the runs may use, for as long as the jobs between
+# busy_start and busy_stop run.
+busy_pids=()
+busy_start() {
+  local n
+  n=$(nproc)
+  for ((i = 0; i < n; i++)); do
+    sh -c 'while :; do :; done' &
+    busy_pids+=($!)
+  done
+}
+busy_stop() {
+  for pid in "${busy_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${busy_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  busy_pids=()
+}
+trap busy_stop EXIT
+
 # hyperfine over the commands (the first is quindle-run); prints each
-# command's median and spread and the peers' ratios to quindle-run.
+# command's median and spread and the peers' ratios to quindle-run. With
+# --base, the earlier build runs second, with the same arguments.
+# HYPERFINE_SHELL: run the commands through that shell (for pipes).
 compare() {
   local title=$1; shift
   local json=$results/$(echo "$title" | tr -c 'A-Za-z0-9' _).json
-  hyperfine -N --warmup 2 --runs "$runs" --prepare "$clean_logs" --export-json "$json" "$@" >/dev/null 2>&1
-  python3 - "$title" "$json" <<'PY' | tee -a "$results/table.txt"
+  local commands=("$@")
+  if [ -n "$base" ]; then
+    commands=("$1" "${1//$qr/$base}" "${@:2}")
+  fi
+  local mode=(-N)
+  [ -n "${HYPERFINE_SHELL:-}" ] && mode=(--shell "$HYPERFINE_SHELL")
+  hyperfine "${mode[@]}" -i --warmup 2 --runs "$runs" --prepare "$clean_logs" --export-json "$json" \
+    "${commands[@]}" >/dev/null 2>&1
+  python3 - "$title" "$json" "$base" <<'PY' | tee -a "$results/table.txt"
 import json, statistics, sys
-title, path = sys.argv[1], sys.argv[2]
+title, path, base_runner = sys.argv[1], sys.argv[2], sys.argv[3]
 r = json.load(open(path))["results"]
 def median(x):
     return statistics.median(x["times"])
@@ -103,9 +160,13 @@ for x in r:
     spread = max(t) / min(t)
     print(f"  {median(x) * 1000:8.1f} ms median  spread {spread:4.2f}  "
           f"{median(x) / base:5.2f} x quindle-run   {x['command']}")
+def name(command):
+    words = command.split()
+    if words[0] == "taskset":
+        words = words[3:]
+    return "the earlier build" if base_runner and words[0] == base_runner else words[0]
 print("  quindle-run / peer: " + ", ".join(
-    f"{base / median(x):.2f} vs {x['command'].split()[0] if not x['command'].startswith('taskset') else x['command'].split()[3]}"
-    for x in r[1:]))
+    f"{base / median(x):.2f} vs {name(x['command'])}" for x in r[1:]))
 PY
 }
 
@@ -161,30 +222,59 @@ jobs_on() {
 word_on() {
   local tree=$1 label=$2 word=$3 cores=${4:-}
   local p=${cores:+taskset -c $cores }
-  say "== $label, word \"$word\" ($tree)${cores:+ on cores $cores}"
-  if [ -z "$cores" ]; then
+  say "== $label, word \"$word\" ($tree)${cores:+ on cores $cores}${busy_pids[0]:+, every core busy}"
+  if [ -z "$cores" ] && [ -z "${busy_pids[0]:-}" ]; then
     "$qr" --in "$tree" --contains "$word" -0 >"$results/q_word" || true
     rg -uuu -l -i -F -0 "$word" "$tree" >"$results/r_word" 2>/dev/null || true
     same_files "word vs rg -uuu -l -i -F" "$results/q_word" "$results/r_word"
   fi
-  compare "$label${cores:+ @ $cores}: word" "${p}$qr --in $tree --contains $word" \
+  compare "$label${cores:+ @ $cores}${busy_pids[0]:+ busy}: word" "${p}$qr --in $tree --contains $word" \
     "${p}rg -uuu -l -i -F $word $tree" "${p}rg -j1 -uuu -l -i -F $word $tree" \
     "${p}env LC_ALL=C grep -rliF $word $tree"
 }
 
+# How soon the first result leaves: the whole pipeline ends when head has
+# its line and the writer's next write fails.
+first_on() {
+  local tree=$1 label=$2 word=$3
+  say "== $label, first result of word \"$word\" through | head -1 ($tree)"
+  HYPERFINE_SHELL=bash compare "$label: first result" \
+    "$qr --in $tree --contains $word | head -1" "rg -uuu -l -i -F $word $tree | head -1"
+}
+
 gen=$bench/tree-$files
-[ "$quick" = 0 ] && make_tree "$gen" "$files"
+[ "$generated" = 1 ] && make_tree "$gen" "$files"
+linux=
+[ "$quick" = 0 ] && linux=$(linux_tree)
+say "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 
 for cores in "" 0,1; do
   jobs_on /usr "/usr" "$cores"
   word_on /usr/include "/usr/include" "uint32_t" "$cores"
   if [ "$quick" = 0 ]; then
+    word_on /usr/include "/usr/include" "mutex" "$cores"
     word_on /usr/share "/usr/share" "copyright" "$cores"
+    word_on /usr/share "/usr/share" "mutex" "$cores"
     word_on /usr "/usr" "mutex" "$cores"
+    jobs_on "$linux" "Linux 6.1 source" "$cores"
+    word_on "$linux" "Linux 6.1 source" "mutex" "$cores"
+  fi
+  if [ "$generated" = 1 ]; then
     jobs_on "$gen" "generated $files files" "$cores"
     word_on "$gen" "generated $files files" "quindlemarker" "$cores"
   fi
 done
+
+first_on /usr "/usr" "mutex"
+[ "$quick" = 0 ] && first_on /usr/share "/usr/share" "mutex"
+
+if [ "$busy" = 1 ]; then
+  busy_start
+  word_on /usr/include "/usr/include" "mutex"
+  word_on /usr/share "/usr/share" "mutex"
+  [ "$quick" = 0 ] && word_on "$linux" "Linux 6.1 source" "mutex"
+  busy_stop
+fi
 
 say "== peak memory (maximum resident set)"
 memory() {
@@ -198,7 +288,8 @@ memory() {
     say "  $what, ${t/#0/all} thread(s): $((kib / 1024)) MiB"
   done
 }
-[ "$quick" = 0 ] && memory "all files on the generated tree" --in "$gen" --count
+[ "$generated" = 1 ] && memory "all files on the generated tree" --in "$gen" --count
+[ "$quick" = 0 ] && memory "word on the Linux tree" --in "$linux" --contains mutex --count
 # A search file of eleven million six-byte mask records (64 MiB): refused,
 # as every list past a million elements is, without building it.
 sea=$bench/masks.sea

@@ -10,7 +10,9 @@
 #include "engine/TermScanner.h"
 #include "search/ContentTerm.h"
 #include "search/ContentsLine.h"
+#include "search/FileCategory.h"
 #include "search/FilterCatalogue.h"
+#include "search/MimeGlobs.h"
 #include "search/TermOptions.h"
 
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -127,7 +130,9 @@ bool worth_reporting(int error) {
     return error != 0 && error != ENOENT && error != ENOTDIR && error != EINVAL && error != ELOOP;
 }
 
-OpenFile open_record(const NodeResult& record, int* error) {
+// `one_call`: a file its listing typed regular opens by name in one call
+// (where hardlinks_protected() holds).
+OpenFile open_record(const NodeResult& record, int* error, bool one_call) {
     OpenFile file;
     if (record.file_fd() >= 0 &&
         (!record.file_moved() || os().lseek(record.file_fd(), 0, SEEK_SET) == 0)) {
@@ -136,7 +141,9 @@ OpenFile open_record(const NodeResult& record, int* error) {
         return file;
     }
     if (record.folder_fd() >= 0) {
-        file.owned = open_regular_file(record.folder_fd(), record.name(), error);
+        file.owned = one_call && record.listed_regular()
+                         ? open_listed_file(record.folder_fd(), record.name(), error)
+                         : open_regular_file(record.folder_fd(), record.name(), error);
     } else if (record.name().empty()) {
         *error = ENOENT;
     } else {
@@ -236,6 +243,7 @@ std::unique_ptr<NodeSearchFilter> DefinitionFilter::clone() const {
     copy->rules_ = rules_;
     copy->narrowing_ = narrowing_;
     copy->chunk_size_ = chunk_size_;
+    copy->one_call_open_ = one_call_open_;
     return copy;
 }
 
@@ -310,6 +318,8 @@ void DefinitionFilter::set_definition(const SearchDefinition& definition) {
     // run starts.
     narrowing_ = std::make_shared<const std::vector<NarrowingStep>>(
         make_narrowing_tests(*definition_, NarrowingContext{.run_start = os().now()}));
+    // Asked once a run, before its threads read any file.
+    one_call_open_ = hardlinks_protected();
     plan_.reset();
     scan_.reset();
 }
@@ -338,6 +348,15 @@ int DefinitionFilter::prepare(const SearchDefinition& d, zstring& message) {
         for (unsigned i = 0; i < masks.count(); ++i)
             if (!masks[i].is_valid(message))
                 return 0;
+    }
+    // Without the MIME database no file would pass a file-type filter, which
+    // would read as "nothing found".
+    if (file_types_of(d).needs_mime_types()) {
+        std::string reason;
+        if (!shared_mime_globs(&reason)) {
+            message = zstring("Unable to tell file types: " + reason + ".");
+            return 0;
+        }
     }
     // A saved search may hold an expression that does not compile: it loads,
     // so it can be mended, but does not run.
@@ -498,7 +517,7 @@ int DefinitionFilter::is_text_file(const NodeResult& record) {
         return 0;
     }
     int error = 0;
-    const OpenFile fd = open_record(record, &error);
+    const OpenFile fd = open_record(record, &error, one_call_open_);
     if (!fd.valid()) {
         // not a regular file / cannot be opened (counts as text)
         const int passed = error == EINVAL ? 0 : 1;
@@ -560,7 +579,7 @@ int DefinitionFilter::contents_pass(const NodeResult& record) {
         return 0;
     }
     int error = 0;
-    const OpenFile fd = open_record(record, &error);
+    const OpenFile fd = open_record(record, &error, one_call_open_);
     if (!fd.valid()) {
         tell(trace_, {.test = QualifyStep::contents, .passed = 0, .error = error});
         return 0;

@@ -78,6 +78,7 @@ private:
     std::shared_ptr<const std::vector<NarrowingStep>> narrowing_ =
         std::make_shared<const std::vector<NarrowingStep>>();
     std::size_t chunk_size_ = default_chunk_size;
+    bool one_call_open_ = false; // files the listing typed regular open in one call
     std::unique_ptr<Plan> plan_;
     std::unique_ptr<Scan> scan_;
     std::vector<char> buffer_;

@@ -543,6 +543,7 @@ bool FolderWalker::visit_file(WalkVisitor& report, Frame& frame, const char* nam
         }
     }
     entry_.file_fd = -1;
+    entry_.listed_regular = type == DT_REG;
     // A file that cannot be opened is described as any other entry; reading
     // it then fails as it would have.
     if (!(open_files_ && type == DT_REG && open_regular(frame, name)) &&

@@ -24,6 +24,8 @@ struct ListedEntry {
     EntryKind kind = EntryKind::passed_over;
     unsigned attributes = 0;
     uint64_t size = 0;
+    // A regular file with an execute bit for anyone (from the status only).
+    bool executable = false;
     std::time_t write_time = 0;
     std::tm local_write_time{};
     dev_t device = 0;
@@ -39,6 +41,9 @@ struct ListedEntry {
     // every file anyway; -1 otherwise. Owned by the walk, valid while the
     // entry is reported.
     int file_fd = -1;
+    // The folder's listing typed it a regular file (no link): where that is
+    // safe it opens by name in one call (open_listed_file).
+    bool listed_regular = false;
     // The errno value of a status that could not be read (the entry is then
     // not described, and is reported as not searched); 0 otherwise.
     int error = 0;

@@ -10,6 +10,7 @@ FileNode::~FileNode() = default;
 void FileNode::fill(const zstring& folder, const ListedEntry& entry) {
     set_attributes(entry.attributes);
     set_online((entry.attributes & attribute::offline) ? 0 : 1);
+    executable_ = entry.executable;
     win_size_low_ = static_cast<uint32_t>(entry.size);
     const std::tm& t = entry.local_write_time;
     set_time(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
@@ -94,5 +95,6 @@ void NodeResult::fill(const zstring& folder, const ListedEntry& entry) {
     FileNode::fill(folder, entry);
     read_error_ = 0;
     folder_fd_ = entry.folder_fd;
+    listed_regular_ = entry.listed_regular;
     set_file_fd(entry.file_fd);
 }

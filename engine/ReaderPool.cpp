@@ -229,6 +229,7 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
              open_and_describe(folder_fd, name, user, times, entry, one_call_open_)) ||
             describe_entry(folder_fd, name, user, times, entry);
         entry.name = name;
+        entry.listed_regular = job.type == DT_REG;
         file_fd = entry.file_fd;
         if (!described) {
             // Gone since it was listed, or in a folder that can be listed
