@@ -14,6 +14,9 @@
 #include <cstring>
 #include <vector>
 
+#include "GUI/ContentsDialog.h"
+#include "GUI/FileTypeDialog.h"
+#include "GUI/FileTypeLabels.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/WindowGeometry.h"
 #include "engine/DefinitionFilter.h"
@@ -22,7 +25,9 @@
 #include "engine/QualifyTrace.h"
 #include "search/ContentTerm.h"
 #include "search/ContentsLine.h"
+#include "search/FileCategory.h"
 #include "search/FilterCatalogue.h"
+#include "search/MimeGlobs.h"
 #include "search/NarrowingFilters.h"
 #include "search/SearchDefinition.h"
 
@@ -128,6 +133,34 @@ QString bytes_text(uint64_t bytes) {
         .arg(QLocale().toString(static_cast<qulonglong>(bytes)));
 }
 
+// The file-type step: the file's type by its name, its kind, and the kinds asked.
+QString file_type_text(const QualifyStep& s, const SearchDefinition& d, const NodeResult& record) {
+    const FileCategorySet asked = file_types_of(d);
+    QStringList kinds;
+    for (std::string_view name : file_category_names()) {
+        const FileCategory category = *file_category_from_name(name);
+        if (asked.holds(category))
+            kinds << FileCategoryLabel(category);
+    }
+    FileTypeLabels& labels = FileTypeLabels::shared();
+    const zstring& name = record.name();
+    const MimeGlobs::TypeId type = labels.type_of_name({name.c_str(), name.length()});
+    const MimeGlobs* globs = shared_mime_globs();
+    const FileCategory category = globs && type != MimeGlobs::no_type
+                                      ? mime_type_category(*globs, globs->name_of(type))
+                                      : FileCategory::none;
+    QString file =
+        T(QT_TRANSLATE_NOOP("ExplainWindow", "%1 (%2), %3"))
+            .arg(labels.description(type), labels.mime_name(type), FileCategoryLabel(category));
+    if (record.executable())
+        file = T(QT_TRANSLATE_NOOP("ExplainWindow", "%1, executable")).arg(file);
+    return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: %2, which is one of: %3"))
+                     : T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: %2, which is none of: %3")))
+        .arg(QCoreApplication::translate("FilterCatalogue",
+                                         narrowing_key(extension_file_type)->line),
+             file, kinds.join(QStringLiteral(", ")));
+}
+
 // A narrowing filter's step: what the entry asks and what the file has.
 QString narrowing_text(const QualifyStep& s, const SearchDefinition& d, const NodeResult& record) {
     const zstring& entry = d.extensions()[static_cast<unsigned>(s.index)];
@@ -151,6 +184,8 @@ QString narrowing_text(const QualifyStep& s, const SearchDefinition& d, const No
                 bytes_text(record.size()),
                 asked.join(T(QT_TRANSLATE_NOOP("ExplainWindow", " and "))));
     }
+    if (extension_has_key(entry, extension_file_type))
+        return file_type_text(s, d, record);
     return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: passed"))
                      : T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: rejected")))
         .arg(show(entry));
@@ -306,7 +341,8 @@ QString describe(const QualifyStep& s, const SearchDefinition& d, const NodeResu
             .arg(name);
     }
     case QualifyStep::term: {
-        const QString what = term_text(d.terms()[static_cast<unsigned>(s.index)]);
+        const auto t = static_cast<unsigned>(s.index);
+        const QString what = term_text(d.terms()[t]) + TermOptionsText(term_options(d)[t]);
         if (s.passed == 1)
             return T(QT_TRANSLATE_NOOP("ExplainWindow",
                                        "    %1: found (the first hit ends at offset %2)"))

@@ -18,7 +18,7 @@ QPointer<HelpWindow> help_window;
 
 // The context numbers the windows use, each with its topic.
 constexpr int contexts[] = {0,    1200, 1204, 1206, 1208, 1211, 1212,
-                            1213, 1216, 1217, 1219, 1230, 2000};
+                            1213, 1216, 1217, 1219, 1230, 1231, 2000};
 
 } // namespace
 

@@ -50,6 +50,7 @@ class ResultsActions;
 class ResultsExport;
 class OpenWith;
 class ResultsTable;
+class PreviewPane;
 
 class AboutWindow;
 class AttributesDialog;
@@ -211,6 +212,8 @@ public:
     QLabel* stResultsCount = nullptr;
     QLabel* stNotSearched = nullptr; // "N folders or files could not be searched" (a link)
     ResultsTable* lbLocalFiles = nullptr;
+    // The selected file's matching lines, below the table.
+    PreviewPane* tePreview = nullptr;
     ResultsActions* SrActions = nullptr;
     ResultsExport* SrExport = nullptr; // "Export Results ..." (aSrExport)
     OpenWith* SrOpenWith = nullptr;    // "Open With ..." (aSrOpenWith)

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/ResultsTable.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QSettings>
+
+#include <utility>
 
 #include "GUI/ResultsActions.h"
 #include "GUI/ResultsModel.h"
@@ -111,6 +114,44 @@ void ResultsTable::RestoreLayout() {
     const QByteArray state = WindowSettings().value(layout_key).toByteArray();
     if (!state.isEmpty())
         horizontalHeader()->restoreState(state);
+}
+
+// The top left of the first range that holds a cell: every cell of the
+// table can be selected.
+QModelIndex ResultsTable::FirstCell(const QItemSelection& selection) {
+    for (const QItemSelectionRange& range : selection)
+        if (range.isValid() && !range.isEmpty())
+            return range.topLeft();
+    return QModelIndex();
+}
+
+int ResultsTable::AccessibleChildOf(const QModelIndex& cell) const {
+    const int header_row = horizontalHeader() ? 1 : 0;
+    const int header_column = verticalHeader() ? 1 : 0;
+    return (cell.row() + header_row) * (model()->columnCount() + header_column) + cell.column() +
+           header_column;
+}
+
+void ResultsTable::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+    // QTableView's own lists every cell of both selections to name the first
+    // one: with the accessibility bridge on, selecting all of a million rows,
+    // or a sort or filter that changes such a selection, built six million
+    // indexes on the window thread.
+    if (QAccessible::isActive()) {
+        for (const auto& [cell, kind] :
+             {std::pair{FirstCell(selected), QAccessible::SelectionAdd},
+              std::pair{FirstCell(deselected), QAccessible::SelectionRemove}}) {
+            if (!cell.isValid())
+                continue;
+            QAccessibleEvent event(this, kind);
+            event.setChild(AccessibleChildOf(cell));
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    // The table view's override does nothing but the listing above.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 void ResultsTable::keyPressEvent(QKeyEvent* event) {

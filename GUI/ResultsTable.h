@@ -26,6 +26,12 @@ public:
     // Writes the columns' widths, order and sort to the window settings.
     void SaveLayout() const;
     void RestoreLayout();
+    // What a selection event names to assistive technology: the accessible
+    // table's child number of a cell (its header row and column count), and
+    // the first cell of a selection in the order QItemSelection::indexes
+    // lists them.
+    int AccessibleChildOf(const QModelIndex& cell) const;
+    static QModelIndex FirstCell(const QItemSelection& selection);
 
 signals:
     // Enter or a double click on a row.
@@ -33,6 +39,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Tells assistive technology of the first cell selected and deselected,
+    // as the table view does, without listing every cell of the selection.
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
 private:
     ResultsModel* model_;

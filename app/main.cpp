@@ -18,6 +18,7 @@
 #include "GUI/AttributesDialog.h"
 #include "GUI/ContentsDialog.h"
 #include "GUI/DateTimeDialog.h"
+#include "GUI/FileTypeDialog.h"
 #include "GUI/FileTypeLabels.h"
 #include "GUI/FolderChooser.h"
 #include "GUI/INCLUDE/GLOBAL.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     dialogs.name_patterns = new NamePatternDialog(search, &main_window);
     dialogs.contents = new ContentsDialog(search, *word_list, &main_window);
     dialogs.narrowing.insert(extension_size, new SizeDialog(&main_window));
+    dialogs.narrowing.insert(extension_file_type, new FileTypeDialog(&main_window));
     dialogs.script = new ScriptWindow(&main_window);
     // Made as every window is, to be found by its object name; saving and
     // scripting show progress windows of their own.

@@ -118,6 +118,10 @@ Which files:
                          bytes; units b, k, m, g, t (powers of 1000) and ki,
                          mi, gi, ti (powers of 1024), in any case: -S +10m,
                          --size -4ki (repeatable, all must hold)
+      --file-type TYPE   files of a kind: document, image, audio, video,
+                         archive, source or executable (repeatable, any of
+                         them); known by the name from the shared MIME
+                         database, executable by the mode's execute bits
 Output:
   -0, --null, --print0   end each path with a NUL byte instead of a line end
       --count            print only the number of qualified files
@@ -127,6 +131,9 @@ Output:
                          then per file its path, name, folder, size in bytes,
                          modification time (ISO 8601), MIME type and found
                          order; names are written as their bytes
+      --show-lines       each matching line of each file found, as PATH:LINE:TEXT
+                         (grep -Hn); "PATH: binary file matches" for a file
+                         that is not text; with --json a "lines" list per file
       --max-results N    stop the search after N qualified files (exit 0)
       --stats            after the run, a line of counts on standard error
   -j, --threads N        read files on N threads (default: the cores, at most
@@ -258,6 +265,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &wanted, nullptr);
 
     TerminalReceiver receiver(options.form, errors, options.max_results);
+    if (options.show_lines)
+        receiver.show_lines(definition);
     SearchSession session;
     session.add_receiver(&receiver);
     const auto started = std::chrono::steady_clock::now();

@@ -325,7 +325,12 @@ int main(int argc, char** argv) {
     // row of the first 20,000.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 0) {
+            // Ctrl+A, painted.
+            QElapsedTimer select_clock;
+            select_clock.start();
             table->selectAll();
+            table->viewport()->repaint();
+            std::printf("select all %u rows: %.1f ms\n", files, select_clock.nsecsElapsed() / 1e6);
         } else {
             table->clearSelection();
             QItemSelection every_other;

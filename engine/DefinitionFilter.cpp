@@ -10,7 +10,9 @@
 #include "engine/TermScanner.h"
 #include "search/ContentTerm.h"
 #include "search/ContentsLine.h"
+#include "search/FileCategory.h"
 #include "search/FilterCatalogue.h"
+#include "search/MimeGlobs.h"
 #include "search/TermOptions.h"
 
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -357,6 +360,15 @@ int DefinitionFilter::prepare(const SearchDefinition& d, zstring& message) {
         for (unsigned i = 0; i < masks.count(); ++i)
             if (!masks[i].is_valid(message))
                 return 0;
+    }
+    // Without the MIME database no file would pass a file-type filter, which
+    // would read as "nothing found".
+    if (file_types_of(d).needs_mime_types()) {
+        std::string reason;
+        if (!shared_mime_globs(&reason)) {
+            message = zstring("Unable to tell file types: " + reason + ".");
+            return 0;
+        }
     }
     // A saved search may hold an expression that does not compile: it loads,
     // so it can be mended, but does not run.

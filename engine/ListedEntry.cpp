@@ -83,6 +83,7 @@ void describe_status(const struct stat& info, const char* name, const UserIdenti
                      LocalTimeCache& times, ListedEntry& out) {
     out.attributes = attributes_of(name, info, user);
     out.size = static_cast<uint64_t>(info.st_size);
+    out.executable = S_ISREG(info.st_mode) && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
     out.write_time = info.st_mtim.tv_sec;
     times.convert(out.write_time, out.local_write_time);
     out.device = info.st_dev;

@@ -24,6 +24,8 @@ struct ListedEntry {
     EntryKind kind = EntryKind::passed_over;
     unsigned attributes = 0;
     uint64_t size = 0;
+    // A regular file with an execute bit for anyone (from the status only).
+    bool executable = false;
     std::time_t write_time = 0;
     std::tm local_write_time{};
     dev_t device = 0;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // NarrowingTests: the engine's side of the narrowing filters (see
 // search/NarrowingFilters.h): one test per extension entry, made by the maker
-// of its key. A filter beyond the fixed kinds plugs in with one row in the
-// makers' table (NarrowingTests.cpp) and one in the keys' table of the search
-// layer.
+// of its key; a repeatable key whose entries mean "any of these" (file types)
+// has one test for all its entries, made from their values together. A filter beyond the fixed
+// kinds plugs in with one row in the makers' table (NarrowingTests.cpp) and one in the keys' table
+// of the search layer.
 //
 // Tests are made once per definition and never changed: every clone of a
 // filter, on any thread, shares them.
@@ -38,9 +39,17 @@ public:
 using NarrowingMaker = std::unique_ptr<NarrowingTest> (*)(const zstring& value,
                                                           const NarrowingContext& context);
 
+// The one test of every entry of an "any of these" key, from their values
+// in stored order; nullptr when this build can read none of them.
+using NarrowingAnyMaker = std::unique_ptr<NarrowingTest> (*)(const std::vector<zstring>& values,
+                                                             const NarrowingContext& context);
+
+// A key's maker: `make` for a test per entry, or `make_any` for one test of
+// all its entries (its step stands at the first entry).
 struct NarrowingTestRow {
     const char* key;
     NarrowingMaker make;
+    NarrowingAnyMaker make_any = nullptr;
 };
 
 // One test of a definition and the position of its entry in the extension list.

@@ -10,6 +10,7 @@ FileNode::~FileNode() = default;
 void FileNode::fill(const zstring& folder, const ListedEntry& entry) {
     set_attributes(entry.attributes);
     set_online((entry.attributes & attribute::offline) ? 0 : 1);
+    executable_ = entry.executable;
     win_size_low_ = static_cast<uint32_t>(entry.size);
     const std::tm& t = entry.local_write_time;
     set_time(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);

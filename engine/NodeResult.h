@@ -29,6 +29,9 @@ public:
 
     uint32_t win_reserved() const { return win_reserved_; }
     uint32_t win_size_low() const { return win_size_low_; }
+    // A regular file with an execute bit, when its status was read.
+    bool executable() const { return executable_; }
+    void set_executable(bool executable) { executable_ = executable; }
     // The last-write time in calendar seconds, as the entry gave it (the
     // node's own fields hold it in local time).
     std::time_t write_time() const { return write_time_; }
@@ -37,6 +40,7 @@ public:
 private:
     uint32_t win_reserved_ = 0;
     uint32_t win_size_low_ = 0;
+    bool executable_ = false;
     std::time_t write_time_ = 0;
 };
 

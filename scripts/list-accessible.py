@@ -56,18 +56,20 @@ def walk(acc, depth, out, unnamed, path):
     out.append("%s%s \"%s\"%s%s%s" % ("  " * depth, acc.getRoleName(), name,
                                       " #" + object_name(acc) if object_name(acc) else "",
                                       "" if shown else " [hidden]", mark))
+    # A table's cells are asked for only as far as they are listed: a table
+    # of a million rows has six million.
+    count = acc.childCount
     cells = 0
-    for i in range(acc.childCount):
+    for i in range(count):
         child = acc.getChildAtIndex(i)
         if child is None:
             continue
         if child.getRole() in CELL_ROLES:
             cells += 1
             if cells > CELLS_LISTED:
-                continue
+                out.append("%s... %d children in all" % ("  " * (depth + 1), count))
+                break
         walk(child, depth + 1, out, unnamed, path + "/" + (name or acc.getRoleName()))
-    if cells > CELLS_LISTED:
-        out.append("%s... %d rows and cells in all" % ("  " * (depth + 1), cells))
 
 
 def main():

@@ -5,6 +5,9 @@
 #include <deque>
 #include <unordered_set>
 
+#include "search/NarrowingFilters.h"
+#include "search/SearchDefinition.h"
+
 namespace {
 
 // The types whose category the media type does not say. A name ending in
@@ -202,4 +205,28 @@ FileCategoryTable::FileCategoryTable(const MimeGlobs& globs) {
     categories_.resize(types.size(), FileCategory::none);
     for (std::size_t i = 1; i < types.size(); ++i)
         categories_[i] = mime_type_category(globs, types[i]);
+}
+
+FileCategorySet file_types_of(const SearchDefinition& definition) {
+    FileCategorySet set;
+    Array<CountedText, unsigned int> values;
+    definition.get_extension_values(extension_file_type, values);
+    for (unsigned i = 0; i < values.count(); ++i)
+        if (const auto category = file_category_from_name({values[i].c_str(), values[i].length()}))
+            set.add(*category);
+    return set;
+}
+
+void set_file_types(SearchDefinition& definition, const FileCategorySet& set) {
+    Array<CountedText, unsigned int> values;
+    for (std::string_view name : names)
+        if (set.holds(*file_category_from_name(name)))
+            values[values.count()] = CountedText(zstring(name));
+    // A later build's names stay, after the known ones.
+    Array<CountedText, unsigned int> stored;
+    definition.get_extension_values(extension_file_type, stored);
+    for (unsigned i = 0; i < stored.count(); ++i)
+        if (!file_category_from_name({stored[i].c_str(), stored[i].length()}))
+            values[values.count()] = stored[i];
+    definition.set_extension_values(extension_file_type, values);
 }

@@ -18,6 +18,8 @@
 
 #include "search/MimeGlobs.h"
 
+class SearchDefinition;
+
 enum class FileCategory : uint8_t {
     none = 0,
     document,
@@ -60,6 +62,9 @@ public:
     void add(FileCategory category) { bits_ |= bit(category); }
     bool holds(FileCategory category) const { return (bits_ & bit(category)) != 0; }
     bool empty() const { return bits_ == 0; }
+    // Whether a kind other than executable is asked for: one the MIME
+    // database must tell.
+    bool needs_mime_types() const { return (bits_ & ~bit(FileCategory::executable)) != 0; }
     // Whether a file of this type category, executable or not, is one the set asks for.
     bool takes(FileCategory type_category, bool executable) const {
         return holds(type_category) || (executable && holds(FileCategory::executable));
@@ -71,3 +76,11 @@ private:
     }
     uint32_t bits_ = 0;
 };
+
+// The categories the definition's file-type entries ask for; names this build
+// cannot read are left out (they are kept in the definition).
+FileCategorySet file_types_of(const SearchDefinition& definition);
+// Puts one file-type entry per category of the set, in the order of
+// file_category_names(), in place of the definition's file-type entries
+// (none for an empty set). Entries this build cannot read are kept.
+void set_file_types(SearchDefinition& definition, const FileCategorySet& set);

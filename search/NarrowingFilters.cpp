@@ -9,9 +9,12 @@
 #include <sstream>
 #include <string_view>
 
+#include "search/FileCategory.h"
+
 namespace {
 
 constexpr int size_topic = 1230;
+constexpr int file_type_topic = 1231;
 
 std::string_view view(const zstring& text) {
     return {text.c_str(), text.length()};
@@ -38,6 +41,10 @@ bool readable_size(const zstring& value) {
     return parse_size_range(value, range);
 }
 
+bool readable_file_type(const zstring& value) {
+    return file_category_from_name(view(value)).has_value();
+}
+
 bool readable_count(const zstring& value) {
     uint64_t n = 0;
     return parse_count(value, n);
@@ -50,17 +57,18 @@ bool readable_term(const zstring& value) {
     return parse_term_entry(value, qualifier, options, text) == 1;
 }
 
-const std::array<NarrowingKey, 6> keys = {{
+const std::array<NarrowingKey, 7> keys = {{
     {extension_size, readable_size, "SELECT by size ...", 100, size_topic},
     {extension_changed_within, readable_count, nullptr, 0, 1217},
     {extension_changed_before, readable_count, nullptr, 0, 1217},
     {extension_max_depth, readable_count, nullptr, 0, 1206},
     {extension_min_depth, readable_count, nullptr, 0, 1206},
+    {extension_file_type, readable_file_type, "SELECT by file type ...", 101, file_type_topic},
     // Options of a contents term, shown on the term's line.
     {extension_term, readable_term, nullptr, 0, 1219},
 }};
 
-const std::array<const NarrowingKey*, 1> lines = {&keys[0]};
+const std::array<const NarrowingKey*, 2> lines = {&keys[0], &keys[5]};
 
 } // namespace
 

@@ -31,6 +31,9 @@ inline constexpr const char extension_changed_before[] = "changed-before";
 // Levels below each include location (1: its own files); 0: no limit.
 inline constexpr const char extension_max_depth[] = "max-depth";
 inline constexpr const char extension_min_depth[] = "min-depth";
+// One kind of file (document, image, audio, video, archive, source,
+// executable; search/FileCategory.h); repeatable, a file of any of them passes.
+inline constexpr const char extension_file_type[] = "file-type";
 
 // One key of a narrowing filter.
 struct NarrowingKey {

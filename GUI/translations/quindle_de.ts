@@ -181,6 +181,40 @@
         <source>must con&amp;tain</source>
         <translation>muss &amp;enthalten</translation>
     </message>
+    <message>
+        <source>Whole word</source>
+        <translation>Ganzes Wort</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Regular expression</source>
+        <translation>Regulärer Ausdruck</translation>
+    </message>
+    <message>
+        <source>RE2 syntax, one line at a time: ^ and $ stand at line ends</source>
+        <translation>RE2-Syntax, Zeile für Zeile: ^ und $ stehen an den Zeilenenden</translation>
+    </message>
+    <message>
+        <source>whole word</source>
+        <translation>ganzes Wort</translation>
+    </message>
+    <message>
+        <source>match case</source>
+        <translation>Groß-/Kleinschreibung</translation>
+    </message>
+    <message>
+        <source>regular expression</source>
+        <translation>regulärer Ausdruck</translation>
+    </message>
+    <message>
+        <source>This regular expression cannot be used:
+%1</source>
+        <translation>Dieser reguläre Ausdruck ist nicht verwendbar:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>DateTimeDialog</name>
@@ -502,6 +536,22 @@
         <translation>%1: abgelehnt</translation>
     </message>
     <message>
+        <source>%1 (%2), %3</source>
+        <translation>%1 (%2), %3</translation>
+    </message>
+    <message>
+        <source>%1, executable</source>
+        <translation>%1, ausführbar</translation>
+    </message>
+    <message>
+        <source>%1: %2, which is one of: %3</source>
+        <translation>%1: %2, also eine von: %3</translation>
+    </message>
+    <message>
+        <source>%1: %2, which is none of: %3</source>
+        <translation>%1: %2, also keine von: %3</translation>
+    </message>
+    <message>
         <source>%1: not text: the first byte that is not text is 0x%2, at offset %3</source>
         <translation>%1: kein Text: das erste Byte, das kein Text ist, ist 0x%2, bei Position %3</translation>
     </message>
@@ -621,6 +671,89 @@
     </message>
 </context>
 <context>
+    <name>FileTypeDialog</name>
+    <message>
+        <source>&amp;Documents</source>
+        <translation>&amp;Dokumente</translation>
+    </message>
+    <message>
+        <source>document</source>
+        <translation>Dokument</translation>
+    </message>
+    <message>
+        <source>&amp;Images</source>
+        <translation>&amp;Bilder</translation>
+    </message>
+    <message>
+        <source>image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>&amp;Audio</source>
+        <translation>&amp;Audio</translation>
+    </message>
+    <message>
+        <source>audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>&amp;Video</source>
+        <translation>&amp;Video</translation>
+    </message>
+    <message>
+        <source>video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>A&amp;rchives</source>
+        <translation>A&amp;rchive</translation>
+    </message>
+    <message>
+        <source>archive</source>
+        <translation>Archiv</translation>
+    </message>
+    <message>
+        <source>&amp;Source code</source>
+        <translation>&amp;Quelltext</translation>
+    </message>
+    <message>
+        <source>source code</source>
+        <translation>Quelltext</translation>
+    </message>
+    <message>
+        <source>E&amp;xecutables</source>
+        <translation>Aus&amp;führbare Dateien</translation>
+    </message>
+    <message>
+        <source>executable</source>
+        <translation>ausführbar</translation>
+    </message>
+    <message>
+        <source>no kind</source>
+        <translation>keine Art</translation>
+    </message>
+    <message>
+        <source>File Type</source>
+        <translation>Dateityp</translation>
+    </message>
+    <message>
+        <source> Include files that are: </source>
+        <translation> Dateien einschließen, die sind: </translation>
+    </message>
+    <message>
+        <source>Known by the file&apos;s name. Executables are files with an execute bit, whatever their kind.</source>
+        <translation>Erkannt am Dateinamen. Ausführbar sind Dateien mit einem Ausführungsrecht, gleich welcher Art.</translation>
+    </message>
+    <message>
+        <source>Please choose at least one kind of file.</source>
+        <translation>Bitte wählen Sie mindestens eine Art von Dateien.</translation>
+    </message>
+    <message>
+        <source>File types cannot be told: %1.</source>
+        <translation>Dateitypen können nicht erkannt werden: %1.</translation>
+    </message>
+</context>
+<context>
     <name>FilterCatalogue</name>
     <message>
         <source>DETECT all files</source>
@@ -649,6 +782,10 @@
     <message>
         <source>SELECT by size ...</source>
         <translation>AUSWÄHLEN nach Größe ...</translation>
+    </message>
+    <message>
+        <source>SELECT by file type ...</source>
+        <translation>AUSWÄHLEN nach Dateityp ...</translation>
     </message>
 </context>
 <context>
@@ -1336,6 +1473,45 @@ Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht 
     <message>
         <source>Choose an application to open &quot;%1&quot; (%2):</source>
         <translation>Ein Programm wählen, um „%1“ (%2) zu öffnen:</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewPane</name>
+    <message>
+        <source>Matching lines</source>
+        <translation>Passende Zeilen</translation>
+    </message>
+    <message>
+        <source>Looking for the matching lines ...</source>
+        <translation>Die passenden Zeilen werden gesucht ...</translation>
+    </message>
+    <message>
+        <source>The file cannot be read: %1</source>
+        <translation>Die Datei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Binary file: it holds the terms, but its lines are not shown.</source>
+        <translation>Binärdatei: Sie enthält die Begriffe, aber ihre Zeilen werden nicht gezeigt.</translation>
+    </message>
+    <message>
+        <source>Not a text file.</source>
+        <translation>Keine Textdatei.</translation>
+    </message>
+    <message>
+        <source>Size: %1 bytes</source>
+        <translation>Größe: %1 Bytes</translation>
+    </message>
+    <message>
+        <source>Modified: %1</source>
+        <translation>Geändert: %1</translation>
+    </message>
+    <message>
+        <source>%1 more</source>
+        <translation>%1 weitere</translation>
+    </message>
+    <message>
+        <source>No line to show.</source>
+        <translation>Keine Zeile zu zeigen.</translation>
     </message>
 </context>
 <context>

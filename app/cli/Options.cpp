@@ -2,7 +2,8 @@
 #include "app/cli/Options.h"
 
 #include "core/platform/files.h"
-#include "engine/TermScanner.h"
+#include "engine/TermExpression.h"
+#include "search/FileCategory.h"
 #include "search/FilterCatalogue.h"
 #include "search/TermOptions.h"
 
@@ -45,19 +46,21 @@ enum : int {
     opt_only_name,
     opt_max_results,
     opt_csv,
+    opt_file_type,
     opt_take_name,
     opt_min_depth,
     opt_changed_within,
     opt_changed_before,
     opt_operand, // a bare operand: a folder to search or the search file
     opt_regex,
+    opt_show_lines,
 };
 
 // The options of narrowing filters; their step adds "DETECT all files" where
 // no DETECT filter is in use.
 bool is_narrowing(int code) {
     return code == 'S' || code == 'd' || code == opt_min_depth || code == opt_changed_within ||
-           code == opt_changed_before;
+           code == opt_changed_before || code == opt_file_type;
 }
 
 const option long_options[] = {
@@ -68,6 +71,7 @@ const option long_options[] = {
     {"name", required_argument, nullptr, opt_name},
     {"not-name", required_argument, nullptr, opt_not_name},
     {"only-name", required_argument, nullptr, opt_only_name},
+    {"file-type", required_argument, nullptr, opt_file_type},
     {"take-name", required_argument, nullptr, opt_take_name},
     {"extension", required_argument, nullptr, 'e'},
     {"size", required_argument, nullptr, 'S'},
@@ -81,6 +85,7 @@ const option long_options[] = {
     {"whole-word", no_argument, nullptr, 'w'},
     {"case-sensitive", no_argument, nullptr, 's'},
     {"regex", no_argument, nullptr, opt_regex},
+    {"show-lines", no_argument, nullptr, opt_show_lines},
     {"before", required_argument, nullptr, opt_before},
     {"since", required_argument, nullptr, opt_since},
     {"attributes", required_argument, nullptr, opt_attributes},
@@ -216,6 +221,9 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
     case opt_regex:
         o.regex = true;
         return true;
+    case opt_show_lines:
+        o.show_lines = true;
+        return true;
     case 'h':
         o.help = true;
         return true;
@@ -274,6 +282,19 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
     case opt_one_file_system:
         d.set_one_file_system(true);
         return true;
+    case opt_file_type: {
+        // Repeatable: a file of any of the types passes.
+        const std::optional<FileCategory> category = file_category_from_name(s.value);
+        if (!category) {
+            error = "--file-type: " + s.value + ": unknown type; the types are " +
+                    known_file_categories();
+            return false;
+        }
+        FileCategorySet set = file_types_of(d);
+        set.add(*category);
+        set_file_types(d, set);
+        return true;
+    }
     case 'S': {
         SizeRange asked;
         std::string reason;
@@ -808,6 +829,11 @@ bool parse_command_line(int argc, char** argv, CliOptions& o, SearchDefinition& 
     for (const Step& s : steps)
         if (!apply(s, o, d, error))
             return false;
+    if (o.show_lines &&
+        (o.form == OutputForm::nul || o.form == OutputForm::count || o.form == OutputForm::csv)) {
+        error = "--show-lines: cannot be used with -0, --count or --csv";
+        return false;
+    }
     if (o.whole_word || o.match_case || o.regex) {
         std::vector<TermOptions> options = term_options(d);
         for (const unsigned t : o.given_terms) {

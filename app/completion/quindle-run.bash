@@ -25,8 +25,8 @@ _quindle_run() {
         COMPREPLY=($(compgen -W '--in --not-in --not-under --text --name --not-name
             --only-name --take-name -e --extension -d --max-depth --min-depth
             --changed-within --changed-before --skip-folder --one-file-system --contains --may-contain --lacks
-            -w --whole-word -s --case-sensitive --regex
-            --before --since --attributes --all-of -S --size -0 --null --print0 --count --json
+            -w --whole-word -s --case-sensitive --regex --show-lines
+            --before --since --attributes --all-of -S --size --file-type -0 --null --print0 --count --json
             --csv --max-results --stats -j --threads --log --save -h --help -V --version --' -- "$cur"))
         return
     fi
@@ -50,6 +50,9 @@ _quindle_run_value() {
             return 0 ;;
         --attributes)
             COMPREPLY=($(compgen -W 'r n s h a' -- "$cur"))
+            return 0 ;;
+        --file-type)
+            COMPREPLY=($(compgen -W 'document image audio video archive source executable' -- "$cur"))
             return 0 ;;
         --name|--not-name|--only-name|--skip-folder|--contains|--may-contain|--lacks|--before|--since|-j|--threads|--max-results|-S|--size|--take-name|-e|--extension|-d|--max-depth|--min-depth)
             return 0 ;;

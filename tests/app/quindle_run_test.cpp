@@ -50,6 +50,8 @@ struct Launch {
     int signal_after_full = 0;   // with Out::fifo: sent once the pipe is full
     std::string stderr_terminal; // a terminal's path for standard error
     bool remove_cwd = false;     // the current folder is removed before the start
+    // XDG_DATA_DIRS: the tests' own small MIME database unless said.
+    std::string data_dirs = QUINDLE_TEST_DATA "/mime";
 };
 
 Launch cwd_at(const std::string& folder) {
@@ -117,6 +119,8 @@ public:
                                              "XDG_STATE_HOME=" + tree_.path("state"),
                                              "XDG_CONFIG_HOME=" + tree_.path("config"),
                                              "TMPDIR=" + tree_.path("tmp"),
+                                             "XDG_DATA_HOME=" + tree_.path("data-home"),
+                                             "XDG_DATA_DIRS=" + setup.data_dirs,
                                              "TZ=UTC",
                                              "LC_ALL=C"};
         const pid_t pid = fork();
@@ -1214,6 +1218,83 @@ TEST_F(QuindleRun, SizeIsSavedAndALaterValueIsKept) {
     EXPECT_EQ(tree.read("again.sea"), bytes);
 }
 
+// --file-type: any of the kinds given, by the name through the MIME database
+// (the tests' own: tests/data/mime), executables by the mode.
+TEST_F(QuindleRun, FileTypeTakesAnyOfTheKindsGiven) {
+    for (const char* name : {"k/notes.txt", "k/read.md", "k/main.c", "k/pic.png", "k/src.tar.gz",
+                             "k/LICENSE", "k/tool"})
+        tree.file(name, "x\n");
+    ASSERT_EQ(chmod(tree.path("k/tool").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(tree.path("k/main.c").c_str(), 0744), 0);
+    const std::string k = tree.path("k");
+    Launch without_database;
+    without_database.data_dirs = tree.path("no-such-folder");
+    const std::vector<Row> rows = {
+        {"documents",
+         {"--in", k, "--file-type", "document"},
+         0,
+         k + "/notes.txt\n" + k + "/read.md\n",
+         ""},
+        {"any of two",
+         {"--in", k, "--file-type=image", "--file-type", "archive"},
+         0,
+         k + "/pic.png\n" + k + "/src.tar.gz\n",
+         ""},
+        {"executable on top of the kind",
+         {"--in", k, "--file-type", "executable"},
+         0,
+         k + "/main.c\n" + k + "/tool\n",
+         ""},
+        {"source", {"--in", k, "--file-type", "source"}, 0, k + "/main.c\n", ""},
+        {"narrows a name",
+         {"--in", k, "--name", "n*", "--not-name", "*", "--file-type", "document"},
+         0,
+         k + "/notes.txt\n",
+         ""},
+        {"an unknown kind lists the known ones",
+         {"--in", k, "--file-type", "spreadsheet"},
+         2,
+         "",
+         "quindle-run: --file-type: spreadsheet: unknown type; the types are document, image, "
+         "audio, video, archive, source, executable\n"},
+        {"no database: refused, not an empty result",
+         {"--in", k, "--file-type", "image"},
+         2,
+         "",
+         "quindle-run: cannot search: Unable to tell file types: no shared MIME database "
+         "(mime/globs2) in " +
+             tree.path("data-home") + ":" + tree.path("no-such-folder") +
+             "; install shared-mime-info.\n",
+         without_database},
+        {"no database: executables need none",
+         {"--in", k, "--file-type", "executable"},
+         0,
+         k + "/main.c\n" + k + "/tool\n",
+         "",
+         without_database},
+    };
+    check_rows(*this, runner, rows);
+}
+
+TEST_F(QuindleRun, FileTypeIsSavedAndALaterKindIsKept) {
+    tree.file("k/pic.png", "x");
+    tree.file("k/a.txt", "x");
+    const std::string sea = tree.path("types.sea");
+    ASSERT_EQ(runner.run({"--in", tree.path("k"), "--file-type", "image", "--save", sea}).status,
+              0);
+    EXPECT_NE(tree.read("types.sea").find("QXT11 15 file-type=image"), std::string::npos);
+    EXPECT_EQ(runner.run({sea}).out, tree.path("k/pic.png") + "\n");
+    std::string bytes = tree.read("types.sea");
+    bytes.replace(bytes.find("15 file-type=image"), 18, "15 file-type=imagi");
+    tree.file("later.sea", bytes);
+    const Outcome o = runner.run({tree.path("later.sea"), "--count"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "2\n");
+    EXPECT_EQ(o.err, "quindle-run: " + tree.path("later.sea") +
+                         ": file-type=imagi: a value this version cannot read; kept in the file, "
+                         "left out of the search\n");
+}
+
 // --max-results stops at the Nth qualified file as fd's does: those files,
 // in walk order, exit 0, and nothing of the run after them.
 TEST_F(QuindleRun, MaxResultsEndsTheRunAtTheLimit) {
@@ -1487,6 +1568,30 @@ TEST_F(QuindleRun, SavedExpressionsAndLongLines) {
     EXPECT_EQ(sorted_lines(o.out), sorted_lines(wide + "/long.txt\n" + wide + "/short.txt\n"));
 }
 
+// --show-lines prints what grep -Hn prints; JSON carries the lines.
+TEST_F(QuindleRun, ShowLinesAsGrepDoes) {
+    const std::string folder = tree.folder("shown");
+    tree.file("shown/a.txt", "one\ntwo PowerPC\nthree\nPowerPC again\n");
+    tree.file("shown/b.bin", std::string("PowerPC\0", 8));
+    Outcome o = runner.run({"--in", folder, "--contains", "PowerPC", "--show-lines"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(sorted_lines(o.out),
+              sorted_lines(folder + "/a.txt:2:two PowerPC\n" + folder + "/a.txt:4:PowerPC again\n" +
+                           folder + "/b.bin: binary file matches\n"));
+    o = runner.run({"--in", folder, "--name", "a.txt", "--not-name", "*", "--contains", "PowerPC",
+                    "--show-lines", "--json"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("\"lines\":[{\"line\":2,\"text\":\"two PowerPC\"},{\"line\":4,\"text\":"
+                         "\"PowerPC again\"}]}"),
+              std::string::npos)
+        << o.out;
+    for (const char* other : {"-0", "--count", "--csv"}) {
+        SCOPED_TRACE(other);
+        o = runner.run({"--in", folder, "--contains", "x", "--show-lines", other});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, "quindle-run: --show-lines: cannot be used with -0, --count or --csv\n");
+    }
+}
 // Depth as fd counts it (1: the folder's own files), against find's
 // -maxdepth and -mindepth, which count the folder itself as 0.
 TEST_F(QuindleRun, DepthAgreesWithFind) {

@@ -121,6 +121,11 @@ def search_size():
     return narrowed([b"size=1024-1000000"])
 
 
+def search_file_type():
+    """Documents or source code: one entry per kind, any of them takes a file."""
+    return narrowed([b"file-type=document", b"file-type=source"])
+
+
 def special_items():
     return listed([place(0, "README.*"), place(1, "*.TMP")])
 
@@ -143,6 +148,7 @@ FILES = {
     "search_full.sea": search_full,
     "search_extended.sea": search_extended,
     "search_size.sea": search_size,
+    "search_file_type.sea": search_file_type,
     "special_items.lst": special_items,
     "setup.zYz": setup,
 }

@@ -18,6 +18,7 @@
 #include "GUI/AttributesDialog.h"
 #include "GUI/ContentsDialog.h"
 #include "GUI/DateTimeDialog.h"
+#include "GUI/FileTypeDialog.h"
 #include "GUI/FolderChooser.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/MainWindow.h"
@@ -53,6 +54,7 @@ struct Windows {
         name_patterns = new NamePatternDialog(search, main.get());
         contents = new ContentsDialog(search, *word_list, main.get());
         size = new SizeDialog(main.get());
+        file_type = new FileTypeDialog(main.get());
         MainWindowDialogs dialogs;
         dialogs.about = about;
         dialogs.folders = folders;
@@ -61,6 +63,7 @@ struct Windows {
         dialogs.name_patterns = name_patterns;
         dialogs.contents = contents;
         dialogs.narrowing.insert(extension_size, size);
+        dialogs.narrowing.insert(extension_file_type, file_type);
         main->SetDialogs(dialogs);
     }
     ~Windows() {
@@ -97,6 +100,7 @@ struct Windows {
     NamePatternDialog* name_patterns = nullptr;
     ContentsDialog* contents = nullptr;
     SizeDialog* size = nullptr;
+    FileTypeDialog* file_type = nullptr;
 };
 
 // The visible lines of a list box.

@@ -122,6 +122,7 @@ private slots:
     void everyListedControlHasASayableName();
     void tabVisitsTheControlsInLayoutOrder();
     void countsAreReadWithTheirNumbers();
+    void aSelectionIsToldByItsFirstCell();
     void toggleChoosesAStatusAsAClickDoes();
     void everyMenuItemHasAMnemonicOfItsOwn_data();
     void everyMenuItemHasAMnemonicOfItsOwn();
@@ -263,6 +264,63 @@ void AccessibilityTest::countsAreReadWithTheirNumbers() {
     w->edResultsFilter->clear();
     w->UpdateResultsCount();
     QVERIFY(sayable(accessible_name(w->stResultsCount)));
+}
+
+// The results table names a selection to assistive technology by its first
+// cell without listing every cell: the same cell the list of all would give
+// first, and the child of the accessible table that is that cell; for one
+// row, every row, a sort and scattered rows.
+void AccessibilityTest::aSelectionIsToldByItsFirstCell() {
+    MainWindow* w = windows->main.get();
+    windows->show();
+    w->ShowResultsPage();
+    ResultList paths;
+    for (int i = 0; i < 10; ++i)
+        paths.append(std::string_view("/d/file" + std::to_string(9 - i)));
+    ResultsTable* table = w->lbLocalFiles;
+    table->results()->append(paths);
+    QItemSelectionModel* selection = table->selectionModel();
+    QStringList wrong;
+    int seen = 0;
+    // The accessible table keeps the cells it made across a sort, holding
+    // their files; the numbering is checked on cells made before one.
+    bool sorted = false;
+    connect(
+        selection, &QItemSelectionModel::selectionChanged, this,
+        [&](const QItemSelection& added, const QItemSelection& removed) {
+            for (const QItemSelection* set : {&added, &removed}) {
+                const QModelIndex cell = ResultsTable::FirstCell(*set);
+                if (cell != set->indexes().value(0))
+                    wrong << QStringLiteral("first cell %1,%2").arg(cell.row()).arg(cell.column());
+                if (!cell.isValid())
+                    continue;
+                ++seen;
+                if (sorted)
+                    continue;
+                QAccessibleInterface* child = QAccessible::queryAccessibleInterface(table)->child(
+                    table->AccessibleChildOf(cell));
+                QAccessibleTableCellInterface* c = child ? child->tableCellInterface() : nullptr;
+                if (!c || c->rowIndex() != cell.row() || c->columnIndex() != cell.column())
+                    wrong << QStringLiteral("child of %1,%2: %3,%4")
+                                 .arg(cell.row())
+                                 .arg(cell.column())
+                                 .arg(c ? c->rowIndex() : -9)
+                                 .arg(c ? c->columnIndex() : -9);
+            }
+        });
+    const QModelIndex third = table->results()->index(2, 0);
+    selection->select(third, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->selectAll();
+    sorted = true;
+    table->SortBy(ResultsModel::col_name, Qt::AscendingOrder);
+    selection->clearSelection();
+    for (int row : {7, 3, 5})
+        selection->select(table->results()->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->clearSelection();
+    disconnect(selection, nullptr, this, nullptr);
+    QVERIFY(seen >= 6);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
 }
 
 // AT-SPI's Toggle (and Press) on a status radio does what a click does: the

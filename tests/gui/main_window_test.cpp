@@ -37,6 +37,7 @@ constexpr const char* by_date = "SELECT by date/time ...";
 constexpr const char* by_contents = "SELECT by contents ...";
 constexpr const char* by_name = "SELECT by name pattern ...";
 constexpr const char* by_size = "SELECT by size ...";
+constexpr const char* by_file_type = "SELECT by file type ...";
 
 // Puts the entries into the used list through the "<<" button.
 void add_filters(MainWindow* w, const QList<int>& kinds) {
@@ -97,9 +98,9 @@ void MainWindowTest::freshStartAsksNothing() {
     zstring message;
     QVERIFY(w->MakeSearchFilter(message));
     QCOMPARE(QString(message.c_str()), QString());
-    QCOMPARE(
-        lines(w->lbConstraintsAvailable),
-        QStringList({all_files, text_only, by_attribute, by_date, by_contents, by_name, by_size}));
+    QCOMPARE(lines(w->lbConstraintsAvailable),
+             QStringList({all_files, text_only, by_attribute, by_date, by_contents, by_name,
+                          by_size, by_file_type}));
     QCOMPARE(windows.changed(), 0);
     QVERIFY(w->close());
     QVERIFY(seam.messages.isEmpty());
