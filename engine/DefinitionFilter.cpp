@@ -376,6 +376,14 @@ int DefinitionFilter::prepare(const SearchDefinition& d, zstring& message) {
     for (unsigned t = 0; t < d.terms().count(); ++t)
         if (options[t].regex && !check_expression(d.terms()[t], options[t].match_case, message))
             return 0;
+    // The window's depth boxes can say this; a run would find nothing.
+    const FolderRules depths(d);
+    if (depths.max_depth() != 0 && depths.min_depth() > depths.max_depth()) {
+        message = ("No file lies at least " + std::to_string(depths.min_depth()) + " and at most " +
+                   std::to_string(depths.max_depth()) + " levels deep.")
+                      .c_str();
+        return 0;
+    }
     if (d.has_filter_kind(FilterKind::all_files) || !d.scan_enabled() ||
         d.has_filter_kind(FilterKind::text_only))
         return 1;
