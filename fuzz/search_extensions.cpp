@@ -10,7 +10,8 @@
 // A file that is whole and whose every entry has "=" after a key of at least
 // one byte must load; read and written once, it is the same bytes, and the
 // accessors see every byte of each value. Any other must be refused and
-// change nothing.
+// change nothing. A narrowing filter's value is either made into a test or
+// reported as one this build cannot read, never both and never neither.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -18,7 +19,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/NarrowingTests.h"
+#include "engine/NodeResult.h"
 #include "fuzz/FuzzSupport.h"
+#include "search/NarrowingFilters.h"
 #include "search/SearchDefinition.h"
 
 namespace {
@@ -102,6 +106,40 @@ void check_values(const SearchDefinition& d, const std::vector<std::string>& ent
             fuzz_failure("a value lost or changed bytes");
 }
 
+// The keys whose every entry is a test of its own. (File types are one test
+// for all their entries and depend on the MIME database; depth acts on the
+// walk.)
+bool tested_per_entry(const zstring& entry) {
+    return extension_has_key(entry, extension_size) ||
+           extension_has_key(entry, extension_changed_within) ||
+           extension_has_key(entry, extension_changed_before);
+}
+
+// What a load reports and what a run applies agree: a value left out of a run
+// without a word would widen the results behind the user's back.
+void check_narrowing(const SearchDefinition& d) {
+    const ExtensionList unreadable = unreadable_extensions(d);
+    const std::vector<NarrowingStep> steps =
+        make_narrowing_tests(d, NarrowingContext{.run_start = 1797850000});
+    for (unsigned i = 0; i < d.extensions().count(); ++i) {
+        const zstring& entry = d.extensions()[i];
+        if (!tested_per_entry(entry))
+            continue;
+        bool tested = false;
+        for (const NarrowingStep& step : steps)
+            tested = tested || step.entry == i;
+        bool reported = false;
+        for (unsigned j = 0; j < unreadable.count(); ++j)
+            reported = reported || unreadable[j] == entry;
+        if (tested == reported)
+            fuzz_failure(tested ? "a narrowing value is reported unreadable and applied"
+                                : "a narrowing value is left out of a run without a word");
+    }
+    const NodeResult record;
+    for (const NarrowingStep& step : steps)
+        static_cast<void>(step.test->passes(record));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -142,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (unsigned i = 0; i < d.extensions().count(); ++i)
         if (d.extensions()[i].bytes() != built.entries[i])
             fuzz_failure("an entry lost or changed bytes");
+    check_narrowing(d);
     if (built.entries.empty())
         return 0;
 
