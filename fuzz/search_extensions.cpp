@@ -9,9 +9,11 @@
 //              significant first), value; cut short where the input ends
 // A file that is whole and whose every entry has "=" after a key of at least
 // one byte must load; read and written once, it is the same bytes, and the
-// accessors see every byte of each value. Any other must be refused and
-// change nothing. A narrowing filter's value is either made into a test or
-// reported as one this build cannot read, never both and never neither.
+// accessors see every byte of each value, but for a term's options naming
+// a term the file does not hold (the base holds none), which the writer
+// leaves out. Any other must be refused and change nothing. A narrowing
+// filter's value is either made into a test or reported as one this build
+// cannot read, never both and never neither.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -24,6 +26,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "search/NarrowingFilters.h"
 #include "search/SearchDefinition.h"
+#include "search/TermOptions.h"
 
 namespace {
 
@@ -82,6 +85,28 @@ Built build(const uint8_t* data, size_t size) {
 bool well_formed(const std::string& entry) {
     const size_t equals = entry.find('=');
     return equals != std::string::npos && equals != 0;
+}
+
+// The section as the writer puts it back: without the options of terms the
+// definition does not hold.
+std::string rewritten(const std::vector<std::string>& entries) {
+    const std::string term_key = std::string(extension_term) + '=';
+    std::vector<std::string> kept;
+    for (const std::string& entry : entries) {
+        int32_t qualifier = 0;
+        TermOptions options;
+        zstring text;
+        if (entry.compare(0, term_key.size(), term_key) == 0 &&
+            parse_term_entry(zstring(entry.substr(term_key.size())), qualifier, options, text))
+            continue;
+        kept.push_back(entry);
+    }
+    if (kept.empty())
+        return {};
+    std::string list;
+    for (const std::string& entry : kept)
+        list += counted(entry);
+    return extension_marker + std::to_string(kept.size()) + ' ' + list;
 }
 
 std::string written(const SearchDefinition& d) {
@@ -173,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // An empty list is written as no section at all.
-    if (written(d) != (built.entries.empty() ? base : input))
+    if (written(d) != base + rewritten(built.entries))
         fuzz_failure("read and written once, the file is not what it was");
     if (d.extensions().count() != built.entries.size())
         fuzz_failure("entries lost or added");
