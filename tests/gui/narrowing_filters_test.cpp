@@ -57,6 +57,19 @@ std::function<int(QDialog*)> answer_size(bool low, const QString& least, int lea
     };
 }
 
+// A search of one folder with the given filters.
+SearchDefinition search_in(const QString& folder, std::initializer_list<FilterKind> kinds) {
+    SearchDefinition d;
+    FilterList used;
+    for (const FilterKind kind : kinds)
+        used[used.count()] = filter_entry(kind);
+    d.set_filters(used);
+    LocationList locations;
+    locations[0] = Location(status_include, zstring(QFile::encodeName(folder)));
+    d.set_locations(locations);
+    return d;
+}
+
 } // namespace
 
 class NarrowingFiltersTest : public QObject {
@@ -336,13 +349,7 @@ void NarrowingFiltersTest::explanationTellsTheSize() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("12345");
     f.close();
-    SearchDefinition d;
-    FilterList used;
-    used[0] = filter_entry(FilterKind::all_files);
-    d.set_filters(used);
-    LocationList locations;
-    locations[0] = Location(status_include, zstring(QFile::encodeName(windows->config.path())));
-    d.set_locations(locations);
+    SearchDefinition d = search_in(windows->config.path(), {FilterKind::all_files});
     const struct {
         const char* value;
         int verdict;
@@ -366,14 +373,8 @@ void NarrowingFiltersTest::explanationTellsTheRelativeDates() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("x");
     f.close();
-    SearchDefinition d;
-    FilterList used;
-    used[0] = filter_entry(FilterKind::all_files);
-    used[1] = filter_entry(FilterKind::date);
-    d.set_filters(used);
-    LocationList locations;
-    locations[0] = Location(status_include, zstring(QFile::encodeName(windows->config.path())));
-    d.set_locations(locations);
+    const SearchDefinition d =
+        search_in(windows->config.path(), {FilterKind::all_files, FilterKind::date});
     constexpr qint64 two_days = 2 * 86400;
     constexpr qint64 hour = 3600; // far from the edge: the clock moves on while the test runs
     const struct {
