@@ -405,6 +405,8 @@ private slots:
         QTest::keyClick(table(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(paths(), (QStringList{QFile::decodeName(kept), "/d/b", "/d/c", "/d/d"}));
         QCOMPARE(model()->index(3, ResultsModel::col_found).data().toString(), QString("4"));
+        // The details show a line put back, not the one current before.
+        QCOMPARE(window_->ebFileName->text(), QString("a.txt"));
         QVERIFY(!window_->SrActions->aSrUndoOmit->isEnabled());
         QTest::keyClick(table(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(model()->rowCount(), 4);
@@ -598,6 +600,11 @@ private slots:
         window_->ShowDefinition(d);
         QCOMPARE(window_->StartSearch(), 1);
         QCOMPARE(window_->edResultsFilter->text(), QString());
+        // Until the page has taken the run's end it is still searching, even
+        // when the run is over already: never "No files found." meanwhile.
+        QVERIFY2(count().startsWith("Searching... "), qPrintable(count()));
+        QVERIFY2(window_->stRunState->text().startsWith("Searching... "),
+                 qPrintable(window_->stRunState->text()));
         QTRY_VERIFY(!window_->Session().is_running());
         window_->Session().wait();
         window_->TakeNewResults();
