@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/ContentsDialog.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/WindowGeometry.h"
 #include "GUI/WordListDialog.h"
+#include "engine/TermExpression.h"
 #include "search/ContentTerm.h"
 #include "search/ContentsLine.h"
 #include "search/CurrentSearch.h"
@@ -68,6 +70,13 @@ ContentsDialog::ContentsDialog(CurrentSearch& search, WordListDialog& word_list,
     word_edit_ = new QLineEdit(this);
     word_edit_->setObjectName("edContains3");
     stTheWords->setBuddy(word_edit_);
+    cbWholeWord = new QCheckBox(tr("Whole word"), this);
+    cbWholeWord->setObjectName("cbWholeWord");
+    cbMatchCase = new QCheckBox(tr("Match case"), this);
+    cbMatchCase->setObjectName("cbMatchCase");
+    cbRegex = new QCheckBox(tr("Regular expression"), this);
+    cbRegex->setObjectName("cbRegex");
+    cbRegex->setToolTip(tr("RE2 syntax, one line at a time: ^ and $ stand at line ends"));
 
     btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
     btnCancel = global::glyph_button(this, "btnCancel", global::Glyph::cancel);
@@ -81,6 +90,12 @@ ContentsDialog::ContentsDialog(CurrentSearch& search, WordListDialog& word_list,
     entry->addWidget(stTheWords, 0, 1);
     entry->addWidget(word_edit_, 0, 2);
     entry->addWidget(btnAdd, 0, 3);
+    auto* options = new QHBoxLayout;
+    options->addWidget(cbWholeWord);
+    options->addWidget(cbMatchCase);
+    options->addWidget(cbRegex);
+    options->addStretch();
+    entry->addLayout(options, 1, 2, 1, 2);
     entry->setColumnStretch(2, 1);
     cbAndOrNotSelection->setMinimumWidth(
         cbAndOrNotSelection->fontMetrics().horizontalAdvance(" <must not contain> ") + 12);
@@ -105,7 +120,10 @@ ContentsDialog::ContentsDialog(CurrentSearch& search, WordListDialog& word_list,
     resize(560, 340);
     RememberGeometry(this, QStringLiteral("contents"));
 
-    setTabOrder(word_edit_, btnAdd);
+    setTabOrder(word_edit_, cbWholeWord);
+    setTabOrder(cbWholeWord, cbMatchCase);
+    setTabOrder(cbMatchCase, cbRegex);
+    setTabOrder(cbRegex, btnAdd);
     setTabOrder(btnAdd, lbSearchFilter);
     setTabOrder(lbSearchFilter, rbMustContain);
     setTabOrder(rbMustContain, rbMustNotContain);
@@ -132,6 +150,71 @@ ContentsDialog::ContentsDialog(CurrentSearch& search, WordListDialog& word_list,
 
     rbMustContain->setChecked(true);
     rbMustContainClick();
+}
+
+namespace {
+
+// Where a line keeps its options beside its bytes (Qt::UserRole).
+constexpr int options_role = Qt::UserRole + 1;
+
+int options_bits(const TermOptions& o) {
+    return (o.whole_word ? 1 : 0) | (o.match_case ? 2 : 0) | (o.regex ? 4 : 0);
+}
+
+} // namespace
+
+QString TermOptionsText(const TermOptions& options) {
+    QStringList parts;
+    if (options.whole_word)
+        parts << ContentsDialog::tr("whole word");
+    if (options.match_case)
+        parts << ContentsDialog::tr("match case");
+    if (options.regex)
+        parts << ContentsDialog::tr("regular expression");
+    return parts.isEmpty() ? QString() : QStringLiteral("   [%1]").arg(parts.join(", "));
+}
+
+TermOptions ContentsDialog::LineOptions(const QListWidgetItem* item) {
+    const int bits = item ? item->data(options_role).toInt() : 0;
+    return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+}
+
+void ContentsDialog::AddLine(const zstring& line, const TermOptions& options) {
+    QListWidgetItem* item = global::add_line(lbSearchFilter, line);
+    item->setData(options_role, options_bits(options));
+    item->setText(item->text() + TermOptionsText(options));
+}
+
+int ContentsDialog::CheckExpression(const zstring& text, const TermOptions& options) {
+    zstring message;
+    if (!options.regex || check_expression(text, options.match_case, message))
+        return 1;
+    ShowMessage(this,
+                tr("This regular expression cannot be used:\n%1").arg(global::to_display(message)),
+                global::caption_error, QMessageBox::Critical);
+    return 0;
+}
+
+void ContentsDialog::SetWordEditable(bool on) {
+    word_edit_->setEnabled(on);
+    // A word list keeps its own "inside words" switch and takes no options.
+    for (QCheckBox* box : {cbWholeWord, cbMatchCase, cbRegex})
+        box->setEnabled(on);
+}
+
+void ContentsDialog::done(int result) {
+    if (result == global::modal_ok) {
+        for (int i = 0; i < lbSearchFilter->count(); ++i) {
+            ContentTerm term;
+            QListWidgetItem* item = lbSearchFilter->item(i);
+            term.parse(global::line_bytes(item));
+            if (!CheckExpression(term, LineOptions(item))) {
+                lbSearchFilter->setCurrentItem(item);
+                return;
+            }
+        }
+    }
+    QDialog::done(result);
 }
 
 void ContentsDialog::reject() {
@@ -172,9 +255,16 @@ void ContentsDialog::btnAddClick() {
                     QMessageBox::Critical);
         return;
     }
-    global::add_line(lbSearchFilter, global::to_bytes(cbAndOrNotSelection->text()) + WordBox());
+    const bool word_list = is_word_list_text(WordBox());
+    const TermOptions options =
+        word_list
+            ? TermOptions{}
+            : TermOptions{cbWholeWord->isChecked(), cbMatchCase->isChecked(), cbRegex->isChecked()};
+    if (!CheckExpression(WordBox(), options))
+        return;
+    AddLine(global::to_bytes(cbAndOrNotSelection->text()) + WordBox(), options);
     SetWordBox(zstring());
-    word_edit_->setEnabled(true);
+    SetWordEditable(true);
 }
 
 void ContentsDialog::btnEditClick() {
@@ -183,6 +273,10 @@ void ContentsDialog::btnEditClick() {
     if (lbSearchFilter->count() == 0 || !item || !item->isSelected())
         return;
     const zstring line = global::line_bytes(item);
+    const TermOptions options = LineOptions(item);
+    cbWholeWord->setChecked(options.whole_word);
+    cbMatchCase->setChecked(options.match_case);
+    cbRegex->setChecked(options.regex);
     WordListTerm data;
     data.set_text(line);
     if (data.positive() == 1) {
@@ -193,13 +287,13 @@ void ContentsDialog::btnEditClick() {
         rbMustNotContainClick();
     }
     if (data.state() == ContentsLine::state_word_list) {
-        word_edit_->setEnabled(false);
+        SetWordEditable(false);
         SetWordBox(line);
         delete item;
         btnMoreWordsClick();
         return;
     }
-    word_edit_->setEnabled(true);
+    SetWordEditable(true);
     WordList words;
     data.words(words);
     SetWordBox(words.count() > 0 ? zstring(words[0]) : zstring());
@@ -222,10 +316,10 @@ void ContentsDialog::btnMoreWordsClick() {
     if (RunModal(&word_list_) == global::modal_ok) {
         const zstring text = word_list_.WordListText();
         SetWordBox(text);
-        word_edit_->setEnabled(text.find('\t') < 0);
+        SetWordEditable(text.find('\t') < 0);
         return;
     }
-    word_edit_->setEnabled(false);
+    SetWordEditable(false);
     zstring text = WordBox();
     const int marker = text.find('>');
     if (marker >= 0) {
@@ -236,20 +330,24 @@ void ContentsDialog::btnMoreWordsClick() {
 
 void ContentsDialog::Collect(SearchDefinition& definition) const {
     TermList terms;
+    std::vector<TermOptions> options;
     for (int i = 0; i < lbSearchFilter->count(); ++i) {
         ContentTerm term;
         term.parse(global::line_bytes(lbSearchFilter->item(i)));
         terms[static_cast<unsigned>(i)] = term;
+        options.push_back(LineOptions(lbSearchFilter->item(i)));
     }
     definition.set_terms(terms);
+    set_term_options(definition, options);
 }
 
 void ContentsDialog::Apply(const SearchDefinition& definition) {
     lbSearchFilter->clear();
     const TermList& terms = definition.terms();
+    const std::vector<TermOptions> options = term_options(definition);
     for (unsigned i = 0; i < terms.count(); ++i) {
         zstring line;
         terms[i].display(line);
-        global::add_line(lbSearchFilter, line);
+        AddLine(line, options[i]);
     }
 }

@@ -3,13 +3,21 @@
 // list holds one display line per content term and is the working copy of
 // the terms between openings (Cancel does not restore earlier lines). Created
 // once and kept. OK closes with 1, Cancel with 9. Window thread only.
+//
+// Each line also keeps its term's options (whole word, match case, regular
+// expression; none for a word list), shown after the term's text. A line
+// whose expression does not compile is refused with RE2's message, at Add
+// and at OK, and the dialog stays open.
 #pragma once
 
 #include <QDialog>
 
 #include "core/zstring.h"
+#include "search/TermOptions.h"
 
 class CurrentSearch;
+class QCheckBox;
+class QListWidgetItem;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -34,6 +42,9 @@ public:
     QPushButton* btnEdit;
     QPushButton* btnAdd;
     QLineEdit* cbAndOrNotSelection;
+    QCheckBox* cbWholeWord;
+    QCheckBox* cbMatchCase;
+    QCheckBox* cbRegex;
     QLabel* stTheWords;
     QPushButton* btnOk;
     QPushButton* btnCancel;
@@ -48,6 +59,8 @@ public:
     void Apply(const SearchDefinition& definition);
 
     int chosen_qualifier() const { return chosen_qualifier_; }
+    // The options a line of the list holds.
+    static TermOptions LineOptions(const QListWidgetItem* item);
 
 public slots:
     void rbMustContainClick();
@@ -64,6 +77,14 @@ private:
     // bytes that are not valid UTF-8.
     zstring WordBox() const;
     void SetWordBox(const zstring& bytes);
+    // A line with its options, shown with them.
+    void AddLine(const zstring& line, const TermOptions& options);
+    // The word box and the options, off while the box holds a word list.
+    void SetWordEditable(bool on);
+    // 0 after telling the user, when the options hold an expression that
+    // does not compile.
+    int CheckExpression(const zstring& text, const TermOptions& options);
+    void done(int result) override;
 
     CurrentSearch& search_;
     WordListDialog& word_list_;
@@ -71,3 +92,7 @@ private:
     int chosen_qualifier_ = 0;
     zstring word_bytes_;
 };
+
+// ", whole word, match case" and the like: what a term's line shows after its
+// text; empty without options.
+QString TermOptionsText(const TermOptions& options);

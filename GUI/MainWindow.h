@@ -40,6 +40,7 @@ class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -50,6 +51,7 @@ class ResultsActions;
 class ResultsExport;
 class OpenWith;
 class ResultsTable;
+class PreviewPane;
 
 class AboutWindow;
 class AttributesDialog;
@@ -202,6 +204,10 @@ public:
     // What the search file leaves out beyond the list (folders skipped by
     // name, staying on one file system), so that no rule works unseen.
     QLabel* stWalkRules = nullptr;
+    // Levels below each location the walk goes down (0: no limit).
+    QGroupBox* gbDepth = nullptr;
+    QSpinBox* spMaxDepth = nullptr;
+    QSpinBox* spMinDepth = nullptr;
 
     // Results page (built by BuildResultsPage).
     QLineEdit* ebFileName = nullptr;
@@ -211,6 +217,8 @@ public:
     QLabel* stResultsCount = nullptr;
     QLabel* stNotSearched = nullptr; // "N folders or files could not be searched" (a link)
     ResultsTable* lbLocalFiles = nullptr;
+    // The selected file's matching lines, below the table.
+    PreviewPane* tePreview = nullptr;
     ResultsActions* SrActions = nullptr;
     ResultsExport* SrExport = nullptr; // "Export Results ..." (aSrExport)
     OpenWith* SrOpenWith = nullptr;    // "Open With ..." (aSrOpenWith)
@@ -278,6 +286,13 @@ private:
     // The used-filters list holds the fixed filters' lines first and the
     // narrowing filters' lines after them: the number of the first.
     int FixedFilterLines() const;
+    // The date filter's line shows what it asks relative to the start.
+    void ShowDateLine();
+    // The depth boxes of the locations page <-> the definition's entries;
+    // a box writes its own entry only, so a value the other could not show
+    // stays as stored.
+    void ShowDepth();
+    void spDepthChanged(QSpinBox* box, const char* key);
     void ApplySetupAtFirstPaint();
     void CreateActions();
     void CreateMenusAndToolbar();
@@ -303,8 +318,8 @@ private:
     QString ChooseSearchFile(bool for_saving);
     // Save Search: asks for the file and writes it; true when it was written.
     bool SaveSearchAs();
-    // "holiday.sea [*] - Quindle", "Untitled" before the search has a file;
-    // the [*] shows whether it has unsaved changes.
+    // "holiday.sea - Quindle", "holiday.sea* - Quindle" with unsaved changes;
+    // "Untitled" before the search has a file.
     void ShowTitle();
     // The size of a first start: every results column visible, within the screen.
     QSize FirstSize() const;

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -32,6 +33,7 @@
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/MainWindow.h"
 #include "GUI/OpenWith.h"
+#include "GUI/PreviewPane.h"
 #include "GUI/ProgressWindow.h"
 #include "GUI/ResultsActions.h"
 #include "GUI/ResultsExport.h"
@@ -45,6 +47,7 @@
 #include "engine/NodeResult.h"
 #include "engine/SearchSession.h"
 #include "output/ResultFileWriter.h"
+#include "search/CurrentSearch.h"
 #include "search/SearchDefinition.h"
 
 namespace {
@@ -246,7 +249,15 @@ void MainWindow::BuildResultsPage(QWidget* page) {
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(details);
     layout->addLayout(filter_row);
-    layout->addWidget(lbLocalFiles, 1);
+    auto* split = new QSplitter(Qt::Vertical, page);
+    split->setObjectName("spPreview");
+    split->setChildrenCollapsible(false);
+    split->addWidget(lbLocalFiles);
+    tePreview = new PreviewPane(split);
+    split->addWidget(tePreview);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
 }
 
 void MainWindow::ShowNotSearchedCount(int count) {
@@ -306,7 +317,9 @@ void MainWindow::UpdateResultsCount() {
     state.total = model->total();
     state.filtered = !model->filter().isEmpty();
     state.ran = ran_;
-    state.running = running_ && session_.is_running();
+    // Running until the page has taken the run's end: a run that is over
+    // but whose last files wait for the next tick has not found "no files".
+    state.running = running_;
     state.stopped = stopped_;
     state.seconds = run_seconds_;
     const QString text = ResultsCountText(state);
@@ -390,7 +403,11 @@ int MainWindow::StartSearch() {
     ShowResultsPage();
     RunConfig config;
     config.filter = std::move(filter);
-    return session_.start(std::move(config));
+    const int started = session_.start(std::move(config));
+    if (!started)
+        running_ = false;
+    UpdateResultsCount();
+    return started;
 }
 
 void MainWindow::ShowDetails(bool visible) {
@@ -417,6 +434,7 @@ void MainWindow::lbLocalFilesClick() {
     // In the Modified column's form.
     ebFileDate->setText(global::show_local_time(record.year(), record.month(), record.day(),
                                                 record.hour(), record.minute(), record.second()));
+    tePreview->Show(path, search_.current());
 }
 
 void MainWindow::lbLocalFilesContextPopup(const QPoint& at) {

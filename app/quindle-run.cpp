@@ -131,6 +131,9 @@ Output:
                          then per file its path, name, folder, size in bytes,
                          modification time (ISO 8601), MIME type and found
                          order; names are written as their bytes
+      --show-lines       each matching line of each file found, as PATH:LINE:TEXT
+                         (grep -Hn); "PATH: binary file matches" for a file
+                         that is not text; with --json a "lines" list per file
       --max-results N    stop the search after N qualified files (exit 0)
       --stats            after the run, a line of counts on standard error
   -j, --threads N        read files on N threads (default: the cores, at most
@@ -262,6 +265,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &wanted, nullptr);
 
     TerminalReceiver receiver(options.form, errors, options.max_results);
+    if (options.show_lines)
+        receiver.show_lines(definition);
     SearchSession session;
     session.add_receiver(&receiver);
     const auto started = std::chrono::steady_clock::now();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/ReaderPool.h"
 
+#include "core/BriefLock.h"
+
 #include <sys/resource.h>
 
 #include <fcntl.h>
@@ -11,14 +13,17 @@
 #include <string>
 
 ReaderPool::ReaderPool(HandOverQueue<NodeResult>& queue, const NodeSearchFilter& filter,
-                       ThreadFlags* flags, unsigned threads)
+                       ThreadFlags* flags, unsigned threads, bool status_wanted)
     : queue_(queue), batch_capacity_(queue.batch_capacity()), flags_(flags),
       opens_(filter.reads_every_file()), one_call_open_(opens_ && hardlinks_protected()),
-      jobs_(batch_capacity_), stop_(flags ? flags->stop_token() : std::stop_token()) {
-    // Each record in flight may hold a folder handle and an open file: an
-    // eighth of the budget each, beside the walker's quarter and the
-    // readers' own opens.
-    window_ = std::clamp(descriptor_budget() / 8, 4u, 1024u);
+      from_listing_(!status_wanted && !opens_), jobs_(batch_capacity_),
+      stop_(flags ? flags->stop_token() : std::stop_token()) {
+    // The folder handles and open files of the records in flight take an
+    // eighth of the budget, beside the walker's quarter and the readers' own
+    // opens.
+    handle_limit_ = std::max(4u, descriptor_budget() / 8);
+    window_ = std::min(window_records, batch_capacity_);
+    spin_ = usable_cores() > threads + 1;
     published_ = queue_.count();
     filled_.store(published_);
     claimed_.store(published_);
@@ -44,15 +49,29 @@ int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, c
                         unsigned char type, const ListedEntry* described) {
     if (!room())
         return 0;
-    if (!pinned_ || serial != pinned_serial_) {
+    const bool new_folder = !pinned_ || serial != pinned_serial_;
+    const bool walker_file = described && described->file_fd >= 0;
+    if (new_folder || walker_file) {
+        if (new_folder)
+            pinned_.reset();
+        const unsigned more = (new_folder ? 1u : 0u) + (walker_file ? 1u : 0u);
+        // The oldest records go out first, and their folders' handles with them.
+        while (held_.load() + more > handle_limit_ && published_ < filled_.load())
+            if (!wait_for(published_))
+                return 0;
+    }
+    if (new_folder) {
         // A duplicate needs no lookup of the folder again; readers only
         // use it for calls relative to it, never its listing position.
         const int fd = os().dup(folder_fd);
         if (fd < 0)
             return -1;
-        pinned_ = std::make_shared<PinnedFolder>(fd, folder, ++pins_);
+        held_.fetch_add(1);
+        pinned_ = std::make_shared<PinnedFolder>(fd, folder, ++pins_, &held_);
         pinned_serial_ = serial;
     }
+    if (walker_file)
+        held_.fetch_add(1);
     const uint64_t n = filled_.load();
     Job& job = jobs_[n % batch_capacity_];
     job.folder = pinned_;
@@ -82,14 +101,15 @@ int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, c
     return 1;
 }
 
-int ReaderPool::settle(const zstring& folder, const ListedEntry& entry, NodeSearchFilter& filter) {
+int ReaderPool::settle(const zstring& folder, const ListedEntry& entry, NodeSearchFilter& filter,
+                       const UserIdentity& user, LocalTimeCache& times) {
     if (!room())
         return 0;
     const uint64_t n = filled_.load();
     Job& job = jobs_[n % batch_capacity_];
     NodeResult& record = queue_.slot_at(slot_of(n));
     record.fill(folder, entry);
-    record.set_verdict(filter.qualify(record) == 1 ? Verdict::qualified : Verdict::rejected);
+    record.set_verdict(qualify_walk_record(filter, record, folder, user, times));
     record.set_folder_fd(-1);
     record.set_file_fd(-1);
     job.record.store(n);
@@ -193,15 +213,15 @@ void ReaderPool::read(NodeSearchFilter& filter) {
 
 bool ReaderPool::poll() {
     bool expected = false;
-    if (!polling_.compare_exchange_strong(expected, true))
+    if (!spin_ || !polling_.compare_exchange_strong(expected, true))
         return false;
     bool found = false;
     for (unsigned round = 0; round < poll_rounds && !stopping(); ++round) {
-        if (claimed_.load() < filled_.load()) {
+        if (claimed_.load(std::memory_order_relaxed) < filled_.load(std::memory_order_relaxed)) {
             found = true;
             break;
         }
-        std::this_thread::yield();
+        brief_lock_detail::cpu_pause();
     }
     polling_.store(false);
     return found;
@@ -216,6 +236,7 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
         return;
     NodeResult& record = queue_.made_slot(slot_of(n));
     int file_fd = job.file_fd;
+    const bool walker_file = file_fd >= 0; // counted in held_
     const int folder_fd = job.folder->fd;
     Verdict verdict = Verdict::rejected;
     if (stopping()) {
@@ -224,10 +245,13 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
         ListedEntry entry;
         const char* name = job.name.c_str();
         entry.file_fd = -1;
-        const bool described =
-            (opens_ && job.type == DT_REG &&
-             open_and_describe(folder_fd, name, user, times, entry, one_call_open_)) ||
-            describe_entry(folder_fd, name, user, times, entry);
+        bool described = true;
+        if (from_listing_ && is_plain_file_type(job.type))
+            describe_listed(name, job.type, entry);
+        else
+            described = (opens_ && job.type == DT_REG &&
+                         open_and_describe(folder_fd, name, user, times, entry, one_call_open_)) ||
+                        describe_entry(folder_fd, name, user, times, entry);
         entry.name = name;
         entry.listed_regular = job.type == DT_REG;
         file_fd = entry.file_fd;
@@ -251,13 +275,15 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
     if (verdict == Verdict::rejected) {
         record.set_folder_fd(folder_fd);
         record.set_file_fd(file_fd);
-        verdict = filter.qualify(record) == 1 ? Verdict::qualified : Verdict::rejected;
+        verdict = qualify_walk_record(filter, record, job.folder->path, user, times);
     }
     record.set_verdict(verdict);
     record.set_folder_fd(-1);
     record.set_file_fd(-1);
     if (file_fd >= 0)
         os().close(file_fd);
+    if (walker_file)
+        held_.fetch_sub(1);
     job.state.store(done);
     // Both sides use sequentially consistent order: either the walker
     // sees the mark before it sleeps, or this sees that it sleeps.

@@ -10,83 +10,11 @@
 
 namespace {
 
-// RE2's budget for one expression; a bigger one is refused when compiled,
-// so no saved search can make a run take unbounded memory or time.
-constexpr int64_t expression_memory = int64_t{16} << 20;
-
-// What makes ^ and $ stand at line ends; taken out of RE2's messages again.
-constexpr std::string_view line_mode = "(?m)";
-
-// Whether the pattern asks for a line feed itself (then a match may span
-// lines); otherwise RE2 never lets one match a line feed.
-bool holds_line_feed(std::string_view pattern) {
-    return pattern.find('\n') != std::string_view::npos ||
-           pattern.find("\\n") != std::string_view::npos ||
-           pattern.find("\\x0a") != std::string_view::npos ||
-           pattern.find("\\x0A") != std::string_view::npos ||
-           pattern.find("\\x{a}") != std::string_view::npos ||
-           pattern.find("\\x{A}") != std::string_view::npos;
-}
-
-const unsigned char* bytes_of(const char* p) {
-    return reinterpret_cast<const unsigned char*>(p);
-}
-
-// The whole-word rule at one match in [begin, end) of text.
 bool is_whole(const char* text, std::size_t n, std::size_t begin, std::size_t end) {
-    if (end == begin)
-        return true;
-    const unsigned char* t = bytes_of(text);
-    if (word_character_at(t + begin, end - begin) == 1 && word_character_before(t, t + begin))
-        return false;
-    if (word_character_before(t + begin, t + end) && word_character_at(t + end, n - end) == 1)
-        return false;
-    return true;
+    return is_whole_match(reinterpret_cast<const unsigned char*>(text), n, begin, end);
 }
 
 } // namespace
-
-TermExpression::TermExpression(const zstring& pattern, bool match_case, bool for_names) {
-    RE2::Options options;
-    options.set_log_errors(false);
-    options.set_case_sensitive(match_case);
-    options.set_max_mem(expression_memory);
-    std::string full;
-    if (!for_names) {
-        spans_lines_ = holds_line_feed(pattern.bytes());
-        options.set_never_nl(!spans_lines_);
-        full = line_mode;
-    }
-    full += pattern.bytes();
-    re_ = std::make_unique<RE2>(full, options);
-    if (re_->ok())
-        return;
-    std::string message = re_->error();
-    if (!for_names) {
-        const std::size_t at = message.find(line_mode);
-        if (at != std::string::npos)
-            message.erase(at, line_mode.size());
-    }
-    error_ = zstring(std::string_view(message));
-}
-
-TermExpression::~TermExpression() = default;
-
-bool TermExpression::ok() const {
-    return re_ && re_->ok();
-}
-
-bool TermExpression::found_in(const zstring& text) const {
-    return ok() && RE2::PartialMatch(text.bytes(), *re_);
-}
-
-int check_expression(const zstring& pattern, bool match_case, zstring& message) {
-    const TermExpression expression(pattern, match_case);
-    if (expression.ok())
-        return 1;
-    message = pattern + ": " + expression.error();
-    return 0;
-}
 
 // Hands a word matcher's hits on under the scanner's key numbers, and the
 // sink's answers back.

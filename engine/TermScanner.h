@@ -29,38 +29,8 @@
 #include <vector>
 
 #include "core/zstring.h"
+#include "engine/TermExpression.h"
 #include "engine/WordMatcher.h"
-
-namespace re2 {
-class RE2;
-}
-
-// A compiled expression, or RE2's message when the pattern does not compile.
-class TermExpression {
-public:
-    // Line-oriented as above, unless for a file name (one text, no lines).
-    TermExpression(const zstring& pattern, bool match_case, bool for_names = false);
-    // The pattern holds a line feed, so a match may span lines.
-    bool spans_lines() const { return spans_lines_; }
-    ~TermExpression();
-    TermExpression(const TermExpression&) = delete;
-    TermExpression& operator=(const TermExpression&) = delete;
-
-    bool ok() const;
-    // RE2's message with the part of the pattern that is wrong.
-    const zstring& error() const { return error_; }
-    const re2::RE2& re() const { return *re_; }
-    // Whether the bytes hold a match anywhere (file names).
-    bool found_in(const zstring& text) const;
-
-private:
-    std::unique_ptr<re2::RE2> re_;
-    zstring error_;
-    bool spans_lines_ = false;
-};
-
-// The checked pattern: 1, or 0 and the message "PATTERN: RE2's message".
-int check_expression(const zstring& pattern, bool match_case, zstring& message);
 
 class TermScanner {
 public:

@@ -86,3 +86,15 @@ bool word_character_before(const unsigned char* begin, const unsigned char* end)
     const int length = decode_utf8(p, static_cast<std::size_t>(end - p), c);
     return length > 0 && p + length == end && is_word_character(c);
 }
+
+bool is_whole_match(const unsigned char* text, std::size_t n, std::size_t begin, std::size_t end) {
+    if (end == begin)
+        return true;
+    if (word_character_at(text + begin, end - begin) == 1 &&
+        word_character_before(text, text + begin))
+        return false;
+    if (word_character_before(text + begin, text + end) &&
+        word_character_at(text + end, n - end) == 1)
+        return false;
+    return true;
+}

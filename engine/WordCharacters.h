@@ -24,3 +24,7 @@ int word_character_at(const unsigned char* p, std::size_t n);
 // `begin` is as far back as the bytes go. Bytes that are not UTF-8 are no
 // word character, nor is the start of the data.
 bool word_character_before(const unsigned char* begin, const unsigned char* end);
+
+// The whole-word rule for a match [begin, end) of text: it touches no word
+// character on a side where it ends in one.
+bool is_whole_match(const unsigned char* text, std::size_t n, std::size_t begin, std::size_t end);

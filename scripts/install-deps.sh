@@ -28,7 +28,8 @@ test=(
   python3 dbus-daemon at-spi2-core python3-pyatspi
 )
 package=(dpkg-dev file fakeroot lintian)
-bench=(libbenchmark-dev hyperfine ripgrep fd-find findutils grep time util-linux strace linux-source-6.1 xz-utils)
+bench=(libbenchmark-dev hyperfine ripgrep fd-find findutils grep time util-linux strace
+  linux-source-6.1 bc xz-utils)
 pictures=(librsvg2-bin xvfb xauth xdotool imagemagick)
 
 [ $# -eq 0 ] && set -- build

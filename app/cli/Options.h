@@ -29,6 +29,7 @@ struct CliOptions {
     bool match_case = false;
     bool regex = false;
     std::vector<unsigned> given_terms; // the terms those options gave, by index
+    bool show_lines = false;           // --show-lines
     // What the run should know but does not stop it (a value of the search
     // file this build cannot read), one line each, without the program name.
     std::vector<std::string> notices;

@@ -3,6 +3,7 @@
 
 #include "core/platform/files.h"
 #include "engine/ActivityMessage.h"
+#include "engine/MatchingLines.h"
 #include "engine/NodeResult.h"
 #include "output/ResultTable.h"
 #include "search/MimeGlobs.h"
@@ -97,6 +98,42 @@ TerminalReceiver::TerminalReceiver(OutputForm form, ErrorStream& errors, unsigne
     }
 }
 
+void TerminalReceiver::show_lines(const SearchDefinition& definition) {
+    lines_of_ = std::make_unique<SearchDefinition>(definition);
+}
+
+void TerminalReceiver::add_lines(const NodeResult& record) {
+    const Node::PathPieces p = record.full_path_pieces();
+    path_.clear();
+    path_.append(p.drive).append(p.path).append(p.slash).append(p.name);
+    const FileLines found = matching_lines(zstring(std::string_view(path_)), *lines_of_);
+    if (found.binary) {
+        out_.append(path_).append(": binary file matches\n");
+        return;
+    }
+    if (found.lines.empty()) {
+        out_.append(path_) += '\n';
+        return;
+    }
+    char number[24];
+    for (const MatchingLine& line : found.lines) {
+        // A hit that spans lines gives each of them, as grep does.
+        uint64_t n = line.number;
+        std::size_t at = 0;
+        for (;;) {
+            const std::size_t nl = line.text.find('\n', at);
+            const auto end = std::to_chars(number, number + sizeof number, n++).ptr;
+            out_.append(path_) += ':';
+            out_.append(number, static_cast<std::size_t>(end - number)) += ':';
+            out_.append(line.text, at, nl == std::string::npos ? std::string::npos : nl - at) +=
+                '\n';
+            if (nl == std::string::npos)
+                break;
+            at = nl + 1;
+        }
+    }
+}
+
 void TerminalReceiver::AddMessage(const zstring&) {}
 
 void TerminalReceiver::AddMessages(const Line* lines, std::size_t count) {
@@ -170,7 +207,32 @@ void TerminalReceiver::add_json(const NodeResult& record) {
         out_ += 'h';
     if (bits & attribute_archive)
         out_ += 'a';
-    out_ += "\"}\n";
+    out_ += '"';
+    if (lines_of_) {
+        const FileLines found = matching_lines(zstring(std::string_view(path_)), *lines_of_);
+        if (found.binary)
+            out_ += ",\"binary\":true";
+        out_ += ",\"lines\":[";
+        char number[24];
+        for (std::size_t i = 0; i < found.lines.size(); ++i) {
+            const MatchingLine& line = found.lines[i];
+            out_ += i == 0 ? "{\"line\":" : ",{\"line\":";
+            const auto end = std::to_chars(number, number + sizeof number, line.number).ptr;
+            out_.append(number, static_cast<std::size_t>(end - number));
+            // Lines of a text file are UTF-8; anything else goes as bytes, as a path would.
+            if (is_utf8(line.text)) {
+                out_ += ",\"text\":";
+                append_json_string(out_, line.text);
+            } else {
+                out_ += ",\"bytes\":\"";
+                append_base64(out_, line.text);
+                out_ += '"';
+            }
+            out_ += '}';
+        }
+        out_ += ']';
+    }
+    out_ += "}\n";
 }
 
 void TerminalReceiver::add_csv(const NodeResult& record) {
@@ -212,6 +274,11 @@ void TerminalReceiver::add_result_locked(const NodeResult& record) {
         add_csv(record);
         return;
     case OutputForm::lines:
+        if (lines_of_) {
+            add_lines(record);
+            return;
+        }
+        [[fallthrough]];
     case OutputForm::nul: {
         const Node::PathPieces p = record.full_path_pieces();
         out_.append(p.drive).append(p.path).append(p.slash).append(p.name);

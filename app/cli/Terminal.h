@@ -13,11 +13,13 @@
 #include "app/cli/Options.h"
 #include "core/zstring.h"
 #include "engine/RunReceiver.h"
+#include "search/SearchDefinition.h"
 
 #include <pthread.h>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -50,6 +52,11 @@ public:
     // files is left out, as if the run had ended there, and limit_reached()
     // tells the main thread (woken) to stop the run.
     TerminalReceiver(OutputForm form, ErrorStream& errors, unsigned long max_results = 0);
+    // --show-lines: each qualified file's matching lines, as grep -Hn prints
+    // them (PATH:LINE:TEXT; "PATH: binary file matches" for a file that is
+    // not text; the bare path for a file without such lines), and in JSON a
+    // "lines" list. Before the run starts.
+    void show_lines(const SearchDefinition& definition);
 
     void AddMessage(const zstring& line) override;
     void AddMessages(const Line* lines, std::size_t count) override;
@@ -95,6 +102,7 @@ public:
 private:
     void add_json(const NodeResult& record);
     void add_csv(const NodeResult& record);
+    void add_lines(const NodeResult& record);
     void wake_main();
 
     OutputForm form_;
@@ -115,6 +123,7 @@ private:
     zstring last_folder_;                           // consumer thread only
     std::unordered_set<std::string> folders_seen_;  // consumer thread only
     LocalOffsets offsets_;                          // consumer thread only
+    std::unique_ptr<SearchDefinition> lines_of_;    // --show-lines; set before the run
     std::atomic<bool> ended_{false};
     std::atomic<int> output_error_{0};
     std::atomic<bool> had_errors_{false};

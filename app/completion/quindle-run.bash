@@ -25,7 +25,7 @@ _quindle_run() {
         COMPREPLY=($(compgen -W '--in --not-in --not-under --text --name --not-name
             --only-name --take-name -e --extension -d --max-depth --min-depth
             --changed-within --changed-before --skip-folder --one-file-system --contains --may-contain --lacks
-            -w --whole-word -s --case-sensitive --regex
+            -w --whole-word -s --case-sensitive --regex --show-lines
             --before --since --attributes --all-of -S --size --file-type -0 --null --print0 --count --json
             --csv --max-results --stats -j --threads --log --save -h --help -V --version --' -- "$cur"))
         return

@@ -380,6 +380,13 @@ TEST_F(QuindleRun, FaultsAreReportedAndPathsNormal) {
          "quindle-run: --in \".\": the current folder cannot be told (No such file or "
          "directory)\n",
          in_removed_folder("TREE/tmp/gone")},
+        {"no folder in a removed folder",
+         {"--name", "*.h"},
+         2,
+         "",
+         "quindle-run: no folder given, and the current folder cannot be told (No such file or "
+         "directory); name one (see --help)\n",
+         in_removed_folder("TREE/tmp/gone too")},
         {"impossible date",
          {"--in", "DATA", "--since", "2024-02-31 00:00:00"},
          2,
@@ -435,6 +442,7 @@ TEST_F(QuindleRun, FaultsAreReportedAndPathsNormal) {
     };
     tree.folder("tmp/big");
     tree.folder("tmp/gone");
+    tree.folder("tmp/gone too");
     check_rows(*this, runner, rows);
     // The failed save left nothing behind, not even its temporary file.
     EXPECT_EQ(folder_entries(tree.path("tmp/big")), std::vector<std::string>{});
@@ -1182,6 +1190,12 @@ TEST_F(QuindleRun, SizeRefusesWhatItCannotRead) {
          "",
          "quindle-run: --size: +k: not a size: [+-]NUMBER and a unit b, k, m, g, t (1000) or ki, "
          "mi, gi, ti (1024)\n"},
+        {"a fraction",
+         {"--in", "DATA", "-S", "1.5k"},
+         2,
+         "",
+         "quindle-run: --size: 1.5k: not a whole number; give it in a smaller unit (1500k for "
+         "1.5m)\n"},
         {"too large",
          {"--in", "DATA", "-S", "20000000ti"},
          2,
@@ -1568,6 +1582,30 @@ TEST_F(QuindleRun, SavedExpressionsAndLongLines) {
     EXPECT_EQ(sorted_lines(o.out), sorted_lines(wide + "/long.txt\n" + wide + "/short.txt\n"));
 }
 
+// --show-lines prints what grep -Hn prints; JSON carries the lines.
+TEST_F(QuindleRun, ShowLinesAsGrepDoes) {
+    const std::string folder = tree.folder("shown");
+    tree.file("shown/a.txt", "one\ntwo PowerPC\nthree\nPowerPC again\n");
+    tree.file("shown/b.bin", std::string("PowerPC\0", 8));
+    Outcome o = runner.run({"--in", folder, "--contains", "PowerPC", "--show-lines"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(sorted_lines(o.out),
+              sorted_lines(folder + "/a.txt:2:two PowerPC\n" + folder + "/a.txt:4:PowerPC again\n" +
+                           folder + "/b.bin: binary file matches\n"));
+    o = runner.run({"--in", folder, "--name", "a.txt", "--not-name", "*", "--contains", "PowerPC",
+                    "--show-lines", "--json"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("\"lines\":[{\"line\":2,\"text\":\"two PowerPC\"},{\"line\":4,\"text\":"
+                         "\"PowerPC again\"}]}"),
+              std::string::npos)
+        << o.out;
+    for (const char* other : {"-0", "--count", "--csv"}) {
+        SCOPED_TRACE(other);
+        o = runner.run({"--in", folder, "--contains", "x", "--show-lines", other});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, "quindle-run: --show-lines: cannot be used with -0, --count or --csv\n");
+    }
+}
 // Depth as fd counts it (1: the folder's own files), against find's
 // -maxdepth and -mindepth, which count the folder itself as 0.
 TEST_F(QuindleRun, DepthAgreesWithFind) {
@@ -1783,6 +1821,17 @@ TEST_F(QuindleRun, DepthAndDurationsRefuseWhatTheyCannotRead) {
          "",
          "quindle-run: --changed-within: h: not a duration: a number and a unit s, min, h, d, w "
          "(or seconds, minutes, hours, days, weeks), as 10s, 30min, 36h, 2d, 1w, \"1h 30min\"\n"},
+        {"a date that is no day",
+         {"DATA", "--changed-within", "2026-02-30"},
+         2,
+         "",
+         "quindle-run: --changed-within: 2026-02-30: no such date or time\n"},
+        {"a date of another form",
+         {"DATA", "--changed-before", "2026-2-3"},
+         2,
+         "",
+         "quindle-run: --changed-before: 2026-2-3: not a moment of the form YYYY-MM-DD, "
+         "YYYY-MM-DD HH:MM[:SS] or YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM]\n"},
         {"no time can meet both",
          {"DATA", "--changed-within", "1d", "--changed-before", "2d"},
          2,
@@ -1791,4 +1840,194 @@ TEST_F(QuindleRun, DepthAndDurationsRefuseWhatTheyCannotRead) {
          "and more than 172800 seconds ago\n"},
     };
     check_rows(*this, runner, rows);
+}
+
+// A saved depth or duration that a later version wrote is kept, said once
+// per value, and left out of the search; a stored depth range that no file
+// lies in is refused before the run, as on the command line.
+TEST_F(QuindleRun, DepthAndDurationsOfALaterVersionAreKept) {
+    tree.file("data/sub/deeper/old", "x");
+    tree.set_mtime("data/sub/deeper/old", std::time(nullptr) - 30 * 86400);
+    const std::string sea = tree.path("deep.sea");
+    ASSERT_EQ(runner.run({"--in", data, "-d", "1", "--changed-within", "1d", "--save", sea}).status,
+              0);
+    std::string bytes = tree.read("deep.sea");
+    const std::string all = runner.run({"--in", data, "--count"}).out;
+    const struct {
+        const char* name;
+        const char* stored;
+        const char* later;
+    } rows[] = {
+        {"depth", "11 max-depth=1", "13 max-depth=ten"},
+        {"duration", "20 changed-within=86400", "27 changed-within=2 fortnights"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t at = bytes.find(row.stored);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, std::strlen(row.stored), row.later);
+    }
+    tree.file("later.sea", bytes);
+    const std::string later = tree.path("later.sea");
+    Outcome o = runner.run({later, "--count"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, all);
+    const std::string kept = ": a value this version cannot read; kept in the file, left out of "
+                             "the search\n";
+    EXPECT_EQ(o.err, "quindle-run: " + later + ": max-depth=ten" + kept + "quindle-run: " + later +
+                         ": changed-within=2 fortnights" + kept);
+    ASSERT_EQ(runner.run({later, "--save", tree.path("again.sea")}).status, 0);
+    EXPECT_EQ(tree.read("again.sea"), bytes);
+
+    ASSERT_EQ(runner.run({"--in", data, "-d", "2", "--min-depth", "2", "--save", sea}).status, 0);
+    bytes = tree.read("deep.sea");
+    bytes.replace(bytes.find("11 min-depth=2"), 14, "11 min-depth=3");
+    tree.file("empty.sea", bytes);
+    o = runner.run({tree.path("empty.sea")});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "quindle-run: cannot search: No file lies at least 3 and at most 2 levels "
+                     "deep.\n");
+}
+
+// Every narrowing option stored by --save: the saved search finds what the
+// options found, and saved again it is the same bytes.
+TEST_F(QuindleRun, NarrowingOptionsComeBackFromASavedSearch) {
+    const std::time_t now = std::time(nullptr);
+    const struct {
+        const char* name;
+        std::size_t size;
+        std::time_t age;
+    } files[] = {{"n/small.txt", 10, 3600},
+                 {"n/big.png", 5000, 3 * 86400},
+                 {"n/sub/deep.txt", 5000, 600},
+                 {"n/sub/x/deeper.c", 2000, 30 * 86400},
+                 {"n/sub/x/y/deepest.md", 1, 60}};
+    for (const auto& f : files) {
+        tree.file(f.name, std::string(f.size, 'x'));
+        tree.set_mtime(f.name, now - f.age);
+    }
+    const std::string n = tree.path("n");
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<std::string> entries;
+    } rows[] = {
+        {"size", {"-S", "+1k", "-S", "-4ki"}, {"size=1000-4096"}},
+        {"file types",
+         {"--file-type", "document", "--file-type", "image"},
+         {"file-type=document", "file-type=image"}},
+        {"recent changes",
+         {"--changed-within", "2w", "--changed-before", "30min"},
+         {"changed-within=1209600", "changed-before=1800"}},
+        {"depth", {"--min-depth", "2", "-d", "3"}, {"min-depth=2", "max-depth=3"}},
+        {"all of them",
+         {"-S", "+2k", "--file-type", "document", "--changed-within", "1d", "-d", "2"},
+         {"size=2000-", "file-type=document", "changed-within=86400", "max-depth=2"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> args = {"--in", n};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        const Outcome direct = runner.run(args);
+        EXPECT_EQ(direct.status, 0) << direct.err;
+        EXPECT_FALSE(direct.out.empty());
+        args.insert(args.end(), {"--save", tree.path("narrow.sea")});
+        ASSERT_EQ(runner.run(args).status, 0);
+        const std::string bytes = tree.read("narrow.sea");
+        for (const std::string& entry : row.entries)
+            EXPECT_NE(bytes.find(std::to_string(entry.size()) + " " + entry), std::string::npos)
+                << entry;
+        const Outcome loaded = runner.run({tree.path("narrow.sea")});
+        EXPECT_EQ(loaded.status, 0);
+        EXPECT_EQ(sorted_lines(loaded.out), sorted_lines(direct.out));
+        EXPECT_EQ(loaded.err, "");
+        ASSERT_EQ(runner.run({tree.path("narrow.sea"), "--save", tree.path("again.sea")}).status,
+                  0);
+        EXPECT_EQ(tree.read("again.sea"), bytes);
+    }
+}
+
+// The narrowing options against find on a generated tree whose files sit at
+// their edges: sizes one byte either side of each limit, ages half a minute
+// either side of each duration (the run starts within that of the test's
+// clock), files on every level the limits meet. Each combination of level,
+// size and age is there once.
+TEST_F(QuindleRun, NarrowingOptionsAgreeWithFindAtTheirEdges) {
+    const std::string find = "/usr/bin/find";
+    if (access(find.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "no find";
+    const std::time_t now = std::time(nullptr);
+    constexpr std::time_t margin = 30;
+    const std::vector<std::string> levels = {"g/", "g/a/", "g/a/b/", "g/a/b/c/"};
+    const std::vector<std::size_t> sizes = {0, 999, 1000, 1001, 1023, 1024, 1025};
+    std::vector<std::time_t> ages = {1};
+    for (const std::time_t window : {600, 3600, 86400, 7 * 86400})
+        ages.insert(ages.end(), {window - margin, window + margin});
+    const std::size_t combinations = levels.size() * sizes.size() * ages.size();
+    for (std::size_t i = 0; i < combinations; ++i) {
+        // 4, 7 and 9 have no common factor, so i runs through every combination.
+        const std::string name = levels[i % levels.size()] + "f" + std::to_string(i);
+        tree.file(name, std::string(sizes[i % sizes.size()], 'x'));
+        tree.set_mtime(name, now - ages[i % ages.size()]);
+    }
+    const auto newer = [&](std::time_t ago) {
+        return std::vector<std::string>{"-newermt", "@" + std::to_string(now - ago)};
+    };
+    const auto older = [&](std::time_t ago) {
+        return std::vector<std::string>{"!", "-newermt", "@" + std::to_string(now - ago)};
+    };
+    const auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    using Args = std::vector<std::string>;
+    const struct {
+        const char* name;
+        Args ours;
+        Args theirs;
+    } rows[] = {
+        {"at least 1000 bytes", {"-S", "+1k"}, {"-size", "+999c"}},
+        {"at most 1000 bytes", {"-S", "-1000b"}, {"-size", "-1001c"}},
+        {"exactly 1024 bytes", {"-S", "1ki"}, {"-size", "1024c"}},
+        {"from 1 KiB to 1025 bytes",
+         {"-S", "+1ki", "-S", "-1025b"},
+         {"-size", "+1023c", "-size", "-1026c"}},
+        {"empty files", {"-S", "0b"}, {"-size", "0c"}},
+        {"within ten minutes", {"--changed-within", "10min"}, newer(600)},
+        {"within a day", {"--changed-within", "24h"}, newer(86400)},
+        {"more than a week ago", {"--changed-before", "1w"}, older(7 * 86400)},
+        {"within an hour, more than ten minutes ago",
+         {"--changed-within", "1h", "--changed-before", "600s"},
+         join({newer(3600), older(600)})},
+        {"at most one level", {"-d", "1"}, {"-maxdepth", "1"}},
+        {"at most three levels", {"-d", "3"}, {"-maxdepth", "3"}},
+        {"from the second level", {"--min-depth", "2"}, {"-mindepth", "2"}},
+        {"the fourth level alone",
+         {"--min-depth", "4", "-d", "4"},
+         {"-mindepth", "4", "-maxdepth", "4"}},
+        {"all at once",
+         {"--min-depth", "2", "-d", "3", "-S", "+1000b", "-S", "-1ki", "--changed-within", "1d",
+          "--changed-before", "1h"},
+         join({{"-mindepth", "2", "-maxdepth", "3", "-size", "+999c", "-size", "-1025c"},
+               newer(86400),
+               older(3600)})},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Args ours = {tree.path("g")};
+        ours.insert(ours.end(), row.ours.begin(), row.ours.end());
+        // find takes its depth options before the tests.
+        Args theirs = {tree.path("g")};
+        theirs.insert(theirs.end(), row.theirs.begin(), row.theirs.end());
+        theirs.insert(theirs.end(), {"-type", "f"});
+        const Outcome o = runner.run(ours);
+        const Outcome f = runner.run(theirs, {}, find);
+        ASSERT_EQ(f.status, 0) << f.err;
+        EXPECT_FALSE(f.out.empty());
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(sorted_lines(o.out), sorted_lines(f.out));
+    }
 }

@@ -104,10 +104,11 @@ def search_extended():
         EXTENSION_MARKER + listed(extensions))
 
 
-def narrowed(extensions):
+def narrowed(extensions, kinds=(0, 4)):
     """A definition with the fixed filters "DETECT all files" and "SELECT by
-    contents ..." that a narrowing filter's entries narrow."""
-    filters = [filter_entry(0), filter_entry(4)]
+    contents ..." (unless told other kinds) that a narrowing filter's entries
+    narrow."""
+    filters = [filter_entry(k) for k in kinds]
     terms = [term(1, "report")]
     locations = [place(0, "/home/user")]
     return (header("Morlin", "Quindle") + search_body(
@@ -124,6 +125,19 @@ def search_size():
 def search_file_type():
     """Documents or source code: one entry per kind, any of them takes a file."""
     return narrowed([b"file-type=document", b"file-type=source"])
+
+
+def search_recent():
+    """Changed in the last two weeks but more than a day ago. The entries
+    belong to the date filter's line, whose own rule takes every file (0), so
+    an older reader finds files of any age."""
+    return narrowed([b"changed-within=1209600", b"changed-before=86400"], kinds=(0, 3, 4))
+
+
+def search_depth():
+    """The second and third levels below each location: an older reader
+    searches every level."""
+    return narrowed([b"max-depth=3", b"min-depth=2"])
 
 
 def special_items():
@@ -149,6 +163,8 @@ FILES = {
     "search_extended.sea": search_extended,
     "search_size.sea": search_size,
     "search_file_type.sea": search_file_type,
+    "search_recent.sea": search_recent,
+    "search_depth.sea": search_depth,
     "special_items.lst": special_items,
     "setup.zYz": setup,
 }

@@ -11,6 +11,7 @@
 #include "SeamRecorder.h"
 #include "Windows.h"
 #include "search/ContentTerm.h"
+#include "search/TermOptions.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ private slots:
     void wordListButtons();
     void deleteNeedsASelection();
     void applyShowsTheDefinitionsTerms();
+    void optionsGoWithTheirLine();
+    void badExpressionIsRefusedAndTheDialogStaysOpen();
 
 private:
     std::unique_ptr<Windows> windows;
@@ -232,6 +235,67 @@ void ContentsDialogsTest::applyShowsTheDefinitionsTerms() {
     QCOMPARE(lines(windows->contents->lbSearchFilter),
              QStringList({must_not + "memo", " <can contain> a>b"}));
     QCOMPARE(collected_terms(windows->contents), QStringList({"3:memo", "2:a>b"}));
+}
+
+// Each line keeps the options it was added with, shows them, gives them back
+// on Edit, and collects them into the definition's term entries.
+void ContentsDialogsTest::optionsGoWithTheirLine() {
+    ContentsDialog* c = windows->contents;
+    c->cbWholeWord->setChecked(true);
+    c->cbMatchCase->setChecked(true);
+    type_and_add(c, "PowerPC");
+    c->cbWholeWord->setChecked(false);
+    c->cbMatchCase->setChecked(false);
+    c->cbRegex->setChecked(true);
+    type_and_add(c, "^a|b$");
+    c->cbRegex->setChecked(false);
+    type_and_add(c, "plain");
+    QCOMPARE(lines(c->lbSearchFilter),
+             QStringList({must + "PowerPC   [whole word, match case]",
+                          must + "^a|b$   [regular expression]", must + "plain"}));
+    SearchDefinition d;
+    c->Collect(d);
+    const std::vector<TermOptions> options = term_options(d);
+    QCOMPARE(int(options.size()), 3);
+    QVERIFY(options[0] == (TermOptions{true, true, false}));
+    QVERIFY(options[1] == (TermOptions{false, false, true}));
+    QVERIFY(!options[2].any());
+
+    c->lbSearchFilter->setCurrentRow(1);
+    c->btnEdit->click();
+    QCOMPARE(c->WordEdit()->text(), QString("^a|b$"));
+    QVERIFY(c->cbRegex->isChecked());
+    QVERIFY(!c->cbWholeWord->isChecked());
+
+    c->Apply(d);
+    QCOMPARE(lines(c->lbSearchFilter).first(), must + "PowerPC   [whole word, match case]");
+}
+
+void ContentsDialogsTest::badExpressionIsRefusedAndTheDialogStaysOpen() {
+    ContentsDialog* c = windows->contents;
+    c->cbRegex->setChecked(true);
+    type_and_add(c, "(abc");
+    QCOMPARE(seam->messages.size(), 1);
+    QCOMPARE(seam->messages[0].text,
+             QString("This regular expression cannot be used:\n(abc: missing ): (abc"));
+    QCOMPARE(seam->messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(c->lbSearchFilter->count(), 0);
+    QCOMPARE(c->WordEdit()->text(), QString("(abc"));
+
+    // A saved search with a bad expression loads; OK refuses it.
+    TermList terms;
+    terms[0].set(qualifier_must, "[z-a]", 0);
+    SearchDefinition d;
+    d.set_terms(terms);
+    set_term_options(d, {{false, false, true}});
+    c->Apply(d);
+    QSignalSpy finished(c, &QDialog::finished);
+    c->btnOk->click();
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(c->isVisible());
+    QCOMPARE(seam->messages.size(), 2);
+    QCOMPARE(seam->messages[1].text, QString("This regular expression cannot be used:\n[z-a]: "
+                                             "invalid character class range: z-a"));
 }
 
 QTEST_MAIN(ContentsDialogsTest)

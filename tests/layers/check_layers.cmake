@@ -91,10 +91,11 @@ foreach(layer ${_layers})
   endforeach()
 endforeach()
 # The windows and their tests use the engine through its public headers: the session and its run's
-# config and flags, the receiver, the record, and what builds or explains a filter. The consumer,
+# config and flags, the receiver, the record, what builds or explains a filter, and the check of
+# an expression. The consumer,
 # walker, queue and readers are the run's own.
-set(_engine_public ActivityMessage DefinitionFilter FolderRules NodeResult NodeSearchFilter
-    QualifyTrace RunConfig RunReceiver SearchSession ThreadFlags)
+set(_engine_public ActivityMessage DefinitionFilter FolderRules MatchingLines NodeResult NodeSearchFilter
+    QualifyTrace RunConfig RunReceiver SearchSession TermExpression ThreadFlags)
 file(GLOB_RECURSE _window_sources ${SOURCE_DIR}/GUI/*.cpp ${SOURCE_DIR}/GUI/*.h
      ${SOURCE_DIR}/tests/gui/*.cpp ${SOURCE_DIR}/tests/gui/*.h)
 foreach(f ${_window_sources})
