@@ -563,6 +563,22 @@
         <source>Why was this not found?</source>
         <translation>Warum wurde das nicht gefunden?</translation>
     </message>
+    <message>
+        <source>%1: the name %2 matches %3</source>
+        <translation>%1: der Name %2 passt zu %3</translation>
+    </message>
+    <message>
+        <source>%1: the name %2 matches none of %3</source>
+        <translation>%1: der Name %2 passt zu keinem von %3</translation>
+    </message>
+    <message>
+        <source>Walk: the file is at level %1 of its location (1: the location&apos;s own files); the search takes files from level %2 on</source>
+        <translation>Durchlauf: die Datei liegt auf Ebene %1 ihres Suchorts (1: die eigenen Dateien des Suchorts); die Suche nimmt Dateien ab Ebene %2</translation>
+    </message>
+    <message>
+        <source>Walk: %1 lies below the %2 levels the search goes down, so it never enters it</source>
+        <translation>Durchlauf: %1 liegt unter den %2 Ebenen, in die die Suche hinabsteigt, sie betritt ihn nie</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -786,6 +802,10 @@
     <message>
         <source>SELECT by file type ...</source>
         <translation>AUSWÄHLEN nach Dateityp ...</translation>
+    </message>
+    <message>
+        <source>SELECT by name expression ...</source>
+        <translation>AUSWÄHLEN nach Namensausdruck ...</translation>
     </message>
 </context>
 <context>
@@ -1313,6 +1333,35 @@ Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht 
 </source>
         <translation>Diese Dateien lassen sich nicht öffnen, und für sie konnte kein Texteditor gestartet werden:
 </translation>
+    </message>
+</context>
+<context>
+    <name>NameExpressionDialog</name>
+    <message>
+        <source>Name Expression</source>
+        <translation>Namensausdruck</translation>
+    </message>
+    <message>
+        <source>Include files whose &amp;name matches one of these regular expressions (one a line):</source>
+        <translation>Dateien einbeziehen, deren &amp;Name zu einem dieser regulären Ausdrücke passt (einer pro Zeile):</translation>
+    </message>
+    <message>
+        <source>Name expressions</source>
+        <translation>Namensausdrücke</translation>
+    </message>
+    <message>
+        <source>RE2 syntax. An expression is looked for anywhere in the name (^ and $ anchor it); letters match in either case unless it says (?-i).</source>
+        <translation>RE2-Syntax. Ein Ausdruck wird überall im Namen gesucht (^ und $ verankern ihn); Buchstaben passen in beiden Schreibweisen, außer der Ausdruck sagt (?-i).</translation>
+    </message>
+    <message>
+        <source>Please type at least one expression.</source>
+        <translation>Bitte mindestens einen Ausdruck eingeben.</translation>
+    </message>
+    <message>
+        <source>This regular expression cannot be used:
+%1</source>
+        <translation>Dieser reguläre Ausdruck ist nicht verwendbar:
+%1</translation>
     </message>
 </context>
 <context>

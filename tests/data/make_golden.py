@@ -126,6 +126,11 @@ def search_file_type():
     return narrowed([b"file-type=document", b"file-type=source"])
 
 
+def search_name_regex():
+    """Two name expressions, any of them takes a name; the bytes stay as typed."""
+    return narrowed([b"name-regex=\\.(c|h)$", b"name-regex=(?-i)^README"])
+
+
 def special_items():
     return listed([place(0, "README.*"), place(1, "*.TMP")])
 
@@ -149,6 +154,7 @@ FILES = {
     "search_extended.sea": search_extended,
     "search_size.sea": search_size,
     "search_file_type.sea": search_file_type,
+    "search_name_regex.sea": search_name_regex,
     "special_items.lst": special_items,
     "setup.zYz": setup,
 }
