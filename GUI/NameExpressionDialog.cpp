@@ -36,6 +36,8 @@ NameExpressionDialog::NameExpressionDialog(QWidget* parent) : NarrowingDialog(pa
     edNameExpressions->setAccessibleName(tr("Name expressions"));
     edNameExpressions->setLineWrapMode(QPlainTextEdit::NoWrap);
     edNameExpressions->setTabChangesFocus(true);
+    // Room for an expression of some length without scrolling.
+    edNameExpressions->setMinimumWidth(edNameExpressions->fontMetrics().averageCharWidth() * 48);
     label->setBuddy(edNameExpressions);
     auto* note = new QLabel(tr("RE2 syntax. An expression is looked for anywhere in the name "
                                "(^ and $ anchor it); letters match in either case unless it "

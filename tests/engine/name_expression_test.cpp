@@ -55,10 +55,9 @@ SearchDefinition named(const TempTree& tree, std::vector<int> kinds, const V& ex
 class NameExpressionRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"main.c", "main.h", "Makefile", "README.md", "readme.txt",
-                                 "draft/notes.txt", "old-Draft.odt", "IMG_0042.JPG", "Ärger.txt",
-                                 "a\xff"
-                                 "b.bin"})
+        for (const char* name :
+             {"main.c", "main.h", "Makefile", "README.md", "readme.txt", "draft/notes.txt",
+              "old-Draft.odt", "IMG_0042.JPG", "Ärger.txt", "a\377b.bin"})
             tree.file(name, "report\n");
     }
     TempTree tree;
@@ -79,10 +78,7 @@ TEST_F(NameExpressionRun, MatchesTheNameAsRE2Does) {
         {"(?i) is the default already", {"(?i)^img_\\d{4}\\.jpg$"}, {"IMG_0042.JPG"}},
         {"any of two", {"^Makefile$", "\\.h$"}, {"Makefile", "main.h"}},
         {"Unicode case folding", {"^ärger"}, {"Ärger.txt"}},
-        {"a byte that is not UTF-8 is one character",
-         {"^a.b\\.bin$"},
-         {"a\xff"
-          "b.bin"}},
+        {"a byte that is not UTF-8 is one character", {"^a.b\\.bin$"}, {"a\377b.bin"}},
         {"nothing matches", {"^zzz"}, {}},
     };
     for (const auto& row : rows) {
