@@ -9,6 +9,7 @@
 #include "engine/SearchSession.h"
 #include "search/NarrowingFilters.h"
 #include "tests/support/Definition.h"
+#include "tests/support/FoundFiles.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestRun.h"
@@ -22,23 +23,6 @@
 namespace {
 
 using V = std::vector<std::string>;
-
-V found(const TempTree& tree, const SearchDefinition& d, unsigned threads = 1) {
-    auto filter = std::make_unique<DefinitionFilter>();
-    zstring message;
-    EXPECT_EQ(prepare_filter(*filter, d, message), 1) << message.c_str();
-    RecordingReceiver receiver;
-    SearchSession session;
-    session.add_receiver(&receiver);
-    EXPECT_EQ(session.start(test_run(std::move(filter), "SearchLog.TXT", threads)), 1);
-    receiver.wait_for_end();
-    session.wait();
-    V got;
-    for (const std::string& path : receiver.results())
-        got.push_back(path.substr(tree.root().size() + 1));
-    std::sort(got.begin(), got.end());
-    return got;
-}
 
 SearchDefinition named(const TempTree& tree, std::vector<int> kinds, const V& expressions,
                        Definition parts = {}) {
@@ -83,8 +67,8 @@ TEST_F(NameExpressionRun, MatchesTheNameAsRE2Does) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(found(tree, named(tree, {0}, row.expressions)), row.expected);
-        EXPECT_EQ(found(tree, named(tree, {0}, row.expressions), 4), row.expected);
+        EXPECT_EQ(found_files(tree, named(tree, {0}, row.expressions)), row.expected);
+        EXPECT_EQ(found_files(tree, named(tree, {0}, row.expressions), 4), row.expected);
     }
 }
 
@@ -93,12 +77,12 @@ TEST_F(NameExpressionRun, NarrowsWhatTheFixedFiltersTakeAndReadsNoFile) {
     Definition with_term;
     with_term.terms = {{qualifier_must, "report"}};
     // Contents and the expression must both hold.
-    EXPECT_EQ(found(tree, named(tree, {0, 4}, {"txt$"}, with_term)),
+    EXPECT_EQ(found_files(tree, named(tree, {0, 4}, {"txt$"}, with_term)),
               V({"draft/notes.txt", "readme.txt", "Ärger.txt"}));
     // Name masks that take every name are narrowed too.
     Definition masks;
     masks.masks = {{"*", status_include}};
-    EXPECT_EQ(found(tree, named(tree, {0, 5}, {"^main"}, masks)), V({"main.c", "main.h"}));
+    EXPECT_EQ(found_files(tree, named(tree, {0, 5}, {"^main"}, masks)), V({"main.c", "main.h"}));
 
     DefinitionFilter filter;
     zstring message;
