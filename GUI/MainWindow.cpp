@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -34,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -566,6 +569,31 @@ QWidget* MainWindow::CreateLocationsPage() {
     stWalkRules->setAccessibleName(tr("No further rules in the search file"));
     stWalkRules->hide();
     grid->addWidget(stWalkRules, 5, 0, 1, 4);
+    gbDepth = new QGroupBox(tr(" Depth "), page);
+    gbDepth->setObjectName("gbDepth");
+    auto* most_label = new QLabel(tr("S&earch at most"), gbDepth);
+    spMaxDepth = new QSpinBox(gbDepth);
+    spMaxDepth->setObjectName("spMaxDepth");
+    auto* least_label = new QLabel(tr("a&nd at least"), gbDepth);
+    spMinDepth = new QSpinBox(gbDepth);
+    spMinDepth->setObjectName("spMinDepth");
+    for (QSpinBox* box : {spMaxDepth, spMinDepth}) {
+        box->setRange(0, 9999);
+        box->setSpecialValueText(tr("no limit"));
+        box->setSuffix(tr(" levels deep"));
+        box->setToolTip(tr("Counted from each location: 1 is the location's own files, 2 its "
+                           "sub-folders' files too; no limit searches every level"));
+    }
+    spMaxDepth->setAccessibleName(tr("Search at most this many levels deep"));
+    spMinDepth->setAccessibleName(tr("Search at least this many levels deep"));
+    most_label->setBuddy(spMaxDepth);
+    least_label->setBuddy(spMinDepth);
+    auto* depth = new QGridLayout(gbDepth);
+    depth->addWidget(most_label, 0, 0);
+    depth->addWidget(spMaxDepth, 0, 1);
+    depth->addWidget(least_label, 1, 0);
+    depth->addWidget(spMinDepth, 1, 1);
+    grid->addWidget(gbDepth, 4, 2, 1, 2, Qt::AlignTop);
     grid->addWidget(lvSearchPaths, 1, 0, 4, 2);
     grid->addWidget(gbCommand, 1, 2, 1, 2);
     grid->addWidget(btnDeletePath, 2, 2, 1, 2);
@@ -581,6 +609,8 @@ QWidget* MainWindow::CreateLocationsPage() {
     QWidget::setTabOrder(ckPathExclude, rbExcludeBelow);
     QWidget::setTabOrder(rbExcludeBelow, btnDeletePath);
     QWidget::setTabOrder(btnDeletePath, btnEmptyPaths);
+    QWidget::setTabOrder(btnEmptyPaths, spMaxDepth);
+    QWidget::setTabOrder(spMaxDepth, spMinDepth);
 
     // Enter in the location box adds it, as the Add button does.
     connect(location_edit_, &QLineEdit::returnPressed, this, &MainWindow::btnIncludeClick);
@@ -595,6 +625,10 @@ QWidget* MainWindow::CreateLocationsPage() {
     connect(ckPathInclude, &QRadioButton::clicked, this, &MainWindow::ckPathIncludeClick);
     connect(ckPathExclude, &QRadioButton::clicked, this, &MainWindow::ckPathExcludeClick);
     connect(rbExcludeBelow, &QRadioButton::clicked, this, &MainWindow::rbExcludeBelowClick);
+    connect(spMaxDepth, &QSpinBox::valueChanged, this,
+            [this] { spDepthChanged(spMaxDepth, extension_max_depth); });
+    connect(spMinDepth, &QSpinBox::valueChanged, this,
+            [this] { spDepthChanged(spMinDepth, extension_min_depth); });
     return page;
 }
 
@@ -814,9 +848,54 @@ void MainWindow::ShowDefinition(const SearchDefinition& shown) {
             AddLocation(Location(status_exclude, below[i]));
     }
     ShowWalkRules();
-    if (definition.has_date_rule())
+    ShowDepth();
+    if (definition.has_date_rule() || uses_extension(definition, extension_changed_within) ||
+        uses_extension(definition, extension_changed_before))
         dialogs_.date_time->Apply(definition);
     dialogs_.name_patterns->Apply(definition);
+    ShowDateLine();
+}
+
+void MainWindow::ShowDateLine() {
+    SearchDefinition shown;
+    GatherDefinition(shown);
+    const QString relative = DateTimeDialog::RelativeSummary(shown);
+    for (int i = 0; i < FixedFilterLines(); ++i) {
+        QListWidgetItem* line = lbConstraintsUsed->item(i);
+        if (filter_kind(global::line_bytes(line)) != FilterKind::date)
+            continue;
+        global::set_line(line, global::line_bytes(line));
+        if (!relative.isEmpty())
+            line->setText(tr("%1 (%2)").arg(line->text(), relative));
+        // The list is narrower than a long line.
+        line->setToolTip(relative.isEmpty() ? QString() : line->text());
+    }
+}
+
+void MainWindow::ShowDepth() {
+    for (const auto& [box, key] :
+         {std::pair{spMaxDepth, extension_max_depth}, std::pair{spMinDepth, extension_min_depth}}) {
+        const QSignalBlocker block(box);
+        uint64_t levels = 0;
+        const std::optional<zstring> value = extension_value(current(), key);
+        // A value this build cannot read shows as no limit and stays stored
+        // until the box is changed.
+        if (value && parse_count(*value, levels) &&
+            levels <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+            box->setMaximum(std::max(box->maximum(), static_cast<int>(levels)));
+            box->setValue(static_cast<int>(levels));
+        } else {
+            box->setValue(0);
+        }
+    }
+}
+
+void MainWindow::spDepthChanged(QSpinBox* box, const char* key) {
+    set_extension_value(
+        current(), key,
+        box->value() == 0 ? std::nullopt
+                          : std::optional<zstring>(zstring(std::to_string(box->value()).c_str())));
+    search_.set_changed(1);
 }
 
 void MainWindow::ShowWalkRules() {
@@ -1080,6 +1159,11 @@ void MainWindow::btnDeleteConstraintClick() {
         // A narrowing filter's entries go with its line.
         if (const NarrowingKey* narrowing = narrowing_line_of(global::line_bytes(selected)))
             set_extension_value(current(), narrowing->key, std::nullopt);
+        // The relative dates go with the date filter's line.
+        if (filter_kind(global::line_bytes(selected)) == FilterKind::date) {
+            set_extension_value(current(), extension_changed_within, std::nullopt);
+            set_extension_value(current(), extension_changed_before, std::nullopt);
+        }
         delete selected;
     }
     if (lbConstraintsUsed->count() == 0)
@@ -1113,6 +1197,7 @@ void MainWindow::EditFilter(const zstring& entry) {
         break;
     case FilterKind::date:
         RunModal(dialogs_.date_time);
+        ShowDateLine();
         break;
     case FilterKind::contents:
         RunModal(dialogs_.contents);

@@ -40,6 +40,7 @@ class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -203,6 +204,10 @@ public:
     // What the search file leaves out beyond the list (folders skipped by
     // name, staying on one file system), so that no rule works unseen.
     QLabel* stWalkRules = nullptr;
+    // Levels below each location the walk goes down (0: no limit).
+    QGroupBox* gbDepth = nullptr;
+    QSpinBox* spMaxDepth = nullptr;
+    QSpinBox* spMinDepth = nullptr;
 
     // Results page (built by BuildResultsPage).
     QLineEdit* ebFileName = nullptr;
@@ -281,6 +286,13 @@ private:
     // The used-filters list holds the fixed filters' lines first and the
     // narrowing filters' lines after them: the number of the first.
     int FixedFilterLines() const;
+    // The date filter's line shows what it asks relative to the start.
+    void ShowDateLine();
+    // The depth boxes of the locations page <-> the definition's entries;
+    // a box writes its own entry only, so a value the other could not show
+    // stays as stored.
+    void ShowDepth();
+    void spDepthChanged(QSpinBox* box, const char* key);
     void ApplySetupAtFirstPaint();
     void CreateActions();
     void CreateMenusAndToolbar();

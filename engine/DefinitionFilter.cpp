@@ -119,9 +119,12 @@ private:
 // The record's file open for reading from its start: the walk's own
 // descriptor when it opened the file, else opened by name in its folder while
 // the walk holds the folder, else by its full path. Only regular files open.
+// `size`: the file's size when it was opened here, else the record's (a
+// record described from its listing alone has none).
 struct OpenFile {
     UniqueFd owned;
     int fd = -1;
+    uint64_t size = 0;
     bool valid() const { return fd >= 0; }
     int get() const { return fd; }
 };
@@ -136,26 +139,35 @@ bool worth_reporting(int error) {
 // (where hardlinks_protected() holds).
 OpenFile open_record(const NodeResult& record, int* error, bool one_call) {
     OpenFile file;
+    file.size = record.size();
     if (record.file_fd() >= 0 &&
         (!record.file_moved() || os().lseek(record.file_fd(), 0, SEEK_SET) == 0)) {
         file.fd = record.file_fd();
         record.mark_file_moved();
         return file;
     }
+    struct stat status {};
     if (record.folder_fd() >= 0) {
         file.owned = one_call && record.listed_regular()
-                         ? open_listed_file(record.folder_fd(), record.name(), error)
-                         : open_regular_file(record.folder_fd(), record.name(), error);
+                         ? open_listed_file(record.folder_fd(), record.name(), error, &status)
+                         : open_regular_file(record.folder_fd(), record.name(), error, &status);
     } else if (record.name().empty()) {
         *error = ENOENT;
     } else {
         zstring full = record.full_path('/');
         qualify_file_name(full);
-        file.owned = open_regular_file(AT_FDCWD, full, error);
+        file.owned = open_regular_file(AT_FDCWD, full, error, &status);
     }
     file.fd = file.owned.get();
-    if (!file.valid() && worth_reporting(*error))
+    if (file.valid()) {
+        file.size = static_cast<uint64_t>(status.st_size);
+    } else if (record.from_listing()) {
+        // Whether it is gone, replaced or unreadable only its status tells;
+        // the run asks for it and qualifies the file again.
+        record.mark_needs_status();
+    } else if (worth_reporting(*error)) {
         record.note_read_error(*error);
+    }
     return file;
 }
 
@@ -369,6 +381,14 @@ int DefinitionFilter::prepare(const SearchDefinition& d, zstring& message) {
     for (const zstring& expression : name_expressions_of(d))
         if (!check_expression(expression, false, message, true))
             return 0;
+    // The window's depth boxes can say this; a run would find nothing.
+    const FolderRules depths(d);
+    if (depths.max_depth() != 0 && depths.min_depth() > depths.max_depth()) {
+        message = ("No file lies at least " + std::to_string(depths.min_depth()) + " and at most " +
+                   std::to_string(depths.max_depth()) + " levels deep.")
+                      .c_str();
+        return 0;
+    }
     if (d.has_filter_kind(FilterKind::all_files) || !d.scan_enabled() ||
         d.has_filter_kind(FilterKind::text_only))
         return 1;
@@ -603,7 +623,7 @@ int DefinitionFilter::contents_pass(const NodeResult& record) {
     bool settled = false;
     // Large files may be sparse: their holes are skipped. A hole reads as
     // zero bytes, which end the data for the matcher as a single one does.
-    const bool seek_holes = record.size() > chunk_size_;
+    const bool seek_holes = fd.size > chunk_size_;
     const off_t no_hole = std::numeric_limits<off_t>::max();
     off_t position = 0;
     off_t next_hole = seek_holes ? 0 : no_hole;
@@ -645,8 +665,8 @@ int DefinitionFilter::contents_pass(const NodeResult& record) {
             break;
         }
         // A short read at the known size is the end; no need to ask again.
-        if (static_cast<std::size_t>(n) < want &&
-            static_cast<uint64_t>(position) >= record.size() && next_hole == no_hole)
+        if (static_cast<std::size_t>(n) < want && static_cast<uint64_t>(position) >= fd.size &&
+            next_hole == no_hole)
             break;
     }
     if (!settled)

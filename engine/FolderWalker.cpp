@@ -53,12 +53,6 @@ WalkStep WalkVisitor::folder(const zstring&, const ListedEntry&) {
 
 namespace {
 
-// Listed types that are files for certain: no status is needed to know that
-// the entry is no folder.
-bool is_plain_file_type(unsigned char type) {
-    return type == DT_REG || type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK;
-}
-
 bool out_of_descriptors(int error) {
     return error == EMFILE || error == ENFILE;
 }
@@ -118,6 +112,7 @@ bool open_and_describe(int folder_fd, const char* name, const UserIdentity& user
         return false;
     out.name = name;
     out.kind = EntryKind::file;
+    out.from_listing = false;
     describe_status(info, name, user, times, out);
     out.file_fd = fd.release();
     return true;

@@ -64,9 +64,15 @@ int LocalTimeCache::convert(std::time_t when, std::tm& out) {
     return 1;
 }
 
+bool is_plain_file_type(unsigned char type) {
+    return type == DT_REG || type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK;
+}
+
 void describe_listed(const char* name, unsigned char type, ListedEntry& out) {
     out = ListedEntry();
     out.name = name;
+    out.from_listing = true;
+    out.listed_regular = type == DT_REG;
     out.kind = type == DT_REG ? EntryKind::file : EntryKind::special;
     out.attributes = type == DT_REG ? attribute::archive : attribute::system_file;
     if (name[0] == '.')
@@ -88,6 +94,7 @@ int describe_entry(int folder_fd, const char* name, const UserIdentity& user, Lo
                    ListedEntry& out) {
     out.name = name;
     out.error = 0;
+    out.from_listing = false;
     struct stat own;
     if (os().fstatat(folder_fd, name, &own, AT_SYMLINK_NOFOLLOW) != 0) {
         out.error = errno != 0 ? errno : EIO;

@@ -44,6 +44,9 @@ struct ListedEntry {
     // The folder's listing typed it a regular file (no link): where that is
     // safe it opens by name in one call (open_listed_file).
     bool listed_regular = false;
+    // Described from its listing alone (describe_listed): no status was read,
+    // so size, times, device and inode are empty.
+    bool from_listing = false;
     // The errno value of a status that could not be read (the entry is then
     // not described, and is reported as not searched); 0 otherwise.
     int error = 0;
@@ -73,9 +76,13 @@ private:
 int describe_entry(int folder_fd, const char* name, const UserIdentity& user, LocalTimeCache& times,
                    ListedEntry& out);
 
-// Describes a file from its listing alone (a type that is neither a folder
-// nor a link), for a run that reads no status: kind and the attributes that
-// name and type tell; size, times, device and inode are left empty.
+// Listed types that are files for certain (regular, FIFO, socket, device):
+// no status is needed to know that the entry is no folder.
+bool is_plain_file_type(unsigned char type);
+
+// Describes a file from its listing alone (a plain file type), for a run that
+// reads no status: kind and the attributes that name and type tell; size,
+// times, device and inode are left empty.
 void describe_listed(const char* name, unsigned char type, ListedEntry& out);
 
 // Fills the status part of `out` (kind and name are the caller's).

@@ -96,5 +96,7 @@ void NodeResult::fill(const zstring& folder, const ListedEntry& entry) {
     read_error_ = 0;
     folder_fd_ = entry.folder_fd;
     listed_regular_ = entry.listed_regular;
+    from_listing_ = entry.from_listing;
+    needs_status_ = false;
     set_file_fd(entry.file_fd);
 }

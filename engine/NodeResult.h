@@ -94,6 +94,13 @@ public:
     // Its listing typed it a regular file (see ListedEntry::listed_regular).
     bool listed_regular() const { return listed_regular_; }
     void mark_file_moved() const { file_moved_ = true; }
+    // Its listing alone described it (see ListedEntry::from_listing).
+    bool from_listing() const { return from_listing_; }
+    // A test could not open a record its listing alone described: gone,
+    // replaced or unreadable since, which only its status tells apart (see
+    // qualify_walk_record). Qualification marks a record it only reads.
+    bool needs_status() const { return needs_status_; }
+    void mark_needs_status() const { needs_status_ = from_listing_; }
 
 private:
     Verdict verdict_ = Verdict::none;
@@ -102,4 +109,6 @@ private:
     int file_fd_ = -1;
     mutable bool file_moved_ = false;
     bool listed_regular_ = false;
+    bool from_listing_ = false;
+    mutable bool needs_status_ = false;
 };

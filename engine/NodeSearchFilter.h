@@ -7,12 +7,12 @@
 // run owns it, and the walker works on its own clone.
 #pragma once
 
+#include "engine/NodeResult.h"
 #include "engine/ThreadFlags.h"
 #include "search/Criteria.h"
 
 #include <memory>
 
-class NodeResult;
 class FolderRules;
 
 class NodeSearchFilter {
@@ -54,3 +54,13 @@ protected:
     LocationList locations_;
     ThreadFlags* flags_ = nullptr; // not owned
 };
+
+// Qualifies a record of the walk in place (filled, its folder handle set):
+// qualified or rejected. A record its listing alone described that a test
+// could not open is then described from its status and qualified again, so
+// the run gives what one that reads every status gives: not_searched when the
+// status cannot be read either (gone, or a folder that can be listed but not
+// entered), dropped when it is no longer a file. `folder` is the one the
+// record was filled with. On the thread that qualifies the record.
+Verdict qualify_walk_record(NodeSearchFilter& filter, NodeResult& record, const zstring& folder,
+                            const UserIdentity& user, LocalTimeCache& times);

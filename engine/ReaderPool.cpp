@@ -11,10 +11,11 @@
 #include <string>
 
 ReaderPool::ReaderPool(HandOverQueue<NodeResult>& queue, const NodeSearchFilter& filter,
-                       ThreadFlags* flags, unsigned threads)
+                       ThreadFlags* flags, unsigned threads, bool status_wanted)
     : queue_(queue), batch_capacity_(queue.batch_capacity()), flags_(flags),
       opens_(filter.reads_every_file()), one_call_open_(opens_ && hardlinks_protected()),
-      jobs_(batch_capacity_), stop_(flags ? flags->stop_token() : std::stop_token()) {
+      from_listing_(!status_wanted && !opens_), jobs_(batch_capacity_),
+      stop_(flags ? flags->stop_token() : std::stop_token()) {
     // Each record in flight may hold a folder handle and an open file: an
     // eighth of the budget each, beside the walker's quarter and the
     // readers' own opens.
@@ -82,14 +83,15 @@ int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, c
     return 1;
 }
 
-int ReaderPool::settle(const zstring& folder, const ListedEntry& entry, NodeSearchFilter& filter) {
+int ReaderPool::settle(const zstring& folder, const ListedEntry& entry, NodeSearchFilter& filter,
+                       const UserIdentity& user, LocalTimeCache& times) {
     if (!room())
         return 0;
     const uint64_t n = filled_.load();
     Job& job = jobs_[n % batch_capacity_];
     NodeResult& record = queue_.slot_at(slot_of(n));
     record.fill(folder, entry);
-    record.set_verdict(filter.qualify(record) == 1 ? Verdict::qualified : Verdict::rejected);
+    record.set_verdict(qualify_walk_record(filter, record, folder, user, times));
     record.set_folder_fd(-1);
     record.set_file_fd(-1);
     job.record.store(n);
@@ -224,10 +226,13 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
         ListedEntry entry;
         const char* name = job.name.c_str();
         entry.file_fd = -1;
-        const bool described =
-            (opens_ && job.type == DT_REG &&
-             open_and_describe(folder_fd, name, user, times, entry, one_call_open_)) ||
-            describe_entry(folder_fd, name, user, times, entry);
+        bool described = true;
+        if (from_listing_ && is_plain_file_type(job.type))
+            describe_listed(name, job.type, entry);
+        else
+            described = (opens_ && job.type == DT_REG &&
+                         open_and_describe(folder_fd, name, user, times, entry, one_call_open_)) ||
+                        describe_entry(folder_fd, name, user, times, entry);
         entry.name = name;
         entry.listed_regular = job.type == DT_REG;
         file_fd = entry.file_fd;
@@ -251,7 +256,7 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
     if (verdict == Verdict::rejected) {
         record.set_folder_fd(folder_fd);
         record.set_file_fd(file_fd);
-        verdict = filter.qualify(record) == 1 ? Verdict::qualified : Verdict::rejected;
+        verdict = qualify_walk_record(filter, record, job.folder->path, user, times);
     }
     record.set_verdict(verdict);
     record.set_folder_fd(-1);

@@ -47,8 +47,11 @@ struct PinnedFolder {
 // once the reader has drained it.
 class ReaderPool final {
 public:
+    // `status_wanted`: something of the run reads the files' status; else a
+    // file the listing types as a plain file is qualified from its listing
+    // alone, unless the filter opens every file anyway.
     ReaderPool(HandOverQueue<NodeResult>& queue, const NodeSearchFilter& filter, ThreadFlags* flags,
-               unsigned threads);
+               unsigned threads, bool status_wanted = true);
 
     ~ReaderPool();
 
@@ -62,8 +65,10 @@ public:
                 unsigned char type, const ListedEntry* described);
 
     // Settles a described record on the walker (no folder handle to spare
-    // for a reader), in its place in the order. 0 on a stop.
-    int settle(const zstring& folder, const ListedEntry& entry, NodeSearchFilter& filter);
+    // for a reader), in its place in the order, with the walker's filter,
+    // user and time cache. 0 on a stop.
+    int settle(const zstring& folder, const ListedEntry& entry, NodeSearchFilter& filter,
+               const UserIdentity& user, LocalTimeCache& times);
 
     // Puts a finished record (one that needs no reader) in its place in the
     // order. 0 on a stop.
@@ -120,6 +125,7 @@ private:
     ThreadFlags* flags_;
     const bool opens_;         // the filter reads every file: readers open them
     const bool one_call_open_; // ... listed regular files in one call
+    const bool from_listing_;  // plain files are described by their listing
     std::vector<Job> jobs_;    // job of record n: n % batch_capacity_
     unsigned window_ = 0;
     std::atomic<uint64_t> filled_{0};      // written by the walker only

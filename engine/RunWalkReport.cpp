@@ -16,6 +16,7 @@ RunWalkReport::RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags,
     // The run's stop must reach the clone's scans, whatever the original had.
     filter_->set_flags(flags);
     reads_files_ = filter_->reads_files();
+    reads_every_file_ = filter_->reads_every_file();
     has_min_depth_ = rules_ && rules_->min_depth() > 0;
 }
 
@@ -80,7 +81,7 @@ void RunWalkReport::close_readers() {
 
 ReaderPool* RunWalkReport::readers() {
     if (!readers_ && threads_ >= 2)
-        readers_ = std::make_unique<ReaderPool>(queue_, *filter_, flags_, threads_);
+        readers_ = std::make_unique<ReaderPool>(queue_, *filter_, flags_, threads_, status_wanted_);
     return readers_.get();
 }
 
@@ -91,16 +92,16 @@ WalkStep RunWalkReport::file_listed(const zstring& folder, int folder_fd, unsign
     if (leaves_out(folder))
         return WalkStep::skip;
     if (reads_files_) {
-        ReaderPool* readers = this->readers();
-        if (!readers)
-            return WalkStep::go_on;
-        const int taken = readers->hand_in(folder, folder_fd, serial, name, type, nullptr);
-        if (taken < 0)
-            return WalkStep::go_on; // no handle to spare: described by the walk
-        return taken == 1 ? WalkStep::taken : WalkStep::stop;
+        if (ReaderPool* readers = this->readers()) {
+            const int taken = readers->hand_in(folder, folder_fd, serial, name, type, nullptr);
+            if (taken >= 0)
+                return taken == 1 ? WalkStep::taken : WalkStep::stop;
+            // No handle to spare: qualified on the walker.
+        }
     }
-    // A filter that looks at the status alone qualifies on the walker.
-    if (status_wanted_)
+    // Described by the walk when its status is wanted, or when the walk opens
+    // every file and so has the status for free.
+    if (status_wanted_ || reads_every_file_)
         return WalkStep::go_on;
     ListedEntry entry;
     describe_listed(name, type, entry);
@@ -123,7 +124,8 @@ WalkStep RunWalkReport::file(const zstring& folder, const ListedEntry& entry) {
             return taken == 1 ? WalkStep::go_on : WalkStep::stop;
         }
         // No handle to spare for a reader: qualified here, in its place.
-        return readers_->settle(folder, entry, *filter_) ? WalkStep::go_on : WalkStep::stop;
+        return readers_->settle(folder, entry, *filter_, user_, times_) ? WalkStep::go_on
+                                                                        : WalkStep::stop;
     }
     if (!queue_.wait_while_full())
         return WalkStep::stop;
@@ -131,7 +133,7 @@ WalkStep RunWalkReport::file(const zstring& folder, const ListedEntry& entry) {
     // before commit.
     NodeResult& record = queue_.slot();
     record.fill(folder, entry);
-    record.set_verdict(filter_->qualify(record) == 1 ? Verdict::qualified : Verdict::rejected);
+    record.set_verdict(qualify_walk_record(*filter_, record, folder, user_, times_));
     record.set_folder_fd(-1);
     record.set_file_fd(-1);
     queue_.commit();

@@ -85,7 +85,11 @@ private:
     HandOverQueue<NodeResult> queue_;
     unsigned threads_;
     RunSizes sizes_;
-    bool reads_files_ = true; // the filter's, asked once
+    bool reads_files_ = true;       // the filter's, asked once
+    bool reads_every_file_ = false; // the filter's, asked once
     bool status_wanted_ = true;
     std::unique_ptr<ReaderPool> readers_; // from the first file on; walker thread only
+    // For the files qualified on the walker thread.
+    const UserIdentity user_ = current_user();
+    LocalTimeCache times_;
 };

@@ -9,8 +9,11 @@
 //              significant first), value; cut short where the input ends
 // A file that is whole and whose every entry has "=" after a key of at least
 // one byte must load; read and written once, it is the same bytes, and the
-// accessors see every byte of each value. Any other must be refused and
-// change nothing.
+// accessors see every byte of each value, but for a term's options naming
+// a term the file does not hold (the base holds none), which the writer
+// leaves out. Any other must be refused and change nothing. A narrowing
+// filter's value is either made into a test or reported as one this build
+// cannot read, never both and never neither.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -18,8 +21,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/NarrowingTests.h"
+#include "engine/NodeResult.h"
 #include "fuzz/FuzzSupport.h"
+#include "search/NarrowingFilters.h"
 #include "search/SearchDefinition.h"
+#include "search/TermOptions.h"
 
 namespace {
 
@@ -80,6 +87,28 @@ bool well_formed(const std::string& entry) {
     return equals != std::string::npos && equals != 0;
 }
 
+// The section as the writer puts it back: without the options of terms the
+// definition does not hold.
+std::string rewritten(const std::vector<std::string>& entries) {
+    const std::string term_key = std::string(extension_term) + '=';
+    std::vector<std::string> kept;
+    for (const std::string& entry : entries) {
+        int32_t qualifier = 0;
+        TermOptions options;
+        zstring text;
+        if (entry.compare(0, term_key.size(), term_key) == 0 &&
+            parse_term_entry(zstring(entry.substr(term_key.size())), qualifier, options, text))
+            continue;
+        kept.push_back(entry);
+    }
+    if (kept.empty())
+        return {};
+    std::string list;
+    for (const std::string& entry : kept)
+        list += counted(entry);
+    return extension_marker + std::to_string(kept.size()) + ' ' + list;
+}
+
 std::string written(const SearchDefinition& d) {
     std::ostringstream out;
     d.write_file(out);
@@ -100,6 +129,40 @@ void check_values(const SearchDefinition& d, const std::vector<std::string>& ent
     for (unsigned i = 0; i < values.count(); ++i)
         if (values[i].bytes() != expected[i])
             fuzz_failure("a value lost or changed bytes");
+}
+
+// The keys whose every entry is a test of its own. (File types are one test
+// for all their entries and depend on the MIME database; depth acts on the
+// walk.)
+bool tested_per_entry(const zstring& entry) {
+    return extension_has_key(entry, extension_size) ||
+           extension_has_key(entry, extension_changed_within) ||
+           extension_has_key(entry, extension_changed_before);
+}
+
+// What a load reports and what a run applies agree: a value left out of a run
+// without a word would widen the results behind the user's back.
+void check_narrowing(const SearchDefinition& d) {
+    const ExtensionList unreadable = unreadable_extensions(d);
+    const std::vector<NarrowingStep> steps =
+        make_narrowing_tests(d, NarrowingContext{.run_start = 1797850000});
+    for (unsigned i = 0; i < d.extensions().count(); ++i) {
+        const zstring& entry = d.extensions()[i];
+        if (!tested_per_entry(entry))
+            continue;
+        bool tested = false;
+        for (const NarrowingStep& step : steps)
+            tested = tested || step.entry == i;
+        bool reported = false;
+        for (unsigned j = 0; j < unreadable.count(); ++j)
+            reported = reported || unreadable[j] == entry;
+        if (tested == reported)
+            fuzz_failure(tested ? "a narrowing value is reported unreadable and applied"
+                                : "a narrowing value is left out of a run without a word");
+    }
+    const NodeResult record;
+    for (const NarrowingStep& step : steps)
+        static_cast<void>(step.test->passes(record));
 }
 
 } // namespace
@@ -135,13 +198,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // An empty list is written as no section at all.
-    if (written(d) != (built.entries.empty() ? base : input))
+    if (written(d) != base + rewritten(built.entries))
         fuzz_failure("read and written once, the file is not what it was");
     if (d.extensions().count() != built.entries.size())
         fuzz_failure("entries lost or added");
     for (unsigned i = 0; i < d.extensions().count(); ++i)
         if (d.extensions()[i].bytes() != built.entries[i])
             fuzz_failure("an entry lost or changed bytes");
+    check_narrowing(d);
     if (built.entries.empty())
         return 0;
 

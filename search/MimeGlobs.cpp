@@ -15,7 +15,6 @@ namespace {
 // globs2 of a full database is about 60 KiB; this leaves room for many more
 // types without reading whatever a damaged folder might hold.
 constexpr unsigned long database_file_limit = 16ul << 20;
-constexpr int default_weight = 50;
 constexpr int max_weight = 100;
 
 std::string lowered(std::string_view text) {

@@ -242,6 +242,102 @@
         <source>On or &amp;after</source>
         <translation>Am oder &amp;nach</translation>
     </message>
+    <message>
+        <source>second</source>
+        <translation>Sekunde</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>hour</source>
+        <translation>Stunde</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>Stunden</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>Tagen</translation>
+    </message>
+    <message>
+        <source>week</source>
+        <translation>Woche</translation>
+    </message>
+    <message>
+        <source>weeks</source>
+        <translation>Wochen</translation>
+    </message>
+    <message>
+        <source>At a &amp;moment:</source>
+        <translation>Zu einem Zeit&amp;punkt:</translation>
+    </message>
+    <message>
+        <source>Counted back from the start of each search:</source>
+        <translation>Vom Beginn jeder Suche an zurückgerechnet:</translation>
+    </message>
+    <message>
+        <source>Changed in the &amp;last</source>
+        <translation>Geändert in den &amp;letzten</translation>
+    </message>
+    <message>
+        <source>Changed in the last: how many</source>
+        <translation>Geändert in den letzten: wie viele</translation>
+    </message>
+    <message>
+        <source>Changed in the last: unit</source>
+        <translation>Geändert in den letzten: Einheit</translation>
+    </message>
+    <message>
+        <source>Changed mo&amp;re than</source>
+        <translation>Seit &amp;mehr als</translation>
+    </message>
+    <message>
+        <source>Changed more than: how many</source>
+        <translation>Seit mehr als: wie viele</translation>
+    </message>
+    <message>
+        <source>Changed more than: unit</source>
+        <translation>Seit mehr als: Einheit</translation>
+    </message>
+    <message>
+        <source>ago</source>
+        <translation>unverändert</translation>
+    </message>
+    <message>
+        <source>Please tick &quot;At a moment&quot;, &quot;Changed in the last&quot; or &quot;Changed more than&quot;.</source>
+        <translation>Bitte „Zu einem Zeitpunkt“, „Geändert in den letzten“ oder „Seit mehr als“ ankreuzen.</translation>
+    </message>
+    <message>
+        <source>No file can be changed in the last %1 and more than %2 ago.</source>
+        <translation>Keine Datei kann in den letzten %1 geändert und zugleich seit mehr als %2 unverändert sein.</translation>
+    </message>
+    <message>
+        <source>changed in the last %1 and more than %2 ago</source>
+        <translation>in den letzten %1 geändert und seit mehr als %2 unverändert</translation>
+    </message>
+    <message>
+        <source>changed in the last %1</source>
+        <translation>in den letzten %1 geändert</translation>
+    </message>
+    <message>
+        <source>changed more than %1 ago</source>
+        <translation>seit mehr als %1 unverändert</translation>
+    </message>
 </context>
 <context>
     <name>ExplainWindow</name>
@@ -564,20 +660,20 @@
         <translation>Warum wurde das nicht gefunden?</translation>
     </message>
     <message>
+        <source>Walk: the file is at level %1 of its location (1: the location&apos;s own files); the search takes files from level %2 on</source>
+        <translation>Durchlauf: die Datei liegt auf Ebene %1 ihres Suchorts (1: die eigenen Dateien des Suchorts); die Suche nimmt Dateien ab Ebene %2</translation>
+    </message>
+    <message>
+        <source>Walk: %1 lies below the %2 levels the search goes down, so it never enters it</source>
+        <translation>Durchlauf: %1 liegt unterhalb der %2 Ebenen, die die Suche hinabsteigt, sie betritt ihn also nie</translation>
+    </message>
+    <message>
         <source>%1: the name %2 matches %3</source>
         <translation>%1: der Name %2 passt zu %3</translation>
     </message>
     <message>
         <source>%1: the name %2 matches none of %3</source>
         <translation>%1: der Name %2 passt zu keinem von %3</translation>
-    </message>
-    <message>
-        <source>Walk: the file is at level %1 of its location (1: the location&apos;s own files); the search takes files from level %2 on</source>
-        <translation>Durchlauf: die Datei liegt auf Ebene %1 ihres Suchorts (1: die eigenen Dateien des Suchorts); die Suche nimmt Dateien ab Ebene %2</translation>
-    </message>
-    <message>
-        <source>Walk: %1 lies below the %2 levels the search goes down, so it never enters it</source>
-        <translation>Durchlauf: %1 liegt unter den %2 Ebenen, in die die Suche hinabsteigt, sie betritt ihn nie</translation>
     </message>
 </context>
 <context>
@@ -1333,6 +1429,42 @@ Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht 
 </source>
         <translation>Diese Dateien lassen sich nicht öffnen, und für sie konnte kein Texteditor gestartet werden:
 </translation>
+    </message>
+    <message>
+        <source> Depth </source>
+        <translation> Tiefe </translation>
+    </message>
+    <message>
+        <source>S&amp;earch at most</source>
+        <translation>H&amp;öchstens</translation>
+    </message>
+    <message>
+        <source>a&amp;nd at least</source>
+        <translation>und &amp;mindestens</translation>
+    </message>
+    <message>
+        <source>no limit</source>
+        <translation>ohne Grenze</translation>
+    </message>
+    <message>
+        <source> levels deep</source>
+        <translation> Ebenen tief suchen</translation>
+    </message>
+    <message>
+        <source>Counted from each location: 1 is the location&apos;s own files, 2 its sub-folders&apos; files too; no limit searches every level</source>
+        <translation>Von jedem Suchort an gezählt: 1 sind die eigenen Dateien des Suchorts, 2 auch die seiner Unterordner; ohne Grenze wird jede Ebene durchsucht</translation>
+    </message>
+    <message>
+        <source>Search at most this many levels deep</source>
+        <translation>Höchstens so viele Ebenen tief suchen</translation>
+    </message>
+    <message>
+        <source>Search at least this many levels deep</source>
+        <translation>Mindestens so viele Ebenen tief suchen</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>

@@ -1874,3 +1874,145 @@ TEST_F(QuindleRun, DepthAndDurationsRefuseWhatTheyCannotRead) {
     };
     check_rows(*this, runner, rows);
 }
+
+// Every narrowing option stored by --save: the saved search finds what the
+// options found, and saved again it is the same bytes.
+TEST_F(QuindleRun, NarrowingOptionsComeBackFromASavedSearch) {
+    const std::time_t now = std::time(nullptr);
+    const struct {
+        const char* name;
+        std::size_t size;
+        std::time_t age;
+    } files[] = {{"n/small.txt", 10, 3600},
+                 {"n/big.png", 5000, 3 * 86400},
+                 {"n/sub/deep.txt", 5000, 600},
+                 {"n/sub/x/deeper.c", 2000, 30 * 86400},
+                 {"n/sub/x/y/deepest.md", 1, 60}};
+    for (const auto& f : files) {
+        tree.file(f.name, std::string(f.size, 'x'));
+        tree.set_mtime(f.name, now - f.age);
+    }
+    const std::string n = tree.path("n");
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<std::string> entries;
+    } rows[] = {
+        {"size", {"-S", "+1k", "-S", "-4ki"}, {"size=1000-4096"}},
+        {"file types",
+         {"--file-type", "document", "--file-type", "image"},
+         {"file-type=document", "file-type=image"}},
+        {"recent changes",
+         {"--changed-within", "2w", "--changed-before", "30min"},
+         {"changed-within=1209600", "changed-before=1800"}},
+        {"depth", {"--min-depth", "2", "-d", "3"}, {"min-depth=2", "max-depth=3"}},
+        {"all of them",
+         {"-S", "+2k", "--file-type", "document", "--changed-within", "1d", "-d", "2"},
+         {"size=2000-", "file-type=document", "changed-within=86400", "max-depth=2"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> args = {"--in", n};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        const Outcome direct = runner.run(args);
+        EXPECT_EQ(direct.status, 0) << direct.err;
+        EXPECT_FALSE(direct.out.empty());
+        args.insert(args.end(), {"--save", tree.path("narrow.sea")});
+        ASSERT_EQ(runner.run(args).status, 0);
+        const std::string bytes = tree.read("narrow.sea");
+        for (const std::string& entry : row.entries)
+            EXPECT_NE(bytes.find(std::to_string(entry.size()) + " " + entry), std::string::npos)
+                << entry;
+        const Outcome loaded = runner.run({tree.path("narrow.sea")});
+        EXPECT_EQ(loaded.status, 0);
+        EXPECT_EQ(sorted_lines(loaded.out), sorted_lines(direct.out));
+        EXPECT_EQ(loaded.err, "");
+        ASSERT_EQ(runner.run({tree.path("narrow.sea"), "--save", tree.path("again.sea")}).status,
+                  0);
+        EXPECT_EQ(tree.read("again.sea"), bytes);
+    }
+}
+
+// The narrowing options against find on a generated tree whose files sit at
+// their edges: sizes one byte either side of each limit, ages half a minute
+// either side of each duration (the run starts within that of the test's
+// clock), files on every level the limits meet. Each combination of level,
+// size and age is there once.
+TEST_F(QuindleRun, NarrowingOptionsAgreeWithFindAtTheirEdges) {
+    const std::string find = "/usr/bin/find";
+    if (access(find.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "no find";
+    const std::time_t now = std::time(nullptr);
+    constexpr std::time_t margin = 30;
+    const std::vector<std::string> levels = {"g/", "g/a/", "g/a/b/", "g/a/b/c/"};
+    const std::vector<std::size_t> sizes = {0, 999, 1000, 1001, 1023, 1024, 1025};
+    std::vector<std::time_t> ages = {1};
+    for (const std::time_t window : {600, 3600, 86400, 7 * 86400})
+        ages.insert(ages.end(), {window - margin, window + margin});
+    const std::size_t combinations = levels.size() * sizes.size() * ages.size();
+    for (std::size_t i = 0; i < combinations; ++i) {
+        // 4, 7 and 9 have no common factor, so i runs through every combination.
+        const std::string name = levels[i % levels.size()] + "f" + std::to_string(i);
+        tree.file(name, std::string(sizes[i % sizes.size()], 'x'));
+        tree.set_mtime(name, now - ages[i % ages.size()]);
+    }
+    const auto newer = [&](std::time_t ago) {
+        return std::vector<std::string>{"-newermt", "@" + std::to_string(now - ago)};
+    };
+    const auto older = [&](std::time_t ago) {
+        return std::vector<std::string>{"!", "-newermt", "@" + std::to_string(now - ago)};
+    };
+    const auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    using Args = std::vector<std::string>;
+    const struct {
+        const char* name;
+        Args ours;
+        Args theirs;
+    } rows[] = {
+        {"at least 1000 bytes", {"-S", "+1k"}, {"-size", "+999c"}},
+        {"at most 1000 bytes", {"-S", "-1000b"}, {"-size", "-1001c"}},
+        {"exactly 1024 bytes", {"-S", "1ki"}, {"-size", "1024c"}},
+        {"from 1 KiB to 1025 bytes",
+         {"-S", "+1ki", "-S", "-1025b"},
+         {"-size", "+1023c", "-size", "-1026c"}},
+        {"empty files", {"-S", "0b"}, {"-size", "0c"}},
+        {"within ten minutes", {"--changed-within", "10min"}, newer(600)},
+        {"within a day", {"--changed-within", "24h"}, newer(86400)},
+        {"more than a week ago", {"--changed-before", "1w"}, older(7 * 86400)},
+        {"within an hour, more than ten minutes ago",
+         {"--changed-within", "1h", "--changed-before", "600s"},
+         join({newer(3600), older(600)})},
+        {"at most one level", {"-d", "1"}, {"-maxdepth", "1"}},
+        {"at most three levels", {"-d", "3"}, {"-maxdepth", "3"}},
+        {"from the second level", {"--min-depth", "2"}, {"-mindepth", "2"}},
+        {"the fourth level alone",
+         {"--min-depth", "4", "-d", "4"},
+         {"-mindepth", "4", "-maxdepth", "4"}},
+        {"all at once",
+         {"--min-depth", "2", "-d", "3", "-S", "+1000b", "-S", "-1ki", "--changed-within", "1d",
+          "--changed-before", "1h"},
+         join({{"-mindepth", "2", "-maxdepth", "3", "-size", "+999c", "-size", "-1025c"},
+               newer(86400),
+               older(3600)})},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Args ours = {tree.path("g")};
+        ours.insert(ours.end(), row.ours.begin(), row.ours.end());
+        // find takes its depth options before the tests.
+        Args theirs = {tree.path("g")};
+        theirs.insert(theirs.end(), row.theirs.begin(), row.theirs.end());
+        theirs.insert(theirs.end(), {"-type", "f"});
+        const Outcome o = runner.run(ours);
+        const Outcome f = runner.run(theirs, {}, find);
+        ASSERT_EQ(f.status, 0) << f.err;
+        EXPECT_FALSE(f.out.empty());
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(sorted_lines(o.out), sorted_lines(f.out));
+    }
+}

@@ -104,10 +104,11 @@ def search_extended():
         EXTENSION_MARKER + listed(extensions))
 
 
-def narrowed(extensions):
+def narrowed(extensions, kinds=(0, 4)):
     """A definition with the fixed filters "DETECT all files" and "SELECT by
-    contents ..." that a narrowing filter's entries narrow."""
-    filters = [filter_entry(0), filter_entry(4)]
+    contents ..." (unless told other kinds) that a narrowing filter's entries
+    narrow."""
+    filters = [filter_entry(k) for k in kinds]
     terms = [term(1, "report")]
     locations = [place(0, "/home/user")]
     return (header("Morlin", "Quindle") + search_body(
@@ -129,6 +130,19 @@ def search_file_type():
 def search_name_regex():
     """Two name expressions, any of them takes a name; the bytes stay as typed."""
     return narrowed([b"name-regex=\\.(c|h)$", b"name-regex=(?-i)^README"])
+
+
+def search_recent():
+    """Changed in the last two weeks but more than a day ago. The entries
+    belong to the date filter's line, whose own rule takes every file (0), so
+    an older reader finds files of any age."""
+    return narrowed([b"changed-within=1209600", b"changed-before=86400"], kinds=(0, 3, 4))
+
+
+def search_depth():
+    """The second and third levels below each location: an older reader
+    searches every level."""
+    return narrowed([b"max-depth=3", b"min-depth=2"])
 
 
 def special_items():
@@ -155,6 +169,8 @@ FILES = {
     "search_size.sea": search_size,
     "search_file_type.sea": search_file_type,
     "search_name_regex.sea": search_name_regex,
+    "search_recent.sea": search_recent,
+    "search_depth.sea": search_depth,
     "special_items.lst": special_items,
     "setup.zYz": setup,
 }

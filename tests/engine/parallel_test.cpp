@@ -174,9 +174,10 @@ public:
 };
 
 struct Found {
-    std::vector<std::string> paths; // with the verdict in front
-    bool any_size = false;          // some plain file came with a size
-    bool any_text = false;          // some file line came with its text
+    // With the verdict in front; what was not searched as "! PATH: REASON".
+    std::vector<std::string> paths;
+    bool any_size = false; // some plain file came with a size
+    bool any_text = false; // some file line came with its text
     bool operator==(const Found& other) const { return paths == other.paths; }
 };
 
@@ -198,6 +199,8 @@ Found run_records(const SearchDefinition& definition, unsigned threads,
     session.wait();
     Found found;
     for (const RecordingReceiver::Event& e : receiver.events()) {
+        if (e.kind == MessageKind::not_searched)
+            found.paths.push_back("! " + e.path + ": " + e.reason);
         if (e.verdict < 0)
             continue;
         found.paths.push_back(std::to_string(e.verdict) + " " + e.path);
@@ -246,6 +249,77 @@ TEST_F(ParallelRun, RunsThatReadNoStatusFindTheSame) {
             const Found bare = run_records<RecordsOnlyReceiver>(row.d, threads);
             EXPECT_EQ(bare, with);
             EXPECT_FALSE(bare.any_text);
+        }
+    }
+}
+
+namespace {
+
+// Counts, through the call table, the status reads by name and the opens for
+// reading of the tree's plain files (names ending in .txt or .h; the links
+// and the FIFO have other names).
+struct PlainFileCalls {
+    static inline std::atomic<int> statuses{0};
+    static inline std::atomic<int> opens{0};
+    static bool plain(const char* path) {
+        const std::string name = std::strrchr(path, '/') ? std::strrchr(path, '/') + 1 : path;
+        const auto ends = [&](const std::string& end) {
+            return name.size() > end.size() &&
+                   name.compare(name.size() - end.size(), end.size(), end) == 0;
+        };
+        return ends(".txt") || ends(".h");
+    }
+    static OsCalls make() {
+        statuses.store(0);
+        opens.store(0);
+        OsCalls c = os();
+        c.fstatat = [](int fd, const char* path, struct stat* info, int flags) {
+            if (plain(path))
+                statuses.fetch_add(1);
+            return real_os_calls().fstatat(fd, path, info, flags);
+        };
+        c.openat = [](int fd, const char* path, int flags, mode_t mode) {
+            if ((flags & O_PATH) == 0 && plain(path))
+                opens.fetch_add(1);
+            return real_os_calls().openat(fd, path, flags, mode);
+        };
+        return c;
+    }
+};
+
+} // namespace
+
+// A run that needs no status reads none for what its listing types as a
+// file, on the walker and on the readers alike: the name test settles a file
+// from its listing, and only a file it hands on to a test of the bytes is
+// opened, once (its status then comes from the open file). A filter or
+// receiver that wants the status still gets it.
+TEST_F(ParallelRun, NameTestsReadNothingButTheListing) {
+    struct Row {
+        const char* name;
+        Definition d;
+    };
+    const Row rows[] = {
+        // No mask takes a .txt file: the contents test opens it (no terms:
+        // it passes when it opens).
+        {"masks fall through to the bytes", {{5}, {{data_, 0}}, {{"*.h", 1}}, {}}},
+        {"masks before the text test", {{5, 1}, {{data_, 0}}, {{"*.h", 1}}, {}, false}},
+    };
+    for (const Row& row : rows) {
+        const SearchDefinition d = row.d.build();
+        const Found with = run_records<RecordingReceiver>(d, 1, program_sizes);
+        const auto txt = std::count_if(with.paths.begin(), with.paths.end(), [](const auto& p) {
+            return p.size() > 4 && p.compare(p.size() - 4, 4, ".txt") == 0;
+        });
+        ASSERT_GT(txt, 0);
+        for (unsigned threads : {1u, 5u}) {
+            SCOPED_TRACE(std::string(row.name) + ", " + std::to_string(threads) + " threads");
+            ScopedOsCalls counted(PlainFileCalls::make());
+            EXPECT_EQ(run_records<RecordsOnlyReceiver>(d, threads), with);
+            EXPECT_EQ(PlainFileCalls::statuses.load(), 0);
+            EXPECT_EQ(PlainFileCalls::opens.load(), txt);
+            run_records<RecordingReceiver>(d, threads);
+            EXPECT_GT(PlainFileCalls::statuses.load(), 0);
         }
     }
 }
@@ -560,5 +634,19 @@ TEST_F(ParallelRun, FilesGoneBeforeTheirStatus) {
         }
         EXPECT_EQ(gone, folders_with_n7);
         EXPECT_EQ(run_lines(d, 4, log()), one);
+    }
+    // A run that reads no status finds out at the open, and reports the same.
+    const Definition listing_only[] = {{{5}, {{data_, 0}}, {{"*.h", 1}}, {}},
+                                       {{5, 1}, {{data_, 0}}, {{"*.h", 1}}, {}, false}};
+    for (const Definition& row : listing_only) {
+        const SearchDefinition d = row.build();
+        const Found with = run_records<RecordingReceiver>(d, 1, program_sizes);
+        const auto gone = std::count_if(with.paths.begin(), with.paths.end(), [](const auto& p) {
+            return p.rfind("! ", 0) == 0 &&
+                   p.find("/n7.txt: No such file or directory") != std::string::npos;
+        });
+        EXPECT_EQ(gone, folders_with_n7);
+        for (unsigned threads : {1u, 4u})
+            EXPECT_EQ(run_records<RecordsOnlyReceiver>(d, threads), with) << threads << " threads";
     }
 }

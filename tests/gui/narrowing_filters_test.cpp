@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QtTest>
 
 #include "GUI/ExplainWindow.h"
@@ -73,6 +75,11 @@ private slots:
     void sizeSurvivesSaveNewAndOpen();
     void unreadableValueIsToldOnceAndKept();
     void explanationTellsTheSize();
+    void relativeDatesCollectAndShow_data();
+    void relativeDatesCollectAndShow();
+    void relativeDatesRefuseAndStayOpen();
+    void unreadableRelativeDateAndDepthAreKept();
+    void depthBoxesWriteTheirEntries();
 
 private:
     std::unique_ptr<Windows> windows;
@@ -350,6 +357,279 @@ void NarrowingFiltersTest::explanationTellsTheSize() {
         QCOMPARE(e.verdict, row.verdict);
         QVERIFY2(e.lines.contains(row.line), qPrintable(e.lines.join('\n')));
     }
+}
+
+namespace {
+
+// What the date dialog is given: the moment ticked or not, and each relative
+// part as ticked, count and unit (0 seconds ... 4 weeks).
+struct DateAnswer {
+    bool moment = false;
+    bool within = false;
+    int within_count = 1;
+    int within_unit = 3;
+    bool before = false;
+    int before_count = 1;
+    int before_unit = 3;
+};
+
+void fill_date_dialog(DateTimeDialog* f, const DateAnswer& a) {
+    f->ckMoment->setChecked(a.moment);
+    f->ckBefore->setChecked(true);
+    f->ckChangedWithin->setChecked(a.within);
+    f->spChangedWithin->setValue(a.within_count);
+    f->cbChangedWithinUnit->setCurrentIndex(a.within_unit);
+    f->ckChangedBefore->setChecked(a.before);
+    f->spChangedBefore->setValue(a.before_count);
+    f->cbChangedBeforeUnit->setCurrentIndex(a.before_unit);
+}
+
+QString stored_text(const SearchDefinition& d, const char* key) {
+    const std::optional<zstring> v = extension_value(d, key);
+    return v ? QString::fromLatin1(v->c_str(), static_cast<int>(v->length())) : QString("-");
+}
+
+struct RelativeRow {
+    const char* name;
+    DateAnswer answer;
+    const char* within;
+    const char* before;
+    int32_t rule;
+    const char* line;
+};
+const RelativeRow relative_rows[] = {
+    {"in the last 2 days",
+     {.within = true, .within_count = 2},
+     "172800",
+     "-",
+     date_none,
+     "SELECT by date/time ... (changed in the last 2 days)"},
+    {"more than 1 week ago",
+     {.before = true, .before_unit = 4},
+     "-",
+     "604800",
+     date_none,
+     "SELECT by date/time ... (changed more than 1 week ago)"},
+    {"a range",
+     {.within = true,
+      .within_count = 3,
+      .within_unit = 2,
+      .before = true,
+      .before_count = 90,
+      .before_unit = 1},
+     "10800",
+     "5400",
+     date_none,
+     "SELECT by date/time ... (changed in the last 3 hours and more than 90 minutes ago)"},
+    {"the moment as well",
+     {.moment = true, .within = true, .within_count = 45, .within_unit = 0},
+     "45",
+     "-",
+     date_before,
+     "SELECT by date/time ... (changed in the last 45 seconds)"},
+    {"the moment alone", {.moment = true}, "-", "-", date_before, by_date},
+};
+
+} // namespace
+
+void NarrowingFiltersTest::relativeDatesCollectAndShow_data() {
+    QTest::addColumn<int>("row_index");
+    for (int i = 0; i < static_cast<int>(std::size(relative_rows)); ++i)
+        QTest::newRow(relative_rows[i].name) << i;
+}
+
+void NarrowingFiltersTest::relativeDatesCollectAndShow() {
+    QFETCH(int, row_index);
+    const RelativeRow& row = relative_rows[row_index];
+    MainWindow* w = windows->main.get();
+    DateTimeDialog* f = windows->date_time;
+    w->aFileNew->trigger();
+    w->lbConstraintsUsed->clear();
+    add_row(w, 0);
+    add_row(w, 3);
+    seam->on_exec = [&](QDialog*) {
+        fill_date_dialog(f, row.answer);
+        f->setResult(0);
+        f->btnOk->click();
+        return f->result();
+    };
+    click_row(w->lbConstraintsUsed, 1);
+    w->btnEditAttributes->click();
+    QVERIFY(seam->messages.isEmpty());
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files, row.line}));
+    SearchDefinition d;
+    w->GatherDefinition(d);
+    QCOMPARE(stored_text(d, extension_changed_within), QString(row.within));
+    QCOMPARE(stored_text(d, extension_changed_before), QString(row.before));
+    // Without the moment the rule takes every file: a reader that knows
+    // nothing of the relative entries finds more, never less.
+    QCOMPARE(d.date_rule(), row.rule);
+    QVERIFY(d.has_filter_kind(FilterKind::date));
+    // Through save, a new search that clears the dialog, and open.
+    const QString path = windows->config.filePath("recent.sea");
+    w->SaveSearchFile(zstring(QFile::encodeName(path).constData()));
+    w->aFileNew->trigger();
+    fill_date_dialog(f, {.moment = true, .within_count = 7, .before_count = 7});
+    QVERIFY(w->OpenSearchFile(zstring(QFile::encodeName(path).constData())));
+    QCOMPARE(lines(w->lbConstraintsUsed), QStringList({all_files, row.line}));
+    QCOMPARE(f->ckMoment->isChecked(), row.rule != date_none);
+    QCOMPARE(f->ckChangedWithin->isChecked(), row.answer.within);
+    QCOMPARE(f->ckChangedBefore->isChecked(), row.answer.before);
+    if (row.answer.within)
+        QCOMPARE(f->spChangedWithin->value(), row.answer.within_count);
+    if (row.answer.before)
+        QCOMPARE(f->cbChangedBeforeUnit->currentIndex(), row.answer.before_unit);
+    SearchDefinition again;
+    w->GatherDefinition(again);
+    QCOMPARE(again.extensions().count(), d.extensions().count());
+    for (unsigned i = 0; i < d.extensions().count(); ++i)
+        QVERIFY(again.extensions()[i] == d.extensions()[i]);
+    QCOMPARE(again.date_rule(), row.rule);
+    QCOMPARE(windows->changed(), 0);
+    QVERIFY(seam->messages.isEmpty());
+    // Taking the date filter off takes its relative entries with it.
+    click_row(w->lbConstraintsUsed, 1);
+    w->btnDeleteConstraint->click();
+    SearchDefinition gone;
+    w->GatherDefinition(gone);
+    QVERIFY(!uses_extension(gone, extension_changed_within));
+    QVERIFY(!uses_extension(gone, extension_changed_before));
+}
+
+void NarrowingFiltersTest::relativeDatesRefuseAndStayOpen() {
+    const struct {
+        const char* name;
+        DateAnswer answer;
+        const char* message; // empty: taken
+    } rows[] = {
+        {"nothing ticked",
+         {},
+         "Please tick \"At a moment\", \"Changed in the last\" or "
+         "\"Changed more than\"."},
+        {"in the last day but more than two days ago",
+         {.within = true, .before = true, .before_count = 2},
+         "No file can be changed in the last 1 day and more than 2 days ago."},
+        {"one second short",
+         {.within = true, .within_count = 86399, .within_unit = 0, .before = true},
+         "No file can be changed in the last 86399 seconds and more than 1 day ago."},
+        {"the same length both ways: the files of that second",
+         {.within = true, .before = true},
+         ""},
+        {"in the last day and more than a day ago, less one second",
+         {.within = true, .before = true, .before_count = 86399, .before_unit = 0},
+         ""},
+    };
+    DateTimeDialog* f = windows->date_time;
+    for (const auto& row : rows) {
+        seam->messages.clear();
+        fill_date_dialog(f, row.answer);
+        f->setResult(0);
+        f->btnOk->click();
+        if (*row.message == 0) {
+            QVERIFY2(seam->messages.isEmpty(), row.name);
+            QCOMPARE(f->result(), 1);
+            continue;
+        }
+        QVERIFY2(f->result() == 0, row.name);
+        QCOMPARE(seam->messages.size(), 1);
+        QCOMPARE(seam->messages[0].text, QString(row.message));
+        QCOMPARE(seam->messages[0].icon, QMessageBox::Critical);
+    }
+}
+
+void NarrowingFiltersTest::unreadableRelativeDateAndDepthAreKept() {
+    MainWindow* w = windows->main.get();
+    SearchDefinition d;
+    FilterList used;
+    used[0] = filter_entry(FilterKind::all_files);
+    used[1] = filter_entry(FilterKind::date);
+    d.set_filters(used);
+    ExtensionList entries;
+    entries[0] = "changed-within=2 fortnights";
+    entries[1] = "max-depth=ten";
+    entries[2] = "changed-before=60";
+    d.set_extensions(entries);
+    const QString path = windows->config.filePath("later.sea");
+    QVERIFY(d.save(zstring(QFile::encodeName(path).constData())));
+    QVERIFY(w->OpenSearchFile(zstring(QFile::encodeName(path).constData())));
+    QCOMPARE(seam->messages.size(), 1);
+    QVERIFY(seam->messages[0].text.contains("changed-within=2 fortnights"));
+    QVERIFY(seam->messages[0].text.contains("max-depth=ten"));
+    QVERIFY(!seam->messages[0].text.contains("changed-before"));
+    QCOMPARE(w->spMaxDepth->value(), 0);
+    QVERIFY(windows->date_time->ckChangedWithin->isChecked());
+    QCOMPARE(lines(w->lbConstraintsUsed),
+             QStringList({all_files, "SELECT by date/time ... (changed more than 1 minute ago)"}));
+    // Changing the other box or the other relative part leaves each
+    // unreadable value as it was.
+    w->spMinDepth->setValue(2);
+    DateTimeDialog* f = windows->date_time;
+    seam->on_exec = [&](QDialog*) {
+        f->spChangedBefore->setValue(2);
+        f->setResult(0);
+        f->btnOk->click();
+        return f->result();
+    };
+    click_row(w->lbConstraintsUsed, 1);
+    w->btnEditAttributes->click();
+    SearchDefinition again;
+    w->GatherDefinition(again);
+    QCOMPARE(stored_text(again, extension_changed_within), QString("2 fortnights"));
+    QCOMPARE(stored_text(again, extension_max_depth), QString("ten"));
+    QCOMPARE(stored_text(again, extension_min_depth), QString("2"));
+    QCOMPARE(stored_text(again, extension_changed_before), QString("120"));
+    QCOMPARE(seam->messages.size(), 1);
+    // Unticked by the user, it goes.
+    seam->on_exec = [&](QDialog*) {
+        f->ckChangedWithin->setChecked(false);
+        f->setResult(0);
+        f->btnOk->click();
+        return f->result();
+    };
+    w->btnEditAttributes->click();
+    w->GatherDefinition(again);
+    QVERIFY(!uses_extension(again, extension_changed_within));
+}
+
+void NarrowingFiltersTest::depthBoxesWriteTheirEntries() {
+    MainWindow* w = windows->main.get();
+    windows->search.set_changed(0);
+    const struct {
+        const char* name;
+        int max;
+        int min;
+        const char* stored_max;
+        const char* stored_min;
+    } rows[] = {
+        {"at most 3", 3, 0, "3", "-"},
+        {"exactly the third level", 3, 3, "3", "3"},
+        {"at least 7", 0, 7, "-", "7"},
+        {"the location's own files", 1, 1, "1", "1"},
+    };
+    for (const auto& row : rows) {
+        w->spMaxDepth->setValue(row.max);
+        w->spMinDepth->setValue(row.min);
+        QCOMPARE(stored_text(windows->current(), extension_max_depth), QString(row.stored_max));
+        QCOMPARE(stored_text(windows->current(), extension_min_depth), QString(row.stored_min));
+        QCOMPARE(windows->changed(), 1);
+        const QString path = windows->config.filePath("depth.sea");
+        w->SaveSearchFile(zstring(QFile::encodeName(path).constData()));
+        w->aFileNew->trigger();
+        QCOMPARE(w->spMaxDepth->value(), 0);
+        QCOMPARE(w->spMinDepth->value(), 0);
+        QCOMPARE(w->spMaxDepth->text(), QString("no limit"));
+        QVERIFY(w->OpenSearchFile(zstring(QFile::encodeName(path).constData())));
+        QVERIFY2(w->spMaxDepth->value() == row.max, row.name);
+        QCOMPARE(w->spMinDepth->value(), row.min);
+        QCOMPARE(windows->changed(), 0);
+    }
+    // A range no file lies in is refused when the search starts.
+    w->AddLocation(Location(status_include, zstring(QFile::encodeName(windows->config.path()))));
+    w->spMaxDepth->setValue(2);
+    w->spMinDepth->setValue(3);
+    QCOMPARE(w->StartSearch(), 0);
+    QCOMPARE(seam->messages.size(), 1);
+    QCOMPARE(seam->messages[0].text, QString("No file lies at least 3 and at most 2 levels deep."));
 }
 
 QTEST_MAIN(NarrowingFiltersTest)

@@ -31,6 +31,7 @@
 #include "engine/ThreadFlags.h"
 #include "search/ContentTerm.h"
 #include "search/FilterCatalogue.h"
+#include "search/NarrowingFilters.h"
 #include "tests/gui/SeamRecorder.h"
 #include "tests/gui/Windows.h"
 
@@ -672,6 +673,41 @@ private slots:
             QCOMPARE(e.reached, row.reached);
             if (!row.reached)
                 QVERIFY2(e.lines.last().startsWith(row.why), qPrintable(e.lines.last()));
+        }
+    }
+
+    // Depth counts levels from the include location: a file above the least
+    // depth is walked past, a folder below the greatest is never entered.
+    void explainTellsTheDepthLimits() {
+        const QByteArray top = write_file(home_->filePath("tree/top.txt"), "x");
+        const QByteArray two = write_file(home_->filePath("tree/a/two.txt"), "x");
+        const QByteArray three = write_file(home_->filePath("tree/a/b/three.txt"), "x");
+        SearchDefinition d;
+        FilterList filters;
+        filters[0] = filter_entry(FilterKind::all_files);
+        d.set_filters(filters);
+        LocationList locations;
+        locations[0] =
+            Location(status_include, zstring(QFile::encodeName(home_->filePath("tree"))));
+        d.set_locations(locations);
+        set_extension_value(d, extension_max_depth, zstring("2"));
+        set_extension_value(d, extension_min_depth, zstring("2"));
+        const struct {
+            QByteArray path;
+            QString why; // the last line when the walk does not reach the file
+        } rows[] = {
+            {top, "- Walk: the file is at level 1 of its location (1: the location's own files); "
+                  "the search takes files from level 2 on"},
+            {two, ""},
+            {three, "- Walk: \"" + home_->filePath("tree/a/b") +
+                        "\" lies below the 2 levels the search goes down, so it never enters it"},
+        };
+        for (const auto& row : rows) {
+            const Explanation e = ExplainFile(d, row.path);
+            QCOMPARE(e.verdict, 1);
+            QCOMPARE(e.reached, row.why.isEmpty());
+            if (!row.why.isEmpty())
+                QCOMPARE(e.lines.last(), row.why);
         }
     }
 

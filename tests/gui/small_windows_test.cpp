@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <cstring>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -20,6 +21,8 @@
 #include "GUI/HelpWindow.h"
 #include "SeamRecorder.h"
 #include "Windows.h"
+#include "search/NarrowingFilters.h"
+#include "search/TermOptions.h"
 
 class SmallWindowsTest : public QObject {
     Q_OBJECT
@@ -210,7 +213,8 @@ void SmallWindowsTest::noWebSiteHidesEveryWayToIt() {
 }
 
 void SmallWindowsTest::everyContextHasItsTopic() {
-    const int contexts[] = {0, 1200, 1204, 1206, 1208, 1211, 1212, 1213, 1216, 1217, 1219, 2000};
+    const int contexts[] = {0,    1200, 1204, 1206, 1208, 1211, 1212,
+                            1213, 1216, 1217, 1219, 1230, 1231, 2000};
     QSet<QString> titles;
     for (int context : contexts) {
         ShowHelp(context);
@@ -221,6 +225,17 @@ void SmallWindowsTest::everyContextHasItsTopic() {
         titles << current_help_window()->Browser()->documentTitle();
     }
     QCOMPARE(titles.size(), int(std::size(contexts)));
+    // Every narrowing filter's key names a topic that is there, and the topic
+    // gives quindle-run's option of the same name (a term's options have
+    // names of their own).
+    for (const NarrowingKey& row : narrowing_keys()) {
+        ShowHelp(row.help_topic);
+        QCOMPARE(current_help_window()->CurrentContext(), row.help_topic);
+        if (std::strcmp(row.key, extension_term) != 0)
+            QVERIFY2(current_help_window()->Browser()->toPlainText().contains(
+                         QStringLiteral("--") + QLatin1String(row.key)),
+                     row.key);
+    }
     // An unknown context shows the contents.
     ShowHelp(4242);
     QCOMPARE(current_help_window()->CurrentContext(), 0);

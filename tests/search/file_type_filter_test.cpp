@@ -5,6 +5,7 @@
 #include "search/FileCategory.h"
 #include "search/NarrowingFilters.h"
 #include "search/SearchDefinition.h"
+#include "tests/support/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -13,34 +14,6 @@
 #include <string>
 
 namespace {
-
-std::string golden(const char* name) {
-    std::ifstream in(std::string(QUINDLE_TEST_DATA) + "/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// The definition of make_golden.py's narrowed(), with the given entries.
-SearchDefinition narrowed(std::initializer_list<const char*> entries) {
-    SearchDefinition d;
-    FilterList filters;
-    filters[0] = filter_entry(FilterKind::all_files);
-    filters[1] = filter_entry(FilterKind::contents);
-    d.set_filters(filters);
-    d.set_scan(false);
-    TermList terms;
-    terms[0].set(qualifier_must, "report", 0);
-    d.set_terms(terms);
-    LocationList locations;
-    locations[0] = Location(status_include, "/home/user");
-    d.set_locations(locations);
-    ExtensionList extensions;
-    for (const char* e : entries)
-        extensions[extensions.count()] = e;
-    d.set_extensions(extensions);
-    return d;
-}
 
 std::vector<std::string> entries(const SearchDefinition& d) {
     std::vector<std::string> out;

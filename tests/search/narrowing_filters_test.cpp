@@ -10,44 +10,9 @@
 #include <vector>
 
 #include "search/FilterCatalogue.h"
+#include "tests/support/Golden.h"
 
 namespace {
-
-std::string golden(const char* name) {
-    std::ifstream in(std::string(QUINDLE_TEST_DATA) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string file_bytes(const SearchDefinition& d) {
-    std::ostringstream out;
-    EXPECT_EQ(d.write_file(out), 1);
-    return out.str();
-}
-
-// The definition every narrowing golden file narrows (make_golden.py's
-// narrowed()), with the given entries.
-SearchDefinition narrowed(std::initializer_list<const char*> entries) {
-    SearchDefinition d;
-    FilterList filters;
-    filters[0] = filter_entry(FilterKind::all_files);
-    filters[1] = filter_entry(FilterKind::contents);
-    d.set_filters(filters);
-    d.set_scan(false);
-    TermList terms;
-    terms[0].set(qualifier_must, "report", 0);
-    d.set_terms(terms);
-    LocationList locations;
-    locations[0] = Location(status_include, "/home/user");
-    d.set_locations(locations);
-    ExtensionList extensions;
-    for (const char* e : entries)
-        extensions[extensions.count()] = e;
-    d.set_extensions(extensions);
-    return d;
-}
 
 SearchDefinition with(const char* entry) {
     SearchDefinition d;
@@ -112,17 +77,40 @@ TEST(SizeRange, HoldsItsEdges) {
     EXPECT_FALSE(range.is_empty());
 }
 
-TEST(NarrowingFilters, SizeGoldenFileWritesAndReadsBack) {
-    const SearchDefinition d = narrowed({"size=1024-1000000"});
-    EXPECT_EQ(file_bytes(d), golden("search_size.sea"));
-    SearchDefinition read;
-    std::istringstream in(golden("search_size.sea"));
-    ASSERT_EQ(read.read_file(in), 1);
-    EXPECT_TRUE(read == d);
-    // The filter list holds the fixed kinds alone.
-    EXPECT_EQ(read.filters().count(), 2u);
-    EXPECT_EQ(read.single_filter_kind(), FilterKind::several);
-    EXPECT_STREQ(*extension_value(read, extension_size), "1024-1000000");
+// Each key as make_golden.py writes it: the program writes the same bytes and
+// reads them back, the filter list holds the fixed kinds alone, and every
+// value is one this build reads.
+TEST(NarrowingFilters, GoldenFilesWriteAndReadBack) {
+    const struct {
+        const char* file;
+        SearchDefinition written;
+        const char* key;
+        const char* first_value;
+    } rows[] = {
+        {"search_size.sea", narrowed({"size=1024-1000000"}), extension_size, "1024-1000000"},
+        {"search_recent.sea",
+         narrowed({"changed-within=1209600", "changed-before=86400"},
+                  {FilterKind::all_files, FilterKind::date, FilterKind::contents}),
+         extension_changed_before, "86400"},
+        {"search_depth.sea", narrowed({"max-depth=3", "min-depth=2"}), extension_min_depth, "2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        EXPECT_EQ(file_bytes(row.written), golden(row.file));
+        SearchDefinition read;
+        std::istringstream in(golden(row.file));
+        ASSERT_EQ(read.read_file(in), 1);
+        EXPECT_TRUE(read == row.written);
+        EXPECT_EQ(read.filters().count(), row.written.filters().count());
+        EXPECT_EQ(read.single_filter_kind(), FilterKind::several);
+        EXPECT_STREQ(*extension_value(read, row.key), row.first_value);
+        EXPECT_EQ(unreadable_extensions(read).count(), 0u);
+    }
+    // Relative dates leave the date filter's own rule taking every file.
+    SearchDefinition recent;
+    std::istringstream in(golden("search_recent.sea"));
+    ASSERT_EQ(recent.read_file(in), 1);
+    EXPECT_FALSE(recent.has_date_rule());
 }
 
 TEST(NarrowingFilters, NameExpressionGoldenFileWritesAndReadsBack) {

@@ -12,19 +12,12 @@
 #include "core/platform/files.h"
 #include "search/CurrentSearch.h"
 #include "tests/core/CoreTestSupport.h"
+#include "tests/support/Golden.h"
 #include "tests/support/TempTree.h"
 
 namespace {
 
 constexpr std::time_t moment_seconds = 987843907; // 2001-04-21 09:05:07 UTC
-
-std::string golden(const char* name) {
-    std::ifstream in(std::string(QUINDLE_TEST_DATA) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // Every place the setup looks at is inside the test's own tree, the time zone
 // is UTC and the clock stands where the test puts it.

@@ -15,23 +15,10 @@
 
 #include "core/platform/os.h"
 #include "search/ContentsLine.h"
+#include "tests/support/Golden.h"
 #include "tests/support/TempTree.h"
 
 namespace {
-
-std::string golden(const char* name) {
-    std::ifstream in(std::string(QUINDLE_TEST_DATA) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string file_bytes(const SearchDefinition& d) {
-    std::ostringstream out;
-    EXPECT_EQ(d.write_file(out), 1);
-    return out.str();
-}
 
 int read_bytes(SearchDefinition& d, const std::string& bytes) {
     std::istringstream in(bytes);
