@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GUI/ContentsDialog.h"
+#include "GUI/DateTimeDialog.h"
 #include "GUI/FileTypeDialog.h"
 #include "GUI/FileTypeLabels.h"
 #include "GUI/INCLUDE/GLOBAL.h"
@@ -23,6 +24,7 @@
 #include "engine/FolderRules.h"
 #include "engine/NodeResult.h"
 #include "engine/QualifyTrace.h"
+#include "engine/TermExpression.h"
 #include "search/ContentTerm.h"
 #include "search/ContentsLine.h"
 #include "search/FileCategory.h"
@@ -186,6 +188,40 @@ QString narrowing_text(const QualifyStep& s, const SearchDefinition& d, const No
     }
     if (extension_has_key(entry, extension_file_type))
         return file_type_text(s, d, record);
+    if (extension_has_key(entry, extension_name_regex)) {
+        // Which expression took the name, or all of them when none did.
+        QStringList asked;
+        for (const zstring& expression : name_expressions_of(d)) {
+            if (s.passed && !TermExpression(expression, false, true).found_in(record.name()))
+                continue;
+            asked << quoted(expression);
+            if (s.passed)
+                break;
+        }
+        return (s.passed
+                    ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: the name %2 matches %3"))
+                    : T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: the name %2 matches none of %3")))
+            .arg(QCoreApplication::translate("FilterCatalogue",
+                                             narrowing_key(extension_name_regex)->line),
+                 quoted(record.name()), asked.join(QStringLiteral(", ")));
+    }
+    uint64_t seconds = 0;
+    const QString modified = moment_text(record.year(), record.month(), record.day(), record.hour(),
+                                         record.minute(), record.second());
+    if (extension_has_key(entry, extension_changed_within, &value) &&
+        parse_count(zstring(value), seconds))
+        return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                               "%1: modified %2, which is within the last %3"))
+                         : T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                               "%1: modified %2, which is not within the last %3")))
+            .arg(filter_title(FilterKind::date), modified, DateTimeDialog::DurationText(seconds));
+    if (extension_has_key(entry, extension_changed_before, &value) &&
+        parse_count(zstring(value), seconds))
+        return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                               "%1: modified %2, which is more than %3 ago"))
+                         : T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                               "%1: modified %2, which is not more than %3 ago")))
+            .arg(filter_title(FilterKind::date), modified, DateTimeDialog::DurationText(seconds));
     return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: passed"))
                      : T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: rejected")))
         .arg(show(entry));
@@ -258,18 +294,16 @@ QString describe(const QualifyStep& s, const SearchDefinition& d, const NodeResu
                                              record.hour(), record.minute(), record.second());
         const QString name = filter_title(FilterKind::date);
         if (d.date_rule() == date_before)
-            return (s.passed
-                        ? T(QT_TRANSLATE_NOOP("ExplainWindow",
-                                              "%1: modified %2, which is not later than %3"))
-                        : T(QT_TRANSLATE_NOOP("ExplainWindow",
-                                              "%1: modified %2, which is not not later than %3")))
+            return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                                   "%1: modified %2, which is not later than %3"))
+                             : T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                                   "%1: modified %2, which is later than %3")))
                 .arg(name, modified, when);
         if (d.date_rule() == date_on_or_after)
-            return (s.passed
-                        ? T(QT_TRANSLATE_NOOP("ExplainWindow",
-                                              "%1: modified %2, which is not earlier than %3"))
-                        : T(QT_TRANSLATE_NOOP("ExplainWindow",
-                                              "%1: modified %2, which is not not earlier than %3")))
+            return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                                   "%1: modified %2, which is not earlier than %3"))
+                             : T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                                   "%1: modified %2, which is earlier than %3")))
                 .arg(name, modified, when);
         return (s.passed
                     ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: modified %2, which is any time"))

@@ -47,6 +47,7 @@ enum : int {
     opt_max_results,
     opt_csv,
     opt_file_type,
+    opt_name_regex,
     opt_take_name,
     opt_min_depth,
     opt_changed_within,
@@ -60,7 +61,7 @@ enum : int {
 // no DETECT filter is in use.
 bool is_narrowing(int code) {
     return code == 'S' || code == 'd' || code == opt_min_depth || code == opt_changed_within ||
-           code == opt_changed_before || code == opt_file_type;
+           code == opt_changed_before || code == opt_file_type || code == opt_name_regex;
 }
 
 const option long_options[] = {
@@ -72,6 +73,7 @@ const option long_options[] = {
     {"not-name", required_argument, nullptr, opt_not_name},
     {"only-name", required_argument, nullptr, opt_only_name},
     {"file-type", required_argument, nullptr, opt_file_type},
+    {"name-regex", required_argument, nullptr, opt_name_regex},
     {"take-name", required_argument, nullptr, opt_take_name},
     {"extension", required_argument, nullptr, 'e'},
     {"size", required_argument, nullptr, 'S'},
@@ -168,6 +170,12 @@ bool set_output(CliOptions& o, OutputForm form, const char* name, std::string& e
     }
     o.form = form;
     return true;
+}
+
+// "YYYY-": a moment is meant (no duration holds a "-").
+bool looks_like_date(const std::string& text) {
+    return text.size() > 4 && text[4] == '-' &&
+           std::all_of(text.begin(), text.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The least depth may not lie below the greatest.
@@ -282,6 +290,18 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
     case opt_one_file_system:
         d.set_one_file_system(true);
         return true;
+    case opt_name_regex: {
+        // Repeatable: a name any of them matches passes.
+        zstring message;
+        if (!check_expression(value, false, message, true)) {
+            error = std::string("--name-regex: ") + message.c_str();
+            return false;
+        }
+        std::vector<zstring> expressions = name_expressions_of(d);
+        expressions.push_back(value);
+        set_name_expressions(d, expressions);
+        return true;
+    }
     case opt_file_type: {
         // Repeatable: a file of any of the types passes.
         const std::optional<FileCategory> category = file_category_from_name(s.value);
@@ -352,10 +372,15 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
     case opt_changed_before: {
         const bool within = s.code == opt_changed_within;
         const std::string option = within ? "--changed-within" : "--changed-before";
-        // A date is the date filter's moment, as --since and --before take it.
+        // A date is the date filter's moment, as --since and --before take it;
+        // one that is no real date says so, not that it is no duration.
         DateRuleMoment moment;
         std::string reason;
-        if (s.value.size() >= 10 && parse_moment(s.value, moment, reason)) {
+        if (looks_like_date(s.value)) {
+            if (!parse_moment(s.value, moment, reason)) {
+                error = option + ": " + s.value + ": " + reason;
+                return false;
+            }
             d.set_date(moment, within ? date_on_or_after : date_before);
             use_filter(d, FilterKind::date);
             return true;
@@ -558,6 +583,10 @@ bool parse_size_option(const std::string& text, SizeRange& out, std::string& rea
     }
     if (i == digits_start)
         return false;
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        reason = "not a whole number; give it in a smaller unit (1500k for 1.5m)";
+        return false;
+    }
     std::string unit;
     for (; i < text.size(); ++i)
         unit += static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] - 'A' + 'a' : text[i]);
@@ -862,7 +891,15 @@ bool parse_command_line(int argc, char** argv, CliOptions& o, SearchDefinition& 
     bool any_include = false;
     for (unsigned i = 0; i < d.locations().count(); ++i)
         any_include = any_include || d.locations()[i].status() == status_include;
-    if (!any_include && !o.help && !o.version)
-        return apply({opt_in, "."}, o, d, error);
+    if (!any_include && !o.help && !o.version) {
+        zstring here;
+        errno = 0;
+        if (!current_folder(here)) {
+            error = std::string("no folder given, and the current folder cannot be told (") +
+                    std::strerror(errno ? errno : ENOENT) + "); name one (see --help)";
+            return false;
+        }
+        return apply({opt_in, here.c_str()}, o, d, error);
+    }
     return true;
 }
