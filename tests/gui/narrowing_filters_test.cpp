@@ -57,6 +57,19 @@ std::function<int(QDialog*)> answer_size(bool low, const QString& least, int lea
     };
 }
 
+// A search of one folder with the given filters.
+SearchDefinition search_in(const QString& folder, std::initializer_list<FilterKind> kinds) {
+    SearchDefinition d;
+    FilterList used;
+    for (const FilterKind kind : kinds)
+        used[used.count()] = filter_entry(kind);
+    d.set_filters(used);
+    LocationList locations;
+    locations[0] = Location(status_include, zstring(QFile::encodeName(folder)));
+    d.set_locations(locations);
+    return d;
+}
+
 } // namespace
 
 class NarrowingFiltersTest : public QObject {
@@ -75,11 +88,13 @@ private slots:
     void sizeSurvivesSaveNewAndOpen();
     void unreadableValueIsToldOnceAndKept();
     void explanationTellsTheSize();
+    void explanationTellsTheRelativeDates();
     void relativeDatesCollectAndShow_data();
     void relativeDatesCollectAndShow();
     void relativeDatesRefuseAndStayOpen();
     void unreadableRelativeDateAndDepthAreKept();
     void depthBoxesWriteTheirEntries();
+    void goldenFilesShowAndComeBack();
 
 private:
     std::unique_ptr<Windows> windows;
@@ -335,13 +350,7 @@ void NarrowingFiltersTest::explanationTellsTheSize() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("12345");
     f.close();
-    SearchDefinition d;
-    FilterList used;
-    used[0] = filter_entry(FilterKind::all_files);
-    d.set_filters(used);
-    LocationList locations;
-    locations[0] = Location(status_include, zstring(QFile::encodeName(windows->config.path())));
-    d.set_locations(locations);
+    SearchDefinition d = search_in(windows->config.path(), {FilterKind::all_files});
     const struct {
         const char* value;
         int verdict;
@@ -356,6 +365,46 @@ void NarrowingFiltersTest::explanationTellsTheSize() {
         const Explanation e = ExplainFile(d, QFile::encodeName(file));
         QCOMPARE(e.verdict, row.verdict);
         QVERIFY2(e.lines.contains(row.line), qPrintable(e.lines.join('\n')));
+    }
+}
+
+void NarrowingFiltersTest::explanationTellsTheRelativeDates() {
+    const QString file = windows->config.filePath("aged.txt");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    const SearchDefinition d =
+        search_in(windows->config.path(), {FilterKind::all_files, FilterKind::date});
+    constexpr qint64 two_days = 2 * 86400;
+    constexpr qint64 hour = 3600; // far from the edge: the clock moves on while the test runs
+    const struct {
+        const char* key;
+        qint64 age;
+        int verdict;
+        const char* said;
+    } rows[] = {
+        {extension_changed_within, two_days - hour, 1, "which is within the last 2 days"},
+        {extension_changed_within, two_days + hour, 0, "which is not within the last 2 days"},
+        {extension_changed_before, two_days + hour, 1, "which is more than 2 days ago"},
+        {extension_changed_before, two_days - hour, 0, "which is not more than 2 days ago"},
+    };
+    for (const auto& row : rows) {
+        QFile aged(file);
+        QVERIFY(aged.open(QIODevice::ReadWrite));
+        QVERIFY(aged.setFileTime(QDateTime::currentDateTime().addSecs(-row.age),
+                                 QFileDevice::FileModificationTime));
+        aged.close();
+        SearchDefinition asked = d;
+        set_extension_value(asked, row.key, zstring("172800"));
+        const Explanation e = ExplainFile(asked, QFile::encodeName(file));
+        QCOMPARE(e.verdict, row.verdict);
+        const QString prefix = row.verdict ? "+ " : "- ";
+        bool told = false;
+        for (const QString& line : e.lines)
+            told = told || (line.startsWith(prefix + "SELECT by date/time ...: modified ") &&
+                            line.endsWith(row.said));
+        QVERIFY2(told, qPrintable(e.lines.join('\n')));
     }
 }
 
@@ -630,6 +679,43 @@ void NarrowingFiltersTest::depthBoxesWriteTheirEntries() {
     QCOMPARE(w->StartSearch(), 0);
     QCOMPARE(seam->messages.size(), 1);
     QCOMPARE(seam->messages[0].text, QString("No file lies at least 3 and at most 2 levels deep."));
+}
+
+// The golden search files of the relative dates and the depth, as the
+// window shows them; saved by the window their extension section comes back
+// byte for byte (the window writes its own date and attributes before it).
+void NarrowingFiltersTest::goldenFilesShowAndComeBack() {
+    const struct {
+        const char* file;
+        QStringList used;
+        int max_depth;
+        int min_depth;
+    } rows[] = {
+        {"search_recent.sea",
+         {all_files,
+          "SELECT by date/time ... (changed in the last 2 weeks and more than 1 day ago)",
+          "SELECT by contents ..."},
+         0,
+         0},
+        {"search_depth.sea", {all_files, "SELECT by contents ..."}, 3, 2},
+    };
+    MainWindow* w = windows->main.get();
+    for (const auto& row : rows) {
+        const QString golden = QStringLiteral(QUINDLE_SOURCE_DIR "/tests/data/") + row.file;
+        QVERIFY(w->OpenSearchFile(zstring(QFile::encodeName(golden).constData())));
+        QVERIFY2(seam->messages.isEmpty(), row.file);
+        QCOMPARE(lines(w->lbConstraintsUsed), row.used);
+        QCOMPARE(w->spMaxDepth->value(), row.max_depth);
+        QCOMPARE(w->spMinDepth->value(), row.min_depth);
+        const QString saved = windows->config.filePath("saved.sea");
+        w->SaveSearchFile(zstring(QFile::encodeName(saved).constData()));
+        QFile a(golden);
+        QFile b(saved);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray original = a.readAll();
+        const QByteArray section = original.mid(original.lastIndexOf("QXT1"));
+        QVERIFY2(b.readAll().endsWith(section), row.file);
+    }
 }
 
 QTEST_MAIN(NarrowingFiltersTest)
