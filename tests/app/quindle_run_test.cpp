@@ -2,6 +2,7 @@
 // quindle-run as its users meet it: exit status, standard output and standard
 // error of the real program, started with an environment of its own (HOME,
 // XDG folders and TMPDIR inside the test's tree, TZ=UTC).
+#include "search/NarrowingFilters.h"
 #include "search/SearchDefinition.h"
 #include "search/TermOptions.h"
 #include "tests/support/TempTree.h"
@@ -92,6 +93,31 @@ int wait_child(pid_t pid) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return -1;
+}
+
+// Starts quindle-run with `args`, its standard output a pipe whose read end
+// comes back in `out` (SIGPIPE at its default, whatever the test inherits).
+pid_t start_into_pipe(const std::vector<std::string>& args, int& out) {
+    // Made before the fork: the child of a process with threads only execs.
+    const std::string program = runner_path();
+    std::vector<char*> argv{const_cast<char*>("quindle-run")};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        dup2(ends[1], 1);
+        close(ends[0]);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(ends[1]);
+    out = ends[0];
+    return pid;
 }
 
 class Runner {
@@ -455,7 +481,7 @@ TEST_F(QuindleRun, ConventionsOfFindFdAndRipgrep) {
         {"-V", {"-V"}, 0, version, ""},
         {"--version", {"--version"}, 0, version, ""},
         {"--opt=value", {"--in=DATA", "--name=a.h", "--not-name=*"}, 0, a_h, ""},
-        {"a unique prefix", {"--in", "DATA", "--nam", "a.h", "--not-n", "*"}, 0, a_h, ""},
+        {"a unique prefix", {"--in", "DATA", "--only-n", "a.h", "--not-n", "*"}, 0, a_h, ""},
         {"bundled short options",
          {"-0j2", "--in", "DATA", "--name", "a.h", "--not-name", "*"},
          0,
@@ -720,23 +746,16 @@ TEST_F(QuindleRun, CtrlCStopsTheRun) {
     // first bytes can be read, and Ctrl-C comes while it runs.
     for (int i = 0; i < 12000; ++i)
         tree.file("data/many/a-long-enough-file-name-" + std::to_string(i), "");
-    int out_pipe[2];
-    ASSERT_EQ(pipe(out_pipe), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out_pipe[1], 1);
-        close(out_pipe[0]);
-        execl(runner_path().c_str(), "quindle-run", "--in", data.c_str(), nullptr);
-        _exit(127);
-    }
-    close(out_pipe[1]);
-    pollfd p{out_pipe[0], POLLIN, 0};
+    int out = -1;
+    const pid_t pid = start_into_pipe({"--in", data}, out);
+    ASSERT_GT(pid, 0);
+    pollfd p{out, POLLIN, 0};
     poll(&p, 1, -1);
     kill(pid, SIGINT);
-    const std::string out = read_fd(out_pipe[0]);
-    close(out_pipe[0]);
+    const std::string text = read_fd(out);
+    close(out);
     EXPECT_EQ(wait_child(pid), 128 + SIGINT);
-    EXPECT_LT(split(out, '\n').size(), 12004u);
+    EXPECT_LT(split(text, '\n').size(), 12004u);
 }
 
 // Into a pipe the first result goes out at once, not with the first full
@@ -748,25 +767,36 @@ TEST_F(QuindleRun, TheFirstResultGoesOutAtOnce) {
         tree.file("data/many/plain-" + std::to_string(i), "");
     for (int i = 0; i < 400; ++i)
         tree.file("data/many/hit-" + std::to_string(i), "marker");
-    int out_pipe[2];
-    ASSERT_EQ(pipe(out_pipe), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out_pipe[1], 1);
-        close(out_pipe[0]);
-        execl(runner_path().c_str(), "quindle-run", "-j", "1", "--in", data.c_str(), "--contains",
-              "marker", nullptr);
-        _exit(127);
-    }
-    close(out_pipe[1]);
+    int out = -1;
+    const pid_t pid = start_into_pipe({"-j", "1", "--in", data, "--contains", "marker"}, out);
+    ASSERT_GT(pid, 0);
     char first[512];
-    const ssize_t got = read(out_pipe[0], first, sizeof first);
+    const ssize_t got = read(out, first, sizeof first);
     kill(pid, SIGINT);
-    const std::string rest = read_fd(out_pipe[0]);
-    close(out_pipe[0]);
+    const std::string rest = read_fd(out);
+    close(out);
     ASSERT_GT(got, 0);
     EXPECT_EQ(std::string(first, static_cast<std::size_t>(got)).find(data + "/many/hit-"), 0u);
     EXPECT_EQ(wait_child(pid), 128 + SIGINT);
+}
+
+// A reader that has what it wants and closes the pipe ends the run at once,
+// by SIGPIPE as a write would, even when no further result comes to be
+// written (here the only hit is the first file of the walk).
+TEST_F(QuindleRun, AReaderThatLeavesEndsTheRunAtOnce) {
+    tree.file("data/a/hit", "marker");
+    for (int i = 0; i < 5000; ++i)
+        tree.file("data/b/plain-" + std::to_string(i), "words");
+    int out = -1;
+    const pid_t pid = start_into_pipe(
+        {"-j", "1", "--in", data + "/a", "--in", data + "/b", "--contains", "marker"}, out);
+    ASSERT_GT(pid, 0);
+    char first[512];
+    const ssize_t got = read(out, first, sizeof first);
+    close(out);
+    ASSERT_GT(got, 0);
+    EXPECT_EQ(std::string(first, static_cast<std::size_t>(got)), data + "/a/hit\n");
+    EXPECT_EQ(wait_child(pid), 128 + SIGPIPE);
 }
 
 // A --json run that a signal stops still ends its lines with the summary,
@@ -1751,6 +1781,63 @@ TEST_F(QuindleRun, NameNarrowsAndTakeNameFallsThrough) {
          2,
          "",
          "quindle-run: --extension: .: an extension without \"/\", \"*\" or \"?\"\n"},
+    };
+    check_rows(*this, runner, rows);
+}
+
+// --name-regex narrows as --name does: RE2 over the name, unanchored, either
+// case unless (?-i); any of several takes a name. A bad one is refused with
+// RE2's message, at once or when a saved search holding it is run.
+TEST_F(QuindleRun, NameRegexNarrowsAsNameDoes) {
+    tree.file("data/Notes.TXT", "alpha\n");
+    const std::string sea = tree.path("names.sea");
+    ASSERT_EQ(runner.run({data, "--name-regex", "^[ab]\\.", "--save", sea}).status, 0);
+    const std::string bad = tree.path("bad-names.sea");
+    {
+        SearchDefinition d;
+        ASSERT_EQ(d.load(zstring(sea.c_str())), 1);
+        set_name_expressions(d, {"^a", "[z-a]"});
+        ASSERT_EQ(d.save(zstring(bad.c_str())), 1);
+    }
+    const std::vector<Row> rows = {
+        {"unanchored, the name only",
+         {"TREE", "--name-regex", "\\.h$"},
+         0,
+         "DATA/a.h\nDATA/sub/c.h\n",
+         ""},
+        {"either case",
+         {"DATA", "--name-regex", "txt$"},
+         0,
+         "DATA/Notes.TXT\nDATA/sub/d.txt\n",
+         ""},
+        {"(?-i) matches case", {"DATA", "--name-regex", "(?-i)txt$"}, 0, "DATA/sub/d.txt\n", ""},
+        {"any of two",
+         {"DATA", "--name-regex", "^b", "--name-regex=^c"},
+         0,
+         "DATA/b.c\nDATA/sub/c.h\n",
+         ""},
+        {"narrows the contents and --name alike",
+         {"DATA", "--name-regex", "h$", "--name", "c*", "--contains", "alpha"},
+         0,
+         "DATA/sub/c.h\n",
+         ""},
+        {"a saved search keeps it", {sea}, 0, "DATA/a.h\nDATA/b.c\n", ""},
+        {"a bad expression",
+         {"DATA", "--name-regex", "(abc"},
+         2,
+         "",
+         "quindle-run: --name-regex: (abc: missing ): (abc\n"},
+        {"an expression too big",
+         {"DATA", "--name-regex", "\\pL{1000}\\pL{1000}\\pL{1000}"},
+         2,
+         "",
+         "quindle-run: --name-regex: \\pL{1000}\\pL{1000}\\pL{1000}: pattern too large - "
+         "compile failed\n"},
+        {"a saved search holding a bad one loads and is refused",
+         {bad},
+         2,
+         "",
+         "quindle-run: cannot search: [z-a]: invalid character class range: z-a\n"},
     };
     check_rows(*this, runner, rows);
 }
