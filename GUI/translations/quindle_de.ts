@@ -683,6 +683,10 @@
         <source>%1: modified %2, which is not more than %3 ago</source>
         <translation>%1: geändert %2, also nicht seit mehr als %3 unverändert</translation>
     </message>
+    <message>
+        <source>%1: no moment is ticked</source>
+        <translation>%1: kein Zeitpunkt angekreuzt</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
