@@ -171,7 +171,9 @@ QSize MainWindow::FirstSize() const {
 
 void MainWindow::ShowTitle() {
     const QString name = title_file_.isEmpty() ? tr("Untitled") : QFileInfo(title_file_).fileName();
-    setWindowTitle(QStringLiteral("%1 [*] - %2").arg(name, QString::fromLatin1(global::app_title)));
+    // The mark stands right after the name: Qt drops it without its blank
+    // when nothing has changed, so a blank before it would leave two.
+    setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, QString::fromLatin1(global::app_title)));
     setWindowModified(search_.changed() == 1);
 }
 
@@ -1017,8 +1019,13 @@ void MainWindow::aRoboLogExecute() {
             QRect place = run_monitor_->frameGeometry();
             place.moveCenter(frameGeometry().center());
             run_monitor_->move(place.topLeft());
+            // The window manager gives a new window the focus itself. Asking
+            // for it here as well would be carried out once the window is on
+            // screen, even when a quick search has hidden it by then: the
+            // keys would go to a hidden window.
+            run_monitor_->show();
+            return;
         }
-        run_monitor_->show();
         run_monitor_->raise();
         run_monitor_->activateWindow();
     }

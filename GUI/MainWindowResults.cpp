@@ -317,7 +317,9 @@ void MainWindow::UpdateResultsCount() {
     state.total = model->total();
     state.filtered = !model->filter().isEmpty();
     state.ran = ran_;
-    state.running = running_ && session_.is_running();
+    // Running until the page has taken the run's end: a run that is over
+    // but whose last files wait for the next tick has not found "no files".
+    state.running = running_;
     state.stopped = stopped_;
     state.seconds = run_seconds_;
     const QString text = ResultsCountText(state);
@@ -401,7 +403,11 @@ int MainWindow::StartSearch() {
     ShowResultsPage();
     RunConfig config;
     config.filter = std::move(filter);
-    return session_.start(std::move(config));
+    const int started = session_.start(std::move(config));
+    if (!started)
+        running_ = false;
+    UpdateResultsCount();
+    return started;
 }
 
 void MainWindow::ShowDetails(bool visible) {

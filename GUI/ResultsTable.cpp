@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QSettings>
 
+#include <algorithm>
 #include <utility>
 
 #include "GUI/ResultsActions.h"
@@ -69,9 +70,7 @@ ResultsTable::ResultsTable(QWidget* parent) : QTableView(parent), model_(new Res
     columns->resizeSection(ResultsModel::col_size, 80);
     columns->resizeSection(ResultsModel::col_modified, 140);
     columns->resizeSection(ResultsModel::col_type, 220);
-    // Wide enough for its title and the sort mark.
-    columns->resizeSection(ResultsModel::col_found,
-                           columns->fontMetrics().horizontalAdvance("Found order") + 32);
+    columns->resizeSection(ResultsModel::col_found, 0);
     // The table sorts through SortBy, not the view's own sorting, so that a
     // sort of a wholly selected table need not carry a million selected rows
     // through it one by one.
@@ -79,6 +78,10 @@ ResultsTable::ResultsTable(QWidget* parent) : QTableView(parent), model_(new Res
     columns->setSortIndicatorShown(true);
     connect(columns, &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) { SortBy(column, order); });
+    // Each at least as wide as its title and the sort mark, in any language.
+    for (int column = 0; column < model_->columnCount(); ++column)
+        columns->resizeSection(
+            column, std::max(columns->sectionSize(column), columns->sectionSizeHint(column)));
     RestoreLayout();
     // The folder takes what the window gives beyond the other columns, so a
     // wide window shows long folders instead of an empty strip.

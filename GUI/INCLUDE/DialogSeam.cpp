@@ -3,9 +3,14 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QListView>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSpacerItem>
+#include <QSplitter>
 #include <QTreeView>
 
 #include <algorithm>
@@ -21,6 +26,7 @@ public:
         QMessageBox box(icon, caption, text, buttons, owner);
         if (default_button != QMessageBox::NoButton)
             box.setDefaultButton(default_button);
+        FitCaption(&box);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
     int exec(QDialog* dialog) override { return dialog->exec(); }
@@ -31,6 +37,10 @@ public:
         return dialog->selectedFiles().first();
     }
 };
+
+// What a window manager puts in a title bar beside the title: the window's
+// icon and its buttons.
+constexpr int title_bar_controls = 128;
 
 // Room for the names beside the other columns of a file dialog.
 constexpr int file_dialog_name_width = 320;
@@ -61,6 +71,24 @@ int RunModal(QDialog* dialog) {
     return DialogSeam::current().exec(dialog);
 }
 
+void FitCaption(QMessageBox* box) {
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid)
+        return;
+    // Title bars are mostly bold; the platform adds the program's name.
+    QFont font = box->font();
+    font.setBold(true);
+    QString title = box->windowTitle();
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!program.isEmpty() && !title.endsWith(program))
+        title += QStringLiteral(" \u2014 ") + program;
+    int width = QFontMetrics(font).horizontalAdvance(title) + title_bar_controls;
+    if (const QScreen* screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen())
+        width = std::min(width, screen->availableGeometry().width());
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void ShowFileDialogColumns(QFileDialog* dialog) {
     dialog->setViewMode(QFileDialog::Detail);
     auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -78,13 +106,22 @@ void ShowFileDialogColumns(QFileDialog* dialog) {
                                static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column));
     }
     header->setSectionResizeMode(0, QHeaderView::Stretch);
-    // The places list beside the view, the splitter and the margins.
-    const QWidget* places = dialog->findChild<QWidget*>(QStringLiteral("sidebar"));
-    const int beside = (places ? places->sizeHint().width() : 0) + file_dialog_margins;
+    // The places list beside the view, wide enough for its longest name, the
+    // splitter and the margins.
+    auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+    const int places_width =
+        places ? std::max(places->sizeHint().width(),
+                          places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                              places->verticalScrollBar()->sizeHint().width())
+               : 0;
+    const int beside = places_width + file_dialog_margins;
     QSize size(std::max(dialog->width(), beside + file_dialog_name_width + others),
                std::max(dialog->height(), file_dialog_least_height));
     if (const QScreen* screen =
             dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size());
     dialog->resize(size);
+    if (auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter"));
+        splitter && places && splitter->count() == 2)
+        splitter->setSizes({places_width, std::max(0, size.width() - beside)});
 }

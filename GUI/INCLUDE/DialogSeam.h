@@ -40,8 +40,13 @@ ShowMessage(QWidget* owner, const QString& text, const QString& caption, QMessag
             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
             QMessageBox::StandardButton default_button = QMessageBox::NoButton);
 int RunModal(QDialog* dialog);
+// Makes a message box at least as wide as its title bar needs, so that a
+// short text does not cut the caption, which often says what went wrong. The
+// real seam does this before every message box.
+void FitCaption(QMessageBox* box);
 // Qt's own file dialog (where the desktop offers none) in its detail view,
 // large enough that the size, type and date columns show uncut beside the
-// names, which take the rest; a desktop's own dialog is left as it is. The
+// names, which take the rest, and the places beside them uncut too; a
+// desktop's own dialog is left as it is. The
 // real seam does this before every file dialog.
 void ShowFileDialogColumns(QFileDialog* dialog);

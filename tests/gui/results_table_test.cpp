@@ -598,6 +598,11 @@ private slots:
         window_->ShowDefinition(d);
         QCOMPARE(window_->StartSearch(), 1);
         QCOMPARE(window_->edResultsFilter->text(), QString());
+        // Until the page has taken the run's end it is still searching, even
+        // when the run is over already: never "No files found." meanwhile.
+        QVERIFY2(count().startsWith("Searching... "), qPrintable(count()));
+        QVERIFY2(window_->stRunState->text().startsWith("Searching... "),
+                 qPrintable(window_->stRunState->text()));
         QTRY_VERIFY(!window_->Session().is_running());
         window_->Session().wait();
         window_->TakeNewResults();

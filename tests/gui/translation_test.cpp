@@ -5,6 +5,7 @@
 // the same mnemonic letter to two of its controls.
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -17,6 +18,8 @@
 #include "GUI/HelpWindow.h"
 #include "GUI/NotSearchedWindow.h"
 #include "GUI/ProgressWindow.h"
+#include "GUI/ResultsModel.h"
+#include "GUI/ResultsTable.h"
 #include "GUI/RunMonitorWindow.h"
 #include "GUI/ScriptWindow.h"
 #include "Windows.h"
@@ -148,7 +151,15 @@ void TranslationTest::germanLocaleShowsGermanTexts() {
     QCOMPARE(windows.about->windowTitle(), QString("Über"));
     QCOMPARE(windows.about->VersionLabel()->text(), QString("Version " QUINDLE_VERSION));
     QCOMPARE(windows.about->btnLicense->text(), QString("&Lizenz ..."));
-    QCOMPARE(w->windowTitle(), QString("Unbenannt [*] - Quindle"));
+    QCOMPARE(w->windowTitle(), QString("Unbenannt[*] - Quindle"));
+    // The results columns' longer German titles show uncut.
+    const QHeaderView* header = w->lbLocalFiles->horizontalHeader();
+    QCOMPARE(w->lbLocalFiles->model()->headerData(ResultsModel::col_found, Qt::Horizontal),
+             QVariant("Fundreihenfolge"));
+    for (int column = 0; column < header->count(); ++column)
+        QVERIFY2(
+            header->sectionSize(column) >= header->sectionSizeHint(column),
+            qPrintable(w->lbLocalFiles->model()->headerData(column, Qt::Horizontal).toString()));
 }
 
 void TranslationTest::noMnemonicTwiceInAWindow_data() {

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -237,6 +239,28 @@ private slots:
         QVERIFY2(header->sectionSize(0) >= 250,
                  qPrintable(QString::number(header->sectionSize(0))));
         QVERIFY(header->length() <= view->viewport()->width());
+        // The places beside the view show their names whole.
+        auto* places = dialog.findChild<QListView*>("sidebar");
+        QVERIFY(places && places->isVisible());
+        QTRY_VERIFY2(places->viewport()->width() >= places->sizeHintForColumn(0),
+                     qPrintable(QString("%1 < %2")
+                                    .arg(places->viewport()->width())
+                                    .arg(places->sizeHintForColumn(0))));
+    }
+
+    // A message box with a short text is still wide enough for its caption,
+    // which often is what says what went wrong.
+    void messageBoxShowsItsWholeCaption() {
+        const QString caption = "Unable to read this file.";
+        QMessageBox box(QMessageBox::Critical, caption, "/tmp", QMessageBox::Ok);
+        FitCaption(&box);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QFont bold = box.font();
+        bold.setBold(true);
+        const int needed = QFontMetrics(bold).horizontalAdvance(caption) + 100;
+        QVERIFY2(box.width() >= needed,
+                 qPrintable(QString("%1 < %2").arg(box.width()).arg(needed)));
     }
 };
 
