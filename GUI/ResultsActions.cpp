@@ -306,10 +306,11 @@ void ResultsActions::aSrUndoOmitExecute() {
             first = -1;
         }
     }
-    view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    // The current line first: the details follow the selection's current line.
     if (!selection.isEmpty())
         view_->selectionModel()->setCurrentIndex(selection.first().topLeft(),
                                                  QItemSelectionModel::NoUpdate);
+    view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (removed_)
         removed_();
 }

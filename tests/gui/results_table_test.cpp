@@ -405,6 +405,8 @@ private slots:
         QTest::keyClick(table(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(paths(), (QStringList{QFile::decodeName(kept), "/d/b", "/d/c", "/d/d"}));
         QCOMPARE(model()->index(3, ResultsModel::col_found).data().toString(), QString("4"));
+        // The details show a line put back, not the one current before.
+        QCOMPARE(window_->ebFileName->text(), QString("a.txt"));
         QVERIFY(!window_->SrActions->aSrUndoOmit->isEnabled());
         QTest::keyClick(table(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(model()->rowCount(), 4);
