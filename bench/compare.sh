@@ -3,22 +3,28 @@
 # Runs quindle-run beside GNU find, grep, fd and ripgrep on the same warm trees
 # with hyperfine, checks that they report the same files, and prints for each
 # job the median and the spread (slowest run / fastest run) of every command
-# and each peer's median as a ratio of quindle-run's. The jobs run once on all
-# cores, once on two (taskset -c 0,1) and once with every core busy with
-# other work (one busy loop per core). A Linux source tree (Debian's
-# linux-source-6.1, unpacked once into BENCH_DIR) is searched beside /usr,
-# and a word search through `| head -1` shows how soon the first result
-# leaves. Then quindle-run's peak memory at one and at all threads, on the
-# large tree and on a search file of eleven million masks.
+# and each peer's median as a ratio of quindle-run's. Every command, ours and
+# the peers', runs pinned to the same cores (--cpus, all of the machine's
+# unless told): the jobs run once on all of them, once on two of them, and
+# once with each of them busy with other work (one busy loop pinned to each).
+# A Linux source tree (Debian's linux-source-6.1, unpacked once into
+# BENCH_DIR) is searched beside /usr, and a word search through `| head -1`
+# shows how soon the first result leaves. Then whether quindle-run gives the
+# same bytes at one, two and all threads (md5), and its peak memory at each,
+# on the large tree and on a search file of eleven million masks.
 #
 #   bench/compare.sh [--files N] [--runs R] [--quick] [--no-generated] [--no-busy]
-#                    [--base BIN] [--keep]
+#                    [--cpus LIST] [--two LIST] [--base BIN] [--keep]
 #
 # --files N       the generated tree's size (default 1000000 files)
 # --runs R        runs of each command (default 10)
 # --quick         /usr and /usr/include only, no generated tree, no Linux tree
 # --no-generated  everything but the generated tree
 # --no-busy       leave out the runs with every core busy
+# --cpus LIST     the cores every command runs on, as taskset takes them
+#                 (11-14); on a shared machine, the ones other work leaves free
+# --two LIST      the two cores of the two-core runs (default: the last two
+#                 of --cpus)
 # --base BIN      an earlier build of quindle-run, run beside this one in
 #                 every job (before and after in one hyperfine run)
 # --keep          keep the generated tree (it is removed at the end otherwise)
@@ -38,6 +44,8 @@ runs=10
 quick=0
 generated=1
 busy=1
+cpus=0-$(($(nproc) - 1))
+two=
 base=
 keep=0
 while [ $# -gt 0 ]; do
@@ -47,11 +55,26 @@ while [ $# -gt 0 ]; do
     --quick) quick=1; generated=0; shift ;;
     --no-generated) generated=0; shift ;;
     --no-busy) busy=0; shift ;;
+    --cpus) cpus=$2; shift 2 ;;
+    --two) two=$2; shift 2 ;;
     --base) base=$2; shift 2 ;;
     --keep) keep=1; shift ;;
-    *) echo "usage: $0 [--files N] [--runs R] [--quick] [--no-generated] [--no-busy] [--base BIN] [--keep]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--files N] [--runs R] [--quick] [--no-generated] [--no-busy] [--cpus LIST] [--two LIST] [--base BIN] [--keep]" >&2; exit 2 ;;
   esac
 done
+# The cores of a taskset list, one a line.
+each_cpu() {
+  python3 - "$1" <<'PY'
+import sys
+for part in sys.argv[1].split(","):
+    a, _, b = part.partition("-")
+    for c in range(int(a), int(b or a) + 1):
+        print(c)
+PY
+}
+if [ -z "$two" ]; then
+  two=$(each_cpu "$cpus" | tail -2 | paste -sd,)
+fi
 [ -z "$base" ] || [ -x "$base" ] || { echo "no runner at $base" >&2; exit 2; }
 for tool in hyperfine rg find grep python3 taskset; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh bench)" >&2; exit 2; }
@@ -114,14 +137,13 @@ linux_tree() {
   echo "$dir/$(ls "$dir" | head -1)"
 }
 
-# One busy loop per core the runs may use, for as long as the jobs between
-# busy_start and busy_stop run.
+# One busy loop pinned to each core the runs use, for as long as the jobs
+# between busy_start and busy_stop run.
 busy_pids=()
 busy_start() {
-  local n
-  n=$(nproc)
-  for ((i = 0; i < n; i++)); do
-    sh -c 'while :; do :; done' &
+  local c
+  for c in $(each_cpu "$cpus"); do
+    taskset -c "$c" sh -c 'while :; do :; done' &
     busy_pids+=($!)
   done
 }
@@ -194,12 +216,15 @@ PY
 # FIFO, socket or device is found too; /usr holds none).
 find_all() { find "$1" \( -type f -o \( -type l -xtype f \) \) -print0; }
 
-# cores: "" for all, else a taskset list.
+# The name of a job's cores in its title: nothing for all of --cpus.
+on_cores() { [ "$1" = "$cpus" ] || echo " @ 2 cores"; }
+
+# cores: a taskset list, $cpus or $two.
 jobs_on() {
-  local tree=$1 label=$2 cores=${3:-}
-  local p=${cores:+taskset -c $cores }
-  say "== $label ($tree)${cores:+ on cores $cores}"
-  if [ -z "$cores" ]; then
+  local tree=$1 label=$2 cores=$3
+  local p="taskset -c $cores "
+  say "== $label ($tree) on cores $cores"
+  if [ "$cores" = "$cpus" ]; then
     "$qr" --in "$tree" -0 >"$results/q_all" || true
     find_all "$tree" >"$results/f_all"
     same_files "all files vs find (files and links to files)" "$results/q_all" "$results/f_all"
@@ -207,28 +232,28 @@ jobs_on() {
   local peers=("${p}find $tree -type f")
   [ -n "$fd" ] && peers+=("${p}$fd -u -t f . $tree")
   peers+=("${p}rg -uuu --files $tree")
-  compare "$label${cores:+ @ $cores}: all files" "${p}$qr --in $tree" "${peers[@]}"
+  compare "$label$(on_cores "$cores"): all files" "${p}$qr --in $tree" "${peers[@]}"
 
-  if [ -z "$cores" ]; then
+  if [ "$cores" = "$cpus" ]; then
     "$qr" --in "$tree" --name '*.h' --not-name '*' -0 >"$results/q_mask" || true
     find "$tree" \( -type f -o \( -type l -xtype f \) \) -iname '*.h' -print0 >"$results/f_mask"
     same_files "name mask vs find -iname" "$results/q_mask" "$results/f_mask"
   fi
   peers=("${p}find $tree -iname *.h")
   [ -n "$fd" ] && peers+=("${p}$fd -u -i -g *.h $tree")
-  compare "$label${cores:+ @ $cores}: name mask *.h" "${p}$qr --in $tree --name *.h --not-name *" "${peers[@]}"
+  compare "$label$(on_cores "$cores"): name mask *.h" "${p}$qr --in $tree --name *.h --not-name *" "${peers[@]}"
 }
 
 word_on() {
-  local tree=$1 label=$2 word=$3 cores=${4:-}
-  local p=${cores:+taskset -c $cores }
-  say "== $label, word \"$word\" ($tree)${cores:+ on cores $cores}${busy_pids[0]:+, every core busy}"
-  if [ -z "$cores" ] && [ -z "${busy_pids[0]:-}" ]; then
+  local tree=$1 label=$2 word=$3 cores=$4
+  local p="taskset -c $cores "
+  say "== $label, word \"$word\" ($tree) on cores $cores${busy_pids[0]:+, each busy with a loop}"
+  if [ "$cores" = "$cpus" ] && [ -z "${busy_pids[0]:-}" ]; then
     "$qr" --in "$tree" --contains "$word" -0 >"$results/q_word" || true
     rg -uuu -l -i -F -0 "$word" "$tree" >"$results/r_word" 2>/dev/null || true
     same_files "word vs rg -uuu -l -i -F" "$results/q_word" "$results/r_word"
   fi
-  compare "$label${cores:+ @ $cores}${busy_pids[0]:+ busy}: word" "${p}$qr --in $tree --contains $word" \
+  compare "$label$(on_cores "$cores")${busy_pids[0]:+ busy}: word" "${p}$qr --in $tree --contains $word" \
     "${p}rg -uuu -l -i -F $word $tree" "${p}rg -j1 -uuu -l -i -F $word $tree" \
     "${p}env LC_ALL=C grep -rliF $word $tree"
 }
@@ -237,21 +262,38 @@ word_on() {
 # its line and the writer's next write fails.
 first_on() {
   local tree=$1 label=$2 word=$3
-  say "== $label, first result of word \"$word\" through | head -1 ($tree)"
+  local p="taskset -c $cpus "
+  say "== $label, first result of word \"$word\" through | head -1 ($tree) on cores $cpus"
   HYPERFINE_SHELL=bash compare "$label: first result" \
-    "$qr --in $tree --contains $word | head -1" "rg -uuu -l -i -F $word $tree | head -1"
+    "${p}$qr --in $tree --contains $word | head -1" "${p}rg -uuu -l -i -F $word $tree | head -1"
+}
+
+# The same bytes at one, two and all threads.
+same_at_any_threads() {
+  local what=$1; shift
+  local sums=() t
+  for t in 1 2 0; do
+    local threads=(); [ "$t" != 0 ] && threads=(-j "$t")
+    eval "$clean_logs"
+    sums+=("$(taskset -c "$cpus" "$qr" "$@" "${threads[@]}" 2>/dev/null | md5sum | cut -c1-12)")
+  done
+  local state="DIFFER"
+  [ "${sums[0]}" = "${sums[1]}" ] && [ "${sums[0]}" = "${sums[2]}" ] && state="same"
+  say "  $what at 1, 2, all threads: ${sums[*]} ($state)"
 }
 
 gen=$bench/tree-$files
 [ "$generated" = 1 ] && make_tree "$gen" "$files"
 linux=
 [ "$quick" = 0 ] && linux=$(linux_tree)
-say "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+say "machine: $(nproc) cores, runs on cores $cpus (two-core runs on $two), load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 
-for cores in "" 0,1; do
+for cores in "$cpus" "$two"; do
   jobs_on /usr "/usr" "$cores"
   word_on /usr/include "/usr/include" "uint32_t" "$cores"
   if [ "$quick" = 0 ]; then
+    jobs_on /usr/include "/usr/include" "$cores"
+    jobs_on /usr/share "/usr/share" "$cores"
     word_on /usr/include "/usr/include" "mutex" "$cores"
     word_on /usr/share "/usr/share" "copyright" "$cores"
     word_on /usr/share "/usr/share" "mutex" "$cores"
@@ -270,20 +312,29 @@ first_on /usr "/usr" "mutex"
 
 if [ "$busy" = 1 ]; then
   busy_start
-  word_on /usr/include "/usr/include" "mutex"
-  word_on /usr/share "/usr/share" "mutex"
-  [ "$quick" = 0 ] && word_on "$linux" "Linux 6.1 source" "mutex"
+  word_on /usr/include "/usr/include" "mutex" "$cpus"
+  word_on /usr/share "/usr/share" "mutex" "$cpus"
+  [ "$quick" = 0 ] && word_on "$linux" "Linux 6.1 source" "mutex" "$cpus"
   busy_stop
+fi
+
+say "== the same results at any number of threads (md5 of the output)"
+same_at_any_threads "word on /usr" --in /usr --contains mutex
+same_at_any_threads "all files on /usr" --in /usr
+if [ "$quick" = 0 ]; then
+  same_at_any_threads "word on the Linux tree" --in "$linux" --contains mutex
+  same_at_any_threads "*.h on the Linux tree" --in "$linux" --name '*.h' --not-name '*'
+  same_at_any_threads "names no mask decides, on the Linux tree" --in "$linux" --not-name '*.c'
 fi
 
 say "== peak memory (maximum resident set)"
 memory() {
   local what=$1; shift
-  for t in 1 0; do
-    local threads=(); [ "$t" = 1 ] && threads=(--threads 1)
+  for t in 1 2 0; do
+    local threads=(); [ "$t" != 0 ] && threads=(--threads "$t")
     eval "$clean_logs"
     local kib
-    /usr/bin/time -f %M -o "$results/peak" "$qr" "$@" "${threads[@]}" >/dev/null 2>&1 || true
+    /usr/bin/time -f %M -o "$results/peak" taskset -c "$cpus" "$qr" "$@" "${threads[@]}" >/dev/null 2>&1 || true
     kib=$(tail -1 "$results/peak")
     say "  $what, ${t/#0/all} thread(s): $((kib / 1024)) MiB"
   done

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/ReaderPool.h"
 
+#include "core/BriefLock.h"
+
 #include <sys/resource.h>
 
 #include <fcntl.h>
@@ -16,10 +18,12 @@ ReaderPool::ReaderPool(HandOverQueue<NodeResult>& queue, const NodeSearchFilter&
       opens_(filter.reads_every_file()), one_call_open_(opens_ && hardlinks_protected()),
       from_listing_(!status_wanted && !opens_), jobs_(batch_capacity_),
       stop_(flags ? flags->stop_token() : std::stop_token()) {
-    // Each record in flight may hold a folder handle and an open file: an
-    // eighth of the budget each, beside the walker's quarter and the
-    // readers' own opens.
-    window_ = std::clamp(descriptor_budget() / 8, 4u, 1024u);
+    // The folder handles and open files of the records in flight take an
+    // eighth of the budget, beside the walker's quarter and the readers' own
+    // opens.
+    handle_limit_ = std::max(4u, descriptor_budget() / 8);
+    window_ = std::min(window_records, batch_capacity_);
+    spin_ = usable_cores() > threads + 1;
     published_ = queue_.count();
     filled_.store(published_);
     claimed_.store(published_);
@@ -45,15 +49,29 @@ int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, c
                         unsigned char type, const ListedEntry* described) {
     if (!room())
         return 0;
-    if (!pinned_ || serial != pinned_serial_) {
+    const bool new_folder = !pinned_ || serial != pinned_serial_;
+    const bool walker_file = described && described->file_fd >= 0;
+    if (new_folder || walker_file) {
+        if (new_folder)
+            pinned_.reset();
+        const unsigned more = (new_folder ? 1u : 0u) + (walker_file ? 1u : 0u);
+        // The oldest records go out first, and their folders' handles with them.
+        while (held_.load() + more > handle_limit_ && published_ < filled_.load())
+            if (!wait_for(published_))
+                return 0;
+    }
+    if (new_folder) {
         // A duplicate needs no lookup of the folder again; readers only
         // use it for calls relative to it, never its listing position.
         const int fd = os().dup(folder_fd);
         if (fd < 0)
             return -1;
-        pinned_ = std::make_shared<PinnedFolder>(fd, folder, ++pins_);
+        held_.fetch_add(1);
+        pinned_ = std::make_shared<PinnedFolder>(fd, folder, ++pins_, &held_);
         pinned_serial_ = serial;
     }
+    if (walker_file)
+        held_.fetch_add(1);
     const uint64_t n = filled_.load();
     Job& job = jobs_[n % batch_capacity_];
     job.folder = pinned_;
@@ -195,15 +213,15 @@ void ReaderPool::read(NodeSearchFilter& filter) {
 
 bool ReaderPool::poll() {
     bool expected = false;
-    if (!polling_.compare_exchange_strong(expected, true))
+    if (!spin_ || !polling_.compare_exchange_strong(expected, true))
         return false;
     bool found = false;
     for (unsigned round = 0; round < poll_rounds && !stopping(); ++round) {
-        if (claimed_.load() < filled_.load()) {
+        if (claimed_.load(std::memory_order_relaxed) < filled_.load(std::memory_order_relaxed)) {
             found = true;
             break;
         }
-        std::this_thread::yield();
+        brief_lock_detail::cpu_pause();
     }
     polling_.store(false);
     return found;
@@ -218,6 +236,7 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
         return;
     NodeResult& record = queue_.made_slot(slot_of(n));
     int file_fd = job.file_fd;
+    const bool walker_file = file_fd >= 0; // counted in held_
     const int folder_fd = job.folder->fd;
     Verdict verdict = Verdict::rejected;
     if (stopping()) {
@@ -263,6 +282,8 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
     record.set_file_fd(-1);
     if (file_fd >= 0)
         os().close(file_fd);
+    if (walker_file)
+        held_.fetch_sub(1);
     job.state.store(done);
     // Both sides use sequentially consistent order: either the walker
     // sees the mark before it sleeps, or this sees that it sleeps.

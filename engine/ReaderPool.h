@@ -26,19 +26,28 @@
 
 // The folder a record in flight was found in: a duplicate of the walk's
 // handle, closed when the last record of that folder is done with it (on the
-// walker: the handle is in the table the walker's thread shares).
+// walker: the handle is in the table the walker's thread shares). `held`
+// counts the pool's handles in flight.
 struct PinnedFolder {
     int fd;
     zstring path;
     uint64_t id; // unique within a run
-    PinnedFolder(int fd_, const zstring& path_, uint64_t id_) : fd(fd_), path(path_), id(id_) {}
-    ~PinnedFolder() { os().close(fd); }
+    std::atomic<unsigned>* held;
+    PinnedFolder(int fd_, const zstring& path_, uint64_t id_, std::atomic<unsigned>* held_)
+        : fd(fd_), path(path_), id(id_), held(held_) {}
+    ~PinnedFolder() {
+        os().close(fd);
+        held->fetch_sub(1);
+    }
     PinnedFolder(const PinnedFolder&) = delete;
     PinnedFolder& operator=(const PinnedFolder&) = delete;
 };
 
-// The readers of a run and its window of records in flight. Records are
-// numbered in walk order; record n is filled in place in slot n % capacity of
+// The readers of a run and its window of records in flight. The window holds
+// enough records for the readers to go on through a scheduler's time slice
+// while the walker waits for a core, and its folder handles and open files
+// stay within an eighth of the descriptor budget. Records are numbered in
+// walk order; record n is filled in place in slot n % capacity of
 // the queue's batch, which the reader cannot see before it is published.
 // filled_ records have been handed in, claimed_ taken by a reader (or settled
 // on the walker), published_ committed to the queue. Only the walker hands in
@@ -111,10 +120,10 @@ private:
 
     void read(NodeSearchFilter& filter);
 
-    // One reader at a time looks for new work a little while before it
-    // sleeps: waking a sleeper costs the walker more than a record takes it,
-    // and the walker hands in a record every few microseconds. true when
-    // work came.
+    // With cores to spare, one reader at a time spins a little for new work
+    // before it sleeps: the walker hands in a record every few microseconds.
+    // Never by yielding: on a busy machine a yield hands the core to other
+    // work for a whole time slice. true when work came.
     bool poll();
 
     void work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user,
@@ -126,7 +135,10 @@ private:
     const bool opens_;         // the filter reads every file: readers open them
     const bool one_call_open_; // ... listed regular files in one call
     const bool from_listing_;  // plain files are described by their listing
-    std::vector<Job> jobs_;    // job of record n: n % batch_capacity_
+    // Folder handles and walker's open files in flight, and their most.
+    std::atomic<unsigned> held_{0};
+    unsigned handle_limit_ = 0;
+    std::vector<Job> jobs_; // job of record n: n % batch_capacity_
     unsigned window_ = 0;
     std::atomic<uint64_t> filled_{0};      // written by the walker only
     std::atomic<uint64_t> claimed_{0};     // the next record a reader takes
@@ -147,7 +159,11 @@ private:
     bool quit_ = false;                      // guarded by mutex_
     std::atomic<unsigned> sleepers_{0};
     std::atomic<bool> polling_{false}; // a reader looks for work before it sleeps
-    static constexpr unsigned poll_rounds = 256;
+    bool spin_ = false;                // cores to spare for that
+    static constexpr unsigned poll_rounds = 2048;
+    // Records in flight at most: at 5 to 20 microseconds a file, some
+    // milliseconds of work for every reader.
+    static constexpr unsigned window_records = 4096;
     std::atomic<uint64_t> wanted_{0};
     std::atomic<bool> walker_waiting_{false};
 };
