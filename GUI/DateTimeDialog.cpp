@@ -87,17 +87,6 @@ bool show_seconds(uint64_t seconds, QSpinBox* number, QComboBox* unit) {
     return true;
 }
 
-// "2 days", in the largest unit that shows the seconds exactly.
-QString duration_text(uint64_t seconds) {
-    int best = 0;
-    for (int i = 1; i < static_cast<int>(std::size(time_units)); ++i)
-        if (seconds != 0 && seconds % time_units[i].seconds == 0)
-            best = i;
-    const uint64_t count = seconds / time_units[best].seconds;
-    return QStringLiteral("%1 %2").arg(count).arg(
-        DateTimeDialog::tr(count == 1 ? time_units[best].one : time_units[best].many));
-}
-
 std::optional<uint64_t> stored_seconds(const SearchDefinition& d, const char* key) {
     uint64_t seconds = 0;
     const std::optional<zstring> value = extension_value(d, key);
@@ -265,7 +254,7 @@ void DateTimeDialog::btnOkClick() {
     if (within && before && within_.shown && before_.shown && newest < oldest) {
         ShowMessage(this,
                     tr("No file can be changed in the last %1 and more than %2 ago.")
-                        .arg(duration_text(newest), duration_text(oldest)),
+                        .arg(DurationText(newest), DurationText(oldest)),
                     global::caption_error, QMessageBox::Critical);
         spChangedBefore->setFocus();
         return;
@@ -273,16 +262,26 @@ void DateTimeDialog::btnOkClick() {
     done(global::modal_ok);
 }
 
+QString DateTimeDialog::DurationText(uint64_t seconds) {
+    int best = 0;
+    for (int i = 1; i < static_cast<int>(std::size(time_units)); ++i)
+        if (seconds != 0 && seconds % time_units[i].seconds == 0)
+            best = i;
+    const uint64_t count = seconds / time_units[best].seconds;
+    return QStringLiteral("%1 %2").arg(count).arg(
+        tr(count == 1 ? time_units[best].one : time_units[best].many));
+}
+
 QString DateTimeDialog::RelativeSummary(const SearchDefinition& definition) {
     const std::optional<uint64_t> within = stored_seconds(definition, extension_changed_within);
     const std::optional<uint64_t> before = stored_seconds(definition, extension_changed_before);
     if (within && before)
         return tr("changed in the last %1 and more than %2 ago")
-            .arg(duration_text(*within), duration_text(*before));
+            .arg(DurationText(*within), DurationText(*before));
     if (within)
-        return tr("changed in the last %1").arg(duration_text(*within));
+        return tr("changed in the last %1").arg(DurationText(*within));
     if (before)
-        return tr("changed more than %1 ago").arg(duration_text(*before));
+        return tr("changed more than %1 ago").arg(DurationText(*before));
     return QString();
 }
 

@@ -58,6 +58,8 @@ public:
     // What a relative date filter asks, for the used-filters line ("changed
     // in the last 2 days"); empty when it asks nothing relative.
     static QString RelativeSummary(const SearchDefinition& definition);
+    // "2 days": seconds in the largest unit that shows them exactly.
+    static QString DurationText(uint64_t seconds);
 
 public slots:
     void btnOkClick();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GUI/ContentsDialog.h"
+#include "GUI/DateTimeDialog.h"
 #include "GUI/FileTypeDialog.h"
 #include "GUI/FileTypeLabels.h"
 #include "GUI/INCLUDE/GLOBAL.h"
@@ -186,6 +187,23 @@ QString narrowing_text(const QualifyStep& s, const SearchDefinition& d, const No
     }
     if (extension_has_key(entry, extension_file_type))
         return file_type_text(s, d, record);
+    uint64_t seconds = 0;
+    const QString modified = moment_text(record.year(), record.month(), record.day(), record.hour(),
+                                         record.minute(), record.second());
+    if (extension_has_key(entry, extension_changed_within, &value) &&
+        parse_count(zstring(value), seconds))
+        return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                               "%1: modified %2, which is within the last %3"))
+                         : T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                               "%1: modified %2, which is not within the last %3")))
+            .arg(filter_title(FilterKind::date), modified, DateTimeDialog::DurationText(seconds));
+    if (extension_has_key(entry, extension_changed_before, &value) &&
+        parse_count(zstring(value), seconds))
+        return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                               "%1: modified %2, which is more than %3 ago"))
+                         : T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                               "%1: modified %2, which is not more than %3 ago")))
+            .arg(filter_title(FilterKind::date), modified, DateTimeDialog::DurationText(seconds));
     return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: passed"))
                      : T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: rejected")))
         .arg(show(entry));
@@ -258,18 +276,16 @@ QString describe(const QualifyStep& s, const SearchDefinition& d, const NodeResu
                                              record.hour(), record.minute(), record.second());
         const QString name = filter_title(FilterKind::date);
         if (d.date_rule() == date_before)
-            return (s.passed
-                        ? T(QT_TRANSLATE_NOOP("ExplainWindow",
-                                              "%1: modified %2, which is not later than %3"))
-                        : T(QT_TRANSLATE_NOOP("ExplainWindow",
-                                              "%1: modified %2, which is not not later than %3")))
+            return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                                   "%1: modified %2, which is not later than %3"))
+                             : T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                                   "%1: modified %2, which is later than %3")))
                 .arg(name, modified, when);
         if (d.date_rule() == date_on_or_after)
-            return (s.passed
-                        ? T(QT_TRANSLATE_NOOP("ExplainWindow",
-                                              "%1: modified %2, which is not earlier than %3"))
-                        : T(QT_TRANSLATE_NOOP("ExplainWindow",
-                                              "%1: modified %2, which is not not earlier than %3")))
+            return (s.passed ? T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                                   "%1: modified %2, which is not earlier than %3"))
+                             : T(QT_TRANSLATE_NOOP("ExplainWindow",
+                                                   "%1: modified %2, which is earlier than %3")))
                 .arg(name, modified, when);
         return (s.passed
                     ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: modified %2, which is any time"))

@@ -452,7 +452,7 @@
         <translation>%1: geändert %2, also nicht später als %3</translation>
     </message>
     <message>
-        <source>%1: modified %2, which is not not later than %3</source>
+        <source>%1: modified %2, which is later than %3</source>
         <translation>%1: geändert %2, also später als %3</translation>
     </message>
     <message>
@@ -460,7 +460,7 @@
         <translation>%1: geändert %2, also nicht früher als %3</translation>
     </message>
     <message>
-        <source>%1: modified %2, which is not not earlier than %3</source>
+        <source>%1: modified %2, which is earlier than %3</source>
         <translation>%1: geändert %2, also früher als %3</translation>
     </message>
     <message>
@@ -666,6 +666,22 @@
     <message>
         <source>Walk: %1 lies below the %2 levels the search goes down, so it never enters it</source>
         <translation>Durchlauf: %1 liegt unterhalb der %2 Ebenen, die die Suche hinabsteigt, sie betritt ihn also nie</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is within the last %3</source>
+        <translation>%1: geändert %2, also in den letzten %3</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is not within the last %3</source>
+        <translation>%1: geändert %2, also nicht in den letzten %3</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is more than %3 ago</source>
+        <translation>%1: geändert %2, also seit mehr als %3 unverändert</translation>
+    </message>
+    <message>
+        <source>%1: modified %2, which is not more than %3 ago</source>
+        <translation>%1: geändert %2, also nicht seit mehr als %3 unverändert</translation>
     </message>
 </context>
 <context>

@@ -170,6 +170,12 @@ bool set_output(CliOptions& o, OutputForm form, const char* name, std::string& e
     return true;
 }
 
+// "YYYY-": a moment is meant (no duration holds a "-").
+bool looks_like_date(const std::string& text) {
+    return text.size() > 4 && text[4] == '-' &&
+           std::all_of(text.begin(), text.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The least depth may not lie below the greatest.
 bool check_depths(const SearchDefinition& d, const std::string& option, const std::string& value,
                   std::string& error) {
@@ -352,10 +358,15 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
     case opt_changed_before: {
         const bool within = s.code == opt_changed_within;
         const std::string option = within ? "--changed-within" : "--changed-before";
-        // A date is the date filter's moment, as --since and --before take it.
+        // A date is the date filter's moment, as --since and --before take it;
+        // one that is no real date says so, not that it is no duration.
         DateRuleMoment moment;
         std::string reason;
-        if (s.value.size() >= 10 && parse_moment(s.value, moment, reason)) {
+        if (looks_like_date(s.value)) {
+            if (!parse_moment(s.value, moment, reason)) {
+                error = option + ": " + s.value + ": " + reason;
+                return false;
+            }
             d.set_date(moment, within ? date_on_or_after : date_before);
             use_filter(d, FilterKind::date);
             return true;
@@ -558,6 +569,10 @@ bool parse_size_option(const std::string& text, SizeRange& out, std::string& rea
     }
     if (i == digits_start)
         return false;
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        reason = "not a whole number; give it in a smaller unit (1500k for 1.5m)";
+        return false;
+    }
     std::string unit;
     for (; i < text.size(); ++i)
         unit += static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] - 'A' + 'a' : text[i]);
@@ -862,7 +877,15 @@ bool parse_command_line(int argc, char** argv, CliOptions& o, SearchDefinition& 
     bool any_include = false;
     for (unsigned i = 0; i < d.locations().count(); ++i)
         any_include = any_include || d.locations()[i].status() == status_include;
-    if (!any_include && !o.help && !o.version)
-        return apply({opt_in, "."}, o, d, error);
+    if (!any_include && !o.help && !o.version) {
+        zstring here;
+        errno = 0;
+        if (!current_folder(here)) {
+            error = std::string("no folder given, and the current folder cannot be told (") +
+                    std::strerror(errno ? errno : ENOENT) + "); name one (see --help)";
+            return false;
+        }
+        return apply({opt_in, here.c_str()}, o, d, error);
+    }
     return true;
 }

@@ -380,6 +380,13 @@ TEST_F(QuindleRun, FaultsAreReportedAndPathsNormal) {
          "quindle-run: --in \".\": the current folder cannot be told (No such file or "
          "directory)\n",
          in_removed_folder("TREE/tmp/gone")},
+        {"no folder in a removed folder",
+         {"--name", "*.h"},
+         2,
+         "",
+         "quindle-run: no folder given, and the current folder cannot be told (No such file or "
+         "directory); name one (see --help)\n",
+         in_removed_folder("TREE/tmp/gone too")},
         {"impossible date",
          {"--in", "DATA", "--since", "2024-02-31 00:00:00"},
          2,
@@ -435,6 +442,7 @@ TEST_F(QuindleRun, FaultsAreReportedAndPathsNormal) {
     };
     tree.folder("tmp/big");
     tree.folder("tmp/gone");
+    tree.folder("tmp/gone too");
     check_rows(*this, runner, rows);
     // The failed save left nothing behind, not even its temporary file.
     EXPECT_EQ(folder_entries(tree.path("tmp/big")), std::vector<std::string>{});
@@ -1182,6 +1190,12 @@ TEST_F(QuindleRun, SizeRefusesWhatItCannotRead) {
          "",
          "quindle-run: --size: +k: not a size: [+-]NUMBER and a unit b, k, m, g, t (1000) or ki, "
          "mi, gi, ti (1024)\n"},
+        {"a fraction",
+         {"--in", "DATA", "-S", "1.5k"},
+         2,
+         "",
+         "quindle-run: --size: 1.5k: not a whole number; give it in a smaller unit (1500k for "
+         "1.5m)\n"},
         {"too large",
          {"--in", "DATA", "-S", "20000000ti"},
          2,
@@ -1807,6 +1821,17 @@ TEST_F(QuindleRun, DepthAndDurationsRefuseWhatTheyCannotRead) {
          "",
          "quindle-run: --changed-within: h: not a duration: a number and a unit s, min, h, d, w "
          "(or seconds, minutes, hours, days, weeks), as 10s, 30min, 36h, 2d, 1w, \"1h 30min\"\n"},
+        {"a date that is no day",
+         {"DATA", "--changed-within", "2026-02-30"},
+         2,
+         "",
+         "quindle-run: --changed-within: 2026-02-30: no such date or time\n"},
+        {"a date of another form",
+         {"DATA", "--changed-before", "2026-2-3"},
+         2,
+         "",
+         "quindle-run: --changed-before: 2026-2-3: not a moment of the form YYYY-MM-DD, "
+         "YYYY-MM-DD HH:MM[:SS] or YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM]\n"},
         {"no time can meet both",
          {"DATA", "--changed-within", "1d", "--changed-before", "2d"},
          2,
@@ -1815,6 +1840,54 @@ TEST_F(QuindleRun, DepthAndDurationsRefuseWhatTheyCannotRead) {
          "and more than 172800 seconds ago\n"},
     };
     check_rows(*this, runner, rows);
+}
+
+// A saved depth or duration that a later version wrote is kept, said once
+// per value, and left out of the search; a stored depth range that no file
+// lies in is refused before the run, as on the command line.
+TEST_F(QuindleRun, DepthAndDurationsOfALaterVersionAreKept) {
+    tree.file("data/sub/deeper/old", "x");
+    tree.set_mtime("data/sub/deeper/old", std::time(nullptr) - 30 * 86400);
+    const std::string sea = tree.path("deep.sea");
+    ASSERT_EQ(runner.run({"--in", data, "-d", "1", "--changed-within", "1d", "--save", sea}).status,
+              0);
+    std::string bytes = tree.read("deep.sea");
+    const std::string all = runner.run({"--in", data, "--count"}).out;
+    const struct {
+        const char* name;
+        const char* stored;
+        const char* later;
+    } rows[] = {
+        {"depth", "11 max-depth=1", "13 max-depth=ten"},
+        {"duration", "20 changed-within=86400", "27 changed-within=2 fortnights"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t at = bytes.find(row.stored);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, std::strlen(row.stored), row.later);
+    }
+    tree.file("later.sea", bytes);
+    const std::string later = tree.path("later.sea");
+    Outcome o = runner.run({later, "--count"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, all);
+    const std::string kept = ": a value this version cannot read; kept in the file, left out of "
+                             "the search\n";
+    EXPECT_EQ(o.err, "quindle-run: " + later + ": max-depth=ten" + kept + "quindle-run: " + later +
+                         ": changed-within=2 fortnights" + kept);
+    ASSERT_EQ(runner.run({later, "--save", tree.path("again.sea")}).status, 0);
+    EXPECT_EQ(tree.read("again.sea"), bytes);
+
+    ASSERT_EQ(runner.run({"--in", data, "-d", "2", "--min-depth", "2", "--save", sea}).status, 0);
+    bytes = tree.read("deep.sea");
+    bytes.replace(bytes.find("11 min-depth=2"), 14, "11 min-depth=3");
+    tree.file("empty.sea", bytes);
+    o = runner.run({tree.path("empty.sea")});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "quindle-run: cannot search: No file lies at least 3 and at most 2 levels "
+                     "deep.\n");
 }
 
 // Every narrowing option stored by --save: the saved search finds what the

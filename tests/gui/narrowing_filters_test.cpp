@@ -57,6 +57,19 @@ std::function<int(QDialog*)> answer_size(bool low, const QString& least, int lea
     };
 }
 
+// A search of one folder with the given filters.
+SearchDefinition search_in(const QString& folder, std::initializer_list<FilterKind> kinds) {
+    SearchDefinition d;
+    FilterList used;
+    for (const FilterKind kind : kinds)
+        used[used.count()] = filter_entry(kind);
+    d.set_filters(used);
+    LocationList locations;
+    locations[0] = Location(status_include, zstring(QFile::encodeName(folder)));
+    d.set_locations(locations);
+    return d;
+}
+
 } // namespace
 
 class NarrowingFiltersTest : public QObject {
@@ -75,6 +88,7 @@ private slots:
     void sizeSurvivesSaveNewAndOpen();
     void unreadableValueIsToldOnceAndKept();
     void explanationTellsTheSize();
+    void explanationTellsTheRelativeDates();
     void relativeDatesCollectAndShow_data();
     void relativeDatesCollectAndShow();
     void relativeDatesRefuseAndStayOpen();
@@ -335,13 +349,7 @@ void NarrowingFiltersTest::explanationTellsTheSize() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("12345");
     f.close();
-    SearchDefinition d;
-    FilterList used;
-    used[0] = filter_entry(FilterKind::all_files);
-    d.set_filters(used);
-    LocationList locations;
-    locations[0] = Location(status_include, zstring(QFile::encodeName(windows->config.path())));
-    d.set_locations(locations);
+    SearchDefinition d = search_in(windows->config.path(), {FilterKind::all_files});
     const struct {
         const char* value;
         int verdict;
@@ -356,6 +364,46 @@ void NarrowingFiltersTest::explanationTellsTheSize() {
         const Explanation e = ExplainFile(d, QFile::encodeName(file));
         QCOMPARE(e.verdict, row.verdict);
         QVERIFY2(e.lines.contains(row.line), qPrintable(e.lines.join('\n')));
+    }
+}
+
+void NarrowingFiltersTest::explanationTellsTheRelativeDates() {
+    const QString file = windows->config.filePath("aged.txt");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    const SearchDefinition d =
+        search_in(windows->config.path(), {FilterKind::all_files, FilterKind::date});
+    constexpr qint64 two_days = 2 * 86400;
+    constexpr qint64 hour = 3600; // far from the edge: the clock moves on while the test runs
+    const struct {
+        const char* key;
+        qint64 age;
+        int verdict;
+        const char* said;
+    } rows[] = {
+        {extension_changed_within, two_days - hour, 1, "which is within the last 2 days"},
+        {extension_changed_within, two_days + hour, 0, "which is not within the last 2 days"},
+        {extension_changed_before, two_days + hour, 1, "which is more than 2 days ago"},
+        {extension_changed_before, two_days - hour, 0, "which is not more than 2 days ago"},
+    };
+    for (const auto& row : rows) {
+        QFile aged(file);
+        QVERIFY(aged.open(QIODevice::ReadWrite));
+        QVERIFY(aged.setFileTime(QDateTime::currentDateTime().addSecs(-row.age),
+                                 QFileDevice::FileModificationTime));
+        aged.close();
+        SearchDefinition asked = d;
+        set_extension_value(asked, row.key, zstring("172800"));
+        const Explanation e = ExplainFile(asked, QFile::encodeName(file));
+        QCOMPARE(e.verdict, row.verdict);
+        const QString prefix = row.verdict ? "+ " : "- ";
+        bool told = false;
+        for (const QString& line : e.lines)
+            told = told || (line.startsWith(prefix + "SELECT by date/time ...: modified ") &&
+                            line.endsWith(row.said));
+        QVERIFY2(told, qPrintable(e.lines.join('\n')));
     }
 }
 
