@@ -94,6 +94,7 @@ private slots:
     void relativeDatesRefuseAndStayOpen();
     void unreadableRelativeDateAndDepthAreKept();
     void depthBoxesWriteTheirEntries();
+    void goldenFilesShowAndComeBack();
 
 private:
     std::unique_ptr<Windows> windows;
@@ -678,6 +679,43 @@ void NarrowingFiltersTest::depthBoxesWriteTheirEntries() {
     QCOMPARE(w->StartSearch(), 0);
     QCOMPARE(seam->messages.size(), 1);
     QCOMPARE(seam->messages[0].text, QString("No file lies at least 3 and at most 2 levels deep."));
+}
+
+// The golden search files of the relative dates and the depth, as the
+// window shows them; saved by the window their extension section comes back
+// byte for byte (the window writes its own date and attributes before it).
+void NarrowingFiltersTest::goldenFilesShowAndComeBack() {
+    const struct {
+        const char* file;
+        QStringList used;
+        int max_depth;
+        int min_depth;
+    } rows[] = {
+        {"search_recent.sea",
+         {all_files,
+          "SELECT by date/time ... (changed in the last 2 weeks and more than 1 day ago)",
+          "SELECT by contents ..."},
+         0,
+         0},
+        {"search_depth.sea", {all_files, "SELECT by contents ..."}, 3, 2},
+    };
+    MainWindow* w = windows->main.get();
+    for (const auto& row : rows) {
+        const QString golden = QStringLiteral(QUINDLE_SOURCE_DIR "/tests/data/") + row.file;
+        QVERIFY(w->OpenSearchFile(zstring(QFile::encodeName(golden).constData())));
+        QVERIFY2(seam->messages.isEmpty(), row.file);
+        QCOMPARE(lines(w->lbConstraintsUsed), row.used);
+        QCOMPARE(w->spMaxDepth->value(), row.max_depth);
+        QCOMPARE(w->spMinDepth->value(), row.min_depth);
+        const QString saved = windows->config.filePath("saved.sea");
+        w->SaveSearchFile(zstring(QFile::encodeName(saved).constData()));
+        QFile a(golden);
+        QFile b(saved);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray original = a.readAll();
+        const QByteArray section = original.mid(original.lastIndexOf("QXT1"));
+        QVERIFY2(b.readAll().endsWith(section), row.file);
+    }
 }
 
 QTEST_MAIN(NarrowingFiltersTest)
