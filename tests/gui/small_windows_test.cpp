@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <cstring>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -21,6 +22,7 @@
 #include "SeamRecorder.h"
 #include "Windows.h"
 #include "search/NarrowingFilters.h"
+#include "search/TermOptions.h"
 
 class SmallWindowsTest : public QObject {
     Q_OBJECT
@@ -223,13 +225,13 @@ void SmallWindowsTest::everyContextHasItsTopic() {
         titles << current_help_window()->Browser()->documentTitle();
     }
     QCOMPARE(titles.size(), int(std::size(contexts)));
-    // Every narrowing filter's key names a topic that is there; the topic of
-    // a filter with a line of its own gives quindle-run's option of the same
-    // name.
+    // Every narrowing filter's key names a topic that is there, and the topic
+    // gives quindle-run's option of the same name (a term's options have
+    // names of their own).
     for (const NarrowingKey& row : narrowing_keys()) {
         ShowHelp(row.help_topic);
         QCOMPARE(current_help_window()->CurrentContext(), row.help_topic);
-        if (row.line)
+        if (std::strcmp(row.key, extension_term) != 0)
             QVERIFY2(current_help_window()->Browser()->toPlainText().contains(
                          QStringLiteral("--") + QLatin1String(row.key)),
                      row.key);
