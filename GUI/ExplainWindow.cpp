@@ -24,6 +24,7 @@
 #include "engine/FolderRules.h"
 #include "engine/NodeResult.h"
 #include "engine/QualifyTrace.h"
+#include "engine/TermExpression.h"
 #include "search/ContentTerm.h"
 #include "search/ContentsLine.h"
 #include "search/FileCategory.h"
@@ -187,6 +188,23 @@ QString narrowing_text(const QualifyStep& s, const SearchDefinition& d, const No
     }
     if (extension_has_key(entry, extension_file_type))
         return file_type_text(s, d, record);
+    if (extension_has_key(entry, extension_name_regex)) {
+        // Which expression took the name, or all of them when none did.
+        QStringList asked;
+        for (const zstring& expression : name_expressions_of(d)) {
+            if (s.passed && !TermExpression(expression, false, true).found_in(record.name()))
+                continue;
+            asked << quoted(expression);
+            if (s.passed)
+                break;
+        }
+        return (s.passed
+                    ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: the name %2 matches %3"))
+                    : T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: the name %2 matches none of %3")))
+            .arg(QCoreApplication::translate("FilterCatalogue",
+                                             narrowing_key(extension_name_regex)->line),
+                 quoted(record.name()), asked.join(QStringLiteral(", ")));
+    }
     uint64_t seconds = 0;
     const QString modified = moment_text(record.year(), record.month(), record.day(), record.hour(),
                                          record.minute(), record.second());

@@ -17,8 +17,8 @@ namespace {
 QPointer<HelpWindow> help_window;
 
 // The context numbers the windows use, each with its topic.
-constexpr int contexts[] = {0,    1200, 1204, 1206, 1208, 1211, 1212,
-                            1213, 1216, 1217, 1219, 1230, 1231, 2000};
+constexpr int contexts[] = {0,    1200, 1204, 1206, 1208, 1211, 1212, 1213,
+                            1216, 1217, 1219, 1230, 1231, 1232, 2000};
 
 } // namespace
 

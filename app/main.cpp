@@ -23,6 +23,7 @@
 #include "GUI/FolderChooser.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/MainWindow.h"
+#include "GUI/NameExpressionDialog.h"
 #include "GUI/NamePatternDialog.h"
 #include "GUI/ProgressWindow.h"
 #include "GUI/RunMonitorWindow.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     dialogs.contents = new ContentsDialog(search, *word_list, &main_window);
     dialogs.narrowing.insert(extension_size, new SizeDialog(&main_window));
     dialogs.narrowing.insert(extension_file_type, new FileTypeDialog(&main_window));
+    dialogs.narrowing.insert(extension_name_regex, new NameExpressionDialog(&main_window));
     dialogs.script = new ScriptWindow(&main_window);
     // Made as every window is, to be found by its object name; saving and
     // scripting show progress windows of their own.

@@ -77,6 +77,9 @@ Which files:
                          name pattern"; --only-name is the same)
   -e, --extension EXT    only names ending in .EXT, in any case (txt, .txt,
                          tar.gz); with --name, a name either takes qualifies
+      --name-regex RE    only names that the regular expression RE (RE2
+                         syntax) matches somewhere, letters in either case
+                         unless RE says (?-i) (repeatable, any of them)
       --not-name MASK    a name mask that rejects the file
       --take-name MASK   a name mask that takes the file; a name that no mask
                          decides falls through to the content test (what

@@ -7,6 +7,7 @@
 #include "engine/FolderRules.h"
 #include "engine/NodeResult.h"
 #include "engine/QualifyTrace.h"
+#include "engine/TermExpression.h"
 #include "engine/TermScanner.h"
 #include "search/ContentTerm.h"
 #include "search/ContentsLine.h"
@@ -388,6 +389,9 @@ int DefinitionFilter::prepare(const SearchDefinition& d, zstring& message) {
     const std::vector<TermOptions> options = term_options(d);
     for (unsigned t = 0; t < d.terms().count(); ++t)
         if (options[t].regex && !check_expression(d.terms()[t], options[t].match_case, message))
+            return 0;
+    for (const zstring& expression : name_expressions_of(d))
+        if (!check_expression(expression, false, message, true))
             return 0;
     // The window's depth boxes can say this; a run would find nothing.
     const FolderRules depths(d);

@@ -2,6 +2,7 @@
 #include "engine/NarrowingTests.h"
 
 #include "engine/NodeResult.h"
+#include "engine/TermExpression.h"
 #include "search/FileCategory.h"
 #include "search/MimeGlobs.h"
 #include "search/NarrowingFilters.h"
@@ -66,6 +67,37 @@ std::unique_ptr<NarrowingTest> make_file_type_test(const std::vector<zstring>& v
     return std::make_unique<FileTypeTest>(asked, globs);
 }
 
+// A name that any of the expressions matches somewhere; letters match either
+// case unless an expression turns that off with (?-i).
+class NameExpressionTest final : public NarrowingTest {
+public:
+    explicit NameExpressionTest(std::vector<std::unique_ptr<const TermExpression>> expressions)
+        : expressions_(std::move(expressions)) {}
+    bool passes(const NodeResult& record) const override {
+        return std::any_of(expressions_.begin(), expressions_.end(),
+                           [&](const auto& e) { return e->found_in(record.name()); });
+    }
+    bool reads_status() const override { return false; }
+
+private:
+    std::vector<std::unique_ptr<const TermExpression>> expressions_;
+};
+
+std::unique_ptr<NarrowingTest> make_name_expression_test(const std::vector<zstring>& values,
+                                                         const NarrowingContext&) {
+    std::vector<std::unique_ptr<const TermExpression>> expressions;
+    for (const zstring& value : values) {
+        auto expression = std::make_unique<const TermExpression>(value, false, true);
+        // One that does not compile has refused the run already
+        // (DefinitionFilter::prepare).
+        if (expression->ok())
+            expressions.push_back(std::move(expression));
+    }
+    if (expressions.empty())
+        return nullptr;
+    return std::make_unique<NameExpressionTest>(std::move(expressions));
+}
+
 // Changed since a moment (within) or not since it (before); a file changed at
 // exactly that second passes both ways, as with the date filter.
 class ChangedTest final : public NarrowingTest {
@@ -103,11 +135,12 @@ std::unique_ptr<NarrowingTest> make_before_test(const zstring& value,
     return make_changed_test(value, context, false);
 }
 
-const std::array<NarrowingTestRow, 4> makers = {{
+const std::array<NarrowingTestRow, 5> makers = {{
     {extension_size, make_size_test},
     {extension_changed_within, make_within_test},
     {extension_changed_before, make_before_test},
     {extension_file_type, nullptr, make_file_type_test},
+    {extension_name_regex, nullptr, make_name_expression_test},
 }};
 
 } // namespace

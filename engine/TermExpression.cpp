@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/TermExpression.h"
 
+#include "engine/WordCharacters.h"
+
 #include <re2/re2.h>
 
 #include <string>
@@ -24,6 +26,29 @@ bool holds_line_feed(std::string_view pattern) {
            pattern.find("\\x0A") != std::string_view::npos ||
            pattern.find("\\x{a}") != std::string_view::npos ||
            pattern.find("\\x{A}") != std::string_view::npos;
+}
+
+// The text with every byte that is not part of a well-formed UTF-8 sequence
+// as U+FFFD; empty when the text is UTF-8 throughout (it is used as it is).
+std::string with_replacements(std::string_view text) {
+    static constexpr std::string_view replacement = "\xef\xbf\xbd";
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const int length = decode_utf8(p + i, text.size() - i, c);
+        if (length > 0) {
+            i += static_cast<std::size_t>(length);
+            continue;
+        }
+        out.append(text.substr(copied, i - copied));
+        out.append(replacement);
+        copied = ++i;
+    }
+    if (copied > 0)
+        out.append(text.substr(copied));
+    return out;
 }
 
 } // namespace
@@ -59,11 +84,17 @@ bool TermExpression::ok() const {
 }
 
 bool TermExpression::found_in(const zstring& text) const {
-    return ok() && RE2::PartialMatch(text.bytes(), *re_);
+    if (!ok())
+        return false;
+    // RE2 lets nothing match a byte that is not UTF-8, so "^a.b$" would miss
+    // a Latin-1 name "a\xe9b"; as U+FFFD the byte is one character, as file
+    // managers show it.
+    const std::string replaced = with_replacements(text.bytes());
+    return RE2::PartialMatch(replaced.empty() ? text.bytes() : std::string_view(replaced), *re_);
 }
 
-int check_expression(const zstring& pattern, bool match_case, zstring& message) {
-    const TermExpression expression(pattern, match_case);
+int check_expression(const zstring& pattern, bool match_case, zstring& message, bool for_names) {
+    const TermExpression expression(pattern, match_case, for_names);
     if (expression.ok())
         return 1;
     message = pattern + ": " + expression.error();

@@ -30,7 +30,8 @@ public:
     // RE2's message with the part of the pattern that is wrong.
     const zstring& error() const { return error_; }
     const re2::RE2& re() const { return *re_; }
-    // Whether the bytes hold a match anywhere (file names).
+    // Whether the bytes hold a match anywhere (file names); a byte that is
+    // not part of well-formed UTF-8 counts as one character U+FFFD.
     bool found_in(const zstring& text) const;
 
 private:
@@ -40,4 +41,5 @@ private:
 };
 
 // The checked pattern: 1, or 0 and the message "PATTERN: RE2's message".
-int check_expression(const zstring& pattern, bool match_case, zstring& message);
+int check_expression(const zstring& pattern, bool match_case, zstring& message,
+                     bool for_names = false);

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int size_topic = 1230;
 constexpr int file_type_topic = 1231;
+constexpr int name_regex_topic = 1232;
 
 std::string_view view(const zstring& text) {
     return {text.c_str(), text.length()};
@@ -45,6 +46,12 @@ bool readable_file_type(const zstring& value) {
     return file_category_from_name(view(value)).has_value();
 }
 
+// Any bytes: an expression that does not compile is kept and loads (so it can
+// be mended); its run is refused then.
+bool readable_any(const zstring&) {
+    return true;
+}
+
 bool readable_count(const zstring& value) {
     uint64_t n = 0;
     return parse_count(value, n);
@@ -57,18 +64,19 @@ bool readable_term(const zstring& value) {
     return parse_term_entry(value, qualifier, options, text) == 1;
 }
 
-const std::array<NarrowingKey, 7> keys = {{
+const std::array<NarrowingKey, 8> keys = {{
     {extension_size, readable_size, "SELECT by size ...", 100, size_topic},
     {extension_changed_within, readable_count, nullptr, 0, 1217},
     {extension_changed_before, readable_count, nullptr, 0, 1217},
     {extension_max_depth, readable_count, nullptr, 0, 1206},
     {extension_min_depth, readable_count, nullptr, 0, 1206},
     {extension_file_type, readable_file_type, "SELECT by file type ...", 101, file_type_topic},
+    {extension_name_regex, readable_any, "SELECT by name expression ...", 102, name_regex_topic},
     // Options of a contents term, shown on the term's line.
     {extension_term, readable_term, nullptr, 0, 1219},
 }};
 
-const std::array<const NarrowingKey*, 2> lines = {&keys[0], &keys[5]};
+const std::array<const NarrowingKey*, 3> lines = {&keys[0], &keys[5], &keys[6]};
 
 } // namespace
 
@@ -151,6 +159,23 @@ bool ensure_detect_filter(SearchDefinition& definition) {
     if (change.scan >= 0)
         definition.set_scan(change.scan == 1);
     return true;
+}
+
+std::vector<zstring> name_expressions_of(const SearchDefinition& definition) {
+    Array<CountedText, unsigned int> values;
+    definition.get_extension_values(extension_name_regex, values);
+    std::vector<zstring> out;
+    out.reserve(values.count());
+    for (unsigned i = 0; i < values.count(); ++i)
+        out.emplace_back(values[i]);
+    return out;
+}
+
+void set_name_expressions(SearchDefinition& definition, const std::vector<zstring>& expressions) {
+    Array<CountedText, unsigned int> values;
+    for (const zstring& expression : expressions)
+        values[values.count()] = CountedText(expression);
+    definition.set_extension_values(extension_name_regex, values);
 }
 
 bool parse_size_range(const zstring& value, SizeRange& out) {

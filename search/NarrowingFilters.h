@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "core/zstring.h"
 #include "search/FilterCatalogue.h"
@@ -34,6 +35,10 @@ inline constexpr const char extension_min_depth[] = "min-depth";
 // One kind of file (document, image, audio, video, archive, source,
 // executable; search/FileCategory.h); repeatable, a file of any of them passes.
 inline constexpr const char extension_file_type[] = "file-type";
+// A regular expression (RE2) for the file's name, unanchored, letters of
+// either case unless it says (?-i); repeatable, a name any of them matches
+// passes.
+inline constexpr const char extension_name_regex[] = "name-regex";
 
 // One key of a narrowing filter.
 struct NarrowingKey {
@@ -94,6 +99,13 @@ struct SizeRange {
 // "MIN-MAX", decimal digits only on either side; false for anything else.
 bool parse_size_range(const zstring& value, SizeRange& out);
 zstring size_range_text(const SizeRange& range);
+
+// ---- name-regex= ----
+
+// The expressions, in stored order.
+std::vector<zstring> name_expressions_of(const SearchDefinition& definition);
+// Puts the expressions as the key's entries (none removes the filter's).
+void set_name_expressions(SearchDefinition& definition, const std::vector<zstring>& expressions);
 
 // ---- max-depth=, min-depth=, changed-within=, changed-before= ----
 

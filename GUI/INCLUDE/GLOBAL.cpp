@@ -150,7 +150,8 @@ QString shown_text(const zstring& bytes) {
     QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by name pattern ..."),
     // The narrowing filters' lines (search/NarrowingFilters).
     QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by size ..."),
-    QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by file type ...")};
+    QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by file type ..."),
+    QT_TRANSLATE_NOOP("FilterCatalogue", "SELECT by name expression ...")};
 
 void set_line(QListWidgetItem* item, const zstring& bytes) {
     item->setData(Qt::UserRole, QByteArray(bytes.c_str()));

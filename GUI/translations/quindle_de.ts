@@ -683,6 +683,14 @@
         <source>%1: modified %2, which is not more than %3 ago</source>
         <translation>%1: geändert %2, also nicht seit mehr als %3 unverändert</translation>
     </message>
+    <message>
+        <source>%1: the name %2 matches %3</source>
+        <translation>%1: der Name %2 passt zu %3</translation>
+    </message>
+    <message>
+        <source>%1: the name %2 matches none of %3</source>
+        <translation>%1: der Name %2 passt zu keinem von %3</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -906,6 +914,10 @@
     <message>
         <source>SELECT by file type ...</source>
         <translation>AUSWÄHLEN nach Dateityp ...</translation>
+    </message>
+    <message>
+        <source>SELECT by name expression ...</source>
+        <translation>AUSWÄHLEN nach Namensausdruck ...</translation>
     </message>
 </context>
 <context>
@@ -1469,6 +1481,35 @@ Sie bleiben beim Speichern in der Datei erhalten und wirken bei der Suche nicht 
     <message>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>NameExpressionDialog</name>
+    <message>
+        <source>Name Expression</source>
+        <translation>Namensausdruck</translation>
+    </message>
+    <message>
+        <source>Include files whose &amp;name matches one of these regular expressions (one a line):</source>
+        <translation>Dateien einbeziehen, deren &amp;Name zu einem dieser regulären Ausdrücke passt (einer pro Zeile):</translation>
+    </message>
+    <message>
+        <source>Name expressions</source>
+        <translation>Namensausdrücke</translation>
+    </message>
+    <message>
+        <source>RE2 syntax. An expression is looked for anywhere in the name (^ and $ anchor it); letters match in either case unless it says (?-i).</source>
+        <translation>RE2-Syntax. Ein Ausdruck wird überall im Namen gesucht (^ und $ verankern ihn); Buchstaben passen in beiden Schreibweisen, außer der Ausdruck sagt (?-i).</translation>
+    </message>
+    <message>
+        <source>Please type at least one expression.</source>
+        <translation>Bitte mindestens einen Ausdruck eingeben.</translation>
+    </message>
+    <message>
+        <source>This regular expression cannot be used:
+%1</source>
+        <translation>Dieser reguläre Ausdruck ist nicht verwendbar:
+%1</translation>
     </message>
 </context>
 <context>

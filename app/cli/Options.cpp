@@ -47,6 +47,7 @@ enum : int {
     opt_max_results,
     opt_csv,
     opt_file_type,
+    opt_name_regex,
     opt_take_name,
     opt_min_depth,
     opt_changed_within,
@@ -60,7 +61,7 @@ enum : int {
 // no DETECT filter is in use.
 bool is_narrowing(int code) {
     return code == 'S' || code == 'd' || code == opt_min_depth || code == opt_changed_within ||
-           code == opt_changed_before || code == opt_file_type;
+           code == opt_changed_before || code == opt_file_type || code == opt_name_regex;
 }
 
 const option long_options[] = {
@@ -72,6 +73,7 @@ const option long_options[] = {
     {"not-name", required_argument, nullptr, opt_not_name},
     {"only-name", required_argument, nullptr, opt_only_name},
     {"file-type", required_argument, nullptr, opt_file_type},
+    {"name-regex", required_argument, nullptr, opt_name_regex},
     {"take-name", required_argument, nullptr, opt_take_name},
     {"extension", required_argument, nullptr, 'e'},
     {"size", required_argument, nullptr, 'S'},
@@ -288,6 +290,18 @@ bool apply(const Step& s, CliOptions& o, SearchDefinition& d, std::string& error
     case opt_one_file_system:
         d.set_one_file_system(true);
         return true;
+    case opt_name_regex: {
+        // Repeatable: a name any of them matches passes.
+        zstring message;
+        if (!check_expression(value, false, message, true)) {
+            error = std::string("--name-regex: ") + message.c_str();
+            return false;
+        }
+        std::vector<zstring> expressions = name_expressions_of(d);
+        expressions.push_back(value);
+        set_name_expressions(d, expressions);
+        return true;
+    }
     case opt_file_type: {
         // Repeatable: a file of any of the types passes.
         const std::optional<FileCategory> category = file_category_from_name(s.value);

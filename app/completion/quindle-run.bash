@@ -22,7 +22,7 @@ _quindle_run() {
         return 0
     fi
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--in --not-in --not-under --text --name --not-name
+        COMPREPLY=($(compgen -W '--in --not-in --not-under --text --name --name-regex --not-name
             --only-name --take-name -e --extension -d --max-depth --min-depth
             --changed-within --changed-before --skip-folder --one-file-system --contains --may-contain --lacks
             -w --whole-word -s --case-sensitive --regex --show-lines
@@ -54,7 +54,7 @@ _quindle_run_value() {
         --file-type)
             COMPREPLY=($(compgen -W 'document image audio video archive source executable' -- "$cur"))
             return 0 ;;
-        --name|--not-name|--only-name|--skip-folder|--contains|--may-contain|--lacks|--before|--since|-j|--threads|--max-results|-S|--size|--take-name|-e|--extension|-d|--max-depth|--min-depth)
+        --name|--name-regex|--not-name|--only-name|--skip-folder|--contains|--may-contain|--lacks|--before|--since|-j|--threads|--max-results|-S|--size|--take-name|-e|--extension|-d|--max-depth|--min-depth)
             return 0 ;;
         --changed-within|--changed-before)
             COMPREPLY=($(compgen -W '10min 1h 1d 2d 1w' -- "$cur"))

@@ -6,6 +6,7 @@ complete -c quindle-run -l not-in -r -x -a '(__fish_complete_directories)' -d 'R
 complete -c quindle-run -l not-under -r -x -a '(__fish_complete_directories)' -d 'Do not enter DIR at all'
 complete -c quindle-run -l text -d 'Only files holding text'
 complete -c quindle-run -l name -x -d 'A name mask that takes the file'
+complete -c quindle-run -l name-regex -x -d 'Only names the regular expression matches (repeatable, any of them)'
 complete -c quindle-run -l not-name -x -d 'A name mask that rejects the file'
 complete -c quindle-run -l only-name -x -d 'Only names that match the mask'
 complete -c quindle-run -l take-name -x -d 'A name mask; names no mask decides fall through'

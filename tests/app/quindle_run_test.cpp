@@ -2,6 +2,7 @@
 // quindle-run as its users meet it: exit status, standard output and standard
 // error of the real program, started with an environment of its own (HOME,
 // XDG folders and TMPDIR inside the test's tree, TZ=UTC).
+#include "search/NarrowingFilters.h"
 #include "search/SearchDefinition.h"
 #include "search/TermOptions.h"
 #include "tests/support/TempTree.h"
@@ -455,7 +456,7 @@ TEST_F(QuindleRun, ConventionsOfFindFdAndRipgrep) {
         {"-V", {"-V"}, 0, version, ""},
         {"--version", {"--version"}, 0, version, ""},
         {"--opt=value", {"--in=DATA", "--name=a.h", "--not-name=*"}, 0, a_h, ""},
-        {"a unique prefix", {"--in", "DATA", "--nam", "a.h", "--not-n", "*"}, 0, a_h, ""},
+        {"a unique prefix", {"--in", "DATA", "--only-n", "a.h", "--not-n", "*"}, 0, a_h, ""},
         {"bundled short options",
          {"-0j2", "--in", "DATA", "--name", "a.h", "--not-name", "*"},
          0,
@@ -1751,6 +1752,63 @@ TEST_F(QuindleRun, NameNarrowsAndTakeNameFallsThrough) {
          2,
          "",
          "quindle-run: --extension: .: an extension without \"/\", \"*\" or \"?\"\n"},
+    };
+    check_rows(*this, runner, rows);
+}
+
+// --name-regex narrows as --name does: RE2 over the name, unanchored, either
+// case unless (?-i); any of several takes a name. A bad one is refused with
+// RE2's message, at once or when a saved search holding it is run.
+TEST_F(QuindleRun, NameRegexNarrowsAsNameDoes) {
+    tree.file("data/Notes.TXT", "alpha\n");
+    const std::string sea = tree.path("names.sea");
+    ASSERT_EQ(runner.run({data, "--name-regex", "^[ab]\\.", "--save", sea}).status, 0);
+    const std::string bad = tree.path("bad-names.sea");
+    {
+        SearchDefinition d;
+        ASSERT_EQ(d.load(zstring(sea.c_str())), 1);
+        set_name_expressions(d, {"^a", "[z-a]"});
+        ASSERT_EQ(d.save(zstring(bad.c_str())), 1);
+    }
+    const std::vector<Row> rows = {
+        {"unanchored, the name only",
+         {"TREE", "--name-regex", "\\.h$"},
+         0,
+         "DATA/a.h\nDATA/sub/c.h\n",
+         ""},
+        {"either case",
+         {"DATA", "--name-regex", "txt$"},
+         0,
+         "DATA/Notes.TXT\nDATA/sub/d.txt\n",
+         ""},
+        {"(?-i) matches case", {"DATA", "--name-regex", "(?-i)txt$"}, 0, "DATA/sub/d.txt\n", ""},
+        {"any of two",
+         {"DATA", "--name-regex", "^b", "--name-regex=^c"},
+         0,
+         "DATA/b.c\nDATA/sub/c.h\n",
+         ""},
+        {"narrows the contents and --name alike",
+         {"DATA", "--name-regex", "h$", "--name", "c*", "--contains", "alpha"},
+         0,
+         "DATA/sub/c.h\n",
+         ""},
+        {"a saved search keeps it", {sea}, 0, "DATA/a.h\nDATA/b.c\n", ""},
+        {"a bad expression",
+         {"DATA", "--name-regex", "(abc"},
+         2,
+         "",
+         "quindle-run: --name-regex: (abc: missing ): (abc\n"},
+        {"an expression too big",
+         {"DATA", "--name-regex", "\\pL{1000}\\pL{1000}\\pL{1000}"},
+         2,
+         "",
+         "quindle-run: --name-regex: \\pL{1000}\\pL{1000}\\pL{1000}: pattern too large - "
+         "compile failed\n"},
+        {"a saved search holding a bad one loads and is refused",
+         {bad},
+         2,
+         "",
+         "quindle-run: cannot search: [z-a]: invalid character class range: z-a\n"},
     };
     check_rows(*this, runner, rows);
 }

@@ -127,6 +127,11 @@ def search_file_type():
     return narrowed([b"file-type=document", b"file-type=source"])
 
 
+def search_name_regex():
+    """Two name expressions, any of them takes a name; the bytes stay as typed."""
+    return narrowed([b"name-regex=\\.(c|h)$", b"name-regex=(?-i)^README"])
+
+
 def search_recent():
     """Changed in the last two weeks but more than a day ago. The entries
     belong to the date filter's line, whose own rule takes every file (0), so
@@ -163,6 +168,7 @@ FILES = {
     "search_extended.sea": search_extended,
     "search_size.sea": search_size,
     "search_file_type.sea": search_file_type,
+    "search_name_regex.sea": search_name_regex,
     "search_recent.sea": search_recent,
     "search_depth.sea": search_depth,
     "special_items.lst": special_items,

@@ -9,6 +9,7 @@
 #include "search/FileCategory.h"
 #include "search/NarrowingFilters.h"
 #include "tests/support/Definition.h"
+#include "tests/support/FoundFiles.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestRun.h"
@@ -27,24 +28,6 @@ namespace {
 // Before the process's database is first loaded: every test here sets the same.
 void use_test_database() {
     setenv("XDG_DATA_DIRS", QUINDLE_TEST_DATA "/mime", 1);
-}
-
-std::vector<std::string> found(const TempTree& tree, const SearchDefinition& d,
-                               unsigned threads = 1) {
-    auto filter = std::make_unique<DefinitionFilter>();
-    zstring message;
-    EXPECT_EQ(prepare_filter(*filter, d, message), 1) << message.c_str();
-    RecordingReceiver receiver;
-    SearchSession session;
-    session.add_receiver(&receiver);
-    EXPECT_EQ(session.start(test_run(std::move(filter), "SearchLog.TXT", threads)), 1);
-    receiver.wait_for_end();
-    session.wait();
-    std::vector<std::string> got;
-    for (const std::string& path : receiver.results())
-        got.push_back(path.substr(tree.root().size() + 1));
-    std::sort(got.begin(), got.end());
-    return got;
 }
 
 SearchDefinition typed(const TempTree& tree, std::vector<int> kinds,
@@ -104,17 +87,17 @@ TEST_F(FileTypeRun, TakesAnyOfTheKindsAsked) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(found(tree, typed(tree, {0}, row.types)), row.expected);
-        EXPECT_EQ(found(tree, typed(tree, {0}, row.types), 4), row.expected);
+        EXPECT_EQ(found_files(tree, typed(tree, {0}, row.types)), row.expected);
+        EXPECT_EQ(found_files(tree, typed(tree, {0}, row.types), 4), row.expected);
     }
 }
 
 TEST_F(FileTypeRun, NarrowsWhatTheFixedFiltersTake) {
     tree.file("other.txt", "nothing here\n");
     using V = std::vector<std::string>;
-    EXPECT_EQ(found(tree, typed(tree, {0, 4}, {"document"}, {{qualifier_must, "report"}})),
+    EXPECT_EQ(found_files(tree, typed(tree, {0, 4}, {"document"}, {{qualifier_must, "report"}})),
               V({"README.MD", "notes.txt"}));
-    EXPECT_EQ(found(tree, typed(tree, {1}, {"executable"})), V({"run.c", "tool"}));
+    EXPECT_EQ(found_files(tree, typed(tree, {1}, {"executable"})), V({"run.c", "tool"}));
 }
 
 TEST_F(FileTypeRun, OneStepForEveryEntryAndTheStatusOnlyForExecutables) {

@@ -10,6 +10,7 @@
 #include "engine/SearchSession.h"
 #include "search/NarrowingFilters.h"
 #include "tests/support/Definition.h"
+#include "tests/support/FoundFiles.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TestRun.h"
@@ -21,25 +22,6 @@
 #include <vector>
 
 namespace {
-
-// The found files of a run, relative to the tree, sorted.
-std::vector<std::string> found(const TempTree& tree, const SearchDefinition& d,
-                               unsigned threads = 1) {
-    auto filter = std::make_unique<DefinitionFilter>();
-    zstring message;
-    EXPECT_EQ(prepare_filter(*filter, d, message), 1) << message.c_str();
-    RecordingReceiver receiver;
-    SearchSession session;
-    session.add_receiver(&receiver);
-    EXPECT_EQ(session.start(test_run(std::move(filter), "SearchLog.TXT", threads)), 1);
-    receiver.wait_for_end();
-    session.wait();
-    std::vector<std::string> got;
-    for (const std::string& path : receiver.results())
-        got.push_back(path.substr(tree.root().size() + 1));
-    std::sort(got.begin(), got.end());
-    return got;
-}
 
 SearchDefinition sized(const TempTree& tree, std::vector<int> kinds, const char* size,
                        std::vector<std::pair<int, std::string>> terms = {}) {
@@ -86,8 +68,8 @@ TEST(NarrowingSize, TakesFilesAtItsEdges) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         // "DETECT all files" alone would settle every file: the size still narrows.
-        EXPECT_EQ(found(tree, sized(tree, {0}, row.size)), row.expected);
-        EXPECT_EQ(found(tree, sized(tree, {0}, row.size), 4), row.expected);
+        EXPECT_EQ(found_files(tree, sized(tree, {0}, row.size)), row.expected);
+        EXPECT_EQ(found_files(tree, sized(tree, {0}, row.size), 4), row.expected);
     }
 }
 
@@ -98,10 +80,10 @@ TEST(NarrowingSize, NarrowsWhatTheFixedFiltersTake) {
     tree.file("large.bin", std::string(100, '\0'));
     using V = std::vector<std::string>;
     // Text files only and a contents term each take files that the size then narrows.
-    EXPECT_EQ(found(tree, sized(tree, {1}, "50-")), V({"large.txt"}));
-    EXPECT_EQ(found(tree, sized(tree, {0, 4}, "-50", {{qualifier_must, "report"}})),
+    EXPECT_EQ(found_files(tree, sized(tree, {1}, "50-")), V({"large.txt"}));
+    EXPECT_EQ(found_files(tree, sized(tree, {0, 4}, "-50", {{qualifier_must, "report"}})),
               V({"small.txt"}));
-    EXPECT_EQ(found(tree, sized(tree, {0, 4}, "50-", {{qualifier_must, "report"}}), 4),
+    EXPECT_EQ(found_files(tree, sized(tree, {0, 4}, "50-", {{qualifier_must, "report"}}), 4),
               V({"large.txt"}));
 }
 
@@ -216,7 +198,7 @@ TEST(NarrowingChanged, CountsBackFromTheRunsStart) {
         SearchDefinition d = parts.build();
         for (const auto& [key, value] : row.entries)
             set_extension_value(d, key, zstring(value));
-        EXPECT_EQ(found(tree, d), row.expected);
+        EXPECT_EQ(found_files(tree, d), row.expected);
     }
 }
 
@@ -251,8 +233,8 @@ TEST(NarrowingDepth, LimitsTheWalk) {
             set_extension_value(d, extension_max_depth, zstring(row.max));
         if (row.min)
             set_extension_value(d, extension_min_depth, zstring(row.min));
-        EXPECT_EQ(found(tree, d), row.expected);
-        EXPECT_EQ(found(tree, d, 4), row.expected);
+        EXPECT_EQ(found_files(tree, d), row.expected);
+        EXPECT_EQ(found_files(tree, d, 4), row.expected);
     }
     // Counted from each location: "x" has its file at level 1.
     Definition parts;
@@ -260,7 +242,7 @@ TEST(NarrowingDepth, LimitsTheWalk) {
     parts.locations = {{tree.path("a"), status_include}, {tree.path("x"), status_include}};
     SearchDefinition d = parts.build();
     set_extension_value(d, extension_max_depth, zstring("1"));
-    EXPECT_EQ(found(tree, d), V({"a/one", "x/five"}));
+    EXPECT_EQ(found_files(tree, d), V({"a/one", "x/five"}));
 }
 
 TEST(NarrowingDepth, LevelOfAFolderBelowItsRoot) {

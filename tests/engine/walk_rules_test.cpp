@@ -6,6 +6,7 @@
 #include "engine/FolderRules.h"
 #include "engine/SearchSession.h"
 #include "tests/support/Definition.h"
+#include "tests/support/FoundFiles.h"
 #include "tests/support/OpenDescriptors.h"
 #include "tests/support/RecordingReceiver.h"
 #include "tests/support/TempTree.h"
@@ -24,24 +25,6 @@
 #include <vector>
 
 namespace {
-
-// The found files of a run over the definition, relative to the tree, sorted.
-std::vector<std::string> found(const TempTree& tree, const SearchDefinition& d) {
-    auto filter = std::make_unique<DefinitionFilter>();
-    zstring message;
-    EXPECT_EQ(prepare_filter(*filter, d, message), 1) << message.c_str();
-    RecordingReceiver receiver;
-    SearchSession session;
-    session.add_receiver(&receiver);
-    EXPECT_EQ(session.start(test_run(std::move(filter), "SearchLog.TXT")), 1);
-    receiver.wait_for_end();
-    session.wait();
-    std::vector<std::string> got;
-    for (const std::string& path : receiver.results())
-        got.push_back(path.substr(tree.root().size() + 1));
-    std::sort(got.begin(), got.end());
-    return got;
-}
 
 // Folders whose path holds "/mnt" report another device than the rest.
 OsCalls other_device_below_mnt() {
@@ -130,7 +113,7 @@ TEST(WalkRules, FoldersLeftOut) {
             skip[skip.count()] = s;
         d.set_skip_folders(skip);
         d.set_one_file_system(row.one_file_system);
-        EXPECT_EQ(found(tree, d), row.expected);
+        EXPECT_EQ(found_files(tree, d, default_search_threads()), row.expected);
         // What the rules say of each file's folder is what the walk did.
         const FolderRules rules(d);
         for (const std::string& f : all) {
@@ -157,5 +140,5 @@ TEST(WalkRules, ARootInsideAFolderExcludedBelowIsNotWalked) {
         {},
         {}}.build();
     d.set_excludes_below(tree.path("a").c_str(), true);
-    EXPECT_EQ(found(tree, d), std::vector<std::string>{"d/e.txt"});
+    EXPECT_EQ(found_files(tree, d, default_search_threads()), std::vector<std::string>{"d/e.txt"});
 }

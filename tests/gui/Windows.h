@@ -22,6 +22,7 @@
 #include "GUI/FolderChooser.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/MainWindow.h"
+#include "GUI/NameExpressionDialog.h"
 #include "GUI/NamePatternDialog.h"
 #include "GUI/SizeDialog.h"
 #include "GUI/WordListDialog.h"
@@ -55,6 +56,7 @@ struct Windows {
         contents = new ContentsDialog(search, *word_list, main.get());
         size = new SizeDialog(main.get());
         file_type = new FileTypeDialog(main.get());
+        name_expression = new NameExpressionDialog(main.get());
         MainWindowDialogs dialogs;
         dialogs.about = about;
         dialogs.folders = folders;
@@ -64,6 +66,7 @@ struct Windows {
         dialogs.contents = contents;
         dialogs.narrowing.insert(extension_size, size);
         dialogs.narrowing.insert(extension_file_type, file_type);
+        dialogs.narrowing.insert(extension_name_regex, name_expression);
         main->SetDialogs(dialogs);
     }
     ~Windows() {
@@ -101,6 +104,7 @@ struct Windows {
     ContentsDialog* contents = nullptr;
     SizeDialog* size = nullptr;
     FileTypeDialog* file_type = nullptr;
+    NameExpressionDialog* name_expression = nullptr;
 };
 
 // The visible lines of a list box.

@@ -39,6 +39,7 @@ constexpr const char* by_contents = "SELECT by contents ...";
 constexpr const char* by_name = "SELECT by name pattern ...";
 constexpr const char* by_size = "SELECT by size ...";
 constexpr const char* by_file_type = "SELECT by file type ...";
+constexpr const char* by_name_expression = "SELECT by name expression ...";
 
 // Puts the entries into the used list through the "<<" button.
 void add_filters(MainWindow* w, const QList<int>& kinds) {
@@ -106,7 +107,7 @@ void MainWindowTest::freshStartAsksNothing() {
     QCOMPARE(QString(message.c_str()), QString());
     QCOMPARE(lines(w->lbConstraintsAvailable),
              QStringList({all_files, text_only, by_attribute, by_date, by_contents, by_name,
-                          by_size, by_file_type}));
+                          by_size, by_file_type, by_name_expression}));
     QCOMPARE(windows.changed(), 0);
     QVERIFY(w->close());
     QVERIFY(seam.messages.isEmpty());

@@ -113,6 +113,47 @@ TEST(NarrowingFilters, GoldenFilesWriteAndReadBack) {
     EXPECT_FALSE(recent.has_date_rule());
 }
 
+TEST(NarrowingFilters, NameExpressionGoldenFileWritesAndReadsBack) {
+    SearchDefinition d = narrowed({});
+    set_name_expressions(d, {"\\.(c|h)$", "(?-i)^README"});
+    EXPECT_EQ(file_bytes(d), golden("search_name_regex.sea"));
+    SearchDefinition read;
+    std::istringstream in(golden("search_name_regex.sea"));
+    ASSERT_EQ(read.read_file(in), 1);
+    EXPECT_TRUE(read == d);
+    EXPECT_EQ(read.filters().count(), 2u);
+    const std::vector<zstring> back = name_expressions_of(read);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_STREQ(back[0].c_str(), "\\.(c|h)$");
+    EXPECT_STREQ(back[1].c_str(), "(?-i)^README");
+}
+
+TEST(NarrowingFilters, NameExpressionsReplaceTheirEntriesOnly) {
+    using V = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::initializer_list<const char*> stored;
+        std::vector<zstring> expressions;
+        V written;
+    } rows[] = {
+        {"in the order given", {}, {"b$", "^a"}, {"name-regex=b$", "name-regex=^a"}},
+        {"others stay, the old expressions go",
+         {"name-regex=old", "skip-folder=.git"},
+         {"new"},
+         {"skip-folder=.git", "name-regex=new"}},
+        {"none removes the filter's entries", {"name-regex=old", "size=1-"}, {}, {"size=1-"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SearchDefinition d = narrowed(row.stored);
+        set_name_expressions(d, row.expressions);
+        V written;
+        for (unsigned i = 0; i < d.extensions().count(); ++i)
+            written.emplace_back(d.extensions()[i].c_str(), d.extensions()[i].length());
+        EXPECT_EQ(written, row.written);
+    }
+}
+
 TEST(NarrowingFilters, UnreadableValuesOfKnownKeysAreFound) {
     using namespace std::string_view_literals;
     const struct {
@@ -127,6 +168,9 @@ TEST(NarrowingFilters, UnreadableValuesOfKnownKeysAreFound) {
         {"a negative count", "min-depth=-1", true},
         {"a duration with a unit", "changed-within=3d", true},
         {"a count too large", "changed-before=9223372036854775808", true},
+        {"a name expression", "name-regex=\\.txt$", false},
+        // Kept and loaded, so it can be mended; its run is refused instead.
+        {"a name expression that does not compile", "name-regex=(abc", false},
         {"a key this build does not know", "later-key=anything", false},
         {"a key that begins like a known one", "sizes=abc", false},
     };
