@@ -16,8 +16,10 @@
 #include "engine/SearchSession.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/signalfd.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -282,11 +284,34 @@ int main(int argc, char** argv) {
     std::chrono::steady_clock::time_point deadline{};
     constexpr std::chrono::milliseconds progress_every{200};
     std::chrono::steady_clock::time_point drawn{};
+    // The signals come through a descriptor, so that the same wait also
+    // wakes the moment the reader of a pipe on standard output goes away.
+    const int signals = signalfd(-1, &wanted, SFD_CLOEXEC);
+    bool watch_output = true;
     while (!receiver.ended()) {
         // Short ticks after a signal, so the deadline is kept; ticks as
         // long as the output may wait otherwise.
-        const timespec tick{0, (signalled ? 10 : 100) * 1000 * 1000};
-        const int sig = sigtimedwait(&wanted, nullptr, &tick);
+        const int tick_ms = signalled ? 10 : 100;
+        int sig = 0;
+        if (signals >= 0) {
+            pollfd waits[2] = {{signals, POLLIN, 0}, {STDOUT_FILENO, 0, 0}};
+            if (poll(waits, watch_output ? 2 : 1, tick_ms) > 0) {
+                signalfd_siginfo info{};
+                if ((waits[0].revents & POLLIN) && read(signals, &info, sizeof info) == sizeof info)
+                    sig = static_cast<int>(info.ssi_signo);
+                // A closed descriptor or a terminal that hung up is no
+                // reader that left: the writes say what they find. Before
+                // any result the first one's write ends the run, as ever.
+                if (waits[1].revents & (POLLNVAL | POLLHUP | POLLERR)) {
+                    if (waits[1].revents & POLLERR)
+                        receiver.end_if_reader_gone();
+                    watch_output = false;
+                }
+            }
+        } else {
+            const timespec tick{0, tick_ms * 1000 * 1000};
+            sig = sigtimedwait(&wanted, nullptr, &tick);
+        }
         if (sig == SIGINT || sig == SIGTERM) {
             if (signalled)
                 end_by_signal(sig);
@@ -313,6 +338,8 @@ int main(int argc, char** argv) {
             errors.progress(progress_text(receiver, now - started));
         }
     }
+    if (signals >= 0)
+        close(signals);
     session.wait();
     errors.clear_progress();
     const double elapsed =

@@ -177,6 +177,18 @@ void TerminalReceiver::AddMessages(const Line* lines, std::size_t count) {
         flush_locked();
 }
 
+void TerminalReceiver::end_if_reader_gone() {
+    {
+        const std::lock_guard<std::mutex> lock(out_mutex_);
+        if (!wrote_any_ || output_error_.load() != 0 || !reader_gone())
+            return;
+    }
+    raise(SIGPIPE);
+    int expected = 0;
+    if (output_error_.compare_exchange_strong(expected, EPIPE))
+        errors_.message(std::string("standard output: ") + std::strerror(EPIPE));
+}
+
 bool TerminalReceiver::reader_gone() {
     // A pipe whose reader has closed it reports an error to poll, whatever
     // is asked.

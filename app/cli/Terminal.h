@@ -78,6 +78,13 @@ public:
     // thread that takes the signals must stay free) and the consumer is not
     // at it.
     void flush_if_due();
+    // For the main thread when poll says standard output's reader has gone:
+    // once results have gone out, ends the program as the next write would
+    // (by SIGPIPE; where that is ignored, as a failed write: the run stops).
+    // So `| head -1` ends the run when head has its line, however long the
+    // next result would take to come. Before any result nothing is done, so
+    // a run that finds nothing keeps its exit status.
+    void end_if_reader_gone();
     // Into a pipe or a file the first results go out at once, later ones
     // after at most about this long, or when a block is full.
     static constexpr std::chrono::milliseconds flush_interval{100};

@@ -95,6 +95,31 @@ int wait_child(pid_t pid) {
     return -1;
 }
 
+// Starts quindle-run with `args`, its standard output a pipe whose read end
+// comes back in `out` (SIGPIPE at its default, whatever the test inherits).
+pid_t start_into_pipe(const std::vector<std::string>& args, int& out) {
+    // Made before the fork: the child of a process with threads only execs.
+    const std::string program = runner_path();
+    std::vector<char*> argv{const_cast<char*>("quindle-run")};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        dup2(ends[1], 1);
+        close(ends[0]);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(ends[1]);
+    out = ends[0];
+    return pid;
+}
+
 class Runner {
 public:
     explicit Runner(TempTree& tree) : tree_(tree) {
@@ -721,23 +746,16 @@ TEST_F(QuindleRun, CtrlCStopsTheRun) {
     // first bytes can be read, and Ctrl-C comes while it runs.
     for (int i = 0; i < 12000; ++i)
         tree.file("data/many/a-long-enough-file-name-" + std::to_string(i), "");
-    int out_pipe[2];
-    ASSERT_EQ(pipe(out_pipe), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out_pipe[1], 1);
-        close(out_pipe[0]);
-        execl(runner_path().c_str(), "quindle-run", "--in", data.c_str(), nullptr);
-        _exit(127);
-    }
-    close(out_pipe[1]);
-    pollfd p{out_pipe[0], POLLIN, 0};
+    int out = -1;
+    const pid_t pid = start_into_pipe({"--in", data}, out);
+    ASSERT_GT(pid, 0);
+    pollfd p{out, POLLIN, 0};
     poll(&p, 1, -1);
     kill(pid, SIGINT);
-    const std::string out = read_fd(out_pipe[0]);
-    close(out_pipe[0]);
+    const std::string text = read_fd(out);
+    close(out);
     EXPECT_EQ(wait_child(pid), 128 + SIGINT);
-    EXPECT_LT(split(out, '\n').size(), 12004u);
+    EXPECT_LT(split(text, '\n').size(), 12004u);
 }
 
 // Into a pipe the first result goes out at once, not with the first full
@@ -749,25 +767,36 @@ TEST_F(QuindleRun, TheFirstResultGoesOutAtOnce) {
         tree.file("data/many/plain-" + std::to_string(i), "");
     for (int i = 0; i < 400; ++i)
         tree.file("data/many/hit-" + std::to_string(i), "marker");
-    int out_pipe[2];
-    ASSERT_EQ(pipe(out_pipe), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out_pipe[1], 1);
-        close(out_pipe[0]);
-        execl(runner_path().c_str(), "quindle-run", "-j", "1", "--in", data.c_str(), "--contains",
-              "marker", nullptr);
-        _exit(127);
-    }
-    close(out_pipe[1]);
+    int out = -1;
+    const pid_t pid = start_into_pipe({"-j", "1", "--in", data, "--contains", "marker"}, out);
+    ASSERT_GT(pid, 0);
     char first[512];
-    const ssize_t got = read(out_pipe[0], first, sizeof first);
+    const ssize_t got = read(out, first, sizeof first);
     kill(pid, SIGINT);
-    const std::string rest = read_fd(out_pipe[0]);
-    close(out_pipe[0]);
+    const std::string rest = read_fd(out);
+    close(out);
     ASSERT_GT(got, 0);
     EXPECT_EQ(std::string(first, static_cast<std::size_t>(got)).find(data + "/many/hit-"), 0u);
     EXPECT_EQ(wait_child(pid), 128 + SIGINT);
+}
+
+// A reader that has what it wants and closes the pipe ends the run at once,
+// by SIGPIPE as a write would, even when no further result comes to be
+// written (here the only hit is the first file of the walk).
+TEST_F(QuindleRun, AReaderThatLeavesEndsTheRunAtOnce) {
+    tree.file("data/a/hit", "marker");
+    for (int i = 0; i < 5000; ++i)
+        tree.file("data/b/plain-" + std::to_string(i), "words");
+    int out = -1;
+    const pid_t pid = start_into_pipe(
+        {"-j", "1", "--in", data + "/a", "--in", data + "/b", "--contains", "marker"}, out);
+    ASSERT_GT(pid, 0);
+    char first[512];
+    const ssize_t got = read(out, first, sizeof first);
+    close(out);
+    ASSERT_GT(got, 0);
+    EXPECT_EQ(std::string(first, static_cast<std::size_t>(got)), data + "/a/hit\n");
+    EXPECT_EQ(wait_child(pid), 128 + SIGPIPE);
 }
 
 // A --json run that a signal stops still ends its lines with the summary,
