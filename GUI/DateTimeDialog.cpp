@@ -72,13 +72,19 @@ uint64_t seconds_of(const QSpinBox* number, const QComboBox* unit) {
            time_units[unit->currentIndex() < 0 ? 0 : unit->currentIndex()].seconds;
 }
 
-// The largest unit that shows the seconds exactly; false when the count does
-// not fit the box (it is then left as it is).
-bool show_seconds(uint64_t seconds, QSpinBox* number, QComboBox* unit) {
+// The largest unit that shows the seconds exactly.
+int best_unit(uint64_t seconds) {
     int best = 0;
     for (int i = 1; i < static_cast<int>(std::size(time_units)); ++i)
         if (seconds != 0 && seconds % time_units[i].seconds == 0)
             best = i;
+    return best;
+}
+
+// The seconds in the boxes, in the largest unit that shows them exactly;
+// false when the count does not fit (the boxes are then left as they are).
+bool show_seconds(uint64_t seconds, QSpinBox* number, QComboBox* unit) {
+    const int best = best_unit(seconds);
     const uint64_t count = seconds / time_units[best].seconds;
     if (count < 1 || count > static_cast<uint64_t>(number->maximum()))
         return false;
@@ -249,8 +255,8 @@ void DateTimeDialog::btnOkClick() {
     }
     const uint64_t newest = seconds_of(spChangedWithin, cbChangedWithinUnit);
     const uint64_t oldest = seconds_of(spChangedBefore, cbChangedBeforeUnit);
-    // Only what is shown is checked: a value the dialog could not show is
-    // left out of every run.
+    // Only lengths the boxes show are compared; one they could not show
+    // stays as it is stored.
     if (within && before && within_.shown && before_.shown && newest < oldest) {
         ShowMessage(this,
                     tr("No file can be changed in the last %1 and more than %2 ago.")
@@ -263,10 +269,7 @@ void DateTimeDialog::btnOkClick() {
 }
 
 QString DateTimeDialog::DurationText(uint64_t seconds) {
-    int best = 0;
-    for (int i = 1; i < static_cast<int>(std::size(time_units)); ++i)
-        if (seconds != 0 && seconds % time_units[i].seconds == 0)
-            best = i;
+    const int best = best_unit(seconds);
     const uint64_t count = seconds / time_units[best].seconds;
     return QStringLiteral("%1 %2").arg(count).arg(
         tr(count == 1 ? time_units[best].one : time_units[best].many));

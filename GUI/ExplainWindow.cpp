@@ -305,6 +305,10 @@ QString describe(const QualifyStep& s, const SearchDefinition& d, const NodeResu
                              : T(QT_TRANSLATE_NOOP("ExplainWindow",
                                                    "%1: modified %2, which is earlier than %3")))
                 .arg(name, modified, when);
+        // Only the lengths counted back from the start, told on their own lines.
+        if (s.passed && (uses_extension(d, extension_changed_within) ||
+                         uses_extension(d, extension_changed_before)))
+            return T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: no moment is ticked")).arg(name);
         return (s.passed
                     ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1: modified %2, which is any time"))
                     : T(QT_TRANSLATE_NOOP("ExplainWindow",

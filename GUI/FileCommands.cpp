@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/FileCommands.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -58,7 +60,10 @@ QString choose_search_file(QWidget* owner, bool for_saving, const QString& curre
     dialog.setDefaultSuffix(global::search_file_suffix);
     dialog.setAcceptMode(for_saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(for_saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.selectFile(current);
+    // A name without a folder ("Default.sea" before the first save) stands in
+    // the home folder, not wherever the program's last file dialog looked
+    // (Test a File's folder, say).
+    dialog.selectFile(QFileInfo(current).isRelative() ? QDir::home().filePath(current) : current);
     return DialogSeam::current().choose_file(&dialog);
 }
 

@@ -26,10 +26,13 @@ public:
         QMessageBox box(icon, caption, text, buttons, owner);
         if (default_button != QMessageBox::NoButton)
             box.setDefaultButton(default_button);
-        FitCaption(&box);
+        FitTitle(&box);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
-    int exec(QDialog* dialog) override { return dialog->exec(); }
+    int exec(QDialog* dialog) override {
+        FitTitle(dialog);
+        return dialog->exec();
+    }
     QString choose_file(QFileDialog* dialog) override {
         ShowFileDialogColumns(dialog);
         if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
@@ -71,22 +74,31 @@ int RunModal(QDialog* dialog) {
     return DialogSeam::current().exec(dialog);
 }
 
-void FitCaption(QMessageBox* box) {
-    auto* grid = qobject_cast<QGridLayout*>(box->layout());
-    if (!grid)
-        return;
+void FitTitle(QWidget* window) {
     // Title bars are mostly bold; the platform adds the program's name.
-    QFont font = box->font();
+    QFont font = window->font();
     font.setBold(true);
-    QString title = box->windowTitle();
+    QString title = window->windowTitle();
     const QString program = QGuiApplication::applicationDisplayName();
     if (!program.isEmpty() && !title.endsWith(program))
         title += QStringLiteral(" \u2014 ") + program;
     int width = QFontMetrics(font).horizontalAdvance(title) + title_bar_controls;
-    if (const QScreen* screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen())
+    if (const QScreen* screen =
+            window->screen() ? window->screen() : QGuiApplication::primaryScreen())
         width = std::min(width, screen->availableGeometry().width());
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+    // A message box sets its own fixed size from its layout when shown.
+    if (auto* box = qobject_cast<QMessageBox*>(window)) {
+        if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+            grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        return;
+    }
+    // Wider, not a minimum: a minimum of its own would keep the layout from
+    // setting the window's, and the controls could then be squeezed.
+    const bool sized = window->testAttribute(Qt::WA_Resized);
+    const QSize size = sized ? window->size() : window->sizeHint();
+    if (size.width() < width)
+        window->resize(width, size.height());
 }
 
 void ShowFileDialogColumns(QFileDialog* dialog) {

@@ -40,10 +40,11 @@ ShowMessage(QWidget* owner, const QString& text, const QString& caption, QMessag
             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
             QMessageBox::StandardButton default_button = QMessageBox::NoButton);
 int RunModal(QDialog* dialog);
-// Makes a message box at least as wide as its title bar needs, so that a
-// short text does not cut the caption, which often says what went wrong. The
-// real seam does this before every message box.
-void FitCaption(QMessageBox* box);
+// Makes a message box or dialog at least as wide as its title bar needs, so
+// that a short text does not cut the caption, which often says what went
+// wrong, nor a language with longer words a dialog's title. The real seam
+// does this before every message box and modal dialog.
+void FitTitle(QWidget* window);
 // Qt's own file dialog (where the desktop offers none) in its detail view,
 // large enough that the size, type and date columns show uncut beside the
 // names, which take the rest, and the places beside them uncut too; a

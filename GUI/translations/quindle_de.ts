@@ -684,6 +684,10 @@
         <translation>%1: geändert %2, also nicht seit mehr als %3 unverändert</translation>
     </message>
     <message>
+        <source>%1: no moment is ticked</source>
+        <translation>%1: kein Zeitpunkt angekreuzt</translation>
+    </message>
+    <message>
         <source>%1: the name %2 matches %3</source>
         <translation>%1: der Name %2 passt zu %3</translation>
     </message>

@@ -43,7 +43,7 @@ QStringList stored_types(const SearchDefinition& d) {
 }
 
 // Ticks exactly the boxes named and presses OK, as a user would.
-std::function<int(QDialog*)> answer_types(QList<QCheckBox * FileTypeDialog::*> ticked) {
+std::function<int(QDialog*)> answer_types(const QList<QCheckBox * FileTypeDialog::*>& ticked) {
     return [=](QDialog* dialog) {
         auto* types = qobject_cast<FileTypeDialog*>(dialog);
         if (!types)

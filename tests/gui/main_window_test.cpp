@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,6 +79,7 @@ private slots:
     void escapeOnTheSaveQuestionCancels();
     void titleNamesTheFileAndMarksChanges();
     void unreadableFileLeavesTheScreenAsItWas_data();
+    void searchFileDialogsStartAtHomeOrAtTheFile();
     void unreadableFileLeavesTheScreenAsItWas();
     void failedSaveKeepsTheChangedMark();
     void fileNamedAtStartOpensAfterTheSetup();
@@ -538,6 +540,22 @@ void MainWindowTest::titleNamesTheFileAndMarksChanges() {
     QCOMPARE(seam.messages.size(), 2);
     QCOMPARE(shown_title(w), QString("holiday.sea - Quindle"));
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_attribute}));
+}
+
+// A new search's Save and Open dialogs start in the home folder, wherever
+// another file dialog looked last; once the search has a file, at that file.
+void MainWindowTest::searchFileDialogsStartAtHomeOrAtTheFile() {
+    Windows windows;
+    SeamRecorder seam;
+    windows.show();
+    MainWindow* w = windows.main.get();
+    w->aFileSave->trigger();
+    w->aFileOpen->trigger();
+    QCOMPARE(seam.file_dialog_folders, QStringList({QDir::homePath(), QDir::homePath()}));
+    seam.files = {windows.config.filePath("holiday.sea")};
+    w->aFileSave->trigger();
+    w->aFileOpen->trigger();
+    QCOMPARE(seam.file_dialog_folders.last(), windows.config.path());
 }
 
 // A file that cannot be read is named with the reason, and the screen stays

@@ -405,6 +405,10 @@ void NarrowingFiltersTest::explanationTellsTheRelativeDates() {
             told = told || (line.startsWith(prefix + "SELECT by date/time ...: modified ") &&
                             line.endsWith(row.said));
         QVERIFY2(told, qPrintable(e.lines.join('\n')));
+        // The date filter's own moment is not ticked: it says so, not "any time".
+        if (row.verdict)
+            QVERIFY2(e.lines.contains("+ SELECT by date/time ...: no moment is ticked"),
+                     qPrintable(e.lines.join('\n')));
     }
 }
 

@@ -3,6 +3,8 @@
 // stretching folder column, the status bars, every window's remembered place,
 // the robot window's size totals and the file dialogs' columns.
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -248,19 +251,40 @@ private slots:
                                     .arg(places->sizeHintForColumn(0))));
     }
 
-    // A message box with a short text is still wide enough for its caption,
-    // which often is what says what went wrong.
-    void messageBoxShowsItsWholeCaption() {
+    // A message box with a short text, or a small dialog with a long title,
+    // is still wide enough for its title: a caption often says what went wrong.
+    void windowsShowTheirWholeTitle() {
         const QString caption = "Unable to read this file.";
         QMessageBox box(QMessageBox::Critical, caption, "/tmp", QMessageBox::Ok);
-        FitCaption(&box);
-        box.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&box));
-        QFont bold = box.font();
-        bold.setBold(true);
-        const int needed = QFontMetrics(bold).horizontalAdvance(caption) + 100;
-        QVERIFY2(box.width() >= needed,
-                 qPrintable(QString("%1 < %2").arg(box.width()).arg(needed)));
+        const QString title = "Dateinamen und -typen einbeziehen / ausschließen";
+        QDialog dialog;
+        dialog.setWindowTitle(title);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QCheckBox(
+            "A check box whose text is a good deal longer than the dialog's title, so it is the "
+            "check box that decides how narrow the dialog may be"));
+        const struct {
+            const char* name;
+            QWidget* window;
+            QString title;
+        } rows[] = {{"message box", &box, caption}, {"dialog", &dialog, title}};
+        for (const auto& row : rows) {
+            QWidget& window = *row.window;
+            FitTitle(&window);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QFont bold = window.font();
+            bold.setBold(true);
+            const int needed = QFontMetrics(bold).horizontalAdvance(row.title) + 100;
+            QVERIFY2(
+                window.width() >= needed,
+                qPrintable(QString("%1: %2 < %3").arg(row.name).arg(window.width()).arg(needed)));
+        }
+        // The layout still keeps the controls whole when the dialog is made narrow.
+        dialog.resize(1, dialog.height());
+        QVERIFY2(
+            dialog.width() >= layout->minimumSize().width(),
+            qPrintable(QString("%1 < %2").arg(dialog.width()).arg(layout->minimumSize().width())));
     }
 };
 
