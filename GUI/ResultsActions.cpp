@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -51,6 +52,23 @@ QString plural(qsizetype n, const char* one, const char* many) {
     return QCoreApplication::translate("ResultsActions", n == 1 ? one : many)
         .arg(QString::fromLatin1(group_digits(static_cast<uint64_t>(n)).c_str()));
 }
+
+// QSettings writes its file on the window thread soon after every change,
+// and waits there until the disk has it: after every sort and every move or
+// resize of a window, several hundred milliseconds on a busy disk. The
+// windows' settings are written when the program ends (MainWindow::Shutdown)
+// or the object goes, and wherever a caller syncs.
+class WindowSettingsFile final : public QSettings {
+public:
+    using QSettings::QSettings;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest)
+            return true;
+        return QSettings::event(event);
+    }
+};
 
 } // namespace
 
@@ -101,7 +119,7 @@ QSettings& WindowSettings() {
     beside_program(name);
     const QString file = QFile::decodeName(QByteArray(name.c_str()));
     if (!settings || settings->fileName() != file)
-        settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+        settings = std::make_unique<WindowSettingsFile>(file, QSettings::IniFormat);
     return *settings;
 }
 

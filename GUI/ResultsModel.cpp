@@ -9,17 +9,59 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 
 #include "GUI/FileTypeLabels.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/ResultsActions.h"
+#include "core/platform/files.h"
 #include "search/Node.h"
 
 namespace {
 
 constexpr MimeGlobs::TypeId type_not_read = UINT16_MAX;
+// A sort or a filter of the rows is shared out over this many threads at
+// most, the window thread one of them.
+constexpr unsigned most_threads = 8;
+
+// Runs work(part, begin, end) for `parts` consecutive slices of [0, n), side
+// by side, and returns when all are done. The window thread takes the first
+// slice; the others only read what the window thread does not change
+// meanwhile.
+template <typename Work> void in_slices(std::size_t n, unsigned parts, const Work& work) {
+    const auto bound = [n, parts](unsigned part) { return n * part / parts; };
+    std::vector<std::jthread> others;
+    others.reserve(parts - 1);
+    for (unsigned part = 1; part < parts; ++part)
+        others.emplace_back([&work, &bound, part] { work(part, bound(part), bound(part + 1)); });
+    work(0u, bound(0), bound(1));
+}
+
+// std::sort on `parts` threads: the slices of in_slices sorted side by side,
+// then merged in pairs, each round's merges side by side. The same order as
+// std::sort wherever `less` orders every two elements.
+template <typename T, typename Less>
+void sort_in_parts(std::vector<T>& items, unsigned parts, const Less& less) {
+    const std::size_t n = items.size();
+    in_slices(n, parts, [&](unsigned, std::size_t begin, std::size_t end) {
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(begin),
+                  items.begin() + static_cast<std::ptrdiff_t>(end), less);
+    });
+    const auto at = [&items, n, parts](unsigned part) {
+        return items.begin() + static_cast<std::ptrdiff_t>(n * std::min(part, parts) / parts);
+    };
+    for (unsigned width = 1; width < parts; width *= 2) {
+        std::vector<std::jthread> merges;
+        for (unsigned part = 0; part + width < parts; part += 2 * width)
+            merges.emplace_back(
+                [&less, first = at(part), middle = at(part + width), last = at(part + 2 * width)] {
+                    std::inplace_merge(first, middle, last, less);
+                });
+    }
+}
 
 struct FoldTable {
     unsigned char to[256];
@@ -59,7 +101,8 @@ QString decode(std::string_view bytes) {
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-// Whether the folded needle lies in the bytes, A-Z folded.
+// Whether the folded needle lies in the bytes, A-Z folded. The places where
+// its first byte (in either case) stands are found eight bytes at a time.
 bool holds_folded(std::string_view hay, const QByteArray& needle) {
     const std::size_t n = static_cast<std::size_t>(needle.size());
     if (n == 0)
@@ -69,16 +112,41 @@ bool holds_folded(std::string_view hay, const QByteArray& needle) {
     const auto* h = reinterpret_cast<const unsigned char*>(hay.data());
     const auto* k = reinterpret_cast<const unsigned char*>(needle.constData());
     const unsigned char first = k[0];
+    const unsigned char upper = first >= 'a' && first <= 'z' ? first - 'a' + 'A' : first;
     const std::size_t last = hay.size() - n;
-    for (std::size_t i = 0; i <= last; ++i) {
-        if (fold.to[h[i]] != first)
-            continue;
+    const auto rest_matches = [h, k, n](std::size_t at) {
         std::size_t j = 1;
-        while (j < n && fold.to[h[i + j]] == k[j])
+        while (j < n && fold.to[h[at + j]] == k[j])
             ++j;
-        if (j == n)
-            return true;
+        return j == n;
+    };
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t highs = 0x8080808080808080u;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t lower_bytes = ones * first;
+        const uint64_t upper_bytes = ones * upper;
+        // The lowest byte marked is the first that equals; bytes above it
+        // may be marked wrongly, and are looked at again.
+        const auto equal_bytes = [](uint64_t x) { return (x - ones) & ~x & highs; };
+        while (i <= last && i + 8 <= hay.size()) {
+            const uint64_t v = load8(hay.data() + i);
+            const uint64_t marked = equal_bytes(v ^ lower_bytes) | equal_bytes(v ^ upper_bytes);
+            if (marked == 0) {
+                i += 8;
+                continue;
+            }
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(marked) / 8);
+            if (at > last)
+                return false;
+            if (rest_matches(at))
+                return true;
+            i = at + 1;
+        }
     }
+    for (; i <= last; ++i)
+        if (fold.to[h[i]] == first && rest_matches(i))
+            return true;
     return false;
 }
 
@@ -219,9 +287,14 @@ MimeGlobs::TypeId ResultsModel::type_of(Id id) const {
 }
 
 void ResultsModel::rank_types(Id first, Id end) {
+    // The database is read-only once loaded; each row's type is its own.
+    in_slices(end - first, parts_for(end - first), [&](unsigned, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            type_of(first + static_cast<Id>(i));
+    });
     bool fresh = false;
     for (Id id = first; id < end; ++id) {
-        const MimeGlobs::TypeId type = type_of(id);
+        const MimeGlobs::TypeId type = types_[id];
         if (type >= type_ranked_.size())
             type_ranked_.resize(static_cast<std::size_t>(type) + 1, false);
         if (!type_ranked_[type]) {
@@ -412,7 +485,7 @@ void ResultsModel::sort_all() {
     }
     if (sort_column_ == col_size || sort_column_ == col_modified) {
         const std::vector<uint64_t>& key = sort_column_ == col_size ? sizes_ : stamps_;
-        std::sort(order_.begin(), order_.end(), [&](Id a, Id b) {
+        sort_in_parts(order_, parts_for(n), [&](Id a, Id b) {
             if (key[a] != key[b])
                 return ascending ? key[a] < key[b] : key[a] > key[b];
             return ascending ? a < b : a > b;
@@ -434,17 +507,22 @@ void ResultsModel::sort_all() {
     if (column == col_type)
         rank_types(0, static_cast<Id>(n));
     // Every row sorts by its own key with the walk order breaking ties, so
-    // the rows can be read in the order they are stored.
-    for (std::size_t i = 0; i < n; ++i) {
-        const Id id = static_cast<Id>(i);
-        const std::string_view path = path_of(id);
-        keyed[i] = {{text_key(column, path)},
-                    {name_part(path)},
-                    id,
-                    column == col_type ? type_rank_[type_of(id)] : 0};
-    }
+    // the rows can be read in the order they are stored. The types are all
+    // known by now: type_of only reads them.
+    const unsigned parts = parts_for(n);
+    in_slices(n, parts, [&](unsigned, std::size_t begin, std::size_t end) {
+        std::size_t chunk = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const Id id = static_cast<Id>(i);
+            const std::string_view path = paths_.at(id, chunk);
+            keyed[i] = {{text_key(column, path)},
+                        {name_part(path)},
+                        id,
+                        column == col_type ? type_rank_[type_of(id)] : 0};
+        }
+    });
     // Returns where the heads end.
-    const auto set_heads = [&keyed](HeadedText Keyed::*field) {
+    const auto set_heads = [&keyed, parts](HeadedText Keyed::*field) {
         std::size_t skip = keyed.empty() ? 0 : (keyed[0].*field).text.size();
         for (const Keyed& k : keyed) {
             const std::string_view a = (keyed[0].*field).text;
@@ -456,14 +534,17 @@ void ResultsModel::sort_all() {
             skip = i;
         }
         const std::size_t end = skip + 8;
-        for (Keyed& k : keyed) {
-            HeadedText& t = k.*field;
-            uint64_t head = 0;
-            for (std::size_t at = skip; at < end; ++at)
-                head = (head << 8) |
-                       (at < t.text.size() ? fold.to[static_cast<unsigned char>(t.text[at])] : 0u);
-            t.head = head;
-        }
+        in_slices(keyed.size(), parts, [&](unsigned, std::size_t first, std::size_t last) {
+            for (std::size_t i = first; i < last; ++i) {
+                HeadedText& t = keyed[i].*field;
+                uint64_t head = 0;
+                for (std::size_t at = skip; at < end; ++at)
+                    head =
+                        (head << 8) |
+                        (at < t.text.size() ? fold.to[static_cast<unsigned char>(t.text[at])] : 0u);
+                t.head = head;
+            }
+        });
         return end;
     };
     HeadEnds ends;
@@ -479,22 +560,47 @@ void ResultsModel::sort_all() {
             c = x.id < y.id ? -1 : 1;
         return ascending ? c < 0 : c > 0;
     };
-    std::sort(keyed.begin(), keyed.end(), less);
+    sort_in_parts(keyed, parts, less);
     for (std::size_t i = 0; i < n; ++i)
         order_[i] = keyed[i].id;
 }
 
-bool ResultsModel::passes(Id id) const {
+bool ResultsModel::passes(Id id, std::size_t& chunk) const {
+    const std::string_view path = paths_.at(id, chunk);
     if (filter_ascii_)
-        return holds_folded(path_of(id), filter_bytes_);
-    return decode(path_of(id)).contains(filter_text_, Qt::CaseInsensitive);
+        return holds_folded(path, filter_bytes_);
+    return decode(path).contains(filter_text_, Qt::CaseInsensitive);
+}
+
+unsigned ResultsModel::parts_for(std::size_t rows) const {
+    return rows < parallel_rows_ ? 1 : std::clamp(usable_cores(), 1u, most_threads);
 }
 
 void ResultsModel::rebuild_view(const std::vector<Id>& candidates) {
-    std::vector<Id> view;
-    for (Id id : candidates)
-        if (passes(id))
-            view.push_back(id);
+    const std::size_t n = candidates.size();
+    const unsigned parts = parts_for(n);
+    // Each slice keeps its rows at the start of its own place in the view,
+    // then they close up: one allocation, no growing.
+    std::vector<Id> view(n);
+    std::vector<std::size_t> kept(parts, 0);
+    std::vector<std::size_t> starts(parts, 0);
+    in_slices(n, parts, [&](unsigned part, std::size_t begin, std::size_t end) {
+        std::size_t out = begin;
+        std::size_t chunk = 0;
+        for (std::size_t i = begin; i < end; ++i)
+            if (passes(candidates[i], chunk))
+                view[out++] = candidates[i];
+        starts[part] = begin;
+        kept[part] = out - begin;
+    });
+    std::size_t total = 0;
+    for (unsigned part = 0; part < parts; ++part) {
+        const auto from = view.begin() + static_cast<std::ptrdiff_t>(starts[part]);
+        std::copy(from, from + static_cast<std::ptrdiff_t>(kept[part]),
+                  view.begin() + static_cast<std::ptrdiff_t>(total));
+        total += kept[part];
+    }
+    view.resize(total);
     view_.swap(view);
 }
 
@@ -568,9 +674,10 @@ void ResultsModel::added(Id first, Id end) {
     if (first == end)
         return;
     std::vector<Id> passing;
+    std::size_t chunk = 0;
     if (filtered_)
         for (Id id = first; id < end; ++id)
-            if (passes(id))
+            if (passes(id, chunk))
                 passing.push_back(id);
     const std::size_t shown_new = filtered_ ? passing.size() : end - first;
     const int row = rowCount();

@@ -14,7 +14,10 @@
 // table is sorted, one merge.
 //
 // Window thread only, except Batch, which the run's consumer thread fills
-// under the results page's lock.
+// under the results page's lock. A sort or a filter of many rows shares its
+// work out to threads of its own, which only read the rows, and waits for
+// them: on a machine whose cores are busy with other work, the window thread
+// alone gets a small part of one core.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -116,6 +119,10 @@ public:
     QDateTime modified_at(int row) const;
     // Heap bytes held for the rows, for measuring.
     std::size_t memory_bytes() const;
+    // A sort or a filter of this many rows or more is shared out over
+    // several threads (a test makes it smaller, to work that way on a few).
+    static constexpr std::size_t parallel_from = 50000;
+    void set_parallel_rows(std::size_t rows) { parallel_rows_ = rows; }
 
 private:
     using Id = uint32_t;
@@ -126,7 +133,10 @@ private:
     // Gives the types of the rows first to end - 1 their place in the order
     // of the Type column; the types ranked before keep their order.
     void rank_types(Id first, Id end);
-    bool passes(Id id) const;
+    // `chunk` as ResultList::at takes it.
+    bool passes(Id id, std::size_t& chunk) const;
+    // How many threads a sort or a filter of this many rows is shared out over.
+    unsigned parts_for(std::size_t rows) const;
     // Negative, zero or positive as row a sorts before, with or after b
     // under the current column, ascending.
     int compare(Id a, Id b) const;
@@ -155,6 +165,7 @@ private:
     QByteArray filter_bytes_; // A-Z folded to a-z
     bool filter_ascii_ = true;
     unsigned next_found_ = 1;
+    std::size_t parallel_rows_ = parallel_from;
     int sort_column_ = col_found;
     Qt::SortOrder sort_order_ = Qt::AscendingOrder;
 };

@@ -5,7 +5,13 @@
 // the robot window and the results page offscreen. Every event the window
 // thread handles is timed; the worst one is the longest the window stayed
 // unresponsive. Then the results list is scrolled and painted at random rows,
-// and the memory of the list is measured.
+// sorted by each column and filtered key by key as a user does it: each key
+// and each sort is timed until the window thread has nothing left to do for
+// it (the repaints, and with an accessibility bridge its signals and a
+// screen reader's questions back), and the worst event of all that is the
+// longest the window stayed unresponsive to them. Last, the memory of the
+// list is measured. bench/gui_screen_reader.sh runs it with a screen reader
+// listening.
 //
 // With --tree the files are real: a tree of that many empty files (1000 per
 // folder) is made in the temporary folder and searched by a real run of the
@@ -16,9 +22,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -50,6 +59,14 @@
 
 namespace {
 
+// A timer's tick that takes less than this is the timer finding nothing to
+// do, or a frame of an animation (the filter box's clear button fades in
+// and out over 160 ms); it does not keep the window thread busy.
+constexpr qint64 idle_tick_ns = 1000000;
+// The window thread has finished what a key or a click set going when it
+// has been this long without other work.
+constexpr qint64 quiet_ns = 150000000;
+
 struct Worst {
     qint64 ns = 0;
     std::string what;
@@ -65,10 +82,21 @@ public:
         const std::string name = std::string(receiver->metaObject()->className()) + "/" +
                                  receiver->objectName().toStdString();
         const int type = event->type();
+        // What an animation's own objects are sent: its start, its frames, its end.
+        const bool animation = receiver->inherits("QAbstractAnimation") ||
+                               name.rfind("QUnifiedTimer/", 0) == 0 ||
+                               name.rfind("QAnimationTimer/", 0) == 0;
         QElapsedTimer clock;
         clock.start();
+        ++depth_;
         const bool result = QApplication::notify(receiver, event);
+        --depth_;
         const qint64 ns = clock.nsecsElapsed();
+        // An event sent while another is handled is part of that one.
+        if (depth_ == 0 && ((type != QEvent::Timer && !animation) || ns >= idle_tick_ns)) {
+            last_busy_ns = since_start.nsecsElapsed();
+            busy_ns += ns;
+        }
         ++events;
         qint64& mine = by_receiver[name];
         mine = std::max(mine, ns);
@@ -79,9 +107,17 @@ public:
         return result;
     }
     bool timing = false;
+    // When the last event that kept the window thread busy ended.
+    QElapsedTimer since_start;
+    qint64 last_busy_ns = 0;
+    // The time spent in such events.
+    qint64 busy_ns = 0;
     Worst worst;
     long events = 0;
     std::map<std::string, qint64> by_receiver;
+
+private:
+    int depth_ = 0;
 };
 
 long resident_bytes() {
@@ -126,6 +162,42 @@ private:
     const QElapsedTimer& clock_;
 };
 
+// What a key or a click cost: the window thread's own work for it (the
+// action, the events it set going, a screen reader's questions about it),
+// and the time until the last of them was answered.
+struct Response {
+    qint64 work_ns = 0;
+    qint64 answered_ns = 0;
+};
+
+// Does what a user does (a key, a click), then runs the window thread's
+// event loop until it is quiet.
+template <typename Action> Response until_quiet(TimedApplication& app, Action action) {
+    const qint64 start = app.since_start.nsecsElapsed();
+    action();
+    const qint64 done = app.since_start.nsecsElapsed();
+    app.last_busy_ns = std::max(app.last_busy_ns, done);
+    // Events the action sent itself are timed with it.
+    app.busy_ns = 0;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(10);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (app.since_start.nsecsElapsed() - app.last_busy_ns > quiet_ns)
+            loop.quit();
+    });
+    check.start();
+    loop.exec();
+    return {done - start + app.busy_ns, app.last_busy_ns - start};
+}
+
+void press(QWidget* to, Qt::Key key, const QString& text) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &down);
+    QApplication::sendEvent(to, &up);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -158,6 +230,7 @@ int main(int argc, char** argv) {
                     static_cast<long long>(making.elapsed()));
     }
     TimedApplication app(argc, argv);
+    app.since_start.start();
     CurrentSearch search;
     // The windows' session; the timed run has one of its own, so that only
     // the timing receiver hands the run on to the robot window.
@@ -250,6 +323,9 @@ int main(int argc, char** argv) {
             static_cast<long long>(timed.ended_ms.load()), timed.cpu_ns.load() / 1e6,
             files / (timed.cpu_ns.load() / 1e9));
     std::printf("most lines waiting for the robot window at once: %zu\n", most_waiting);
+    // The bridge to assistive technology (AT-SPI on Linux) comes up once it
+    // has found its bus; by now it has, where there is one.
+    std::printf("accessibility bridge: %s\n", QAccessible::isActive() ? "on" : "off");
     std::printf("qualified counter: %s, results rows: %d\n",
                 robot.stQualified->text().toStdString().c_str(), model->rowCount());
     std::printf("worst window-thread event during the run: %.2f ms (%s)\n", run_worst.ns / 1e6,
@@ -275,29 +351,32 @@ int main(int argc, char** argv) {
     }
     std::printf("worst scroll-and-paint of the results list: %.2f ms\n", worst_paint / 1e6);
 
-    // Sorting as a header click does, by every column and both ways; each
-    // time includes painting the rows then shown.
+    // From here on, the worst event is one of what the user does next; each
+    // figure is the window thread's work for one thing the user does, with
+    // the painting and the screen reader's questions it brings.
+    app.worst = Worst();
+    app.timing = true;
+    const auto ms = [](qint64 ns) { return static_cast<double>(ns) / 1e6; };
     ResultsTable* table = window.lbLocalFiles;
+    const auto sort_by = [&](int column, Qt::SortOrder order) {
+        return until_quiet(app, [&] { table->SortBy(column, order); }).work_ns;
+    };
+    // Sorting as a header click does, by every column and both ways.
     const char* column_names[] = {"Name", "Folder", "Size", "Modified", "Type", "Found order"};
     qint64 worst_sort = 0;
     for (int column = 0; column < ResultsModel::column_count; ++column) {
         for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-            QElapsedTimer clock;
-            clock.start();
-            table->SortBy(column, order);
-            table->viewport()->repaint();
-            const qint64 ns = clock.nsecsElapsed();
+            const qint64 ns = sort_by(column, order);
             worst_sort = std::max(worst_sort, ns);
             std::printf("sort by %-11s %-10s %8.1f ms\n", column_names[column],
-                        order == Qt::AscendingOrder ? "ascending" : "descending", ns / 1e6);
+                        order == Qt::AscendingOrder ? "ascending" : "descending", ms(ns));
         }
     }
-    std::printf("worst sort of %u rows: %.1f ms\n", files, worst_sort / 1e6);
     // A tick of a run while the table is sorted: the new rows are merged into
     // their places (here a tick of 20,000 files, about what the engine hands
     // over in a second of a fast walk, into the million rows shown).
     {
-        table->SortBy(ResultsModel::col_name, Qt::AscendingOrder);
+        sort_by(ResultsModel::col_name, Qt::AscendingOrder);
         ResultsModel::Batch tick;
         NodeResult record;
         record.set_time(2026, 12, 21, 3, 0, 0);
@@ -306,12 +385,8 @@ int main(int argc, char** argv) {
             record.set_size(i);
             tick.add(record);
         }
-        QElapsedTimer clock;
-        clock.start();
-        model->append(tick);
-        table->viewport()->repaint();
         std::printf("20,000 new rows merged into %u rows sorted by Name: %.1f ms\n", files,
-                    clock.nsecsElapsed() / 1e6);
+                    ms(until_quiet(app, [&] { model->append(tick); }).work_ns));
         model->remove_rows([&] {
             QList<int> fresh;
             for (int row = 0; row < model->rowCount(); ++row)
@@ -319,72 +394,75 @@ int main(int argc, char** argv) {
                     fresh << row;
             return fresh;
         }());
-        table->SortBy(ResultsModel::col_found, Qt::AscendingOrder);
+        sort_by(ResultsModel::col_found, Qt::AscendingOrder);
     }
     // A sort keeps the selection on its files: all rows, then every other
     // row of the first 20,000.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 0) {
-            // Ctrl+A, painted.
-            QElapsedTimer select_clock;
-            select_clock.start();
-            table->selectAll();
-            table->viewport()->repaint();
-            std::printf("select all %u rows: %.1f ms\n", files, select_clock.nsecsElapsed() / 1e6);
+            std::printf("select all %u rows: %.1f ms\n", files,
+                        ms(until_quiet(app, [&] { table->selectAll(); }).work_ns));
         } else {
             table->clearSelection();
             QItemSelection every_other;
             for (int row = 0; row < 20000 && row < model->rowCount(); row += 2)
                 every_other.select(model->index(row, 0),
                                    model->index(row, ResultsModel::column_count - 1));
-            table->selectionModel()->select(every_other, QItemSelectionModel::Select);
+            until_quiet(app, [&] {
+                table->selectionModel()->select(every_other, QItemSelectionModel::Select);
+            });
         }
-        QElapsedTimer clock;
-        clock.start();
-        table->SortBy(ResultsModel::col_name, Qt::AscendingOrder);
-        table->viewport()->repaint();
-        const qint64 ns = clock.nsecsElapsed();
+        const qint64 ns = sort_by(ResultsModel::col_name, Qt::AscendingOrder);
+        worst_sort = std::max(worst_sort, ns);
         std::printf("sort by Name with %s selected: %.1f ms (%lld rows still selected)\n",
-                    pass == 0 ? "every row" : "10,000 scattered rows", ns / 1e6,
+                    pass == 0 ? "every row" : "10,000 scattered rows", ms(ns),
                     static_cast<long long>(window.SrActions->SelectedRows().size()));
-        table->SortBy(ResultsModel::col_found, Qt::AscendingOrder);
+        sort_by(ResultsModel::col_found, Qt::AscendingOrder);
     }
-    table->clearSelection();
-    table->SortBy(ResultsModel::col_found, Qt::AscendingOrder);
+    until_quiet(app, [&] { table->clearSelection(); });
+    std::printf("worst sort of %u rows: %.1f ms\n", files, ms(worst_sort));
 
     // Typing into the filter box, one key at a time, then taking the keys
-    // back; each time includes painting the rows then shown.
+    // back with Backspace, the focus in the box of the active window.
+    window.activateWindow();
+    until_quiet(app, [&] { window.edResultsFilter->setFocus(Qt::ShortcutFocusReason); });
+    Response first_key{-1, -1};
+    qint64 worst_answer = 0;
+    const auto key = [&](Qt::Key code, const QString& text) {
+        const Response r = until_quiet(app, [&] { press(window.edResultsFilter, code, text); });
+        if (first_key.work_ns < 0)
+            first_key = r;
+        worst_answer = std::max(worst_answer, r.answered_ns);
+        return r.work_ns;
+    };
     const auto type = [&](const std::string& text, const char* what) {
         qint64 worst = 0;
-        std::string typed;
         for (char c : text) {
-            typed += c;
-            QElapsedTimer clock;
-            clock.start();
-            window.edResultsFilter->setText(QString::fromStdString(typed));
-            table->viewport()->repaint();
-            worst = std::max(worst, clock.nsecsElapsed());
+            const QString letter(QChar::fromLatin1(c));
+            // A printable key's code is its character's, upper case.
+            worst =
+                std::max(worst, key(static_cast<Qt::Key>(letter.toUpper()[0].unicode()), letter));
         }
         const int shown = model->rowCount();
-        while (!typed.empty()) {
-            typed.pop_back();
-            QElapsedTimer clock;
-            clock.start();
-            window.edResultsFilter->setText(QString::fromStdString(typed));
-            table->viewport()->repaint();
-            worst = std::max(worst, clock.nsecsElapsed());
-        }
+        for (std::size_t i = 0; i < text.size(); ++i)
+            worst = std::max(worst, key(Qt::Key_Backspace, QString()));
         std::printf("filter keystrokes, %s (\"%s\", %d rows at the end): worst %.1f ms\n", what,
-                    text.c_str(), shown, worst / 1e6);
+                    text.c_str(), shown, ms(worst));
         return worst;
     };
     qint64 worst_key = type("file-12345", "a name");
     worst_key = std::max(worst_key, type("SET7/", "a folder, other case"));
     worst_key = std::max(worst_key, type("zqxj", "no match"));
-    table->SortBy(ResultsModel::col_name, Qt::AscendingOrder);
+    sort_by(ResultsModel::col_name, Qt::AscendingOrder);
     worst_key = std::max(worst_key, type("file-9", "sorted by name"));
-    table->SortBy(ResultsModel::col_found, Qt::AscendingOrder);
-    std::printf("worst filter keystroke: %.1f ms\n", worst_key / 1e6);
+    sort_by(ResultsModel::col_found, Qt::AscendingOrder);
+    std::printf("first filter keystroke: %.1f ms (its last question answered after %.1f ms)\n",
+                ms(first_key.work_ns), ms(first_key.answered_ns));
+    std::printf("worst filter keystroke: %.1f ms (the latest last answer: %.1f ms)\n",
+                ms(worst_key), ms(worst_answer));
+    std::printf("worst window-thread event after the run (sorting, selecting, typing): %.2f ms "
+                "(%s)\n",
+                ms(app.worst.ns), app.worst.what.c_str());
 
     const double per_line_model = static_cast<double>(model->memory_bytes()) / files;
     const double per_line_rss = static_cast<double>(rss_after - rss_before) / files;

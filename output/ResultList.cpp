@@ -77,24 +77,36 @@ void ResultList::clear() {
     count_ = 0;
 }
 
-const ResultList::Chunk& ResultList::chunk_of(unsigned i, unsigned& line) const {
+std::size_t ResultList::chunk_index(unsigned i) const {
     const auto after = std::upper_bound(firsts_.begin(), firsts_.end(), i);
-    const std::size_t k = static_cast<std::size_t>(after - firsts_.begin()) - 1;
-    line = i - firsts_[k];
-    return *chunks_[k];
+    return static_cast<std::size_t>(after - firsts_.begin()) - 1;
+}
+
+std::string_view ResultList::line_in(std::size_t k, unsigned i) const {
+    const Chunk& chunk = *chunks_[k];
+    const unsigned line = i - firsts_[k];
+    const std::size_t end = line + 1 < chunk.starts.size() ? chunk.starts[line + 1] : chunk.used;
+    return {chunk.bytes.get() + chunk.starts[line], end - chunk.starts[line] - 1};
 }
 
 const char* ResultList::c_str(unsigned i) const {
-    unsigned line = 0;
-    const Chunk& chunk = chunk_of(i, line);
-    return chunk.bytes.get() + chunk.starts[line];
+    const std::size_t k = chunk_index(i);
+    const Chunk& chunk = *chunks_[k];
+    return chunk.bytes.get() + chunk.starts[i - firsts_[k]];
 }
 
 std::string_view ResultList::at(unsigned i) const {
-    unsigned line = 0;
-    const Chunk& chunk = chunk_of(i, line);
-    const std::size_t end = line + 1 < chunk.starts.size() ? chunk.starts[line + 1] : chunk.used;
-    return {chunk.bytes.get() + chunk.starts[line], end - chunk.starts[line] - 1};
+    return line_in(chunk_index(i), i);
+}
+
+std::string_view ResultList::at(unsigned i, std::size_t& chunk) const {
+    const auto holds = [this, i](std::size_t k) {
+        return k < firsts_.size() && firsts_[k] <= i &&
+               (k + 1 == firsts_.size() || i < firsts_[k + 1]);
+    };
+    if (!holds(chunk))
+        chunk = holds(chunk + 1) ? chunk + 1 : chunk_index(i);
+    return line_in(chunk, i);
 }
 
 std::size_t ResultList::memory_bytes() const {

@@ -41,12 +41,17 @@ public:
     // Line i with its NUL behind it; valid until the list is cleared.
     const char* c_str(unsigned i) const;
     std::string_view at(unsigned i) const;
+    // at(i) for lines read mostly in order: `chunk` is where the line read
+    // before this one lay (0 to begin with), and is set to where this one lies.
+    std::string_view at(unsigned i, std::size_t& chunk) const;
     // Heap bytes held, for measuring.
     std::size_t memory_bytes() const;
 
 private:
     struct Chunk;
-    const Chunk& chunk_of(unsigned i, unsigned& line) const;
+    // The chunk that holds line i, and line i of chunk k.
+    std::size_t chunk_index(unsigned i) const;
+    std::string_view line_in(std::size_t k, unsigned i) const;
     // Room for a new line of `length` bytes and its NUL; the caller fills it.
     char* new_line(std::size_t length);
 

@@ -224,7 +224,9 @@ private slots:
     }
 
     // Rows merged in batch by batch while sorted stand where a sort of all
-    // of them puts them, for every column and both ways.
+    // of them puts them, for every column and both ways; a sort and a
+    // filter shared out over threads (as for many rows) give the same rows
+    // in the same order as on one.
     void batchesMergeIntoTheSortedOrder_data() {
         QTest::addColumn<QStringList>("folders");
         QTest::addColumn<QStringList>("names");
@@ -252,9 +254,11 @@ private slots:
             for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
                 ResultsModel merged;
                 ResultsModel sorted;
+                ResultsModel shared;
+                shared.set_parallel_rows(1);
                 merged.sort(column, order);
                 for (int batch = 0; batch < 5; ++batch) {
-                    ResultsModel::Batch one, two;
+                    ResultsModel::Batch one, two, three;
                     for (int i = 0; i < 40; ++i) {
                         NodeResult record;
                         // One draw after the other, so the rows are the same
@@ -267,18 +271,62 @@ private slots:
                         record.set_time(2020, 1, 1 + static_cast<int>(pick() % 3), 0, 0, 0);
                         one.add(record);
                         two.add(record);
+                        three.add(record);
                     }
                     merged.append(one);
                     sorted.append(two);
+                    shared.append(three);
                 }
                 sorted.sort(column, order);
-                QStringList a, b;
-                for (int row = 0; row < merged.rowCount(); ++row) {
-                    a << QString::number(merged.found_position(row));
-                    b << QString::number(sorted.found_position(row));
+                shared.sort(column, order);
+                const auto rows = [](const ResultsModel& model) {
+                    QStringList out;
+                    for (int row = 0; row < model.rowCount(); ++row)
+                        out << QString::number(model.found_position(row));
+                    return out;
+                };
+                QCOMPARE(rows(merged), rows(sorted));
+                QCOMPARE(rows(shared), rows(sorted));
+                for (const char* text : {"a/b", "T", "zz"}) {
+                    sorted.set_filter(text);
+                    shared.set_filter(text);
+                    QCOMPARE(rows(shared), rows(sorted));
                 }
-                QCOMPARE(a, b);
             }
+        }
+    }
+
+    // The filter finds what a plain search for the text in any case finds,
+    // on random paths and texts: every length and place, letters in both
+    // cases beside the bytes that differ from them by the case bit alone.
+    void filterFindsWhatAPlainSearchFinds() {
+        std::mt19937 pick(11);
+        const std::string alphabet = "aAbB/._-@[`{zZ";
+        const auto random_text = [&](std::size_t most) {
+            std::string text(pick() % (most + 1), ' ');
+            for (char& c : text)
+                c = alphabet[pick() % alphabet.size()];
+            return text;
+        };
+        ResultList paths;
+        QStringList all;
+        for (int i = 0; i < 400; ++i) {
+            const std::string path = random_text(24);
+            paths.append(std::string_view(path));
+            all << QString::fromStdString(path);
+        }
+        ResultsModel model;
+        model.append(paths);
+        for (int i = 0; i < 300; ++i) {
+            const QString text = QString::fromStdString(random_text(4));
+            model.set_filter(text);
+            QList<unsigned> expected, found;
+            for (qsizetype row = 0; row < all.size(); ++row)
+                if (all[row].contains(text, Qt::CaseInsensitive))
+                    expected << static_cast<unsigned>(row + 1);
+            for (int row = 0; row < model.rowCount(); ++row)
+                found << model.found_position(row);
+            QVERIFY2(found == expected, qPrintable(text));
         }
     }
 
@@ -931,21 +979,29 @@ private slots:
         }
     }
 
-    // Column widths and order, and the window's place, outlive the window;
-    // the folder column still takes the width left over.
+    // Column widths, order and sort, and the window's place, outlive the
+    // window; the folder column still takes the width left over. They are
+    // written when the program ends, not on the window thread after each
+    // sort, move or resize (a write waits for the disk).
     void layoutIsRememberedInTheSettings() {
         const QString config = home_->filePath("config");
+        const QString file = config + "/quindle/quindle-windows.conf";
+        add_three();
         QHeaderView* header = table()->horizontalHeader();
         header->resizeSection(ResultsModel::col_name, 123);
         header->moveSection(header->visualIndex(ResultsModel::col_type), 0);
+        click_header(ResultsModel::col_size);
         window_->resize(700, 500);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!QFile::exists(file));
         windows_.reset();
-        QVERIFY(QFile::exists(config + "/quindle/quindle-windows.conf"));
+        QVERIFY(QFile::exists(file));
         Windows again(config);
         QHeaderView* restored = again.main->lbLocalFiles->horizontalHeader();
         QCOMPARE(restored->sectionSize(ResultsModel::col_name), 123);
         QCOMPARE(restored->sectionResizeMode(ResultsModel::col_folder), QHeaderView::Stretch);
         QCOMPARE(restored->visualIndex(ResultsModel::col_type), 0);
+        QCOMPARE(restored->sortIndicatorSection(), int(ResultsModel::col_size));
         QCOMPARE(again.main->size(), QSize(700, 500));
     }
 };

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -208,6 +209,16 @@ TEST(ResultList, KeepsBytesAndOrderAcrossMoves) {
     for (unsigned i = 0; i < big.count(); ++i)
         ASSERT_EQ(i == 12345 ? long_line : "/f/" + std::to_string(i), big.at(i)) << i;
     EXPECT_EQ(big.at(29999), big.c_str(29999));
+    // Read with the chunk of the line before: in order, backwards, and at
+    // random, each line is the one at(i) gives.
+    std::mt19937 pick(5);
+    std::size_t chunk = 0;
+    for (unsigned step = 0; step < 3 * big.count(); ++step) {
+        const unsigned i = step < big.count()       ? step
+                           : step < 2 * big.count() ? 2 * big.count() - 1 - step
+                                                    : static_cast<unsigned>(pick() % big.count());
+        ASSERT_EQ(big.at(i), big.at(i, chunk)) << i;
+    }
     pending.append(std::string_view("/again"));
     EXPECT_EQ("/again", pending.at(0));
 }
