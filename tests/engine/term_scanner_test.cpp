@@ -121,7 +121,8 @@ TEST(TermScanner, LineLongerThanTheLimitEndsTheExpressions) {
 // are RE2's all the same (the oracle: the same pattern in a group, which
 // RE2 searches itself). k and s keep RE2's Unicode folding.
 TEST(TermScanner, PlainLiteralExpressionsMatchAsRE2Does) {
-    const std::string data = "powerpc POWERPC PowerPCs xPowerPC\n\xe2\x84\xaaernel \xc5\xbfystem "
+    const std::string data = "powerpc POWERPC PowerPCs xPowerPC\n\xe2\x84\xaa"
+                             "ernel \xc5\xbfystem "
                              "KERNEL a-b.c a-b\tc";
     const struct {
         const char* name;
