@@ -358,7 +358,7 @@ void NarrowingFiltersTest::explanationTellsTheSize() {
     } rows[] = {
         {"5-", 1, "+ SELECT by size ...: 5 bytes, which is at least 5 bytes"},
         {"-4", 0, "- SELECT by size ...: 5 bytes, which is not at most 4 bytes"},
-        {"1-5", 1, "+ SELECT by size ...: 5 bytes, which is at least 1 bytes and at most 5 bytes"},
+        {"1-5", 1, "+ SELECT by size ...: 5 bytes, which is at least 1 byte and at most 5 bytes"},
     };
     for (const auto& row : rows) {
         set_extension_value(d, extension_size, zstring(row.value));
@@ -409,6 +409,11 @@ void NarrowingFiltersTest::explanationTellsTheRelativeDates() {
         if (row.verdict)
             QVERIFY2(e.lines.contains("+ SELECT by date/time ...: no moment is ticked"),
                      qPrintable(e.lines.join('\n')));
+        // A relative date that rejects is the date filter's decision: the
+        // filter is not "not tried" a line later.
+        QVERIFY2(!e.lines.contains(
+                     "  SELECT by date/time ...: not tried, the verdict was settled before it"),
+                 qPrintable(e.lines.join('\n')));
     }
 }
 
