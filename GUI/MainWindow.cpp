@@ -173,7 +173,7 @@ void MainWindow::ShowTitle() {
     const QString name = title_file_.isEmpty() ? tr("Untitled") : QFileInfo(title_file_).fileName();
     // The mark stands right after the name: Qt drops it without its blank
     // when nothing has changed, so a blank before it would leave two.
-    setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, QString::fromLatin1(global::app_title)));
+    setWindowTitle(QStringLiteral("%1 [*] - %2").arg(name, QString::fromLatin1(global::app_title)));
     setWindowModified(search_.changed() == 1);
 }
 

@@ -14,7 +14,7 @@
 # on the large tree and on a search file of eleven million masks.
 #
 #   bench/compare.sh [--files N] [--runs R] [--quick] [--no-generated] [--no-busy]
-#                    [--cpus LIST] [--two LIST] [--base BIN] [--keep]
+#                    [--cpus LIST] [--two LIST] [--base BIN] [--keep] [--terms]
 #
 # --files N       the generated tree's size (default 1000000 files)
 # --runs R        runs of each command (default 10)
@@ -28,6 +28,9 @@
 # --base BIN      an earlier build of quindle-run, run beside this one in
 #                 every job (before and after in one hyperfine run)
 # --keep          keep the generated tree (it is removed at the end otherwise)
+# --terms         only the content-term jobs: whole word, match case and a
+#                 literal written as an expression beside the plain substring
+#                 on /usr/share, and expressions with a literal part beside rg
 #
 # QUINDLE_RUN   the runner (default: build/app/quindle-run)
 # BENCH_DIR     where the generated trees go (default: /tmp/quindle-bench)
@@ -48,6 +51,7 @@ cpus=0-$(($(nproc) - 1))
 two=
 base=
 keep=0
+terms_only=0
 while [ $# -gt 0 ]; do
   case $1 in
     --files) files=$2; shift 2 ;;
@@ -59,7 +63,8 @@ while [ $# -gt 0 ]; do
     --two) two=$2; shift 2 ;;
     --base) base=$2; shift 2 ;;
     --keep) keep=1; shift ;;
-    *) echo "usage: $0 [--files N] [--runs R] [--quick] [--no-generated] [--no-busy] [--cpus LIST] [--two LIST] [--base BIN] [--keep]" >&2; exit 2 ;;
+    --terms) terms_only=1; shift ;;
+    *) echo "usage: $0 [--files N] [--runs R] [--quick] [--no-generated] [--no-busy] [--cpus LIST] [--two LIST] [--base BIN] [--keep] [--terms]" >&2; exit 2 ;;
   esac
 done
 # The cores of a taskset list, one a line.
@@ -282,7 +287,44 @@ same_at_any_threads() {
   say "  $what at 1, 2, all threads: ${sums[*]} ($state)"
 }
 
-gen=$bench/tree-$files
+# The options of a content term, each beside the plain substring search of
+# the same word (the first command, so the ratios read as "x substring"; rg
+# last, for the substring's own ratio to it), and
+# an expression with a literal part beside rg; every command on --cpus. The
+# file sets are checked against rg's first.
+terms_on() {
+  local tree=$1 label=$2 word=$3 expression=$4
+  local p="taskset -c $cpus "
+  say "== $label, content-term options, word \"$word\" ($tree) on cores $cpus"
+  local row flags rflags
+  # quindle-run's options, then rg's for the same search.
+  for row in "-w:-i -w -F" "-s:-F" "--regex:-i" "-w -s:-w -F"; do
+    flags=${row%%:*} rflags=${row#*:}
+    # shellcheck disable=SC2086
+    "$qr" --in "$tree" $flags --contains "$word" -0 >"$results/q_term" || true
+    # shellcheck disable=SC2086
+    rg -uuu -l -0 $rflags "$word" "$tree" >"$results/r_term" 2>/dev/null || true
+    same_files "$flags vs rg $rflags" "$results/q_term" "$results/r_term"
+  done
+  compare "$label: term options against the substring" "${p}$qr --in $tree --contains $word" \
+    "${p}$qr --in $tree -w --contains $word" "${p}$qr --in $tree -s --contains $word" \
+    "${p}$qr --in $tree --regex --contains $word" "${p}rg -uuu -l -i -F $word $tree"
+  "$qr" --in "$tree" -s --regex --contains "$expression" -0 >"$results/q_term" || true
+  rg -uuu -l -0 "$expression" "$tree" >"$results/r_term" 2>/dev/null || true
+  same_files "expression vs rg" "$results/q_term" "$results/r_term"
+  # Quoted: hyperfine splits the command as a shell would.
+  compare "$label: expression $expression" "${p}$qr --in $tree -s --regex --contains '$expression'" \
+    "${p}rg -uuu -l '$expression' $tree"
+}
+
+if [ "$terms_only" = 1 ]; then
+  say "machine: $(nproc) cores, runs on cores $cpus, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+  terms_on /usr/share "/usr/share" "mutex" "mutex_[a-z]+lock"
+  [ "$quick" = 0 ] && terms_on "$(linux_tree)" "Linux 6.1 source" "PowerPC" "spin_lock_irq[a-z]*\\(&[a-z_]+->lock"
+  say "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+  exit 0
+fi
+
 [ "$generated" = 1 ] && make_tree "$gen" "$files"
 linux=
 [ "$quick" = 0 ] && linux=$(linux_tree)

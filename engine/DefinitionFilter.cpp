@@ -182,6 +182,18 @@ void note_failed_read(const NodeResult& record, long n) {
         record.note_read_error(errno);
 }
 
+constexpr const char no_scope[] = "Please specify a search scope to DETECT.";
+
+// Whether the definition holds a narrowing filter that tests each file (the
+// depth acts on the walk instead).
+bool narrows_files(const SearchDefinition& d) {
+    for (const char* key :
+         {extension_size, extension_file_type, extension_changed_within, extension_changed_before})
+        if (uses_extension(d, key))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // What the definition asks, worked out once per filter.
@@ -389,12 +401,19 @@ int DefinitionFilter::prepare(const SearchDefinition& d, zstring& message) {
                       .c_str();
         return 0;
     }
+    // A narrowing filter narrows what a fixed one takes; with none in use
+    // (its DETECT line removed after it was added) no file would be taken,
+    // which would read as "nothing found".
+    if (d.single_filter_kind() == FilterKind::no_kind && narrows_files(d)) {
+        message = no_scope;
+        return 0;
+    }
     if (d.has_filter_kind(FilterKind::all_files) || !d.scan_enabled() ||
         d.has_filter_kind(FilterKind::text_only))
         return 1;
     if (d.terms().count() > 0)
         return 1;
-    message = "Please specify a search scope to DETECT.";
+    message = no_scope;
     return 0;
 }
 

@@ -7,11 +7,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 bool is_whole(const char* text, std::size_t n, std::size_t begin, std::size_t end) {
     return is_whole_match(reinterpret_cast<const unsigned char*>(text), n, begin, end);
+}
+
+// Whether the expression can only match its own bytes, and the literal
+// keys find exactly what RE2 would: printable ASCII without RE2's special
+// characters and without blanks (which literal keys fold). Without match
+// case, also without k and s, whose Unicode case folding takes the Kelvin
+// sign and the long s, which the A-Z folding of literal keys does not.
+bool is_plain_literal(std::string_view pattern, bool match_case) {
+    if (pattern.empty())
+        return false;
+    for (const char c : pattern) {
+        if (c <= ' ' || c > '~' || std::strchr("\\.+*?()|[]{}^$", c) != nullptr)
+            return false;
+        if (!match_case && (c == 'k' || c == 'K' || c == 's' || c == 'S'))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -52,6 +70,10 @@ unsigned TermScanner::add_literal(const zstring& text, int id, bool whole_word, 
 
 unsigned TermScanner::add_expression(const zstring& pattern, int id, bool whole_word,
                                      bool match_case) {
+    // A literal written as an expression goes the literal keys' faster way;
+    // it meets lines of any length then, as they do.
+    if (is_plain_literal(pattern.bytes(), match_case))
+        return add_literal(pattern, id, whole_word, match_case);
     const auto index = static_cast<unsigned>(keys_.size());
     keys_.push_back({id, -1, static_cast<unsigned>(expressions_.size())});
     expressions_.push_back(

@@ -19,6 +19,11 @@
 // ends the expressions' search of the file (line_too_long), while the
 // literal keys go on.
 //
+// An expression that can only match its own bytes (printable ASCII, no
+// special character, no blank; without match case no k or s either, which
+// RE2 folds with non-ASCII letters) is searched as a literal key: the same
+// hits, at the literal keys' speed and through lines of any length.
+//
 // One scanner belongs to one thread, which also compiles its expressions.
 #pragma once
 

@@ -699,6 +699,10 @@
         <source>%1: the name %2 matches none of %3</source>
         <translation>%1: der Name %2 passt zu keinem von %3</translation>
     </message>
+    <message>
+        <source>%1 byte</source>
+        <translation>%1 Byte</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>

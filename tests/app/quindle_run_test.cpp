@@ -1600,16 +1600,23 @@ TEST_F(QuindleRun, SavedExpressionsAndLongLines) {
     const std::string wide = tree.folder("wide");
     tree.file("wide/long.txt", std::string((8u << 20) + 1, 'a') + "\nneedle\n");
     tree.file("wide/short.txt", "needle\n");
-    o = runner.run({"--in", wide, "--regex", "--contains", "needle"});
+    o = runner.run({"--in", wide, "--regex", "--contains", "ne+dle"});
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, wide + "/short.txt\n");
     EXPECT_EQ(o.err, "quindle-run: " + wide +
                          "/long.txt: a line (for an expression that spans lines, the file) is "
                          "longer than 8 MiB, more than a regular expression meets\n");
-    // A literal text streams through the same line.
-    o = runner.run({"--in", wide, "--contains", "needle"});
-    EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(sorted_lines(o.out), sorted_lines(wide + "/long.txt\n" + wide + "/short.txt\n"));
+    // A literal text streams through the same line, written as an expression too.
+    for (const std::vector<std::string>& how :
+         {std::vector<std::string>{"--contains", "needle"},
+          std::vector<std::string>{"--regex", "--contains", "needle"}}) {
+        SCOPED_TRACE(how[0]);
+        std::vector<std::string> args = {"--in", wide};
+        args.insert(args.end(), how.begin(), how.end());
+        o = runner.run(args);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(sorted_lines(o.out), sorted_lines(wide + "/long.txt\n" + wide + "/short.txt\n"));
+    }
 }
 
 // --show-lines prints what grep -Hn prints; JSON carries the lines.

@@ -112,6 +112,53 @@ TEST(NarrowingSize, RejectsBeforeReadingAndNeedsTheStatus) {
     EXPECT_FALSE(filter.reads_status());
 }
 
+// A narrowing filter narrows what a fixed filter takes: alone (its DETECT
+// line removed after it was added) it would take nothing, so the search is
+// refused as one without a scope. Without narrowing entries the fixed rules
+// stand as they were.
+TEST(NarrowingAlone, IsRefusedForWantOfAScope) {
+    TempTree tree;
+    const struct {
+        const char* name;
+        std::vector<int> kinds;
+        bool scan;
+        const char* entry; // nullptr: none
+        const char* message;
+    } rows[] = {
+        {"size alone", {}, false, "size=10-", "Please specify a search scope to DETECT."},
+        {"recent changes alone",
+         {},
+         false,
+         "changed-within=60",
+         "Please specify a search scope to DETECT."},
+        {"executables alone",
+         {},
+         false,
+         "file-type=executable",
+         "Please specify a search scope to DETECT."},
+        {"size with the date filter", {3}, false, "size=10-", ""},
+        {"depth alone acts on the walk", {}, false, "max-depth=2", ""},
+        {"no filter and no entry, as ever", {}, false, nullptr, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Definition parts;
+        parts.kinds = row.kinds;
+        parts.locations = {{tree.root(), status_include}};
+        parts.scan = row.scan;
+        SearchDefinition d = parts.build();
+        if (row.entry) {
+            ExtensionList entries;
+            entries[0] = row.entry;
+            d.set_extensions(entries);
+        }
+        DefinitionFilter filter;
+        zstring message;
+        EXPECT_EQ(prepare_filter(filter, d, message), *row.message ? 0 : 1);
+        EXPECT_STREQ(message.c_str(), row.message);
+    }
+}
+
 // The run's start is the clock's now when the filter is set: a file just
 // inside and just outside each limit.
 TEST(NarrowingChanged, CountsBackFromTheRunsStart) {

@@ -101,14 +101,55 @@ TEST(TermScanner, LineLongerThanTheLimitEndsTheExpressions) {
     const std::string data = "x" + std::string(100, 'a') + "\nneedle\n";
     TermScanner s;
     s.set_line_limit(50);
-    const Ends ends = ends_of({{"needle", true}, {"needle", false}}, data, 16, &s);
+    const Ends ends = ends_of({{"ne+dle", true}, {"needle", false}}, data, 16, &s);
     EXPECT_TRUE(s.line_too_long());
     EXPECT_EQ(ends, (Ends{{}, {108}}));
 
     TermScanner roomy;
     roomy.set_line_limit(200);
-    EXPECT_EQ(ends_of({{"needle", true}}, data, 16, &roomy), Ends{{108}});
+    EXPECT_EQ(ends_of({{"ne+dle", true}}, data, 16, &roomy), Ends{{108}});
     EXPECT_FALSE(roomy.line_too_long());
+
+    // A literal written as an expression streams through, as literal keys do.
+    TermScanner literal;
+    literal.set_line_limit(50);
+    EXPECT_EQ(ends_of({{"needle", true}}, data, 16, &literal), Ends{{108}});
+    EXPECT_FALSE(literal.line_too_long());
+}
+
+// An expression that is a plain literal takes the literal keys' way; its hits
+// are RE2's all the same (the oracle: the same pattern in a group, which
+// RE2 searches itself). k and s keep RE2's Unicode folding.
+TEST(TermScanner, PlainLiteralExpressionsMatchAsRE2Does) {
+    const std::string data = "powerpc POWERPC PowerPCs xPowerPC\n\xe2\x84\xaa"
+                             "ernel \xc5\xbf"
+                             "ystem KERNEL a-b.c a-b\tc";
+    const struct {
+        const char* name;
+        const char* pattern;
+        std::size_t folded; // hits folded, not whole word: the rows are not empty
+    } rows[] = {
+        {"letters", "PowerPC", 4},
+        {"digits and punctuation", "a-b", 2},
+        {"k: the Kelvin sign folds to it", "kernel", 2},
+        {"s: the long s folds to it", "system", 1},
+        {"a dot is special: it takes the tab too", "a-b.c", 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const bool whole : {false, true})
+            for (const bool match_case : {false, true}) {
+                SCOPED_TRACE(std::string(whole ? "whole word " : "") +
+                             (match_case ? "match case" : "folded"));
+                const Ends fast = ends_of({{row.pattern, true, whole, match_case}}, data, 5);
+                const Ends re2 = ends_of(
+                    {{std::string("(?:") + row.pattern + ")", true, whole, match_case}}, data, 5);
+                EXPECT_EQ(fast, re2);
+                if (!whole && !match_case) {
+                    EXPECT_EQ(fast[0].size(), row.folded);
+                }
+            }
+    }
 }
 
 TEST(TermScanner, SinkAnswers) {
