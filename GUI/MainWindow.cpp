@@ -1277,6 +1277,8 @@ void MainWindow::SetRowStatus(QTreeWidgetItem* row, RowStatus status) {
             0, tr("Exclude with sub-folders: nothing in or below this folder is searched"));
         break;
     }
+    // The icon says it to the eye; a screen reader reads this beside the path.
+    row->setData(0, Qt::AccessibleDescriptionRole, row->toolTip(0));
 }
 
 void MainWindow::AddLocation(const Location& location) {

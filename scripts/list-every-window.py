@@ -6,8 +6,10 @@
 # (scripts/list-accessible.py) and closes it again: the main window on
 # each of its pages, the search robot window, every filter dialog, the
 # folder chooser, the About and help windows and the file dialog of
-# "Test a File...". Prints the listings; the exit status is 1 when a
-# control has no name, 3 when a window did not open.
+# "Test a File...". On the locations page it works the status radios with
+# AT-SPI's Toggle and reads the location's status back. Prints the
+# listings; the exit status is 1 when a control has no name or a Toggle did
+# not give the location its status, 3 when a window did not open.
 #   scripts/list-every-window.py [APPLICATION]
 # Needs python3-pyatspi, xdotool and a running accessibility bus.
 import importlib.util
@@ -92,6 +94,7 @@ class Walk:
         self.out = []
         self.unnamed = []
         self.missing = []
+        self.wrong = []
 
     def listing(self, title, acc):
         self.out.append("== " + title)
@@ -118,6 +121,31 @@ class Walk:
             time.sleep(0.1)
 
 
+def toggle_statuses(walk, main_window):
+    # AT-SPI's Toggle on a status radio gives the selected location that
+    # status, as a click does; the location's line says which it has.
+    tree = find(main_window, pyatspi.ROLE_TREE, "Search Locations")
+    line = pyatspi.findDescendant(tree, lambda a: a.getRole() == pyatspi.ROLE_TABLE_CELL)
+    if line is None:
+        walk.wrong.append("no location to toggle")
+        return
+    click(line)
+    time.sleep(0.3)
+    for radio, status in (("Exclude with sub-folders", "Exclude with sub-folders:"),
+                          ("Exclude", "Exclude:"), ("Include", "Include:")):
+        button = find(main_window, pyatspi.ROLE_RADIO_BUTTON, radio)
+        action = button.queryAction()
+        names = [action.getName(i).lower() for i in range(action.nActions)]
+        action.doAction(names.index("toggle"))
+        time.sleep(0.3)
+        said = line.description or ""
+        checked = button.getState().contains(pyatspi.STATE_CHECKED)
+        walk.out.append("toggle \"%s\": %s; location read as \"%s\"" %
+                        (radio, "checked" if checked else "not checked", said))
+        if not checked or not said.startswith(status):
+            walk.wrong.append("Toggle on \"%s\" left the location \"%s\"" % (radio, said))
+
+
 def main():
     app = application(sys.argv[1] if len(sys.argv) > 1 else "quindle")
     walk = Walk(app)
@@ -132,6 +160,7 @@ def main():
         walk.listing("main window, page \"%s\"" % tab.name, main_window)
         if tab.name == "Search Locations":
             walk.dialog("folder chooser", lambda: press(main_window, "Browse..."))
+            toggle_statuses(walk, main_window)
         if tab.name == "Search File Filters":
             available = find(main_window, pyatspi.ROLE_LIST, "File Filters Available")
             for j in range(available.childCount):
@@ -174,7 +203,9 @@ def main():
         print("unnamed: " + u, file=sys.stderr)
     for m in walk.missing:
         print("did not open: " + m, file=sys.stderr)
-    return 3 if walk.missing else 1 if walk.unnamed else 0
+    for w in walk.wrong:
+        print("wrong: " + w, file=sys.stderr)
+    return 3 if walk.missing else 1 if walk.unnamed or walk.wrong else 0
 
 
 if __name__ == "__main__":

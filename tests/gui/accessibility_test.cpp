@@ -397,6 +397,13 @@ void AccessibilityTest::toggleChoosesAStatusAsAClickDoes() {
         QCOMPARE(windows->current().excludes_below(location.path()), row.below);
         QCOMPARE(windows->changed(), 1);
         QCOMPARE(QAccessible::queryAccessibleInterface(row.radio)->state().checked, 1);
+        // The location's line says its status to a screen reader too.
+        const QString said =
+            w->lvSearchPaths->topLevelItem(0)->data(0, Qt::AccessibleDescriptionRole).toString();
+        QVERIFY2(said.startsWith(!row.exclude ? "Include:"
+                                 : row.below  ? "Exclude with sub-folders:"
+                                              : "Exclude:"),
+                 qPrintable(said));
     }
 
     // The name-pattern dialog's radios, on its first built-in mask.
