@@ -690,8 +690,8 @@ void NarrowingFiltersTest::depthBoxesWriteTheirEntries() {
     QCOMPARE(seam->messages[0].text, QString("No file lies at least 3 and at most 2 levels deep."));
 }
 
-// The golden search files of the relative dates and the depth, as the
-// window shows them; saved by the window their extension section comes back
+// The golden search files of every narrowing filter, as the window shows
+// them; saved by the window their extension section comes back
 // byte for byte (the window writes its own date and attributes before it).
 void NarrowingFiltersTest::goldenFilesShowAndComeBack() {
     const struct {
@@ -707,6 +707,11 @@ void NarrowingFiltersTest::goldenFilesShowAndComeBack() {
          0,
          0},
         {"search_depth.sea", {all_files, "SELECT by contents ..."}, 3, 2},
+        {"search_size.sea", {all_files, "SELECT by contents ...", by_size}, 0, 0},
+        {"search_file_type.sea",
+         {all_files, "SELECT by contents ...", "SELECT by file type ..."},
+         0,
+         0},
     };
     MainWindow* w = windows->main.get();
     for (const auto& row : rows) {
