@@ -215,6 +215,10 @@
         <translation>Dieser reguläre Ausdruck ist nicht verwendbar:
 %1</translation>
     </message>
+    <message>
+        <source>Condition</source>
+        <translation>Bedingung</translation>
+    </message>
 </context>
 <context>
     <name>DateTimeDialog</name>
@@ -945,6 +949,10 @@
     <message>
         <source>&amp;Place:</source>
         <translation>&amp;Speicherort:</translation>
+    </message>
+    <message>
+        <source>Chosen folder</source>
+        <translation>Gewählter Ordner</translation>
     </message>
 </context>
 <context>
