@@ -65,6 +65,8 @@ ContentsDialog::ContentsDialog(CurrentSearch& search, WordListDialog& word_list,
     cbAndOrNotSelection->setReadOnly(true);
     cbAndOrNotSelection->setFocusPolicy(Qt::NoFocus);
     cbAndOrNotSelection->setStyleSheet("background: #c0c0c0;");
+    // It shows whether the term must, may or must not be held.
+    cbAndOrNotSelection->setAccessibleName(tr("Condition"));
     stTheWords = new QLabel(tr("the &word(s)"), this);
     stTheWords->setObjectName("stTheWords");
     word_edit_ = new QLineEdit(this);

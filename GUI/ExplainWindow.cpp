@@ -131,7 +131,8 @@ QString term_text(const ContentTerm& term) {
 }
 
 QString bytes_text(uint64_t bytes) {
-    return T(QT_TRANSLATE_NOOP("ExplainWindow", "%1 bytes"))
+    return (bytes == 1 ? T(QT_TRANSLATE_NOOP("ExplainWindow", "%1 byte"))
+                       : T(QT_TRANSLATE_NOOP("ExplainWindow", "%1 bytes")))
         .arg(QLocale().toString(static_cast<qulonglong>(bytes)));
 }
 
@@ -161,6 +162,11 @@ QString file_type_text(const QualifyStep& s, const SearchDefinition& d, const No
         .arg(QCoreApplication::translate("FilterCatalogue",
                                          narrowing_key(extension_file_type)->line),
              file, kinds.join(QStringLiteral(", ")));
+}
+
+bool is_relative_date(const zstring& entry) {
+    return extension_has_key(entry, extension_changed_within) ||
+           extension_has_key(entry, extension_changed_before);
 }
 
 // A narrowing filter's step: what the entry asks and what the file has.
@@ -507,6 +513,11 @@ Explanation ExplainFile(const SearchDefinition& definition, const QByteArray& pa
         switch (s.test) {
         case QualifyStep::date:
             tried[filter_index(FilterKind::date)] = true;
+            break;
+        case QualifyStep::narrowing:
+            // The relative dates belong to the date filter's line.
+            if (is_relative_date(definition.extensions()[static_cast<unsigned>(s.index)]))
+                tried[filter_index(FilterKind::date)] = true;
             break;
         case QualifyStep::all_files:
             tried[filter_index(FilterKind::all_files)] = true;

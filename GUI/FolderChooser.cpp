@@ -76,6 +76,8 @@ FolderChooser::FolderChooser(CurrentSearch& search, QWidget* parent)
     ebDirDisplay->setReadOnly(true);
     ebDirDisplay->setFocusPolicy(Qt::ClickFocus);
     ebDirDisplay->setStyleSheet("background: #c0c0c0;");
+    // The mouse reaches it, and a screen reader lists it.
+    ebDirDisplay->setAccessibleName(tr("Chosen folder"));
 
     btnOk = global::glyph_button(this, "btnOk", global::Glyph::ok);
     btnOk->setDefault(true);

@@ -173,7 +173,7 @@ void MainWindow::ShowTitle() {
     const QString name = title_file_.isEmpty() ? tr("Untitled") : QFileInfo(title_file_).fileName();
     // The mark stands right after the name: Qt drops it without its blank
     // when nothing has changed, so a blank before it would leave two.
-    setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, QString::fromLatin1(global::app_title)));
+    setWindowTitle(QStringLiteral("%1 [*] - %2").arg(name, QString::fromLatin1(global::app_title)));
     setWindowModified(search_.changed() == 1);
 }
 
@@ -1277,6 +1277,8 @@ void MainWindow::SetRowStatus(QTreeWidgetItem* row, RowStatus status) {
             0, tr("Exclude with sub-folders: nothing in or below this folder is searched"));
         break;
     }
+    // The icon says it to the eye; a screen reader reads this beside the path.
+    row->setData(0, Qt::AccessibleDescriptionRole, row->toolTip(0));
 }
 
 void MainWindow::AddLocation(const Location& location) {

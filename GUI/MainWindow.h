@@ -318,8 +318,8 @@ private:
     QString ChooseSearchFile(bool for_saving);
     // Save Search: asks for the file and writes it; true when it was written.
     bool SaveSearchAs();
-    // "holiday.sea - Quindle", "holiday.sea* - Quindle" with unsaved changes;
-    // "Untitled" before the search has a file.
+    // "holiday.sea [*] - Quindle", "Untitled" before the search has a file;
+    // Qt shows the [*] as "*" while there are unsaved changes.
     void ShowTitle();
     // The size of a first start: every results column visible, within the screen.
     QSize FirstSize() const;

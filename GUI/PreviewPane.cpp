@@ -90,13 +90,26 @@ void PreviewPane::work(const std::stop_token& stop) {
                        : first_lines(path, first_line_count));
         if (r.cancel->load())
             continue;
-        QMetaObject::invokeMethod(
-            this,
-            [this, number = r.number, file = r.path, found, with_terms] {
-                Present(number, file, *found, with_terms);
-            },
-            Qt::QueuedConnection);
+        {
+            // The lines cross to the window thread under the mutex, not inside
+            // the queued call, so the hand-over is one the sanitizers can see.
+            std::lock_guard<std::mutex> lock(mutex_);
+            answer_ = Answer{r.number, r.path, std::move(found), with_terms};
+        }
+        QMetaObject::invokeMethod(this, &PreviewPane::TakeAnswer, Qt::QueuedConnection);
     }
+}
+
+void PreviewPane::TakeAnswer() {
+    Answer answer;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        answer = std::move(answer_);
+        answer_ = Answer{};
+    }
+    // A later answer may have been taken by an earlier call already.
+    if (answer.found)
+        Present(answer.number, answer.path, *answer.found, answer.with_terms);
 }
 
 void PreviewPane::Present(int number, const QByteArray& path, const FileLines& found,

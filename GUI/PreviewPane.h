@@ -7,8 +7,9 @@
 //
 // Threads: Show is called on the window thread. The lines are found on the
 // pane's own worker thread; a new Show makes the one before it stale (its
-// work is cancelled and its answer dropped). The answer comes back queued to
-// the window thread. The worker is joined when the pane is destroyed.
+// work is cancelled and its answer dropped). The answer is left under the
+// pane's mutex and the window thread, woken by a queued call, takes it from
+// there. The worker is joined when the pane is destroyed.
 #pragma once
 
 #include <QTextEdit>
@@ -47,13 +48,21 @@ private:
         std::shared_ptr<const SearchDefinition> definition;
         std::shared_ptr<std::atomic<bool>> cancel;
     };
+    struct Answer {
+        int number = 0;
+        QByteArray path;
+        std::shared_ptr<const FileLines> found;
+        bool with_terms = false;
+    };
     void work(const std::stop_token& stop);
+    void TakeAnswer();
     void Present(int number, const QByteArray& path, const FileLines& found, bool with_terms);
 
     std::mutex mutex_;
     std::condition_variable_any wake_;
     Request pending_;                           // guarded by mutex_
     bool has_pending_ = false;                  // guarded by mutex_
+    Answer answer_;                             // guarded by mutex_; found empty when taken
     int requested_ = 0;                         // window thread
     int shown_ = 0;                             // window thread
     std::shared_ptr<std::atomic<bool>> cancel_; // window thread: the current request's

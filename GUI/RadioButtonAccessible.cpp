@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/RadioButtonAccessible.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
 #include <QKeySequence>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 namespace {
 
@@ -17,6 +21,26 @@ QAccessibleInterface* make_interface(const QString& class_name, QObject* object)
         return new RadioButtonAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
+
+// Qt's scroll bars have no name, and a screen reader says "scroll bar"
+// alone: each takes the name of the view it scrolls ("Help topic") when it
+// shows.
+class ScrollBarNames final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* bar = qobject_cast<QScrollBar*>(watched);
+            if (bar && bar->accessibleName().isEmpty())
+                for (QWidget* up = bar->parentWidget(); up; up = up->parentWidget())
+                    if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+                        bar->setAccessibleName(area->accessibleName());
+                        break;
+                    }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -83,4 +107,5 @@ void install_accessible_controls() {
         return;
     installed = true;
     QAccessible::installFactory(make_interface);
+    qApp->installEventFilter(new ScrollBarNames(qApp));
 }

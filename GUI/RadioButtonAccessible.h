@@ -6,7 +6,8 @@
 // the new one). Here Toggle and Press choose the button as a click does.
 //
 // install_accessible_controls puts the interface in place for every radio
-// button of the program; global::init_resources calls it. Window thread only.
+// button of the program, and gives every scroll bar the name of the view it
+// scrolls; global::init_resources calls it. Window thread only.
 #pragma once
 
 #include <QAccessibleWidget>

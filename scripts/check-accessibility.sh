@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Starts the window program as a screen-reader user runs it (an accessibility
-# bus, Qt's AT-SPI bridge on), under a virtual X server of its own, and lists
-# every control of the main window's pages and of the search robot window
-# with its role and name (scripts/list-accessible.py). Fails when a control
-# has no name. The program gets a home and setup of its own; run it inside
+# bus, Qt's AT-SPI bridge on), under a virtual X server of its own, opens its
+# windows one after the other and lists every control of each with its role
+# and name (scripts/list-every-window.py, scripts/list-accessible.py): the
+# main window's pages, the search robot window, the filter dialogs, the folder
+# chooser, About, help and a file dialog. Fails when a control has no name or
+# a window does not open. The program gets a home and setup of its own; run it inside
 # tests/isolated-home.sh or with a throw-away HOME.
 #   scripts/check-accessibility.sh [BUILD_DIR] [LISTING_FILE]
-# Needs xvfb, dbus-daemon, at-spi2-core and python3-pyatspi
+# Needs xvfb, xdotool, dbus-daemon, at-spi2-core and python3-pyatspi
 # (scripts/install-deps.sh test).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,29 +49,11 @@ if [ -z "$found" ]; then
   echo "check-accessibility: the program did not appear on the accessibility bus" >&2
   exit 2
 fi
-# Opens the robot window through its own toolbar button, as a user would.
-"$python" - <<'EOF'
-import sys, time
-import pyatspi
-desktop = pyatspi.Registry.getDesktop(0)
-app = next(desktop.getChildAtIndex(i) for i in range(desktop.childCount)
-           if desktop.getChildAtIndex(i).name == "quindle")
-button = pyatspi.findDescendant(app, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and
-                                "Robot" in (a.name or ""))
-if button is None:
-    sys.exit("check-accessibility: no robot button")
-action = button.queryAction()
-action.doAction(0)
-for _ in range(50):
-    if app.childCount > 1:
-        break
-    time.sleep(0.1)
-EOF
-sleep 0.5
 rc=0
+every=$root/scripts/list-every-window.py
 if [ -n "$listing" ]; then
-  "$python" "$lister" quindle >"$listing" || rc=$?
+  "$python" "$every" quindle >"$listing" || rc=$?
 else
-  "$python" "$lister" quindle || rc=$?
+  "$python" "$every" quindle || rc=$?
 fi
 exit "$rc"

@@ -25,7 +25,7 @@ test=(
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev clang-format clang-tidy
   appstream desktop-file-utils shared-mime-info libglib2.0-bin man-db
-  python3 dbus-daemon at-spi2-core python3-pyatspi
+  python3 dbus-daemon at-spi2-core python3-pyatspi xdotool
 )
 package=(dpkg-dev file fakeroot lintian)
 bench=(libbenchmark-dev hyperfine ripgrep fd-find findutils grep time util-linux strace

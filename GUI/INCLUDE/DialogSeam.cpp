@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "GUI/INCLUDE/DialogSeam.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -35,6 +37,12 @@ public:
     }
     QString choose_file(QFileDialog* dialog) override {
         ShowFileDialogColumns(dialog);
+        // Qt leaves the frame around the dialog's file views without a name;
+        // it takes the views' own.
+        auto* frame = dialog->findChild<QFrame*>(QStringLiteral("frame"));
+        auto* files = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        if (frame && files && frame->accessibleName().isEmpty())
+            frame->setAccessibleName(files->accessibleName());
         if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return QString();
         return dialog->selectedFiles().first();

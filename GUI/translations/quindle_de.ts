@@ -215,6 +215,10 @@
         <translation>Dieser reguläre Ausdruck ist nicht verwendbar:
 %1</translation>
     </message>
+    <message>
+        <source>Condition</source>
+        <translation>Bedingung</translation>
+    </message>
 </context>
 <context>
     <name>DateTimeDialog</name>
@@ -695,6 +699,10 @@
         <source>%1: the name %2 matches none of %3</source>
         <translation>%1: der Name %2 passt zu keinem von %3</translation>
     </message>
+    <message>
+        <source>%1 byte</source>
+        <translation>%1 Byte</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -941,6 +949,10 @@
     <message>
         <source>&amp;Place:</source>
         <translation>&amp;Speicherort:</translation>
+    </message>
+    <message>
+        <source>Chosen folder</source>
+        <translation>Gewählter Ordner</translation>
     </message>
 </context>
 <context>

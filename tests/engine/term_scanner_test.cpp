@@ -121,17 +121,19 @@ TEST(TermScanner, LineLongerThanTheLimitEndsTheExpressions) {
 // are RE2's all the same (the oracle: the same pattern in a group, which
 // RE2 searches itself). k and s keep RE2's Unicode folding.
 TEST(TermScanner, PlainLiteralExpressionsMatchAsRE2Does) {
-    const std::string data = "powerpc POWERPC PowerPCs xPowerPC\n\xe2\x84\xaaernel \xc5\xbfystem "
-                             "KERNEL a-b.c a-b\tc";
+    const std::string data = "powerpc POWERPC PowerPCs xPowerPC\n\xe2\x84\xaa"
+                             "ernel \xc5\xbf"
+                             "ystem KERNEL a-b.c a-b\tc";
     const struct {
         const char* name;
         const char* pattern;
+        std::size_t folded; // hits folded, not whole word: the rows are not empty
     } rows[] = {
-        {"letters", "PowerPC"},
-        {"digits and punctuation", "a-b"},
-        {"k: the Kelvin sign folds to it", "kernel"},
-        {"s: the long s folds to it", "system"},
-        {"a dot is special", "a-b.c"},
+        {"letters", "PowerPC", 4},
+        {"digits and punctuation", "a-b", 2},
+        {"k: the Kelvin sign folds to it", "kernel", 2},
+        {"s: the long s folds to it", "system", 1},
+        {"a dot is special: it takes the tab too", "a-b.c", 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -143,6 +145,9 @@ TEST(TermScanner, PlainLiteralExpressionsMatchAsRE2Does) {
                 const Ends re2 = ends_of(
                     {{std::string("(?:") + row.pattern + ")", true, whole, match_case}}, data, 5);
                 EXPECT_EQ(fast, re2);
+                if (!whole && !match_case) {
+                    EXPECT_EQ(fast[0].size(), row.folded);
+                }
             }
     }
 }

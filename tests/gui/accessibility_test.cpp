@@ -8,7 +8,9 @@
 // as a click does, every menu item has a mnemonic of its own, Ctrl+Tab and
 // Ctrl+PgUp switch pages, and the focus is never left on a hidden page.
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,9 +18,11 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -77,9 +81,14 @@ QList<QWidget*> listed_controls(QWidget* window) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->window() != window)
             continue;
+        // A text box is listed though Tab may pass it by; the editor of a
+        // combo or spin box is its box's.
+        const bool own_text_box = qobject_cast<QLineEdit*>(w) &&
+                                  !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
+                                  !qobject_cast<QComboBox*>(w->parentWidget());
         if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
             qobject_cast<QMenuBar*>(w) || qobject_cast<QToolBar*>(w) ||
-            qobject_cast<QStatusBar*>(w) || qobject_cast<QLabel*>(w))
+            qobject_cast<QStatusBar*>(w) || qobject_cast<QLabel*>(w) || own_text_box)
             out << w;
     }
     return out;
@@ -122,6 +131,7 @@ private slots:
     void everyListedControlHasASayableName();
     void tabVisitsTheControlsInLayoutOrder();
     void countsAreReadWithTheirNumbers();
+    void scrollBarsTakeTheNameOfWhatTheyScroll();
     void aSelectionIsToldByItsFirstCell();
     void toggleChoosesAStatusAsAClickDoes();
     void everyMenuItemHasAMnemonicOfItsOwn_data();
@@ -266,6 +276,26 @@ void AccessibilityTest::countsAreReadWithTheirNumbers() {
     QVERIFY(sayable(accessible_name(w->stResultsCount)));
 }
 
+// A scroll bar is read with the name of the view it scrolls, once it shows.
+void AccessibilityTest::scrollBarsTakeTheNameOfWhatTheyScroll() {
+    HelpWindow* help = current_help_window();
+    help->show();
+    help->resize(320, 200);
+    QTRY_VERIFY(help->Browser()->verticalScrollBar()->isVisible());
+    QCOMPARE(accessible_name(help->Browser()->verticalScrollBar()), QString("Help topic"));
+    MainWindow* w = windows->main.get();
+    windows->show();
+    w->ShowResultsPage();
+    ResultList paths;
+    for (int i = 0; i < 500; ++i)
+        paths.append(std::string_view("/d/file" + std::to_string(i)));
+    w->lbLocalFiles->results()->append(paths);
+    QScrollBar* bar = w->lbLocalFiles->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(accessible_name(bar), accessible_name(w->lbLocalFiles));
+    QVERIFY(sayable(accessible_name(bar)));
+}
+
 // The results table names a selection to assistive technology by its first
 // cell without listing every cell: the same cell the list of all would give
 // first, and the child of the accessible table that is that cell; for one
@@ -367,6 +397,13 @@ void AccessibilityTest::toggleChoosesAStatusAsAClickDoes() {
         QCOMPARE(windows->current().excludes_below(location.path()), row.below);
         QCOMPARE(windows->changed(), 1);
         QCOMPARE(QAccessible::queryAccessibleInterface(row.radio)->state().checked, 1);
+        // The location's line says its status to a screen reader too.
+        const QString said =
+            w->lvSearchPaths->topLevelItem(0)->data(0, Qt::AccessibleDescriptionRole).toString();
+        QVERIFY2(said.startsWith(!row.exclude ? "Include:"
+                                 : row.below  ? "Exclude with sub-folders:"
+                                              : "Exclude:"),
+                 qPrintable(said));
     }
 
     // The name-pattern dialog's radios, on its first built-in mask.

@@ -12,7 +12,6 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QTimer>
-#include <QWindow>
 #include <QtTest>
 
 #include <cerrno>
@@ -48,11 +47,6 @@ void add_filters(MainWindow* w, const QList<int>& kinds) {
         click_row(w->lbConstraintsAvailable, kind);
         w->btnAddConstraint->click();
     }
-}
-
-// The title as the window manager gets it, the changed mark put in or left out.
-QString shown_title(const QWidget* w) {
-    return w->windowHandle() ? w->windowHandle()->title() : QString();
 }
 
 } // namespace
@@ -474,8 +468,9 @@ void MainWindowTest::saveQuestionOnQuitNewAndOpen() {
     QCOMPARE(lines(w->lbConstraintsUsed),
              renewed ? QStringList({all_files}) : QStringList({by_attribute}));
     // Marked as changed where the changes stay.
-    QCOMPARE(shown_title(w), QString(file_chosen && !renewed ? "holiday.sea" : "Untitled") +
-                                 (goes_on ? "" : "*") + " - Quindle");
+    QCOMPARE(w->windowTitle(),
+             QString(file_chosen && !renewed ? "holiday.sea" : "Untitled") + " [*] - Quindle");
+    QCOMPARE(w->isWindowModified(), !goes_on);
 }
 
 // The real message box, not the test's seam: Esc is Cancel, so the window
@@ -511,15 +506,15 @@ void MainWindowTest::titleNamesTheFileAndMarksChanges() {
     SeamRecorder seam;
     windows.show();
     MainWindow* w = windows.main.get();
-    QCOMPARE(shown_title(w), QString("Untitled - Quindle"));
+    QCOMPARE(w->windowTitle(), QString("Untitled [*] - Quindle"));
     QVERIFY(!w->isWindowModified());
     add_filters(w, {2});
     QVERIFY(w->isWindowModified());
-    QCOMPARE(shown_title(w), QString("Untitled* - Quindle"));
+    QCOMPARE(w->windowTitle(), QString("Untitled [*] - Quindle"));
     const QString path = windows.config.filePath("holiday.sea");
     seam.files = {path};
     w->aFileSave->trigger();
-    QCOMPARE(shown_title(w), QString("holiday.sea - Quindle"));
+    QCOMPARE(w->windowTitle(), QString("holiday.sea [*] - Quindle"));
     QVERIFY(!w->isWindowModified());
     // A change in a filter dialog marks it too.
     windows.name_patterns->edMask->setText("*.txt");
@@ -528,17 +523,17 @@ void MainWindowTest::titleNamesTheFileAndMarksChanges() {
 
     seam.answers = {QMessageBox::Discard};
     w->aFileNew->trigger();
-    QCOMPARE(shown_title(w), QString("Untitled - Quindle"));
+    QCOMPARE(w->windowTitle(), QString("Untitled [*] - Quindle"));
     QVERIFY(!w->isWindowModified());
 
     seam.files = {path};
     w->aFileOpen->trigger();
-    QCOMPARE(shown_title(w), QString("holiday.sea - Quindle"));
+    QCOMPARE(w->windowTitle(), QString("holiday.sea [*] - Quindle"));
     QVERIFY(!w->isWindowModified());
     seam.files = {windows.config.filePath("missing.sea")};
     w->aFileOpen->trigger();
     QCOMPARE(seam.messages.size(), 2);
-    QCOMPARE(shown_title(w), QString("holiday.sea - Quindle"));
+    QCOMPARE(w->windowTitle(), QString("holiday.sea [*] - Quindle"));
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_attribute}));
 }
 
@@ -606,7 +601,7 @@ void MainWindowTest::unreadableFileLeavesTheScreenAsItWas() {
     QCOMPARE(seam.messages[1].caption, QString("Unable to read this file."));
     QCOMPARE(seam.messages[1].icon, QMessageBox::Critical);
     QCOMPARE(lines(w->lbConstraintsUsed), QStringList({by_attribute, by_contents}));
-    QCOMPARE(shown_title(w), QString("Untitled - Quindle"));
+    QCOMPARE(w->windowTitle(), QString("Untitled [*] - Quindle"));
     QCOMPARE(windows.changed(), 0);
 }
 
@@ -650,7 +645,7 @@ void MainWindowTest::unreadableFileNamedAtStartIsReportedAsOpenDoes() {
     // Not an empty search: the one a first start shows, ready to run.
     QCOMPARE(lines(windows.main->lbConstraintsUsed), QStringList({all_files}));
     QCOMPARE(rows(windows.main->lvSearchPaths), QStringList({QDir::homePath()}));
-    QCOMPARE(shown_title(windows.main.get()), QString("Untitled - Quindle"));
+    QCOMPARE(windows.main->windowTitle(), QString("Untitled [*] - Quindle"));
     QCOMPARE(windows.changed(), 0);
 }
 

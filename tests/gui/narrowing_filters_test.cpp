@@ -358,7 +358,7 @@ void NarrowingFiltersTest::explanationTellsTheSize() {
     } rows[] = {
         {"5-", 1, "+ SELECT by size ...: 5 bytes, which is at least 5 bytes"},
         {"-4", 0, "- SELECT by size ...: 5 bytes, which is not at most 4 bytes"},
-        {"1-5", 1, "+ SELECT by size ...: 5 bytes, which is at least 1 bytes and at most 5 bytes"},
+        {"1-5", 1, "+ SELECT by size ...: 5 bytes, which is at least 1 byte and at most 5 bytes"},
     };
     for (const auto& row : rows) {
         set_extension_value(d, extension_size, zstring(row.value));
@@ -409,6 +409,11 @@ void NarrowingFiltersTest::explanationTellsTheRelativeDates() {
         if (row.verdict)
             QVERIFY2(e.lines.contains("+ SELECT by date/time ...: no moment is ticked"),
                      qPrintable(e.lines.join('\n')));
+        // A relative date that rejects is the date filter's decision: the
+        // filter is not "not tried" a line later.
+        QVERIFY2(!e.lines.contains(
+                     "  SELECT by date/time ...: not tried, the verdict was settled before it"),
+                 qPrintable(e.lines.join('\n')));
     }
 }
 
@@ -685,8 +690,8 @@ void NarrowingFiltersTest::depthBoxesWriteTheirEntries() {
     QCOMPARE(seam->messages[0].text, QString("No file lies at least 3 and at most 2 levels deep."));
 }
 
-// The golden search files of the relative dates and the depth, as the
-// window shows them; saved by the window their extension section comes back
+// The golden search files of every narrowing filter, as the window shows
+// them; saved by the window their extension section comes back
 // byte for byte (the window writes its own date and attributes before it).
 void NarrowingFiltersTest::goldenFilesShowAndComeBack() {
     const struct {
@@ -702,6 +707,11 @@ void NarrowingFiltersTest::goldenFilesShowAndComeBack() {
          0,
          0},
         {"search_depth.sea", {all_files, "SELECT by contents ..."}, 3, 2},
+        {"search_size.sea", {all_files, "SELECT by contents ...", by_size}, 0, 0},
+        {"search_file_type.sea",
+         {all_files, "SELECT by contents ...", "SELECT by file type ..."},
+         0,
+         0},
     };
     MainWindow* w = windows->main.get();
     for (const auto& row : rows) {

@@ -151,7 +151,7 @@ void TranslationTest::germanLocaleShowsGermanTexts() {
     QCOMPARE(windows.about->windowTitle(), QString("Über"));
     QCOMPARE(windows.about->VersionLabel()->text(), QString("Version " QUINDLE_VERSION));
     QCOMPARE(windows.about->btnLicense->text(), QString("&Lizenz ..."));
-    QCOMPARE(w->windowTitle(), QString("Unbenannt[*] - Quindle"));
+    QCOMPARE(w->windowTitle(), QString("Unbenannt [*] - Quindle"));
     // The results columns' longer German titles show uncut.
     const QHeaderView* header = w->lbLocalFiles->horizontalHeader();
     QCOMPARE(w->lbLocalFiles->model()->headerData(ResultsModel::col_found, Qt::Horizontal),
