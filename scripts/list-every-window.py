@@ -7,7 +7,8 @@
 # each of its pages, the search robot window, every filter dialog, the
 # folder chooser, the About and help windows and the file dialog of
 # "Test a File...". On the locations page it works the status radios with
-# AT-SPI's Toggle and reads the location's status back; after a search from
+# AT-SPI's Toggle and reads the location's status back, after each page
+# change it finds the focus on the page shown; after a search from
 # the robot window it reads the results count. Prints the
 # listings; the exit status is 1 when a control has no name or a Toggle did
 # not give the location its status, 3 when a window did not open.
@@ -180,6 +181,18 @@ def main():
         act(tab)
         time.sleep(0.3)
         walk.listing("main window, page \"%s\"" % tab.name, main_window)
+        # The control with the focus is on the page shown (or is its tab).
+        # Qt marks the current cell of every list focused whether or not its
+        # list has the focus, so cells do not count.
+        focused = [a for a in pyatspi.findAllDescendants(
+            main_window, lambda a: a.getState().contains(pyatspi.STATE_FOCUSED))
+            if a.getRole() not in lister.CELL_ROLES and a.getRole() != pyatspi.ROLE_PAGE_TAB]
+        for f in focused:
+            walk.out.append("focus after page \"%s\": %s \"%s\"" %
+                            (tab.name, f.getRoleName(), f.name))
+            if not lister.is_shown(f):
+                walk.wrong.append("focus left on hidden %s \"%s\" after page \"%s\"" %
+                                  (f.getRoleName(), f.name, tab.name))
         if tab.name == "Search Locations":
             walk.dialog("folder chooser", lambda: press(main_window, "Browse..."))
             toggle_statuses(walk, main_window)
