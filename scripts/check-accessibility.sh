@@ -5,9 +5,10 @@
 # windows one after the other and lists every control of each with its role
 # and name (scripts/list-every-window.py, scripts/list-accessible.py): the
 # main window's pages, the search robot window, the filter dialogs, the folder
-# chooser, About, help and a file dialog. Fails when a control has no name or
-# a window does not open. The program gets a home and setup of its own; run it inside
-# tests/isolated-home.sh or with a throw-away HOME.
+# chooser, About, help and a file dialog; Toggle on the location status radios
+# and the results count after a search are read back. Fails when a control
+# has no name, a window does not open or what is read back is wrong. The
+# program gets a home and setup of its own in the temporary folder.
 #   scripts/check-accessibility.sh [BUILD_DIR] [LISTING_FILE]
 # Needs xvfb, xdotool, dbus-daemon, at-spi2-core and python3-pyatspi
 # (scripts/install-deps.sh test).
@@ -31,10 +32,16 @@ if [ -z "${QUINDLE_A11Y_INSIDE:-}" ]; then
 fi
 
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
-# No setup yet: a first start, with the results page's controls shown too.
+# A home and setup of its own: a first start, whose search of the home
+# folder finds three files.
+own=$(mktemp -d "${TMPDIR:-/tmp}/quindle-a11y.XXXXXX")
+for d in home config state data cache; do mkdir "$own/$d"; done
+for n in 1 2 3; do echo text >"$own/home/file$n.txt"; done
+export HOME=$own/home XDG_CONFIG_HOME=$own/config XDG_STATE_HOME=$own/state
+export XDG_DATA_HOME=$own/data XDG_CACHE_HOME=$own/cache
 "$build/app/quindle" &
 program=$!
-trap 'kill "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true' EXIT
+trap 'kill "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true; rm -rf "$own"' EXIT
 lister=$root/scripts/list-accessible.py
 python=/usr/bin/python3
 found=

@@ -7,13 +7,16 @@
 # each of its pages, the search robot window, every filter dialog, the
 # folder chooser, the About and help windows and the file dialog of
 # "Test a File...". On the locations page it works the status radios with
-# AT-SPI's Toggle and reads the location's status back. Prints the
+# AT-SPI's Toggle and reads the location's status back, after each page
+# change it finds the focus on the page shown; after a search from
+# the robot window it reads the results count. Prints the
 # listings; the exit status is 1 when a control has no name or a Toggle did
 # not give the location its status, 3 when a window did not open.
 #   scripts/list-every-window.py [APPLICATION]
 # Needs python3-pyatspi, xdotool and a running accessibility bus.
 import importlib.util
 import os
+import re
 import subprocess
 import sys
 import time
@@ -146,6 +149,26 @@ def toggle_statuses(walk, main_window):
             walk.wrong.append("Toggle on \"%s\" left the location \"%s\"" % (radio, said))
 
 
+def spoken_count(walk, main_window, robot):
+    # A search from the robot window, then the results page: its count
+    # line is read with the number of files found.
+    press(robot, "Search")
+    tab = find(main_window, pyatspi.ROLE_PAGE_TAB, "Search Results", shown=False)
+    act(tab)
+    for _ in range(100):
+        count = pyatspi.findDescendant(
+            main_window, lambda a: a.getRole() == pyatspi.ROLE_LABEL and lister.is_shown(a) and
+            re.search(r"[0-9]+ .* [0-9.]+ s", a.name or ""))
+        if count is not None:
+            walk.out.append("results count read as \"%s\"" % count.name)
+            return
+        time.sleep(0.1)
+    labels = pyatspi.findAllDescendants(
+        main_window, lambda a: a.getRole() == pyatspi.ROLE_LABEL and lister.is_shown(a))
+    walk.wrong.append("no results count read with its number (labels: %s)" %
+                      ", ".join("\"%s\"" % (a.name or "") for a in labels))
+
+
 def main():
     app = application(sys.argv[1] if len(sys.argv) > 1 else "quindle")
     walk = Walk(app)
@@ -158,6 +181,18 @@ def main():
         act(tab)
         time.sleep(0.3)
         walk.listing("main window, page \"%s\"" % tab.name, main_window)
+        # The control with the focus is on the page shown (or is its tab).
+        # Qt marks the current cell of every list focused whether or not its
+        # list has the focus, so cells do not count.
+        focused = [a for a in pyatspi.findAllDescendants(
+            main_window, lambda a: a.getState().contains(pyatspi.STATE_FOCUSED))
+            if a.getRole() not in lister.CELL_ROLES and a.getRole() != pyatspi.ROLE_PAGE_TAB]
+        for f in focused:
+            walk.out.append("focus after page \"%s\": %s \"%s\"" %
+                            (tab.name, f.getRoleName(), f.name))
+            if not lister.is_shown(f):
+                walk.wrong.append("focus left on hidden %s \"%s\" after page \"%s\"" %
+                                  (f.getRoleName(), f.name, tab.name))
         if tab.name == "Search Locations":
             walk.dialog("folder chooser", lambda: press(main_window, "Browse..."))
             toggle_statuses(walk, main_window)
@@ -181,6 +216,16 @@ def main():
                         time.sleep(0.3)
                         press(main_window, "Modify Filter Attributes")
                 walk.dialog("dialog of \"%s\"" % text, opens)
+            # The filters go again (a double click stops using one), so the
+            # search below finds the files of the home folder.
+            used = find(main_window, pyatspi.ROLE_LIST, "File Filters Used")
+            for _ in range(20):
+                line = pyatspi.findDescendant(
+                    used, lambda a: (a.name or "").startswith("SELECT") and lister.is_shown(a))
+                if line is None:
+                    break
+                click(line, 2)
+                time.sleep(0.3)
     # Opened after the clicks into the main window: without a window
     # manager it would stand in front of it.
     before = windows(app)
@@ -190,6 +235,7 @@ def main():
         walk.missing.append("search robot window")
     else:
         walk.listing("search robot window", robot)
+        spoken_count(walk, main_window, robot)
     menu_bar = pyatspi.findDescendant(main_window, lambda a: a.getRole() == pyatspi.ROLE_MENU_BAR)
 
     def menu_item(menu, item):
