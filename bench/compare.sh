@@ -325,6 +325,7 @@ if [ "$terms_only" = 1 ]; then
   exit 0
 fi
 
+gen=$bench/tree-$files
 [ "$generated" = 1 ] && make_tree "$gen" "$files"
 linux=
 [ "$quick" = 0 ] && linux=$(linux_tree)
