@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // DesktopEntry: one application as its .desktop file describes it (the
-// freedesktop.org Desktop Entry specification), read by a small parser of
+// freedesktop.org Desktop Entry format), read by a small parser of
 // our own, and its Exec line turned into an argument list for one file.
 //
-// The Exec line is split as that specification says (arguments separated by
+// The Exec line is split as desktop environments split it (arguments separated by
 // blanks; double quotes, inside which \" \` \$ \\ stand for the character;
 // single quotes and a backslash outside quotes as the shells and GLib take
 // them), and its field codes are expanded: %f %F the file's path, %u %U its
