@@ -149,9 +149,15 @@ bool ReaderPool::room() {
     }
     if (slot_of(n) == 0 && !queue_.wait_while_full())
         return false;
-    while (n - published_ >= window_)
+    while (n - published_ >= window_) {
+        // Room for an eighth of the window at a time, not a record at a time;
+        // then the oldest record, which holds back all behind it: waited
+        // for asleep, never in a loop that finds the later ones done.
         if (!wait_for(std::min<uint64_t>(published_ + window_ / 8, n - 1)))
             return false;
+        if (n - published_ >= window_ && !wait_for(published_))
+            return false;
+    }
     return !stopping();
 }
 
