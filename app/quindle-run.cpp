@@ -142,7 +142,7 @@ Output:
       --max-results N    stop the search after N qualified files (exit 0)
       --stats            after the run, a line of counts on standard error
   -j, --threads N        read files on N threads (default: the cores, at most
-                         8; 1 does all of it on one thread; same results)
+                         12; 1 does all of it on one thread; same results)
       --log FILE         append the run log to FILE (without it, none is
                          written); past 64 MiB FILE is renamed with ".1"
                          before its extension and begun anew

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -15,7 +16,10 @@ void walk_locations(RunWalkReport& report, ThreadFlags& flags) {
     finder.set_stop(flags.stop_token());
     finder.set_open_files(report.filter().reads_every_file());
     if (report.threads() >= 2) {
-        finder.set_listers(report.threads());
+        // When readers follow, the walk is a small part of the work: a few
+        // listers keep ahead of it without taking the readers' cores.
+        const unsigned threads = report.threads();
+        finder.set_listers(report.reads_files() ? std::max(2u, threads / 4) : threads);
         finder.set_describe_ahead(!report.reads_files() && report.status_wanted());
         finder.set_status_slices(report.sizes().status_slice, report.sizes().big_folder);
     }
