@@ -524,7 +524,9 @@ bool FolderWalker::open_regular(Frame& frame, const char* name) {
 
 bool FolderWalker::visit_file(WalkVisitor& report, Frame& frame, const char* name,
                               unsigned char type) {
-    if (is_plain_file_type(type)) {
+    // A link is never walked into, so the report may describe it where it
+    // likes; an untyped entry may be a folder and stays with the walk.
+    if (is_plain_file_type(type) || type == DT_LNK) {
         switch (report.file_listed(folder_text(), frame.fd, folder_serial_, name, type)) {
         case WalkStep::stop:
             return false;

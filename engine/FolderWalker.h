@@ -110,12 +110,13 @@ public:
     // stop) leaves it out.
     virtual WalkStep folder(const zstring& path, const ListedEntry& entry);
 
-    // A file listed with a type that is neither a folder nor a link, before
-    // the walk asks for its status: taken when the report takes it as it is
-    // (it then describes the file itself, relative to `folder_fd`, which it
-    // may duplicate but must not keep), skip to leave it out uncounted, stop
-    // to end the listing, go_on to have it described and reported through
-    // file() as usual (the default).
+    // A file listed with a type that is neither a folder nor a link, or a
+    // link (DT_LNK), before the walk asks for its status: taken when the
+    // report takes it as it is (it then describes the entry itself, relative
+    // to `folder_fd`, which it may duplicate but must not keep; a link by
+    // its target, passing over a link to a folder as the walk does), skip to
+    // leave it out uncounted, stop to end the listing, go_on to have it
+    // described and reported through file() as usual (the default).
     // `serial` changes whenever the walk moves to another folder.
     virtual WalkStep file_listed(const zstring& folder, int folder_fd, unsigned serial,
                                  const char* name, unsigned char type);

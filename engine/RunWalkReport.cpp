@@ -92,6 +92,7 @@ WalkStep RunWalkReport::file_listed(const zstring& folder, int folder_fd, unsign
     if (leaves_out(folder))
         return WalkStep::skip;
     if (reads_files_) {
+        // Links too: their two status reads would otherwise fall on the walk.
         if (ReaderPool* readers = this->readers()) {
             const int taken = readers->hand_in(folder, folder_fd, serial, name, type, nullptr);
             if (taken >= 0)
@@ -100,8 +101,8 @@ WalkStep RunWalkReport::file_listed(const zstring& folder, int folder_fd, unsign
         }
     }
     // Described by the walk when its status is wanted, or when the walk opens
-    // every file and so has the status for free.
-    if (status_wanted_ || reads_every_file_)
+    // every file and so has the status for free; a link is always described.
+    if (status_wanted_ || reads_every_file_ || type == DT_LNK)
         return WalkStep::go_on;
     ListedEntry entry;
     describe_listed(name, type, entry);
