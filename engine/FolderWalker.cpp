@@ -41,7 +41,8 @@ WalkStep WalkVisitor::file(const zstring&, const ListedEntry&) {
     return WalkStep::go_on;
 }
 
-WalkStep WalkVisitor::file_listed(const zstring&, int, unsigned, const char*, unsigned char) {
+WalkStep WalkVisitor::file_listed(const zstring&, const std::shared_ptr<FolderHandle>&, unsigned,
+                                  const char*, unsigned char) {
     return WalkStep::go_on;
 }
 
@@ -527,7 +528,7 @@ bool FolderWalker::visit_file(WalkVisitor& report, Frame& frame, const char* nam
     // A link is never walked into, so the report may describe it where it
     // likes; an untyped entry may be a folder and stays with the walk.
     if (is_plain_file_type(type) || type == DT_LNK) {
-        switch (report.file_listed(folder_text(), frame.fd, folder_serial_, name, type)) {
+        switch (report.file_listed(folder_text(), frame.handle, folder_serial_, name, type)) {
         case WalkStep::stop:
             return false;
         case WalkStep::taken:
@@ -572,8 +573,10 @@ bool FolderWalker::report_entry(WalkVisitor& report, Frame& frame, ListedEntry& 
         break;
     }
     entry.folder_fd = frame.fd;
+    entry.folder_handle = &frame.handle;
     entry.folder_serial = folder_serial_;
     const WalkStep step = report.file(folder_text(), entry);
+    entry.folder_handle = nullptr;
     if (entry.file_fd >= 0) {
         if (!report.take_kept_file())
             os().close(entry.file_fd);

@@ -113,13 +113,15 @@ public:
     // A file listed with a type that is neither a folder nor a link, or a
     // link (DT_LNK), before the walk asks for its status: taken when the
     // report takes it as it is (it then describes the entry itself, relative
-    // to `folder_fd`, which it may duplicate but must not keep; a link by
-    // its target, passing over a link to a folder as the walk does), skip to
+    // to `folder->fd`; it may keep `folder`, which holds the folder open, as
+    // long as it likes; a link by its target, passing over a link to a
+    // folder as the walk does), skip to
     // leave it out uncounted, stop to end the listing, go_on to have it
     // described and reported through file() as usual (the default).
     // `serial` changes whenever the walk moves to another folder.
-    virtual WalkStep file_listed(const zstring& folder, int folder_fd, unsigned serial,
-                                 const char* name, unsigned char type);
+    virtual WalkStep file_listed(const zstring& folder,
+                                 const std::shared_ptr<FolderHandle>& folder_handle,
+                                 unsigned serial, const char* name, unsigned char type);
 
     const zstring& saved_folder() const { return saved_folder_; }
     // Whether file() kept the entry's open file (it then closes it itself);

@@ -18,6 +18,9 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
+
+struct FolderHandle;
 
 struct ListedEntry {
     const char* name = "";
@@ -34,6 +37,9 @@ struct ListedEntry {
     // the entry was not found by a walk. Lets a test open the file by name
     // relative to its folder, whatever the length of its full path.
     int folder_fd = -1;
+    // The shared handle behind folder_fd while the walk reports the entry
+    // (null otherwise): a report that copies it keeps the folder open.
+    const std::shared_ptr<FolderHandle>* folder_handle = nullptr;
     // Changes whenever the walk moves to another folder (see WalkVisitor).
     unsigned folder_serial = 0;
     // A regular file the walk has already opened for reading (O_NONBLOCK,

@@ -45,10 +45,11 @@ ReaderPool::~ReaderPool() {
         t.join();
 }
 
-int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, const char* name,
-                        unsigned char type, const ListedEntry* described) {
+bool ReaderPool::hand_in(const zstring& folder, const std::shared_ptr<FolderHandle>& folder_handle,
+                         unsigned serial, const char* name, unsigned char type,
+                         const ListedEntry* described) {
     if (!room())
-        return 0;
+        return false;
     const bool new_folder = !pinned_ || serial != pinned_serial_;
     const bool walker_file = described && described->file_fd >= 0;
     if (new_folder || walker_file) {
@@ -58,16 +59,13 @@ int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, c
         // The oldest records go out first, and their folders' handles with them.
         while (held_.load() + more > handle_limit_ && published_ < filled_.load())
             if (!wait_for(published_))
-                return 0;
+                return false;
     }
     if (new_folder) {
-        // A duplicate needs no lookup of the folder again; readers only
-        // use it for calls relative to it, never its listing position.
-        const int fd = os().dup(folder_fd);
-        if (fd < 0)
-            return -1;
+        // Readers only use the handle for calls relative to it, never its
+        // listing position, which the walk is reading on.
         held_.fetch_add(1);
-        pinned_ = std::make_shared<PinnedFolder>(fd, folder, ++pins_, &held_);
+        pinned_ = std::make_shared<PinnedFolder>(folder_handle, folder, ++pins_, &held_);
         pinned_serial_ = serial;
     }
     if (walker_file)
@@ -98,7 +96,7 @@ int ReaderPool::hand_in(const zstring& folder, int folder_fd, unsigned serial, c
     // Taken even when a stop comes now: the reader owns the record's
     // file from here, and the next call sees the stop.
     publish();
-    return 1;
+    return true;
 }
 
 int ReaderPool::settle(const zstring& folder, const ListedEntry& entry, NodeSearchFilter& filter,

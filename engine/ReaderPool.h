@@ -5,6 +5,7 @@
 
 #include "core/platform/os.h"
 #include "core/zstring.h"
+#include "engine/FolderListing.h"
 #include "engine/FolderWalker.h"
 #include "engine/HandOverQueue.h"
 #include "engine/ListedEntry.h"
@@ -24,21 +25,21 @@
 #include <thread>
 #include <vector>
 
-// The folder a record in flight was found in: a duplicate of the walk's
-// handle, closed when the last record of that folder is done with it (on the
-// walker: the handle is in the table the walker's thread shares). `held`
-// counts the pool's handles in flight.
+// The folder a record in flight was found in: the walk's own handle, kept
+// open until the walk has left the folder and the last record of it is
+// done with it (let go on the walker, so a handle is closed there or by
+// the walk's listers, as without readers). `held` counts the pool's
+// folders in flight.
 struct PinnedFolder {
+    std::shared_ptr<FolderHandle> handle;
     int fd;
     zstring path;
     uint64_t id; // unique within a run
     std::atomic<unsigned>* held;
-    PinnedFolder(int fd_, const zstring& path_, uint64_t id_, std::atomic<unsigned>* held_)
-        : fd(fd_), path(path_), id(id_), held(held_) {}
-    ~PinnedFolder() {
-        os().close(fd);
-        held->fetch_sub(1);
-    }
+    PinnedFolder(std::shared_ptr<FolderHandle> handle_, const zstring& path_, uint64_t id_,
+                 std::atomic<unsigned>* held_)
+        : handle(std::move(handle_)), fd(handle->fd), path(path_), id(id_), held(held_) {}
+    ~PinnedFolder() { held->fetch_sub(1); }
     PinnedFolder(const PinnedFolder&) = delete;
     PinnedFolder& operator=(const PinnedFolder&) = delete;
 };
@@ -67,15 +68,16 @@ public:
     ReaderPool(const ReaderPool&) = delete;
     ReaderPool& operator=(const ReaderPool&) = delete;
 
-    // Hands in a listed file (described == nullptr) or one the walker has
-    // described (its open file, if any, is the reader's from here). 1 taken,
-    // 0 on a stop, -1 when no folder handle is left.
-    int hand_in(const zstring& folder, int folder_fd, unsigned serial, const char* name,
-                unsigned char type, const ListedEntry* described);
+    // Hands in a listed file or link (described == nullptr) or one the
+    // walker has described (its open file, if any, is the reader's from
+    // here), found in the folder of `folder_handle`. false on a stop.
+    bool hand_in(const zstring& folder, const std::shared_ptr<FolderHandle>& folder_handle,
+                 unsigned serial, const char* name, unsigned char type,
+                 const ListedEntry* described);
 
-    // Settles a described record on the walker (no folder handle to spare
-    // for a reader), in its place in the order, with the walker's filter,
-    // user and time cache. 0 on a stop.
+    // Settles a described record on the walker (one that comes without its
+    // folder's shared handle), in its place in the order, with the walker's
+    // filter, user and time cache. 0 on a stop.
     int settle(const zstring& folder, const ListedEntry& entry, NodeSearchFilter& filter,
                const UserIdentity& user, LocalTimeCache& times);
 

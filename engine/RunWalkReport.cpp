@@ -60,7 +60,7 @@ void RunWalkReport::not_searched(const zstring& path, int error) {
 }
 
 bool RunWalkReport::give_back_handles() {
-    // Publishing what is in flight closes the folder duplicates it held.
+    // Publishing what is in flight lets go of the folder handles it held.
     return readers_ && readers_->holds_handles() && readers_->flush();
 }
 
@@ -85,20 +85,19 @@ ReaderPool* RunWalkReport::readers() {
     return readers_.get();
 }
 
-WalkStep RunWalkReport::file_listed(const zstring& folder, int folder_fd, unsigned serial,
-                                    const char* name, unsigned char type) {
+WalkStep RunWalkReport::file_listed(const zstring& folder,
+                                    const std::shared_ptr<FolderHandle>& folder_handle,
+                                    unsigned serial, const char* name, unsigned char type) {
     if (flags_ && flags_->stop_requested())
         return WalkStep::stop;
     if (leaves_out(folder))
         return WalkStep::skip;
     if (reads_files_) {
         // Links too: their two status reads would otherwise fall on the walk.
-        if (ReaderPool* readers = this->readers()) {
-            const int taken = readers->hand_in(folder, folder_fd, serial, name, type, nullptr);
-            if (taken >= 0)
-                return taken == 1 ? WalkStep::taken : WalkStep::stop;
-            // No handle to spare: qualified on the walker.
-        }
+        if (ReaderPool* readers = this->readers())
+            return readers->hand_in(folder, folder_handle, serial, name, type, nullptr)
+                       ? WalkStep::taken
+                       : WalkStep::stop;
     }
     // Described by the walk when its status is wanted, or when the walk opens
     // every file and so has the status for free; a link is always described.
@@ -106,7 +105,8 @@ WalkStep RunWalkReport::file_listed(const zstring& folder, int folder_fd, unsign
         return WalkStep::go_on;
     ListedEntry entry;
     describe_listed(name, type, entry);
-    entry.folder_fd = folder_fd;
+    entry.folder_fd = folder_handle->fd;
+    entry.folder_handle = &folder_handle;
     entry.folder_serial = serial;
     return file(folder, entry) == WalkStep::stop ? WalkStep::stop : WalkStep::taken;
 }
@@ -117,14 +117,15 @@ WalkStep RunWalkReport::file(const zstring& folder, const ListedEntry& entry) {
     if (leaves_out(folder))
         return WalkStep::skip;
     if (readers_) {
-        const int taken = readers_->hand_in(folder, entry.folder_fd, entry.folder_serial,
-                                            entry.name, DT_UNKNOWN, &entry);
-        if (taken >= 0) {
-            if (taken == 1 && entry.file_fd >= 0)
+        if (entry.folder_handle) {
+            if (!readers_->hand_in(folder, *entry.folder_handle, entry.folder_serial, entry.name,
+                                   DT_UNKNOWN, &entry))
+                return WalkStep::stop;
+            if (entry.file_fd >= 0)
                 keep_file();
-            return taken == 1 ? WalkStep::go_on : WalkStep::stop;
+            return WalkStep::go_on;
         }
-        // No handle to spare for a reader: qualified here, in its place.
+        // No shared handle to give a reader: qualified here, in its place.
         return readers_->settle(folder, entry, *filter_, user_, times_) ? WalkStep::go_on
                                                                         : WalkStep::stop;
     }

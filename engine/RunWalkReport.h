@@ -45,8 +45,8 @@ public:
     void warning(const WalkWarning& warning) override;
     WalkStep file(const zstring& folder, const ListedEntry& entry) override;
     WalkStep folder(const zstring& path, const ListedEntry& entry) override;
-    WalkStep file_listed(const zstring& folder, int folder_fd, unsigned serial, const char* name,
-                         unsigned char type) override;
+    WalkStep file_listed(const zstring& folder, const std::shared_ptr<FolderHandle>& folder_handle,
+                         unsigned serial, const char* name, unsigned char type) override;
     // Queues a not-searched record for the path (walker thread).
     void not_searched(const zstring& path, int error);
 

@@ -25,7 +25,6 @@ OsCalls real_os_calls() {
         return ::openat(dir_fd, path, flags, mode);
     };
     c.close = ::close;
-    c.dup = [](int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); };
     c.read = ::read;
     c.write = ::write;
     c.lseek = ::lseek;

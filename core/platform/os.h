@@ -21,8 +21,6 @@ struct OsCalls {
     int (*open)(const char* path, int flags, mode_t mode);
     int (*openat)(int dir_fd, const char* path, int flags, mode_t mode);
     int (*close)(int fd);
-    // A second handle on the same open file, closed on exec.
-    int (*dup)(int fd);
     ssize_t (*read)(int fd, void* buffer, std::size_t size);
     ssize_t (*write)(int fd, const void* buffer, std::size_t size);
     off_t (*lseek)(int fd, off_t offset, int whence);

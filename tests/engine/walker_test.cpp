@@ -445,8 +445,8 @@ TEST(FolderWalkerWalk, EachStepACallbackGivesDoesWhatItSays) {
             events.push_back(std::string("D ") + entry.name);
             return folder_step;
         }
-        WalkStep file_listed(const zstring&, int, unsigned, const char* name,
-                             unsigned char) override {
+        WalkStep file_listed(const zstring&, const std::shared_ptr<FolderHandle>&, unsigned,
+                             const char* name, unsigned char) override {
             events.push_back(std::string("L ") + name);
             return listed_step;
         }
