@@ -27,8 +27,8 @@ class ReaderPool;
 // filter. The records come back through a window (a ring of records in walk
 // order) and the walker publishes them to the queue strictly in that order
 // as their verdicts come in, so the consumer sees exactly what one thread
-// would give. Each record in flight holds a duplicate of its folder's handle,
-// so the window is bounded by the descriptor limit too.
+// would give. Each record in flight keeps its folder's handle open, so the
+// window is bounded by the descriptor limit too.
 class RunWalkReport final : public WalkVisitor {
 public:
     // Keeps a clone of `filter`; the flags are not owned. `threads`: the
