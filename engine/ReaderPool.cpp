@@ -2,6 +2,7 @@
 #include "engine/ReaderPool.h"
 
 #include "core/BriefLock.h"
+#include "core/platform/files.h"
 
 #include <sys/resource.h>
 
@@ -11,6 +12,74 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+
+#if defined(__SANITIZE_THREAD__)
+#define QUINDLE_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUINDLE_THREAD_SANITIZER 1
+#endif
+#endif
+
+namespace {
+
+// ThreadSanitizer takes a descriptor number for one object in the whole
+// process; in tables of their own the same number names different files,
+// which it reports as races. Its builds keep to the shared table.
+#ifdef QUINDLE_THREAD_SANITIZER
+constexpr bool own_tables = false;
+#else
+constexpr bool own_tables = true;
+#endif
+
+} // namespace
+
+// A reader's own descriptor table. Every open and close in the table all
+// threads share takes that table's lock: with a dozen readers opening and
+// closing a file each every few microseconds, a tenth of their time went to
+// waiting on it. A reader with a table of its own brings a folder's handle
+// over once (pidfd_getfd) for the run of records it reads there and opens
+// its files in its own table. Where the system refuses either step the
+// reader works in the shared table, or by full path, as before.
+class ReaderPool::OwnTable {
+public:
+    // `pidfd`: the pool's handle on the process, open in the shared table
+    // (-1: no table of its own).
+    explicit OwnTable(int pidfd) {
+        if (pidfd < 0 || os().unshare_files() != 0)
+            return;
+        // Copies of all the process had open: not this thread's to keep.
+        if (pidfd > 3)
+            os().close_range(3, static_cast<unsigned>(pidfd) - 1);
+        os().close_range(static_cast<unsigned>(pidfd) + 1, UINT_MAX);
+        pidfd_ = pidfd;
+    }
+    ~OwnTable() {
+        if (local_ >= 0)
+            os().close(local_);
+    }
+    OwnTable(const OwnTable&) = delete;
+    OwnTable& operator=(const OwnTable&) = delete;
+
+    // The folder's handle in this thread's table; -1 when it cannot be
+    // brought over (the file is then opened by its full path).
+    int folder(const PinnedFolder& pinned) {
+        if (pidfd_ < 0)
+            return pinned.fd;
+        if (pinned.id != last_) {
+            if (local_ >= 0)
+                os().close(local_);
+            last_ = pinned.id;
+            local_ = os().pidfd_getfd(pidfd_, pinned.fd);
+        }
+        return local_;
+    }
+
+private:
+    int pidfd_ = -1;
+    uint64_t last_ = 0; // the folder whose handle local_ is (ids start at 1)
+    int local_ = -1;
+};
 
 ReaderPool::ReaderPool(HandOverQueue<NodeResult>& queue, const NodeSearchFilter& filter,
                        ThreadFlags* flags, unsigned threads, bool status_wanted)
@@ -24,6 +93,17 @@ ReaderPool::ReaderPool(HandOverQueue<NodeResult>& queue, const NodeSearchFilter&
     handle_limit_ = std::max(4u, descriptor_budget() / 8);
     window_ = std::min(window_records, batch_capacity_);
     spin_ = usable_cores() > threads + 1;
+    if (threads >= 2 && own_tables) {
+        // Tables of their own only where a handle can be brought over.
+        pidfd_ = os().pidfd_self();
+        const int probe = pidfd_ >= 0 ? os().pidfd_getfd(pidfd_, pidfd_) : -1;
+        if (probe >= 0) {
+            os().close(probe);
+        } else if (pidfd_ >= 0) {
+            os().close(pidfd_);
+            pidfd_ = -1;
+        }
+    }
     published_ = queue_.count();
     filled_.store(published_);
     claimed_.store(published_);
@@ -43,6 +123,8 @@ ReaderPool::~ReaderPool() {
     work_.notify_all();
     for (std::thread& t : threads_)
         t.join();
+    if (pidfd_ >= 0)
+        os().close(pidfd_);
 }
 
 bool ReaderPool::hand_in(const zstring& folder, const std::shared_ptr<FolderHandle>& folder_handle,
@@ -51,7 +133,7 @@ bool ReaderPool::hand_in(const zstring& folder, const std::shared_ptr<FolderHand
     if (!room())
         return false;
     const bool new_folder = !pinned_ || serial != pinned_serial_;
-    const bool walker_file = described && described->file_fd >= 0;
+    const bool walker_file = described && described->file_fd >= 0 && takes_open_files();
     if (new_folder || walker_file) {
         if (new_folder)
             pinned_.reset();
@@ -80,7 +162,8 @@ bool ReaderPool::hand_in(const zstring& folder, const std::shared_ptr<FolderHand
     NodeResult& record = queue_.slot_at(slot_of(n)); // made here, before a reader sees it
     if (described) {
         record.fill(folder, *described);
-        job.file_fd = described->file_fd;
+        if (walker_file)
+            job.file_fd = described->file_fd;
     }
     job.record.store(n);
     job.state.store(pending);
@@ -194,14 +277,33 @@ bool ReaderPool::wait_for(uint64_t n) {
     return true;
 }
 
+bool ReaderPool::claim(uint64_t& first, uint64_t& count) {
+    for (;;) {
+        uint64_t n = claimed_.load();
+        const uint64_t filled = filled_.load();
+        if (n >= filled)
+            return false;
+        // A share of what waits, so that every reader gets some.
+        const uint64_t share = (filled - n) / (2 * filters_.size());
+        const uint64_t take = std::clamp<uint64_t>(share, 1, claim_run);
+        if (claimed_.compare_exchange_weak(n, n + take)) {
+            first = n;
+            count = take;
+            return true;
+        }
+    }
+}
+
 void ReaderPool::read(NodeSearchFilter& filter) {
+    OwnTable table(pidfd_);
     const UserIdentity user = current_user();
     LocalTimeCache times;
     for (;;) {
-        uint64_t n = claimed_.load();
-        if (n < filled_.load()) {
-            if (claimed_.compare_exchange_weak(n, n + 1))
-                work(n, filter, user, times);
+        uint64_t first = 0;
+        uint64_t count = 0;
+        if (claim(first, count)) {
+            for (uint64_t n = first; n < first + count; ++n)
+                work(n, filter, user, times, table);
             continue;
         }
         if (poll()) // work came while this one looked
@@ -232,7 +334,7 @@ bool ReaderPool::poll() {
 }
 
 void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user,
-                      LocalTimeCache& times) {
+                      LocalTimeCache& times, OwnTable& table) {
     Job& job = jobs_[n % batch_capacity_];
     // Settled on the walker. Read in this order, a job the walker has
     // since given to a later record shows that record's number.
@@ -241,7 +343,7 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
     NodeResult& record = queue_.made_slot(slot_of(n));
     int file_fd = job.file_fd;
     const bool walker_file = file_fd >= 0; // counted in held_
-    const int folder_fd = job.folder->fd;
+    const int folder_fd = stopping() ? -1 : table.folder(*job.folder);
     Verdict verdict = Verdict::rejected;
     if (stopping()) {
         verdict = Verdict::dropped; // after a stop the rest is only closed
@@ -249,13 +351,25 @@ void ReaderPool::work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& 
         ListedEntry entry;
         const char* name = job.name.c_str();
         entry.file_fd = -1;
+        // By its full path when the folder's handle could not be brought over.
+        std::string full;
+        int at = folder_fd;
+        const char* where = name;
+        if (folder_fd < 0) {
+            full = job.folder->path.c_str();
+            if (full != "/")
+                full += '/';
+            full += name;
+            at = AT_FDCWD;
+            where = full.c_str();
+        }
         bool described = true;
         if (from_listing_ && is_plain_file_type(job.type))
             describe_listed(name, job.type, entry);
         else
             described = (opens_ && job.type == DT_REG &&
-                         open_and_describe(folder_fd, name, user, times, entry, one_call_open_)) ||
-                        describe_entry(folder_fd, name, user, times, entry);
+                         open_and_describe(at, where, user, times, entry, one_call_open_)) ||
+                        describe_entry(at, where, user, times, entry);
         entry.name = name;
         entry.listed_regular = job.type == DT_REG;
         file_fd = entry.file_fd;

@@ -85,12 +85,18 @@ public:
     // order. 0 on a stop.
     int place(const NodeResult& finished);
 
+    // Whether a described record's open file goes to its reader; else the
+    // walker keeps and closes it, and the reader opens the file again (a
+    // reader with a descriptor table of its own cannot use it).
+    bool takes_open_files() const { return pidfd_ < 0; }
+
     // Publishes every record in flight, in order. false on a stop.
     bool flush();
     // Whether records in flight hold folder handles (flush closes them).
     bool holds_handles() const { return pinned_ != nullptr || published_ < filled_.load(); }
 
 private:
+    class OwnTable;
     // pending: handed in; settled: given its verdict on the walker (a reader
     // passes it by); done: read.
     enum : uint8_t { pending = 0, done = 1, settled = 2 };
@@ -121,6 +127,10 @@ private:
     bool wait_for(uint64_t n);
 
     void read(NodeSearchFilter& filter);
+    // Takes the next records to read, a few in a row when many wait (a
+    // reader then mostly stays in one folder); false when none waits. They
+    // are [first, first + count).
+    bool claim(uint64_t& first, uint64_t& count);
 
     // With cores to spare, one reader at a time spins a little for new work
     // before it sleeps: the walker hands in a record every few microseconds.
@@ -128,8 +138,8 @@ private:
     // work for a whole time slice. true when work came.
     bool poll();
 
-    void work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user,
-              LocalTimeCache& times);
+    void work(uint64_t n, NodeSearchFilter& filter, const UserIdentity& user, LocalTimeCache& times,
+              OwnTable& table);
 
     HandOverQueue<NodeResult>& queue_;
     const unsigned batch_capacity_; // the queue's
@@ -137,6 +147,9 @@ private:
     const bool opens_;         // the filter reads every file: readers open them
     const bool one_call_open_; // ... listed regular files in one call
     const bool from_listing_;  // plain files are described by their listing
+    // The pool's handle on the process, for bringing folder handles into
+    // the readers' own tables; -1: the readers share the process's table.
+    int pidfd_ = -1;
     // Folder handles and walker's open files in flight, and their most.
     std::atomic<unsigned> held_{0};
     unsigned handle_limit_ = 0;
@@ -166,6 +179,8 @@ private:
     // Records in flight at most: at 5 to 20 microseconds a file, some
     // milliseconds of work for every reader.
     static constexpr unsigned window_records = 4096;
+    // Records a reader claims at once at most.
+    static constexpr uint64_t claim_run = 8;
     std::atomic<uint64_t> wanted_{0};
     std::atomic<bool> walker_waiting_{false};
 };

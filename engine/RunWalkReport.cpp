@@ -121,7 +121,7 @@ WalkStep RunWalkReport::file(const zstring& folder, const ListedEntry& entry) {
             if (!readers_->hand_in(folder, *entry.folder_handle, entry.folder_serial, entry.name,
                                    DT_UNKNOWN, &entry))
                 return WalkStep::stop;
-            if (entry.file_fd >= 0)
+            if (entry.file_fd >= 0 && readers_->takes_open_files())
                 keep_file();
             return WalkStep::go_on;
         }

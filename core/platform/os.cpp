@@ -2,6 +2,7 @@
 #include "core/platform/os.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -54,6 +55,14 @@ OsCalls real_os_calls() {
     c.getegid = ::getegid;
     c.getgroups = ::getgroups;
     c.now = [] { return std::time(nullptr); };
+    c.unshare_files = [] { return ::unshare(CLONE_FILES); };
+    c.close_range = [](unsigned first, unsigned last) {
+        return static_cast<int>(::syscall(SYS_close_range, first, last, 0));
+    };
+    c.pidfd_self = [] { return static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0)); };
+    c.pidfd_getfd = [](int pidfd, int fd) {
+        return static_cast<int>(::syscall(SYS_pidfd_getfd, pidfd, fd, 0));
+    };
     return c;
 }
 

@@ -50,6 +50,16 @@ struct OsCalls {
     int (*getgroups)(int size, gid_t* list);
     // Calendar seconds now; 64-bit.
     std::time_t (*now)();
+    // Gives the calling thread a descriptor table of its own, a copy of the
+    // shared one (unshare(2) with CLONE_FILES); 0 or -1.
+    int (*unshare_files)();
+    // close_range(2): closes first .. last of the calling thread's table.
+    int (*close_range)(unsigned first, unsigned last);
+    // pidfd_open(2) on this process, and pidfd_getfd(2): a duplicate, in the
+    // calling thread's table, of descriptor `fd` of the table the process's
+    // first thread uses.
+    int (*pidfd_self)();
+    int (*pidfd_getfd)(int pidfd, int fd);
 };
 
 // The table in force.

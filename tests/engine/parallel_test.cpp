@@ -395,6 +395,62 @@ TEST_F(ParallelRun, OneCallOpensOnlyWhereHardLinksAreProtected) {
 
 // Few descriptors to spare: the window shrinks to what the limit allows and
 // the run still gives every record in order.
+namespace {
+
+// Refuses every pidfd_getfd after the first (the pool's check that a handle
+// can be brought over at all), so that no folder's handle reaches a
+// reader's own table.
+struct FolderHandlesRefused {
+    static inline std::atomic<int> calls{0};
+    static OsCalls make() {
+        calls.store(0);
+        OsCalls c = os();
+        c.pidfd_getfd = [](int pidfd, int fd) {
+            if (calls.fetch_add(1) == 0)
+                return real_os_calls().pidfd_getfd(pidfd, fd);
+            errno = EPERM;
+            return -1;
+        };
+        return c;
+    }
+};
+
+} // namespace
+
+// Readers work in descriptor tables of their own where the system allows;
+// where it refuses the table, the handle on the process or a folder's
+// handle, they read in the shared table or by full path, and find the same,
+// described records (the run log wants the status) as well as listed ones.
+TEST_F(ParallelRun, ReadersWithoutTablesOfTheirOwnFindTheSame) {
+    const SearchDefinition d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
+    const std::vector<std::string> one = run_lines(d, 1, log(), program_sizes);
+    OsCalls no_table = os();
+    no_table.unshare_files = [] {
+        errno = EPERM;
+        return -1;
+    };
+    OsCalls no_process = os();
+    no_process.pidfd_self = [] {
+        errno = ENOSYS;
+        return -1;
+    };
+    const struct {
+        const char* name;
+        OsCalls calls;
+    } rows[] = {
+        {"own tables", os()},
+        {"no table of their own", no_table},
+        {"no handle on the process", no_process},
+        {"no folder handle brought over", FolderHandlesRefused::make()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FolderHandlesRefused::calls.store(0);
+        ScopedOsCalls scoped(row.calls);
+        EXPECT_EQ(run_lines(d, 5, log()), one);
+    }
+}
+
 TEST_F(ParallelRun, FewDescriptors) {
     const SearchDefinition d = Definition{{4}, {{data_, 0}}, {}, {{1, "marker"}}}.build();
     const std::vector<std::string> one = run_lines(d, 1, log(), program_sizes);
