@@ -2,6 +2,7 @@
 #include "engine/FolderListerPool.h"
 
 #include "core/BriefLock.h"
+#include "core/platform/files.h"
 #include "core/platform/os.h"
 
 #include <dirent.h>
@@ -92,7 +93,10 @@ void FolderListerPool::offer_statuses(const std::shared_ptr<FolderStatuses>& sta
     update_ready_locked();
     to_wake_ = sleeping_;
     while (idle_ < statuses->slices && threads_.size() < most_threads_) {
-        threads_.emplace_back([this] { run(); });
+        threads_.emplace_back([this] {
+            name_this_thread("quindle-lister");
+            run();
+        });
         ++idle_;
     }
     unlock_and_wake(lock);
@@ -203,7 +207,10 @@ void FolderListerPool::push_locked(const std::vector<std::shared_ptr<FolderListi
     if (held_back_)
         return; // nobody may take them yet: waking the idle is for nothing
     if (idle_ < stack_.size() && threads_.size() < most_threads_) {
-        threads_.emplace_back([this] { run(); });
+        threads_.emplace_back([this] {
+            name_this_thread("quindle-lister");
+            run();
+        });
         ++idle_; // counted from now, so that the next push does not start another
     }
     to_wake_ = static_cast<unsigned>(std::min<std::size_t>(sleeping_, to_wake_ + children.size()));

@@ -112,7 +112,10 @@ ReaderPool::ReaderPool(HandOverQueue<NodeResult>& queue, const NodeSearchFilter&
     for (auto& clone : filters_)
         clone->set_flags(flags);
     for (unsigned i = 0; i < threads; ++i)
-        threads_.emplace_back([this, i] { read(*filters_[i]); });
+        threads_.emplace_back([this, i] {
+            name_this_thread("quindle-reader");
+            read(*filters_[i]);
+        });
 }
 
 ReaderPool::~ReaderPool() {

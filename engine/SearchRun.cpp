@@ -29,8 +29,14 @@ void SearchRun::start() {
     // Before the walk begins, so that a walk over the log's folder finds the
     // log as it is when the run starts.
     log_.open();
-    walker_ = std::jthread([this] { walk_locations(report_, flags_); });
-    consumer_thread_ = std::jthread([this] { consume(); });
+    walker_ = std::jthread([this] {
+        name_this_thread("quindle-walker");
+        walk_locations(report_, flags_);
+    });
+    consumer_thread_ = std::jthread([this] {
+        name_this_thread("quindle-output");
+        consume();
+    });
 }
 
 void SearchRun::consume() {

@@ -4,6 +4,7 @@
 #include "core/platform/os.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -203,6 +204,10 @@ void reserve_descriptor_table() {
     const int top = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, static_cast<int>(want) - 1);
     if (top >= 0)
         close(top);
+}
+
+void name_this_thread(const char* name) {
+    pthread_setname_np(pthread_self(), name);
 }
 
 unsigned usable_cores() {

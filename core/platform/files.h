@@ -87,6 +87,10 @@ void reserve_descriptor_table();
 // machine has; at least 1.
 unsigned usable_cores();
 
+// Names the calling thread (at most 15 bytes), as top -H, perf and gdb show
+// it: a run's threads tell which part of the run they are.
+void name_this_thread(const char* name);
+
 // The system's text for an errno value ("Permission denied").
 zstring error_text(int error);
 // Not an errno value: a file with a line too long for a regular expression
