@@ -29,8 +29,9 @@
 #include <stop_token>
 #include <vector>
 
-// A batch turns full when it holds more records than this.
-constexpr unsigned default_batch_limit = 10000;
+// A batch turns full when it holds more records than this: more than the
+// readers' window, which is all published before the next batch begins.
+constexpr unsigned default_batch_limit = 40000;
 // A reader waiting for a handful of records looks again after this long, so
 // that records that come slowly are not held back.
 constexpr std::chrono::milliseconds default_poll_interval{20};

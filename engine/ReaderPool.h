@@ -176,9 +176,11 @@ private:
     std::atomic<bool> polling_{false}; // a reader looks for work before it sleeps
     bool spin_ = false;                // cores to spare for that
     static constexpr unsigned poll_rounds = 2048;
-    // Records in flight at most: at 5 to 20 microseconds a file, some
-    // milliseconds of work for every reader.
-    static constexpr unsigned window_records = 4096;
+    // Records in flight at most: at 5 to 20 microseconds a file, enough for
+    // the other readers to go on while one is put off the core for a time
+    // slice or two on a busy machine (the oldest record holds back all the
+    // later ones).
+    static constexpr unsigned window_records = 16384;
     // Records a reader claims at once at most.
     static constexpr uint64_t claim_run = 8;
     std::atomic<uint64_t> wanted_{0};

@@ -78,7 +78,7 @@ TEST(HandOverQueueTake, PassesRecordsInBatchesOfAtMostTheLimitPlusOne) {
         std::vector<int> drains; // records read when each drain was told
     };
     const Row rows[] = {
-        {"the program's batches", default_batch_limit, 25000, {10001, 20002}},
+        {"the program's batches", default_batch_limit, 100000, {40001, 80002}},
         {"batches of two", 1, 7, {2, 4, 6}},
         {"batches of five", 4, 13, {5, 10}},
     };
@@ -148,24 +148,25 @@ TEST(HandOverQueueStop, StopWhileTheBatchIsFullEndsTheWalker) {
     bool walker_finished_normally = true;
     std::thread walker([&] {
         q.mark_started();
-        walker_finished_normally = produce(q, 0, 20000);
+        walker_finished_normally = produce(q, 0, 2 * static_cast<int>(default_batch_limit));
         q.mark_finished();
     });
     // Read the whole first batch except its last record: the walker is then
     // held on the full batch (or about to be).
     int out = 0;
     int position = -1;
-    for (int i = 0; i < 10000; ++i)
+    const int last = static_cast<int>(default_batch_limit);
+    for (int i = 0; i < last; ++i)
         position = q.take(out, position);
-    EXPECT_EQ(position, 9999);
+    EXPECT_EQ(position, last - 1);
     flags.request_stop();
     walker.join();
     EXPECT_FALSE(walker_finished_normally);
     EXPECT_EQ(q.state(), Queue::finished);
     // What was queued before the stop can still be read; then the end.
-    EXPECT_EQ(q.take(out, position), 10000);
-    EXPECT_EQ(out, 10000);
-    EXPECT_EQ(q.take(out, 10000), -1);
+    EXPECT_EQ(q.take(out, position), last);
+    EXPECT_EQ(out, last);
+    EXPECT_EQ(q.take(out, last), -1);
 }
 
 // A reader blocked in take or take_ref, before the walk began, on an empty
