@@ -108,6 +108,12 @@ MainWindow::MainWindow(SearchSession& session, CurrentSearch& search, QWidget* p
     : QMainWindow(parent), session_(session), search_(search),
       feed_(std::make_unique<ResultsFeed>()), flash_(std::make_unique<TitleFlash>()) {
     session_.add_receiver(feed_.get());
+    // A short run is over before the page's next tick: its results and its
+    // end are shown at once, not up to a second later.
+    feed_->set_end_listener([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { TakeNewResults(); }, Qt::QueuedConnection);
+    });
     setObjectName("KVM01");
     ShowTitle();
     search_.set_changed_listener([this] { setWindowModified(search_.changed() == 1); });

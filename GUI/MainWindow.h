@@ -143,6 +143,9 @@ public:
     // to it with its count.
     NotSearchedWindow* NotSearched() const { return not_searched_; }
     std::unique_ptr<DefinitionFilter> MakeSearchFilter(zstring& message);
+    // Whether the results page shows a run going: from its start until the
+    // page has taken its end.
+    bool ShowsRunning() const { return running_; }
     // Empties the results, builds the filter from the definition on screen and
     // starts a run of it in the session; failures are shown. 1 started.
     int StartSearch();

@@ -23,10 +23,14 @@ void ResultsFeed::RunStarted() {
 }
 
 void ResultsFeed::RunEnded(bool stopped_by_user) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started_;
-    end_ = RunEnd{stopped_by_user, took.count()};
-    ended_ = true;
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started_;
+        end_ = RunEnd{stopped_by_user, took.count()};
+        ended_ = true;
+    }
+    if (on_end_)
+        on_end_();
 }
 
 void ResultsFeed::take_all(ResultsModel::Batch& out) {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 
 // How a run ended, for the results page's count line.
@@ -37,6 +38,10 @@ public:
     // The end of the last run, once: true and `out` filled when it ended
     // since the last call.
     bool take_run_end(RunEnd& out);
+    // Called on the consumer thread once a run has ended, outside the lock:
+    // the page takes the last files and the end then, not at its next tick.
+    // Set before the first run.
+    void set_end_listener(std::function<void()> listener) { on_end_ = std::move(listener); }
 
 private:
     std::mutex mutex_;
@@ -44,4 +49,5 @@ private:
     std::chrono::steady_clock::time_point started_{}; // guarded by mutex_
     bool ended_ = false;                              // guarded by mutex_
     RunEnd end_;                                      // guarded by mutex_
+    std::function<void()> on_end_;
 };

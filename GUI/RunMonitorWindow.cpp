@@ -346,6 +346,8 @@ void RunMonitorWindow::RunEnded(bool stopped_by_user) {
     QMetaObject::invokeMethod(
         this,
         [this, stopped_by_user] {
+            // The run's last lines and counts now, not at the next tick.
+            handle_waiting_lines();
             stRunState->setText(stopped_by_user ? tr("Search stopped") : tr("Search finished"));
             if (!stopped_by_user) {
                 hide();

@@ -16,6 +16,7 @@
 
 #include "GUI/FilePropertiesWindow.h"
 #include "GUI/MainWindow.h"
+#include "GUI/ResultsFeed.h"
 #include "GUI/ResultsModel.h"
 #include "GUI/ResultsTable.h"
 #include "GUI/ScriptWindow.h"
@@ -111,6 +112,22 @@ private slots:
         window_->ClearResults();
         QCOMPARE(model()->rowCount(), 0);
         QVERIFY(window_->ebFileName->isHidden());
+    }
+
+    // A run that ends between two ticks has its last files and its end
+    // taken at once: the page's timer is stopped here, and they still come.
+    void aRunsEndIsShownWithoutWaitingForTheTick() {
+        window_->Feed().RunStarted();
+        std::thread consumer([&] {
+            for (int i = 0; i < 3; ++i)
+                add("/data/f" + QByteArray::number(i));
+            window_->Feed().RunEnded(false);
+        });
+        consumer.join();
+        QCOMPARE(model()->rowCount(), 0);
+        QTRY_COMPARE(model()->rowCount(), 3);
+        RunEnd end;
+        QVERIFY(!window_->Feed().take_run_end(end)); // the page has taken it
     }
 
     void selectingALineShowsItsDetails() {
