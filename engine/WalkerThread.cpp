@@ -11,15 +11,24 @@
 #include <cerrno>
 #include <utility>
 
+namespace {
+
+constexpr unsigned max_listers = 8;
+
+} // namespace
+
 void walk_locations(RunWalkReport& report, ThreadFlags& flags) {
     FolderWalker finder;
     finder.set_stop(flags.stop_token());
     finder.set_open_files(report.filter().reads_every_file());
     if (report.threads() >= 2) {
         // When readers follow, the walk is a small part of the work: a few
-        // listers keep ahead of it without taking the readers' cores.
+        // listers keep ahead of it without taking the readers' cores. Else
+        // the listers are the run, up to eight: more wait on the kernel's
+        // locks more than they list.
         const unsigned threads = report.threads();
-        finder.set_listers(report.reads_files() ? std::max(2u, threads / 4) : threads);
+        finder.set_listers(report.reads_files() ? std::max(2u, threads / 4)
+                                                : std::min(threads, max_listers));
         finder.set_describe_ahead(!report.reads_files() && report.status_wanted());
         finder.set_status_slices(report.sizes().status_slice, report.sizes().big_folder);
     }
