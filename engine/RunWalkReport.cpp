@@ -9,10 +9,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// A run without readers keeps to batches of this many records at most: the
+// consumer reads right behind the walk, and slots used again soon stay in
+// the processor's caches (batches of 40,000 made an all-files walk of /usr
+// 1.14 times as long). Readers need a batch longer than their window.
+constexpr unsigned unread_batch_limit = 10000;
+
+unsigned batch_limit_for(const NodeSearchFilter& filter, unsigned threads, const RunSizes& sizes) {
+    const bool readers = threads >= 2 && filter.reads_files();
+    return readers ? sizes.batch_limit : std::min(sizes.batch_limit, unread_batch_limit);
+}
+
+} // namespace
+
 RunWalkReport::RunWalkReport(const NodeSearchFilter& filter, ThreadFlags* flags, unsigned threads,
                              const RunSizes& sizes)
     : flags_(flags), filter_(filter.clone()), rules_(filter_->folder_rules()),
-      queue_(flags, sizes.batch_limit), threads_(threads), sizes_(sizes) {
+      queue_(flags, batch_limit_for(filter, threads, sizes)), threads_(threads), sizes_(sizes) {
     // The run's stop must reach the clone's scans, whatever the original had.
     filter_->set_flags(flags);
     reads_files_ = filter_->reads_files();
