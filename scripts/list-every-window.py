@@ -24,9 +24,9 @@ import time
 import pyatspi
 
 here = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("lister", os.path.join(here, "list-accessible.py"))
-lister = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(lister)
+found = importlib.util.spec_from_file_location("lister", os.path.join(here, "list-accessible.py"))
+lister = importlib.util.module_from_spec(found)
+found.loader.exec_module(lister)
 
 # An action that opens a modal dialog returns only when the dialog closes:
 # a short timeout lets the call go and the dialog be listed meanwhile.
