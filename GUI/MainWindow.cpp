@@ -46,21 +46,27 @@
 #include "GUI/ContentsDialog.h"
 #include "GUI/DateTimeDialog.h"
 #include "GUI/FileCommands.h"
+#include "GUI/FileTypeDialog.h"
 #include "GUI/FolderChooser.h"
 #include "GUI/HelpWindow.h"
 #include "GUI/INCLUDE/DesktopSeam.h"
 #include "GUI/INCLUDE/DialogSeam.h"
 #include "GUI/INCLUDE/GLOBAL.h"
+#include "GUI/NameExpressionDialog.h"
 #include "GUI/NamePatternDialog.h"
 #include "GUI/NarrowingDialog.h"
 #include "GUI/NotSearchedWindow.h"
+#include "GUI/ProgressWindow.h"
 #include "GUI/ResultsActions.h"
 #include "GUI/ResultsFeed.h"
 #include "GUI/ResultsModel.h"
 #include "GUI/ResultsTable.h"
 #include "GUI/RunMonitorWindow.h"
+#include "GUI/ScriptWindow.h"
+#include "GUI/SizeDialog.h"
 #include "GUI/TitleFlash.h"
 #include "GUI/WindowGeometry.h"
+#include "GUI/WordListDialog.h"
 #include "core/platform/files.h"
 #include "search/CurrentSearch.h"
 #include "search/FilterCatalogue.h"
@@ -1007,6 +1013,25 @@ void MainWindow::StartAsNewSearch() {
         AddLocation(Location(status_include, default_location()));
         location_edit_->clear();
     }
+}
+
+void MainWindow::CreateDialogs() {
+    MainWindowDialogs dialogs;
+    dialogs.about = new AboutWindow(aProgramWebSite, this);
+    auto* word_list = new WordListDialog(this);
+    dialogs.folders = new FolderChooser(search_, this);
+    dialogs.attributes = new AttributesDialog(this);
+    dialogs.date_time = new DateTimeDialog(this);
+    dialogs.name_patterns = new NamePatternDialog(search_, this);
+    dialogs.contents = new ContentsDialog(search_, *word_list, this);
+    dialogs.narrowing.insert(extension_size, new SizeDialog(this));
+    dialogs.narrowing.insert(extension_file_type, new FileTypeDialog(this));
+    dialogs.narrowing.insert(extension_name_regex, new NameExpressionDialog(this));
+    dialogs.script = new ScriptWindow(this);
+    // Made as every window is, to be found by its object name; saving and
+    // scripting show progress windows of their own.
+    new ProgressWindow(this);
+    SetDialogs(dialogs);
 }
 
 void MainWindow::SetRunMonitor(QWidget* robot) {

@@ -99,6 +99,10 @@ public:
 
     // The filter dialogs and the other windows it opens, made after this one.
     void SetDialogs(const MainWindowDialogs& dialogs) { dialogs_ = dialogs; }
+    // Makes the dialogs and windows the program opens from this one (the
+    // filter dialogs, About, the script creator, the progress window) as its
+    // children, and sets them.
+    void CreateDialogs();
     const MainWindowDialogs& Dialogs() const { return dialogs_; }
 
     // The search robot window, created after this one. Quick search calls its

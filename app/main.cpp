@@ -14,26 +14,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "GUI/AboutWindow.h"
-#include "GUI/AttributesDialog.h"
-#include "GUI/ContentsDialog.h"
-#include "GUI/DateTimeDialog.h"
-#include "GUI/FileTypeDialog.h"
 #include "GUI/FileTypeLabels.h"
-#include "GUI/FolderChooser.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/MainWindow.h"
-#include "GUI/NameExpressionDialog.h"
-#include "GUI/NamePatternDialog.h"
-#include "GUI/ProgressWindow.h"
 #include "GUI/RunMonitorWindow.h"
-#include "GUI/ScriptWindow.h"
-#include "GUI/SizeDialog.h"
-#include "GUI/WordListDialog.h"
 #include "core/platform/files.h"
 #include "engine/SearchSession.h"
 #include "search/CurrentSearch.h"
-#include "search/NarrowingFilters.h"
 
 namespace {
 
@@ -131,22 +118,7 @@ int main(int argc, char** argv) {
     SearchSession session;
     MainWindow main_window(session, search);
     main_window.SetRunMonitor(new RunMonitorWindow(session, &main_window));
-    MainWindowDialogs dialogs;
-    dialogs.about = new AboutWindow(main_window.aProgramWebSite, &main_window);
-    auto* word_list = new WordListDialog(&main_window);
-    dialogs.folders = new FolderChooser(search, &main_window);
-    dialogs.attributes = new AttributesDialog(&main_window);
-    dialogs.date_time = new DateTimeDialog(&main_window);
-    dialogs.name_patterns = new NamePatternDialog(search, &main_window);
-    dialogs.contents = new ContentsDialog(search, *word_list, &main_window);
-    dialogs.narrowing.insert(extension_size, new SizeDialog(&main_window));
-    dialogs.narrowing.insert(extension_file_type, new FileTypeDialog(&main_window));
-    dialogs.narrowing.insert(extension_name_regex, new NameExpressionDialog(&main_window));
-    dialogs.script = new ScriptWindow(&main_window);
-    // Made as every window is, to be found by its object name; saving and
-    // scripting show progress windows of their own.
-    new ProgressWindow(&main_window);
-    main_window.SetDialogs(dialogs);
+    main_window.CreateDialogs();
 
     main_window.show();
     if (!file.empty())

@@ -14,26 +14,16 @@
 //
 // Runs under a home of its own (tests/isolated-home.sh): the windows read
 // and write their settings.
-#include "GUI/AttributesDialog.h"
-#include "GUI/ContentsDialog.h"
-#include "GUI/DateTimeDialog.h"
-#include "GUI/FileTypeDialog.h"
-#include "GUI/FolderChooser.h"
 #include "GUI/INCLUDE/GLOBAL.h"
 #include "GUI/MainWindow.h"
-#include "GUI/NameExpressionDialog.h"
-#include "GUI/NamePatternDialog.h"
 #include "GUI/ResultsFeed.h"
 #include "GUI/ResultsModel.h"
 #include "GUI/ResultsTable.h"
 #include "GUI/RunMonitorWindow.h"
-#include "GUI/SizeDialog.h"
-#include "GUI/WordListDialog.h"
 #include "core/platform/files.h"
 #include "engine/SearchSession.h"
 #include "search/CurrentSearch.h"
 #include "search/FilterCatalogue.h"
-#include "search/NarrowingFilters.h"
 #include "search/SearchDefinition.h"
 
 #include <QApplication>
@@ -82,17 +72,7 @@ int main(int argc, char** argv) {
     auto* robot = new RunMonitorWindow(session, &window);
     window.SetRunMonitor(robot);
     // The dialogs the program makes: opening a search file fills them.
-    MainWindowDialogs dialogs;
-    auto* word_list = new WordListDialog(&window);
-    dialogs.folders = new FolderChooser(search, &window);
-    dialogs.attributes = new AttributesDialog(&window);
-    dialogs.date_time = new DateTimeDialog(&window);
-    dialogs.name_patterns = new NamePatternDialog(search, &window);
-    dialogs.contents = new ContentsDialog(search, *word_list, &window);
-    dialogs.narrowing.insert(extension_size, new SizeDialog(&window));
-    dialogs.narrowing.insert(extension_file_type, new FileTypeDialog(&window));
-    dialogs.narrowing.insert(extension_name_regex, new NameExpressionDialog(&window));
-    window.SetDialogs(dialogs);
+    window.CreateDialogs();
     window.show();
     if (!window.OpenSearchFile(zstring(file.c_str())))
         return 1;
